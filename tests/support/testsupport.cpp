@@ -1,0 +1,157 @@
+#include "testsupport.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testsupport {
+
+namespace {
+
+std::map<std::string, ChildRoutine> &routines()
+{
+    static std::map<std::string, ChildRoutine> all;
+    return all;
+}
+
+constexpr const char *childFlag = "--tvx-child";
+
+std::string selfExecutable()
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return {};
+    buffer[n] = '\0';
+    return buffer;
+}
+
+} // namespace
+
+TempFolder::TempFolder() : m_dir(QDir::tempPath() + "/tvx-test-XXXXXX") {}
+
+bool registerChildRoutine(const char *name, ChildRoutine routine)
+{
+    routines()[name] = std::move(routine);
+    return true;
+}
+
+bool dispatchChild(int argc, char **argv, int &exitCode)
+{
+    if (argc < 3 || std::string(argv[1]) != childFlag)
+        return false;
+    QStringList args;
+    for (int i = 3; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const auto it = routines().find(argv[2]);
+    if (it == routines().end()) {
+        std::fprintf(stderr, "unknown child routine %s\n", argv[2]);
+        exitCode = 99;
+        return true;
+    }
+    exitCode = it->second(args);
+    std::fflush(stdout);
+    return true;
+}
+
+RunningChild startChild(const QString &routine, const QStringList &args)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const std::string exe = selfExecutable();
+    std::vector<std::string> argvStore{exe, childFlag, routine.toStdString()};
+    for (const QString &arg : args)
+        argvStore.push_back(arg.toStdString());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        std::vector<char *> argv;
+        for (auto &s : argvStore)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+QString readChildLine(const RunningChild &child, int timeoutMs)
+{
+    QByteArray line;
+    for (;;) {
+        pollfd pfd{child.stdoutFd, POLLIN, 0};
+        if (::poll(&pfd, 1, timeoutMs) <= 0)
+            return {};
+        char c;
+        if (::read(child.stdoutFd, &c, 1) != 1)
+            return QString::fromUtf8(line);
+        if (c == '\n')
+            return QString::fromUtf8(line);
+        line.append(c);
+    }
+}
+
+int waitChild(const RunningChild &child, int timeoutMs)
+{
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        const pid_t r = ::waitpid(static_cast<pid_t>(child.pid), &status, WNOHANG);
+        if (r == static_cast<pid_t>(child.pid))
+            break;
+        if (waited >= timeoutMs) {
+            ::kill(static_cast<pid_t>(child.pid), SIGKILL);
+            ::waitpid(static_cast<pid_t>(child.pid), &status, 0);
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (child.stdoutFd >= 0)
+        ::close(child.stdoutFd);
+    if (WIFSIGNALED(status))
+        return -WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+void killChild(const RunningChild &child)
+{
+    ::kill(static_cast<pid_t>(child.pid), SIGKILL);
+    waitChild(child);
+}
+
+ChildResult runChild(const QString &routine, const QStringList &args, int timeoutMs)
+{
+    const RunningChild child = startChild(routine, args);
+    ChildResult result;
+    QByteArray out;
+    for (;;) {
+        pollfd pfd{child.stdoutFd, POLLIN, 0};
+        if (::poll(&pfd, 1, timeoutMs) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(child.stdoutFd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        out.append(buffer, n);
+    }
+    const int code = waitChild(child, timeoutMs);
+    result.output = QString::fromUtf8(out);
+    if (code < 0)
+        result.signal = -code;
+    else
+        result.exitCode = code;
+    return result;
+}
+
+} // namespace testsupport

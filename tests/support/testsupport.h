@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace testsupport {
+
+// A fresh folder for one test, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder();
+    QString path() const { return m_dir.path(); }
+    // Path of `name` inside the folder.
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Routines a test can run in a child process of the same executable, for
+// crash, lock and single-instance tests. Register with TVX_CHILD_ROUTINE.
+using ChildRoutine = std::function<int(const QStringList &args)>;
+bool registerChildRoutine(const char *name, ChildRoutine routine);
+
+struct ChildResult
+{
+    int exitCode = -1;
+    int signal = 0; // set when the child was killed
+    QString output; // what the child wrote to stdout
+};
+
+// Runs the routine in a child process and waits for it (at most timeoutMs).
+ChildResult runChild(const QString &routine, const QStringList &args = {}, int timeoutMs = 30000);
+
+// Starts the routine in a child and returns its pid at once; the child's
+// stdout is readable through readChildLine.
+struct RunningChild
+{
+    long long pid = 0;
+    int stdoutFd = -1;
+};
+RunningChild startChild(const QString &routine, const QStringList &args = {});
+// Reads one line of the child's output; empty on end of file or timeout.
+QString readChildLine(const RunningChild &child, int timeoutMs = 30000);
+// Sends SIGKILL and reaps the child.
+void killChild(const RunningChild &child);
+// Waits for the child to end and returns its exit code (or -signal).
+int waitChild(const RunningChild &child, int timeoutMs = 30000);
+
+// Entry point used by the shared main: runs a child routine when asked to.
+// Returns true and sets exitCode when argv asked for one.
+bool dispatchChild(int argc, char **argv, int &exitCode);
+
+} // namespace testsupport
+
+#define TVX_CHILD_ROUTINE(name)                                                                    \
+    static int name(const QStringList &args);                                                      \
+    static const bool name##_registered = testsupport::registerChildRoutine(#name, name);          \
+    static int name([[maybe_unused]] const QStringList &args)

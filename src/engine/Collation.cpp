@@ -1,0 +1,137 @@
+#include "Collation.h"
+
+#include <QChar>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+// Weights of one character: the primary weight decides first over the whole
+// text, the secondary one (accents) only breaks ties. Case never counts.
+struct Weight
+{
+    std::uint32_t primary;
+    std::uint32_t secondary;
+};
+
+constexpr std::uint32_t tildeWeight = 0xFFFFFFFFu;
+constexpr char32_t tableSize = 0x250; // Latin-1 and Latin Extended-A/B
+
+std::array<Weight, tableSize> buildTable()
+{
+    std::array<Weight, tableSize> table{};
+    for (char32_t cp = 0; cp < tableSize; ++cp) {
+        const char32_t lower = QChar::toLower(cp);
+        Weight w{lower, 0};
+        if (lower >= 0x80) {
+            const QString decomposed = QChar::decomposition(lower);
+            if (QChar::decompositionTag(lower) == QChar::Canonical && !decomposed.isEmpty()
+                && decomposed.at(0).unicode() < 0x80 && decomposed.at(0).isLetter()) {
+                w = {decomposed.at(0).toLower().unicode(), lower};
+            }
+        }
+        table[cp] = w;
+    }
+    // Letters without a canonical decomposition that a German reader files
+    // under a base letter.
+    table[0xDF] = {'s', 0xDF};  // ß
+    table[0xE6] = table[0xC6] = {'a', 0xE6}; // æ
+    table[0xF8] = table[0xD8] = {'o', 0xF8}; // ø
+    table[0x153] = table[0x152] = {'o', 0x153}; // œ
+    table['~'] = {tildeWeight, 0};
+    return table;
+}
+
+const std::array<Weight, tableSize> &weightTable()
+{
+    static const std::array<Weight, tableSize> table = buildTable();
+    return table;
+}
+
+inline Weight weightOf(char32_t cp)
+{
+    if (cp < tableSize)
+        return weightTable()[cp];
+    return {static_cast<std::uint32_t>(QChar::toLower(cp)), 0};
+}
+
+// Decodes one character of UTF-8; malformed bytes stand for themselves.
+inline char32_t nextUtf8(std::string_view s, std::size_t &i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i++]);
+    if (b0 < 0x80)
+        return b0;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        return 0xDC00 + b0;
+    }
+    if (i + extra > s.size())
+        return 0xDC00 + b0;
+    for (int k = 0; k < extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0xDC00 + b0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += extra;
+    return cp;
+}
+
+inline char32_t nextUtf16(QStringView s, qsizetype &i)
+{
+    const QChar c = s[i++];
+    if (c.isHighSurrogate() && i < s.size() && s[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s[i++]);
+    return c.unicode();
+}
+
+template<typename Text, typename Index, typename Next>
+int compareWith(const Text &a, const Text &b, Next next)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        Index i = 0, j = 0;
+        const auto na = static_cast<Index>(a.size());
+        const auto nb = static_cast<Index>(b.size());
+        while (i < na && j < nb) {
+            const Weight wa = weightOf(next(a, i));
+            const Weight wb = weightOf(next(b, j));
+            const std::uint32_t x = pass == 0 ? wa.primary : wa.secondary;
+            const std::uint32_t y = pass == 0 ? wb.primary : wb.secondary;
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        if (i < na)
+            return 1;
+        if (j < nb)
+            return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int compareGerman(std::string_view a, std::string_view b)
+{
+    return compareWith<std::string_view, std::size_t>(a, b, nextUtf8);
+}
+
+int compareGerman(QStringView a, QStringView b)
+{
+    return compareWith<QStringView, qsizetype>(a, b, nextUtf16);
+}
+
+} // namespace engine

@@ -1,0 +1,613 @@
+#include "Database.h"
+
+#include "Collation.h"
+#include "EngineError.h"
+#include "Session.h"
+#include "Sqlite.h"
+#include "Table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+// Marks a catalogue file as ours ("TVX2"), so that any other SQLite file
+// reads as a foreign file instead of an empty catalogue.
+constexpr int applicationId = 0x54565832;
+constexpr int formatVersion = 1;
+
+using sqlite::quoted;
+
+std::map<QString, std::weak_ptr<Database>> &openDatabases()
+{
+    static std::map<QString, std::weak_ptr<Database>> databases;
+    return databases;
+}
+
+QString canonicalFolder(const QString &folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString key(const QString &table)
+{
+    QString name = table;
+    if (name.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name.toLower();
+}
+
+const char *typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Alpha: return "alpha";
+    case FieldType::Short: return "short";
+    case FieldType::Long: return "long";
+    case FieldType::Auto: return "auto";
+    case FieldType::Number: return "number";
+    case FieldType::Logical: return "logical";
+    case FieldType::Timestamp: return "timestamp";
+    case FieldType::Memo: return "memo";
+    case FieldType::FormattedMemo: return "fmtmemo";
+    case FieldType::Binary: return "binary";
+    case FieldType::Graphic: return "graphic";
+    }
+    return "long";
+}
+
+bool typeFromName(const QString &name, FieldType &type)
+{
+    static const std::pair<const char *, FieldType> all[] = {
+        {"alpha", FieldType::Alpha},         {"short", FieldType::Short},
+        {"long", FieldType::Long},           {"auto", FieldType::Auto},
+        {"number", FieldType::Number},       {"logical", FieldType::Logical},
+        {"timestamp", FieldType::Timestamp}, {"memo", FieldType::Memo},
+        {"fmtmemo", FieldType::FormattedMemo}, {"binary", FieldType::Binary},
+        {"graphic", FieldType::Graphic},
+    };
+    for (const auto &[text, value] : all) {
+        if (name == QLatin1String(text)) {
+            type = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char *sqlType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FormattedMemo:
+        return "TEXT";
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::Auto:
+    case FieldType::Logical:
+        return "INTEGER";
+    case FieldType::Number:
+    case FieldType::Timestamp:
+        return "REAL";
+    case FieldType::Binary:
+    case FieldType::Graphic:
+        return "BLOB";
+    }
+    return "BLOB";
+}
+
+QByteArray serialise(const TableDef &definition)
+{
+    QJsonArray fields;
+    for (const FieldDef &field : definition.fields)
+        fields.append(QJsonObject{{"name", field.name}, {"type", typeName(field.type)}, {"size", field.size}});
+    QJsonArray indexes;
+    for (const IndexDef &index : definition.indexes) {
+        indexes.append(QJsonObject{{"name", index.name},
+                                   {"fields", QJsonArray::fromStringList(index.fields)},
+                                   {"caseInsensitive", index.caseInsensitive},
+                                   {"unique", index.unique},
+                                   {"primary", index.primary}});
+    }
+    return QJsonDocument(QJsonObject{{"name", definition.name}, {"fields", fields}, {"indexes", indexes}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool deserialise(const QByteArray &text, TableDef &definition)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    definition.name = object.value("name").toString();
+    for (const QJsonValue &value : object.value("fields").toArray()) {
+        const QJsonObject field = value.toObject();
+        FieldDef def;
+        def.name = field.value("name").toString();
+        def.size = field.value("size").toInt();
+        if (def.name.isEmpty() || !typeFromName(field.value("type").toString(), def.type))
+            return false;
+        definition.fields.append(def);
+    }
+    for (const QJsonValue &value : object.value("indexes").toArray()) {
+        const QJsonObject index = value.toObject();
+        IndexDef def;
+        def.name = index.value("name").toString();
+        for (const QJsonValue &field : index.value("fields").toArray())
+            def.fields.append(field.toString());
+        def.caseInsensitive = index.value("caseInsensitive").toBool();
+        def.unique = index.value("unique").toBool();
+        def.primary = index.value("primary").toBool();
+        for (const QString &field : def.fields) {
+            if (definition.fieldIndex(field) < 0)
+                return false;
+        }
+        definition.indexes.append(def);
+    }
+    return !definition.name.isEmpty() && !definition.fields.isEmpty();
+}
+
+bool isText(FieldType type)
+{
+    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
+}
+
+void validate(const TableDef &definition)
+{
+    auto invalid = [&](const QString &why) {
+        throw EngineError(ErrorCode::General,
+                          QStringLiteral("Ungültige Tabellendefinition \"%1\": %2").arg(definition.name, why));
+    };
+    if (definition.name.isEmpty() || definition.fields.isEmpty())
+        invalid(QStringLiteral("kein Name oder keine Felder"));
+    QStringList seen;
+    int autoFields = 0;
+    for (const FieldDef &field : definition.fields) {
+        if (field.name.isEmpty() || seen.contains(field.name, Qt::CaseInsensitive))
+            invalid(QStringLiteral("Feld \"%1\" leer oder doppelt").arg(field.name));
+        seen.append(field.name);
+        if (field.type == FieldType::Alpha && field.size <= 0)
+            invalid(QStringLiteral("Feld \"%1\" ohne Größe").arg(field.name));
+        if (field.type == FieldType::Auto)
+            ++autoFields;
+    }
+    if (autoFields > 1)
+        invalid(QStringLiteral("mehr als ein Zählerfeld"));
+    int primaries = 0;
+    for (const IndexDef &index : definition.indexes) {
+        if (index.fields.isEmpty())
+            invalid(QStringLiteral("Index \"%1\" ohne Felder").arg(index.name));
+        for (const QString &field : index.fields) {
+            if (definition.fieldIndex(field) < 0)
+                invalid(QStringLiteral("Index \"%1\": Feld \"%2\" fehlt").arg(index.name, field));
+        }
+        if (index.primary) {
+            ++primaries;
+            for (int i = 0; i < index.fields.size(); ++i) {
+                if (definition.fieldIndex(index.fields[i]) != i)
+                    invalid(QStringLiteral("Primärindex nicht über die führenden Felder"));
+            }
+        } else if (index.name.isEmpty()) {
+            invalid(QStringLiteral("Sekundärindex ohne Namen"));
+        }
+    }
+    if (primaries > 1)
+        invalid(QStringLiteral("mehr als ein Primärindex"));
+}
+
+} // namespace
+
+QString Database::catalogueFile(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(catalogueFileName));
+}
+
+QString Database::sqlIndexName(const QString &table, const QString &indexName)
+{
+    return table + QLatin1Char('.') + (indexName.isEmpty() ? QStringLiteral("PX") : indexName);
+}
+
+std::shared_ptr<Database> Database::open(const QString &folder, Mode mode)
+{
+    const QString canonical = canonicalFolder(folder);
+    auto &databases = openDatabases();
+    if (auto it = databases.find(canonical); it != databases.end()) {
+        if (auto existing = it->second.lock())
+            return existing;
+    }
+    std::shared_ptr<Database> database(new Database(canonical, mode));
+    databases[canonical] = database;
+    return database;
+}
+
+bool Database::tableMayExist(const QString &folder, const QString &table)
+{
+    if (!QFileInfo::exists(catalogueFile(folder)))
+        return false;
+    try {
+        const auto database = open(folder);
+        return database->hasTable(table);
+    } catch (const EngineError &) {
+        return true;
+    }
+}
+
+bool Database::primaryIndexMayExist(const QString &folder, const QString &table)
+{
+    try {
+        const auto database = open(folder);
+        return !database->hasTable(table) || database->hasIndex(table, QString());
+    } catch (const EngineError &) {
+        return true;
+    }
+}
+
+Database::Database(const QString &folder, Mode mode) : m_folder(folder)
+{
+    const QString file = catalogueFile(folder);
+    const QFileInfo info(file);
+    if (!info.exists() && mode == Mode::Open)
+        throw EngineError(ErrorCode::TableMissing,
+                          QStringLiteral("Datenbankdatei \"%1\" nicht gefunden.").arg(QDir::toNativeSeparators(file)));
+    if (!info.exists())
+        QDir().mkpath(folder);
+    // A file without write permission counts as read-only even for root,
+    // as a read-only file would on the desktop the catalogue comes from.
+    const auto writable = [](const QFileInfo &fi) {
+        return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
+    };
+    m_readOnly = info.exists() && (!writable(info) || !writable(QFileInfo(folder)));
+    const bool isNew = !info.exists();
+    m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, isNew);
+    try {
+        if (!m_readOnly) {
+            m_connection->exec("PRAGMA journal_mode=DELETE");
+            m_connection->exec("PRAGMA synchronous=FULL");
+        }
+        if (isNew)
+            initialiseNew();
+        loadDefinitions();
+    } catch (const EngineError &error) {
+        m_connection.reset();
+        if (error.code() == ErrorCode::General)
+            throw EngineError(ErrorCode::Damaged, error.message());
+        throw;
+    }
+    const QByteArray lockPath = QDir(folder).filePath(QString::fromLatin1(lockFileName)).toLocal8Bit();
+    m_lockFd = ::open(lockPath.constData(), (m_readOnly ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC, 0644);
+}
+
+Database::~Database()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    auto &databases = openDatabases();
+    if (auto it = databases.find(m_folder); it != databases.end() && it->second.expired())
+        databases.erase(it);
+}
+
+void Database::initialiseNew()
+{
+    m_connection->exec(QStringLiteral("PRAGMA application_id=%1").arg(applicationId));
+    m_connection->exec(QStringLiteral("PRAGMA user_version=%1").arg(formatVersion));
+    m_connection->exec("CREATE TABLE IF NOT EXISTS tvx_tables ("
+                       "name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
+}
+
+void Database::loadDefinitions()
+{
+    sqlite::Statement id(*m_connection, QStringLiteral("PRAGMA application_id"));
+    if (!id.step() || id.columnInt(0) != applicationId)
+        throw EngineError(ErrorCode::Damaged, QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle: \"%1\".")
+                                                  .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
+    // Tables listed in the metadata but gone from the file count as missing.
+    QSet<QString> present;
+    sqlite::Statement master(*m_connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    while (master.step()) {
+        const std::string_view name = master.columnBytes(0);
+        present.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower());
+    }
+    sqlite::Statement rows(*m_connection, QStringLiteral("SELECT name, definition, salt, hash FROM tvx_tables"));
+    while (rows.step()) {
+        const std::string_view text = rows.columnBytes(1);
+        TableDef definition;
+        if (!deserialise(QByteArray(text.data(), static_cast<qsizetype>(text.size())), definition))
+            throw EngineError(ErrorCode::TableCorrupt,
+                              QStringLiteral("Beschädigte Tabellenbeschreibung in \"%1\".")
+                                  .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
+        if (!present.contains(key(definition.name)))
+            continue;
+        const QString k = key(definition.name);
+        if (rows.columnType(2) == SQLITE_BLOB) {
+            const std::string_view salt = rows.columnBytes(2);
+            const std::string_view hash = rows.columnBytes(3);
+            m_protection.insert(k, {QByteArray(salt.data(), static_cast<qsizetype>(salt.size())),
+                                    QByteArray(hash.data(), static_cast<qsizetype>(hash.size()))});
+        }
+        m_definitions.insert(k, std::move(definition));
+    }
+}
+
+void Database::hold(bool exclusive)
+{
+    const int wanted = exclusive ? 2 : 1;
+    if (m_lockLevel >= wanted || m_lockFd < 0)
+        return;
+    if (::flock(m_lockFd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw EngineError(ErrorCode::TableBusy,
+                              QStringLiteral("Tabelle ist belegt: die Datenbank \"%1\" wird von einem anderen "
+                                             "Programm benutzt.")
+                                  .arg(QDir::toNativeSeparators(m_folder)));
+        return; // a file system without locks: nothing to hold
+    }
+    m_lockLevel = wanted;
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList names;
+    for (const TableDef &definition : m_definitions)
+        names.append(definition.name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+bool Database::hasTable(const QString &table) const
+{
+    return m_definitions.contains(key(table));
+}
+
+const TableDef *Database::tableDef(const QString &table) const
+{
+    const auto it = m_definitions.constFind(key(table));
+    return it == m_definitions.constEnd() ? nullptr : &it.value();
+}
+
+QString Database::sqlName(const QString &table) const
+{
+    const TableDef *definition = tableDef(table);
+    return definition ? definition->name : table;
+}
+
+void Database::createIndex(const TableDef &definition, const IndexDef &index)
+{
+    QStringList columns;
+    for (const QString &field : index.fields) {
+        const FieldDef &def = definition.fields[definition.fieldIndex(field)];
+        QString column = quoted(def.name);
+        if (index.caseInsensitive && isText(def.type))
+            column += QStringLiteral(" COLLATE ") + QLatin1String(germanCollationName);
+        columns.append(column);
+    }
+    m_connection->exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                           .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
+                                quoted(sqlIndexName(definition.name, index.name)), quoted(definition.name),
+                                columns.join(QStringLiteral(", "))));
+}
+
+void Database::storeDefinition(const TableDef &definition)
+{
+    sqlite::Statement insert(*m_connection,
+                             QStringLiteral("INSERT OR REPLACE INTO tvx_tables (name, definition) VALUES (?, ?)"));
+    insert.bind(1, definition.name.toUtf8(), false);
+    insert.bind(2, serialise(definition), false);
+    insert.run();
+}
+
+void Database::createTable(const TableDef &definition)
+{
+    validate(definition);
+    if (m_readOnly)
+        throw EngineError(ErrorCode::ReadOnly, QStringLiteral("Tabelle \"%1\" kann nicht angelegt werden: die "
+                                                              "Datenbank ist schreibgeschützt.")
+                                                   .arg(definition.name));
+    if (hasTable(definition.name))
+        throw EngineError(ErrorCode::TableExists,
+                          QStringLiteral("Tabelle \"%1.DB\" existiert bereits.").arg(definition.name));
+    QStringList columns;
+    for (const FieldDef &field : definition.fields) {
+        QString column = quoted(field.name) + QLatin1Char(' ') + QLatin1String(sqlType(field.type));
+        if (field.type == FieldType::Auto)
+            column += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+        columns.append(column);
+    }
+    Transaction transaction(*this);
+    m_connection->exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(quoted(definition.name), columns.join(QStringLiteral(", "))));
+    for (const IndexDef &index : definition.indexes)
+        createIndex(definition, index);
+    storeDefinition(definition);
+    transaction.commit();
+    m_definitions.insert(key(definition.name), definition);
+    noteChange();
+}
+
+void Database::dropTable(const QString &table)
+{
+    if (!hasTable(table))
+        return;
+    const QString name = sqlName(table);
+    suspendTables();
+    Transaction transaction(*this);
+    m_connection->exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(name)));
+    sqlite::Statement remove(*m_connection, QStringLiteral("DELETE FROM tvx_tables WHERE name = ?"));
+    remove.bind(1, name.toUtf8(), false);
+    remove.run();
+    transaction.commit();
+    m_definitions.remove(key(table));
+    m_protection.remove(key(table));
+    noteChange();
+}
+
+bool Database::hasIndex(const QString &table, const QString &indexName) const
+{
+    sqlite::Statement query(*m_connection,
+                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+    query.bind(1, sqlIndexName(sqlName(table), indexName).toUtf8(), false);
+    return query.step();
+}
+
+void Database::dropIndex(const QString &table, const QString &indexName)
+{
+    suspendTables();
+    m_connection->exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(sqlName(table), indexName))));
+    noteChange();
+}
+
+void Database::rebuildIndexes(const QString &table)
+{
+    const TableDef *definition = tableDef(table);
+    if (!definition)
+        return;
+    suspendTables();
+    for (const IndexDef &index : definition->indexes)
+        createIndex(*definition, index);
+    m_connection->exec(QStringLiteral("REINDEX %1").arg(quoted(definition->name)));
+    noteChange();
+}
+
+void Database::suspendTables()
+{
+    // Schema changes, VACUUM and rollbacks need every statement of the
+    // connection at rest, whichever table it reads.
+    for (Table *t : m_tables)
+        t->suspend();
+}
+
+void Database::pack(const QString &table, const QString &password)
+{
+    if (!hasTable(table))
+        throw EngineError(ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+    if (m_readOnly)
+        throw EngineError(ErrorCode::ReadOnly,
+                          QStringLiteral("Tabelle \"%1\" kann nicht gepackt werden: die Datenbank ist "
+                                         "schreibgeschützt.")
+                              .arg(table));
+    if (m_depth > 0)
+        throw DatabaseError(QStringLiteral("Tabelle \"%1\" kann innerhalb einer Transaktion nicht gepackt werden.")
+                                .arg(table));
+    rebuildIndexes(table);
+    // VACUUM rewrites the whole file: worth it only when deleted rows left
+    // free pages, and then one pass serves every table packed after it.
+    sqlite::Statement freePages(*m_connection, QStringLiteral("PRAGMA freelist_count"));
+    const bool hasFreePages = freePages.step() && freePages.columnInt(0) > 0;
+    freePages.reset();
+    if (hasFreePages)
+        m_connection->exec("VACUUM");
+    if (!password.isEmpty())
+        setTablePassword(table, password);
+    noteChange();
+}
+
+void Database::setTablePassword(const QString &table, const QString &password)
+{
+    const TableDef *definition = tableDef(table);
+    if (!definition)
+        throw EngineError(ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+    sqlite::Statement update(*m_connection, QStringLiteral("UPDATE tvx_tables SET salt = ?, hash = ? WHERE name = ?"));
+    Protection protection;
+    if (password.isEmpty()) {
+        update.bindNull(1);
+        update.bindNull(2);
+    } else {
+        protection.salt = Session::newSalt();
+        protection.hash = Session::hashPassword(password, protection.salt);
+        update.bind(1, protection.salt, true);
+        update.bind(2, protection.hash, true);
+    }
+    update.bind(3, definition->name.toUtf8(), false);
+    update.run();
+    if (password.isEmpty())
+        m_protection.remove(key(table));
+    else
+        m_protection.insert(key(table), protection);
+}
+
+bool Database::isProtected(const QString &table) const
+{
+    return m_protection.contains(key(table));
+}
+
+bool Database::sessionMayOpen(const QString &table) const
+{
+    const auto it = m_protection.constFind(key(table));
+    return it == m_protection.constEnd() || Session::instance().holdsPasswordFor(it->salt, it->hash);
+}
+
+void Database::begin()
+{
+    if (m_depth == 0)
+        m_connection->exec("BEGIN IMMEDIATE");
+    else
+        m_connection->exec(QStringLiteral("SAVEPOINT tvx_%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth == 0)
+        return;
+    if (m_depth == 1)
+        m_connection->exec("COMMIT");
+    else
+        m_connection->exec(QStringLiteral("RELEASE tvx_%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        return;
+    suspendTables();
+    --m_depth;
+    if (m_depth == 0) {
+        m_connection->exec("ROLLBACK");
+    } else {
+        m_connection->exec(QStringLiteral("ROLLBACK TO tvx_%1").arg(m_depth));
+        m_connection->exec(QStringLiteral("RELEASE tvx_%1").arg(m_depth));
+    }
+    // Definitions made inside the transaction are gone with it.
+    m_definitions.clear();
+    m_protection.clear();
+    loadDefinitions();
+    noteChange();
+}
+
+Transaction::Transaction(Database &database) : m_database(database)
+{
+    m_database.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_database.rollback();
+        } catch (...) {
+            // A failed rollback leaves SQLite to roll back on close.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_database.commit();
+    m_done = true;
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "TableDefinition.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+namespace engine {
+
+namespace sqlite {
+class Connection;
+}
+class Table;
+
+// The catalogue of one database: a single SQLite file in its tables folder
+// ("<folder>/Katalog.DB") that holds every table, so that one connection
+// serves every table object and a change spanning several tables commits or
+// rolls back as one. One object per folder and process, shared by all table
+// objects over it; it lives while any of them does.
+class Database
+{
+public:
+    enum class Mode { Open, Create };
+
+    static constexpr const char *catalogueFileName = "Katalog.DB";
+    static constexpr const char *lockFileName = "Katalog.lck";
+
+    // Opens the catalogue of a tables folder (making it with Mode::Create).
+    // Throws EngineError when the file is missing, damaged or foreign.
+    static std::shared_ptr<Database> open(const QString &folder, Mode mode = Mode::Open);
+    static QString catalogueFile(const QString &folder);
+
+    // Whether the folder's catalogue may hold the table: false only when it
+    // certainly does not. A file that cannot be read may hold it, and the
+    // open that follows reports the damage.
+    static bool tableMayExist(const QString &folder, const QString &table);
+    // The same for the table's primary index.
+    static bool primaryIndexMayExist(const QString &folder, const QString &table);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString folder() const { return m_folder; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Holds the database for this process against other programs: an
+    // exclusive hold excludes every other, a shared one only exclusive
+    // holders. Throws EngineError TableBusy on a conflict; never waits.
+    void hold(bool exclusive);
+
+    QStringList tableNames() const;
+    bool hasTable(const QString &table) const;
+    // The stored definition; nullptr when there is no such table.
+    const TableDef *tableDef(const QString &table) const;
+    void createTable(const TableDef &definition);
+    void dropTable(const QString &table);
+
+    // Physical indexes: the primary index and the named ones can go missing
+    // (a damaged file, an interrupted repair) and be rebuilt.
+    bool hasIndex(const QString &table, const QString &indexName) const;
+    void dropIndex(const QString &table, const QString &indexName);
+    void rebuildIndexes(const QString &table);
+
+    // Reclaims the space of deleted rows and rebuilds the table's indexes,
+    // keeping its auto-increment counter; with a password, makes it the
+    // table's password.
+    void pack(const QString &table, const QString &password = {});
+
+    // Table passwords: only a salted hash is stored. An empty password
+    // removes the protection.
+    void setTablePassword(const QString &table, const QString &password);
+    bool isProtected(const QString &table) const;
+    // True when the table is unprotected or the session holds its password.
+    bool sessionMayOpen(const QString &table) const;
+
+    // Transactions nest; only the outermost commit makes the work durable.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Used by table objects.
+    sqlite::Connection &connection() { return *m_connection; }
+    std::uint64_t changeStamp() const { return m_changeStamp; }
+    void noteChange() { ++m_changeStamp; }
+    void attach(Table *table) { m_tables.insert(table); }
+    void detach(Table *table) { m_tables.erase(table); }
+    static QString sqlIndexName(const QString &table, const QString &indexName);
+
+private:
+    Database(const QString &folder, Mode mode);
+    void initialiseNew();
+    void loadDefinitions();
+    void storeDefinition(const TableDef &definition);
+    void createIndex(const TableDef &definition, const IndexDef &index);
+    void suspendTables();
+    QString sqlName(const QString &table) const;
+
+    struct Protection
+    {
+        QByteArray salt;
+        QByteArray hash;
+    };
+
+    QString m_folder;
+    bool m_readOnly = false;
+    std::unique_ptr<sqlite::Connection> m_connection;
+    QHash<QString, TableDef> m_definitions; // keyed by lower-case name
+    QHash<QString, Protection> m_protection;
+    int m_lockFd = -1;
+    int m_lockLevel = 0; // 0 none, 1 shared, 2 exclusive
+    int m_depth = 0;
+    std::uint64_t m_changeStamp = 0;
+    std::set<Table *> m_tables;
+};
+
+// Runs a block of work as one transaction: rolled back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database &database);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &m_database;
+    bool m_done = false;
+};
+
+} // namespace engine

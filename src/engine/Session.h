@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace engine {
+
+// The engine session of the program: the table passwords it was given and
+// its private folder. Passwords live only in memory; the catalogue stores a
+// salted hash of each.
+class Session
+{
+public:
+    static Session &instance();
+
+    void addPassword(const QString &password);
+    void removePassword(const QString &password);
+    void removeAllPasswords();
+    // True when one of the held passwords matches the stored hash.
+    bool holdsPasswordFor(const QByteArray &salt, const QByteArray &hash) const;
+
+    // A private folder for the session's temporary files, made on first use
+    // with mkdtemp inside the user's temporary folder.
+    QString privateDir();
+    // Removes the private folder and its contents; a later call makes a new one.
+    void clearPrivateDir();
+    // Accepted for compatibility with the stored settings; nothing uses it.
+    void setNetDir(const QString &folder) { m_netDir = folder; }
+    QString netDir() const { return m_netDir; }
+
+    static QByteArray newSalt();
+    static QByteArray hashPassword(const QString &password, const QByteArray &salt);
+
+private:
+    Session() = default;
+    QStringList m_passwords;
+    QString m_privateDir;
+    QString m_netDir;
+};
+
+} // namespace engine

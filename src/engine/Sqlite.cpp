@@ -1,0 +1,216 @@
+#include "Sqlite.h"
+
+#include "Collation.h"
+#include "EngineError.h"
+
+#include <sqlite3.h>
+
+namespace engine::sqlite {
+
+namespace {
+
+int collateGerman(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareGerman(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(na)),
+                         std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
+}
+
+int classify(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorCode::FileLocked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ErrorCode::Damaged;
+    case SQLITE_CONSTRAINT:
+        return ErrorCode::KeyViolation;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return ErrorCode::ReadOnly;
+    default:
+        return ErrorCode::General;
+    }
+}
+
+QString germanMessage(int code, const QString &detail)
+{
+    switch (code) {
+    case ErrorCode::FileLocked:
+        return QStringLiteral("Datei ist gesperrt. %1").arg(detail).trimmed();
+    case ErrorCode::Damaged:
+        return QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle. %1").arg(detail).trimmed();
+    case ErrorCode::KeyViolation:
+        return QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel. %1").arg(detail).trimmed();
+    case ErrorCode::ReadOnly:
+        return QStringLiteral("Tabelle ist schreibgeschützt. %1").arg(detail).trimmed();
+    default:
+        return QStringLiteral("Datenbankfehler: %1").arg(detail);
+    }
+}
+
+} // namespace
+
+Connection::Connection(const QString &file, bool readOnly, bool create)
+{
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        const int code = classify(rc);
+        throw EngineError(code, germanMessage(code, detail));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_create_collation(m_db, germanCollationName, SQLITE_UTF8, nullptr, collateGerman);
+    // A second program holding the file briefly (a copy, a backup) should
+    // not fail a post at once; anything longer is a lock conflict.
+    sqlite3_busy_timeout(m_db, 2000);
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::exec(const char *sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        const int code = classify(rc);
+        throw EngineError(code, germanMessage(code, detail));
+    }
+}
+
+void Connection::exec(const QString &sql)
+{
+    exec(sql.toUtf8().constData());
+}
+
+std::int64_t Connection::lastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+void Connection::fail(int rc, const QString &context) const
+{
+    const int code = classify(rc);
+    QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!context.isEmpty())
+        detail = context + QStringLiteral(": ") + detail;
+    throw EngineError(code, germanMessage(code, detail));
+}
+
+Statement::Statement(Connection &connection, const QString &sql) : m_connection(connection)
+{
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(connection.handle(), text.constData(), static_cast<int>(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        connection.fail(rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::bindNull(int i)
+{
+    sqlite3_bind_null(m_stmt, i);
+}
+
+void Statement::bind(int i, std::int64_t value)
+{
+    sqlite3_bind_int64(m_stmt, i, value);
+}
+
+void Statement::bind(int i, double value)
+{
+    sqlite3_bind_double(m_stmt, i, value);
+}
+
+void Statement::bind(int i, const QByteArray &bytes, bool blob)
+{
+    // SQLite binds NULL for a null data pointer even with size 0: an empty
+    // text or blob must stay empty, not become NULL.
+    static const char empty = 0;
+    const char *data = bytes.isEmpty() ? &empty : bytes.constData();
+    if (blob)
+        sqlite3_bind_blob64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_text64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_connection.fail(rc);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+int Statement::columnType(int i) const
+{
+    return sqlite3_column_type(m_stmt, i);
+}
+
+std::int64_t Statement::columnInt(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+double Statement::columnDouble(int i) const
+{
+    return sqlite3_column_double(m_stmt, i);
+}
+
+std::string_view Statement::columnBytes(int i) const
+{
+    const void *data = sqlite3_column_blob(m_stmt, i);
+    const int size = sqlite3_column_bytes(m_stmt, i);
+    return {static_cast<const char *>(data), static_cast<std::size_t>(size)};
+}
+
+QString quoted(const QString &identifier)
+{
+    QString result = identifier;
+    result.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + result + QLatin1Char('"');
+}
+
+} // namespace engine::sqlite

@@ -1,0 +1,382 @@
+#include "EngineFixture.h"
+
+#include "Sqlite.h"
+
+#include <QFile>
+
+using namespace enginetest;
+using engine::EngineError;
+
+namespace {
+
+TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
+{
+    auto t = openTable("Titel");
+    t->append();
+    t->setValue(1, QStringLiteral("Überlänge mit Rest"));
+    t->setValue(2, -32768);
+    t->setValue(3, 2147483647);
+    t->setValue(4, 1.25);
+    t->setValue(5, true);
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 30));
+    t->setValue(6, when);
+    t->setValue(7, QStringLiteral("Zeile 1\r\nZeile 2"));
+    t->setValue(8, QByteArray("\x00\x01\xFF", 3));
+    t->post();
+
+    EXPECT_EQ(t->asString(1), QStringLiteral("Überlänge ")) << "alpha 10 keeps ten characters, blanks included";
+    EXPECT_EQ(t->asInteger(2), -32768);
+    EXPECT_EQ(t->asInteger(3), 2147483647);
+    EXPECT_DOUBLE_EQ(t->asFloat(4), 1.25);
+    EXPECT_TRUE(t->asBoolean(5));
+    EXPECT_EQ(t->asDateTime(6), when);
+    EXPECT_EQ(t->asString(7), QStringLiteral("Zeile 1\r\nZeile 2"));
+    EXPECT_EQ(t->asBytes(8), QByteArray("\x00\x01\xFF", 3));
+}
+
+TEST_F(EngineTest, OutOfRangeIntegersRaiseAndLeaveTheRowUnchanged)
+{
+    auto t = openTable("Titel");
+    appendTitle(*t, "a", 5);
+    struct Case
+    {
+        int field;
+        qlonglong value;
+    };
+    for (const Case c : {Case{2, 32768}, Case{2, -32769}, Case{3, 2147483648LL}, Case{3, -2147483649LL}}) {
+        t->edit();
+        try {
+            t->setValue(c.field, c.value);
+            FAIL() << "no error for " << c.value;
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.code(), engine::ErrorCode::OutOfRange);
+        }
+        t->cancel();
+    }
+    EXPECT_EQ(t->asInteger(2), 5);
+}
+
+TEST_F(EngineTest, BlankFieldsReadAsZeroValues)
+{
+    auto t = openTable("Titel");
+    t->append();
+    t->post();
+    EXPECT_EQ(t->asString(1), QString());
+    EXPECT_EQ(t->asInteger(3), 0);
+    EXPECT_EQ(t->asFloat(4), 0.0);
+    EXPECT_FALSE(t->asBoolean(5));
+    EXPECT_TRUE(t->isNull(7));
+    EXPECT_TRUE(t->asBytes(8).isEmpty());
+}
+
+TEST_F(EngineTest, AutoNumbersAreReadBackAndSurvivePacking)
+{
+    auto t = openTable("Titel");
+    for (int i = 1; i <= 3; ++i) {
+        appendTitle(*t, QStringLiteral("t%1").arg(i));
+        EXPECT_EQ(t->asInteger(0), i);
+    }
+    t->last();
+    t->remove();
+    t->close();
+    engine::Database::open(folder)->pack("Titel");
+    t = openTable("Titel");
+    appendTitle(*t, "t4");
+    EXPECT_EQ(t->asInteger(0), 4) << "a deleted number is not given again";
+}
+
+TEST_F(EngineTest, DuplicatePrimaryKeyIsAKeyViolation)
+{
+    auto t = openTable("Links");
+    appendLink(*t, 1, 1, 10);
+    try {
+        appendLink(*t, 1, 1, 11);
+        FAIL() << "duplicate accepted";
+    } catch (const EngineError &error) {
+        EXPECT_EQ(error.code(), engine::ErrorCode::KeyViolation);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Doppelter"))) << error.message().toStdString();
+    }
+    EXPECT_EQ(t->state(), engine::Table::State::Insert) << "the rejected row stays in the buffer";
+    t->cancel();
+    EXPECT_EQ(t->recordCount(), 1);
+}
+
+TEST_F(EngineTest, CaseInsensitiveIndexOrdersGermanTextAndFindsPrefixes)
+{
+    auto t = openTable("Titel", true, "IdxText");
+    for (const char *text : {"Zug", "äpfel", "Apfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung", "texu"})
+        appendTitle(*t, QString::fromUtf8(text));
+    EXPECT_EQ(column(*t, 1), QStringList({"Apfel", "äpfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung",
+                                          "texu", "Zug"}));
+
+    t->setRange({QStringLiteral("text")}, {QStringLiteral("text~")});
+    EXPECT_EQ(column(*t, 1), QStringList({"Text", "textil", "Textübung"}));
+    EXPECT_EQ(t->recordCount(), 3);
+    t->cancelRange();
+    EXPECT_EQ(t->recordCount(), 10);
+
+    ASSERT_TRUE(t->findKey({QStringLiteral("ÖL")}));
+    EXPECT_EQ(t->asString(1), QStringLiteral("Öl"));
+    t->next();
+    EXPECT_EQ(t->asString(1), QStringLiteral("oma")) << "moving on from a found row follows the index";
+    EXPECT_FALSE(t->findKey({QStringLiteral("Birne")}));
+    EXPECT_EQ(t->asString(1), QStringLiteral("oma")) << "a failed find leaves the cursor alone";
+    t->findNearest({QStringLiteral("B")});
+    EXPECT_EQ(t->asString(1), QStringLiteral("Öl"));
+}
+
+TEST_F(EngineTest, RangesAndFindsOnCompositeKeys)
+{
+    auto t = openTable("Links");
+    appendLink(*t, 2, 1, 20);
+    appendLink(*t, 1, 2, 12);
+    appendLink(*t, 1, 1, 11);
+    appendLink(*t, 3, 1, 30);
+    EXPECT_EQ(column(*t, 2), QStringList({"11", "12", "20", "30"}));
+
+    t->setRange({1}, {1});
+    EXPECT_EQ(column(*t, 2), QStringList({"11", "12"}));
+    EXPECT_TRUE(t->findKey({1, 2}));
+    EXPECT_FALSE(t->findKey({2, 1})) << "finds stay inside the range";
+    t->cancelRange();
+    EXPECT_TRUE(t->findKey({2, 1}));
+    EXPECT_EQ(t->asInteger(2), 20);
+
+    t->setIndexName("IdxID");
+    EXPECT_EQ(t->asInteger(2), 20) << "changing the index keeps the current row";
+    EXPECT_TRUE(t->findKey({30}));
+}
+
+TEST_F(EngineTest, CursorFollowsEditsAppendsAndDeletes)
+{
+    auto t = openTable("Links");
+    EXPECT_TRUE(t->eof() && t->bof()) << "an empty table is at both ends";
+    for (int i = 1; i <= 5; ++i)
+        appendLink(*t, i, 1, i * 10);
+    t->first();
+    EXPECT_TRUE(t->bof());
+    t->prior();
+    EXPECT_TRUE(t->bof());
+    EXPECT_EQ(t->asInteger(0), 1);
+
+    ASSERT_TRUE(t->findKey({3, 1}));
+    t->remove();
+    EXPECT_EQ(t->asInteger(0), 4) << "after a delete the cursor stands on the next row";
+    EXPECT_FALSE(t->eof());
+
+    t->edit();
+    t->setValue(0, 9);
+    t->post();
+    EXPECT_EQ(t->asInteger(0), 9) << "after a post the cursor stands on the posted row";
+    t->prior();
+    EXPECT_EQ(t->asInteger(0), 5) << "and moves from its new place in the order";
+
+    t->last();
+    t->remove();
+    EXPECT_TRUE(t->eof()) << "deleting the last row leaves the cursor at the end";
+    EXPECT_EQ(t->asInteger(0), 5);
+
+    // A loop that deletes as it goes visits every row.
+    for (t->first(); !t->eof();)
+        t->remove();
+    EXPECT_EQ(t->recordCount(), 0);
+    EXPECT_TRUE(t->bof() && t->eof());
+}
+
+TEST_F(EngineTest, MovingWhileEditingPostsTheChange)
+{
+    auto t = openTable("Titel");
+    appendTitle(*t, "a");
+    appendTitle(*t, "b");
+    t->first();
+    t->edit();
+    t->setValue(1, QStringLiteral("neu"));
+    t->next();
+    t->first();
+    EXPECT_EQ(t->asString(1), QStringLiteral("neu"));
+    EXPECT_THROW(t->setValue(1, QStringLiteral("x")), engine::DatabaseError) << "writes need edit mode";
+}
+
+TEST_F(EngineTest, TwoCursorsOverOneTableSeeEachOthersChanges)
+{
+    auto a = openTable("Titel");
+    auto b = openTable("Titel", true, "IdxText");
+    appendTitle(*a, "m");
+    appendTitle(*b, "c");
+    b->first();
+    EXPECT_EQ(b->asString(1), QStringLiteral("c"));
+    a->first();
+    EXPECT_EQ(a->asString(1), QStringLiteral("m"));
+    a->next();
+    EXPECT_EQ(a->asString(1), QStringLiteral("c"));
+    a->remove();
+    b->first();
+    EXPECT_EQ(b->recordCount(), 1);
+    EXPECT_EQ(b->asString(1), QStringLiteral("m"));
+}
+
+TEST_F(EngineTest, LongScanContinuesAfterWritesThroughAnotherCursor)
+{
+    auto reader = openTable("Links");
+    auto writer = openTable("Links");
+    {
+        engine::Transaction bulk(*reader->database());
+        for (int i = 0; i < 200; ++i)
+            appendLink(*writer, i, 0, i);
+        bulk.commit();
+    }
+    QList<qint64> seen;
+    for (reader->first(); !reader->eof(); reader->next()) {
+        seen << reader->asInteger(0);
+        if (seen.size() % 50 == 0 && seen.size() <= 200)
+            appendLink(*writer, 1000 + static_cast<int>(seen.size()), 0, 0);
+    }
+    QList<qint64> expected;
+    for (int i = 0; i < 200; ++i)
+        expected << i;
+    expected << 1050 << 1100 << 1150 << 1200;
+    EXPECT_EQ(seen, expected) << "rows added behind the scan are met, none is read twice";
+}
+
+TEST_F(EngineTest, ClosedTableRefusesAccess)
+{
+    engine::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName("Titel.DB");
+    EXPECT_THROW(t.first(), engine::DatabaseError);
+    t.open();
+    EXPECT_TRUE(t.active());
+    t.close();
+    EXPECT_THROW(t.asString(0), engine::DatabaseError);
+}
+
+TEST_F(EngineTest, OpenFailuresCarryTheirCodes)
+{
+    auto expectCode = [&](const QString &table, const QString &index, int code) {
+        engine::Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(table);
+        t.setIndexName(index);
+        try {
+            t.open();
+            ADD_FAILURE() << table.toStdString() << " opened";
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.code(), code) << error.message().toStdString();
+        }
+        EXPECT_FALSE(t.active());
+    };
+    expectCode("Fehlt", QString(), engine::ErrorCode::TableMissing);
+    expectCode("Titel", "IdxGibtEsNicht", engine::ErrorCode::IndexMissing);
+    engine::Database::open(folder)->dropIndex("Titel", "IdxText");
+    expectCode("Titel", "IdxText", engine::ErrorCode::IndexMissing);
+}
+
+TEST_F(EngineTest, ForeignOrDamagedFileIsReportedAsDamaged)
+{
+    const QString other = temp.path() + QStringLiteral("/Other");
+    QDir().mkpath(other);
+    {
+        QFile file(engine::Database::catalogueFile(other));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_TRUE(engine::Database::tableMayExist(other, "Titel")) << "an unreadable file may hold the table";
+    try {
+        engine::Database::open(other);
+        FAIL();
+    } catch (const EngineError &error) {
+        EXPECT_EQ(error.code(), engine::ErrorCode::Damaged);
+    }
+    // A valid SQLite file that is not a catalogue is foreign as well.
+    QFile::remove(engine::Database::catalogueFile(other));
+    {
+        engine::sqlite::Connection c(engine::Database::catalogueFile(other), false, true);
+        c.exec("CREATE TABLE x (a)");
+    }
+    EXPECT_THROW(engine::Database::open(other), EngineError);
+}
+
+TEST_F(EngineTest, ReadOnlyCatalogueRefusesWrites)
+{
+    QFile::setPermissions(engine::Database::catalogueFile(folder), QFile::ReadOwner);
+    auto t = openTable("Titel");
+    EXPECT_FALSE(t->canModify());
+    EXPECT_THROW(t->append(), EngineError);
+}
+
+TEST_F(EngineTest, DefinitionsSurviveReopening)
+{
+    auto db = engine::Database::open(folder);
+    const engine::TableDef stored = *db->tableDef("titel");
+    EXPECT_EQ(stored, titlesDef());
+    EXPECT_EQ(db->tableNames(), QStringList({"Links", "Titel"}));
+    db->dropTable("Links");
+    EXPECT_FALSE(db->hasTable("Links"));
+    EXPECT_THROW(db->createTable(titlesDef()), EngineError);
+}
+
+TEST_F(EngineTest, PackRebuildsAMissingPrimaryIndex)
+{
+    auto db = engine::Database::open(folder);
+    db->dropIndex("Titel", QString());
+    EXPECT_FALSE(engine::Database::primaryIndexMayExist(folder, "Titel"));
+    db->pack("Titel");
+    EXPECT_TRUE(db->hasIndex("Titel", QString()));
+}
+
+TEST_F(EngineTest, ProtectedTableOpensOnlyWithItsPassword)
+{
+    const QString password = QStringLiteral("Geheim!Wort42");
+    engine::Database::open(folder)->pack("Titel", password);
+    {
+        auto t = std::make_unique<engine::Table>();
+        t->setDatabaseName(folder);
+        t->setTableName("Titel");
+        try {
+            t->open();
+            FAIL() << "opened without password";
+        } catch (const EngineError &error) {
+            EXPECT_EQ(error.code(), engine::ErrorCode::NotSufficientRights);
+        }
+    }
+    engine::Session::instance().addPassword(QStringLiteral("falsch"));
+    EXPECT_THROW(openTable("Titel"), EngineError);
+    engine::Session::instance().addPassword(password);
+    auto t = openTable("Titel");
+    appendTitle(*t, "geschützt");
+    t->close();
+    engine::Session::instance().removeAllPasswords();
+    EXPECT_NO_THROW(openTable("Links")) << "unprotected tables need no password";
+
+    QFile file(engine::Database::catalogueFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains(password.toUtf8()));
+    EXPECT_FALSE(bytes.contains(password.toUtf8().toHex()));
+    QByteArray utf16(reinterpret_cast<const char *>(password.utf16()), password.size() * 2);
+    EXPECT_FALSE(bytes.contains(utf16));
+}
+
+TEST_F(EngineTest, TransactionRollsBackEveryTable)
+{
+    auto titles = openTable("Titel");
+    auto links = openTable("Links");
+    appendTitle(*titles, "alt");
+    try {
+        engine::Transaction transaction(*titles->database());
+        appendTitle(*titles, "neu");
+        appendLink(*links, 1, 1, 1);
+        titles->first();
+        titles->edit();
+        titles->setValue(1, QStringLiteral("geändert"));
+        titles->post();
+        throw std::runtime_error("injected failure");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(column(*titles, 1), QStringList({"alt"}));
+    EXPECT_EQ(links->recordCount(), 0);
+    appendTitle(*titles, "danach");
+    EXPECT_EQ(titles->asInteger(0), 2) << "numbers given inside the failed transaction are free again";
+}
+
+} // namespace

@@ -33,8 +33,10 @@ using sqlite::quoted;
 
 std::map<QString, std::weak_ptr<Database>> &openDatabases()
 {
-    static std::map<QString, std::weak_ptr<Database>> databases;
-    return databases;
+    // Never destroyed: tables freed by other static objects at exit still
+    // deregister their database here.
+    static auto *databases = new std::map<QString, std::weak_ptr<Database>>;
+    return *databases;
 }
 
 QString canonicalFolder(const QString &folder)

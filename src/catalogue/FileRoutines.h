@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// The path and file routines used when databases are copied, moved, deleted
+// and backed up, when file names are built from user text and when a
+// recording's file size is taken. Folder arguments may end with "/" or not.
+// Masks follow the rules of Windows without regard to case
+// (matchesWildcard); files are the plain and hidden files of the folder,
+// never its sub-folders.
+//
+// Nothing here raises. The bulk routines go on past a file they fail on and
+// return false when not every matching file was handled; `failed`, when
+// given, receives the names of those files.
+
+// Cuts the extension (from the last "." of the file part, the dot included)
+// and appends the new ending, which brings its own dot.
+QString ReplaceFileExt(const QString &fileName, const QString &newEnding);
+// The file name without folder, cut at its last "." when it has one.
+QString ExtractFileBaseName(const QString &path);
+bool IsFolder(const QString &path);
+// True when "*.*" in the folder matches no file (hidden and special files count).
+bool FolderHasNoFiles(const QString &folder);
+// The last n folder names of the path's folder part, each followed by "/"
+// ("/A/B/C/x.txt", 2: "B/C/"); stops at the root; empty when nothing is left.
+QString LastFolders(const QString &filePath, int n);
+// Adds the number of files matching the mask in the folder to count.
+void CountFiles(const QString &folder, const QString &mask, int &count);
+// Every match is copied into the target folder under its name, overwriting.
+[[nodiscard]] bool CopyFiles(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
+    QStringList *failed = nullptr);
+// The same with a move; a file that already exists in the target folder is
+// never overwritten: that move fails.
+[[nodiscard]] bool MoveFiles(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
+    QStringList *failed = nullptr);
+[[nodiscard]] bool DeleteFiles(const QString &folder, const QString &mask, QStringList *failed = nullptr);
+// The file's size in bytes; 0 when it cannot be opened for reading.
+qint64 FileSizeOf(const QString &fileName);
+// The first character of the text that file names may not hold
+// ("*/:<>?\| and the double quote).
+bool FindInvalidFileNameChar(const QString &text, QChar &invalid);
+// A copy with every such character replaced by "_".
+QString MakeValidFileName(const QString &text);
+
+// The four numbers of a file's version: this program's own file gives the
+// version it was built as; other files have none here (all 0). Returns 0, or
+// the error code (ENOENT for a missing file, ENODATA for a file without one).
+int GetFileVersion(const QString &fileName, int &major, int &minor, int &release, int &build);
+// The label of the file system that holds the path; empty when it has none
+// or the path names no mounted file system.
+QString DriveVolumeLabel(const QString &path);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace benchsupport {
+
+// A console reporter that also remembers each run's real time per
+// iteration, so that a benchmark's main can print ratios of two runs.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double time(const std::string &prefix) const
+    {
+        for (const auto &[name, value] : times) {
+            if (name.rfind(prefix, 0) == 0)
+                return value;
+        }
+        return 0;
+    }
+
+    void printRatio(const char *label, const std::string &a, const std::string &b, double goal) const
+    {
+        const double ta = time(a);
+        const double tb = time(b);
+        if (ta > 0 && tb > 0)
+            std::printf("%s: %.2f (goal at most %.2f) %s\n", label, ta / tb, goal, ta / tb <= goal ? "met" : "MISSED");
+    }
+
+    std::map<std::string, double> times;
+};
+
+// Peak resident memory of this process in kilobytes.
+long peakRssKb();
+
+} // namespace benchsupport

@@ -1,0 +1,212 @@
+// The table engine against raw SQLite: bulk appends, single durable posts,
+// and a full scan through the cursor compared with a plain SELECT.
+#include "BenchSupport.h"
+
+#include "CatalogueSchema.h"
+#include "Database.h"
+#include "Table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int bulkRows = 100000;
+const QString recordings = QStringLiteral("TVX2-Aufnahmen");
+
+QString makeCatalogue(const QString &folder)
+{
+    QDir(folder).removeRecursively();
+    auto db = engine::Database::open(folder, engine::Database::Mode::Create);
+    db->createTable(CatalogueTable(recordings));
+    return folder;
+}
+
+std::unique_ptr<engine::Table> openRecordings(const QString &folder)
+{
+    auto t = std::make_unique<engine::Table>();
+    t->setDatabaseName(folder);
+    t->setTableName(recordings);
+    t->open();
+    return t;
+}
+
+// Fills every field of a recording-shaped row the way the model would.
+void fillRecording(engine::Table &t, int i)
+{
+    const engine::TableDef &def = t.definition();
+    for (int f = 1; f < def.fields.size(); ++f) {
+        switch (def.fields[f].type) {
+        case engine::FieldType::Alpha:
+            t.setValue(f, QStringLiteral("Aufnahme Nummer %1 mit Überlänge").arg(i));
+            break;
+        case engine::FieldType::Short:
+            t.setValue(f, i % 100);
+            break;
+        case engine::FieldType::Long:
+            t.setValue(f, i);
+            break;
+        case engine::FieldType::Number:
+            t.setValue(f, i * 1.5);
+            break;
+        case engine::FieldType::FormattedMemo:
+        case engine::FieldType::Memo:
+            if (i % 4 == 0)
+                t.setValue(f, QStringLiteral("Ein kurzer Kommentar zur Aufnahme %1.").arg(i));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void appendRows(const QString &folder, int count)
+{
+    auto t = openRecordings(folder);
+    engine::Transaction bulk(*t->database());
+    for (int i = 0; i < count; ++i) {
+        t->append();
+        fillRecording(*t, i);
+        t->post();
+    }
+    bulk.commit();
+}
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString &scanFolder()
+{
+    static const QString folder = [] {
+        const QString f = makeCatalogue(scratch().filePath("scan"));
+        appendRows(f, bulkRows);
+        return f;
+    }();
+    return folder;
+}
+
+void BM_BulkAppend100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makeCatalogue(scratch().filePath("bulk"));
+        state.ResumeTiming();
+        appendRows(folder, bulkRows);
+    }
+    state.SetItemsProcessed(state.iterations() * bulkRows);
+}
+BENCHMARK(BM_BulkAppend100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SinglePosts1000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makeCatalogue(scratch().filePath("single"));
+        auto t = openRecordings(folder);
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            t->append();
+            fillRecording(*t, i);
+            t->post();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SinglePosts1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Both scans read every field of every row into the values the program
+// works with: integers, doubles and QStrings.
+void BM_CursorScan100k(benchmark::State &state)
+{
+    const QString folder = scanFolder();
+    qint64 checksum = 0;
+    for (auto _ : state) {
+        auto t = openRecordings(folder);
+        const engine::TableDef &def = t->definition();
+        for (t->first(); !t->eof(); t->next()) {
+            for (int f = 0; f < def.fields.size(); ++f) {
+                switch (def.fields[f].type) {
+                case engine::FieldType::Number:
+                    checksum += static_cast<qint64>(t->asFloat(f));
+                    break;
+                case engine::FieldType::Alpha:
+                case engine::FieldType::Memo:
+                case engine::FieldType::FormattedMemo:
+                    checksum += t->asString(f).size();
+                    break;
+                default:
+                    checksum += t->asInteger(f);
+                    break;
+                }
+            }
+        }
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.SetItemsProcessed(state.iterations() * bulkRows);
+}
+BENCHMARK(BM_CursorScan100k)->Unit(benchmark::kMillisecond);
+
+void BM_RawSelectScan100k(benchmark::State &state)
+{
+    const QString folder = scanFolder();
+    const engine::TableDef def = CatalogueTable(recordings);
+    QStringList columns;
+    for (const auto &field : def.fields)
+        columns << QLatin1Char('"') + field.name + QLatin1Char('"');
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"LfdNr\"")
+                               .arg(columns.join(", "), recordings)
+                               .toUtf8();
+    qint64 checksum = 0;
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(engine::Database::catalogueFile(folder).toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int f = 0; f < def.fields.size(); ++f) {
+                switch (def.fields[f].type) {
+                case engine::FieldType::Number:
+                    checksum += static_cast<qint64>(sqlite3_column_double(stmt, f));
+                    break;
+                case engine::FieldType::Alpha:
+                case engine::FieldType::Memo:
+                case engine::FieldType::FormattedMemo:
+                    checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, f)),
+                                                  sqlite3_column_bytes(stmt, f))
+                                    .size();
+                    break;
+                default:
+                    checksum += sqlite3_column_int64(stmt, f);
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.SetItemsProcessed(state.iterations() * bulkRows);
+}
+BENCHMARK(BM_RawSelectScan100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("cursor scan / raw SELECT", "BM_CursorScan100k", "BM_RawSelectScan100k", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "TablePassword.h"
+
+QString CatalogueTablePassword()
+{
+    return QStringLiteral(TVX_TABLE_PASSWORD);
+}

@@ -1,0 +1,21 @@
+#include "TMyCheckBox.h"
+
+TMyCheckBox::TMyCheckBox(QWidget *parent)
+    : TMyCheckBox(QString(), parent)
+{ }
+
+TMyCheckBox::TMyCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+bool TMyCheckBox::event(QEvent *event)
+{
+    if (HandleHintEvent(this, event, OnGetHintStr))
+        return true;
+    return QCheckBox::event(event);
+}

@@ -11,10 +11,10 @@ class EOutOfResources : public std::runtime_error
 public:
     explicit EOutOfResources(const QString &message)
         : std::runtime_error(message.toStdString())
-        , FMessage(message)
+        , m_message(message)
     { }
-    QString Message() const { return FMessage; }
+    QString message() const { return m_message; }
 
 private:
-    QString FMessage;
+    QString m_message;
 };

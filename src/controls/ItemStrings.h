@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EListError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,4 +44,11 @@ inline void *IntToObject(int value)
 inline int ObjectToInt(const void *object)
 {
     return static_cast<int>(reinterpret_cast<intptr_t>(object));
+}
+
+// The list-index error of the item lists: "Listenindex überschreitet das
+// Maximum (<index>)".
+inline EListError ListIndexError(int index)
+{
+    return EListError(QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index));
 }

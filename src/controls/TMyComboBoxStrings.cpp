@@ -33,14 +33,14 @@ QString TMyComboBoxStrings::Get(int index) const
 void *TMyComboBoxStrings::GetObject(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError::IndexError(index);
+        throw ListIndexError(index);
     return reinterpret_cast<void *>(FComboBox->itemData(index, objectRole).value<quintptr>());
 }
 
 void TMyComboBoxStrings::Put(int index, const QString &text)
 {
     if (index < 0 || index >= Count())
-        throw EListError::IndexError(index);
+        throw ListIndexError(index);
     const int selected = FComboBox->currentIndex();
     FComboBox->setItemText(index, text);
     FComboBox->setCurrentIndex(selected);
@@ -49,7 +49,7 @@ void TMyComboBoxStrings::Put(int index, const QString &text)
 void TMyComboBoxStrings::PutObject(int index, void *object)
 {
     if (index < 0 || index >= Count())
-        throw EListError::IndexError(index);
+        throw ListIndexError(index);
     FComboBox->setItemData(index, objectData(object), objectRole);
 }
 
@@ -73,7 +73,7 @@ void TMyComboBoxStrings::InsertObject(int index, const QString &text, void *obje
 void TMyComboBoxStrings::Delete(int index)
 {
     if (index < 0 || index >= Count())
-        throw EListError::IndexError(index);
+        throw ListIndexError(index);
     const bool wasSelected = index == FComboBox->currentIndex();
     FComboBox->removeItem(index);
     // Qt would choose a neighbour; no other item is chosen by itself.

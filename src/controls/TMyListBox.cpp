@@ -56,7 +56,7 @@ private:
     int checked(int index) const
     {
         if (index < 0 || index >= Count())
-            throw EListError::IndexError(index);
+            throw ListIndexError(index);
         return index;
     }
     QListWidgetItem *item(int index) const { return FList->item(checked(index)); }

@@ -151,7 +151,7 @@ TEST(MyComboBoxStrings, ErrorsAndKeptSelection)
         box.Items().GetObject(5);
         ADD_FAILURE() << "no error";
     } catch (const EListError &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Listenindex überschreitet das Maximum (5)"));
+        EXPECT_EQ(error.message(), QStringLiteral("Listenindex überschreitet das Maximum (5)"));
     }
     EXPECT_THROW(box.Items().GetObject(-1), EListError);
 
@@ -160,7 +160,7 @@ TEST(MyComboBoxStrings, ErrorsAndKeptSelection)
         box.Items().Add(QStringLiteral("d"));
         ADD_FAILURE() << "no error";
     } catch (const EOutOfResources &error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("Zeile kann nicht eingefügt werden"));
+        EXPECT_EQ(error.message(), QStringLiteral("Zeile kann nicht eingefügt werden"));
     }
     EXPECT_EQ(box.Items().Count(), 3);
     EXPECT_THROW(box.Items().Insert(9, QStringLiteral("x")), EOutOfResources);

@@ -383,11 +383,17 @@ TPartialDate ParsePartialDate(const QString &text)
         day = LeadingNumber(trimmed) & 0xFF;
         year = TrailingDigits(trimmed);
     } else {
-        QString separated = trimmed;
-        for (QChar &c : separated) {
-            if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.')
-                || c == QLatin1Char('/'))
-                c = DateSeparator;
+        // Blanks after a separator ("12. 3. 1987") belong to it: one run of
+        // separators is one separator, or the date would not convert and the
+        // day would be taken for the month.
+        QString separated;
+        for (const QChar c : trimmed) {
+            const bool isSeparator = c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.')
+                || c == QLatin1Char('/');
+            if (!isSeparator)
+                separated += c;
+            else if (!separated.endsWith(DateSeparator))
+                separated += DateSeparator;
         }
         QDate date;
         if (TryStrToDate(separated, date)) {
@@ -400,7 +406,11 @@ TPartialDate ParsePartialDate(const QString &text)
             if (end == trimmed.size()) {
                 year = number;
             } else {
+                // A number that cannot be a month (31.02.1987) leaves the month
+                // unknown instead of storing an impossible one.
                 month = number & 0xFF;
+                if (month > 12)
+                    month = 0;
                 year = TrailingDigits(trimmed);
             }
         }

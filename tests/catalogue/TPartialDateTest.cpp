@@ -89,6 +89,13 @@ TEST_F(PartialDateTest, ParsesFreeText)
         { "3/1987", D(1987, 3) },
         { "3.1987", D(1987, 3) },
         { "11-86", D(1986, 11) },
+        // separators followed by blanks count once
+        { "12. 3. 1987", D(1987, 3, 12) },
+        { "1. 12. 2001", D(2001, 12, 1) },
+        { "3 / 1987", D(1987, 3) },
+        // an impossible date keeps no impossible month
+        { "31.02.1987", D(1987) },
+        { "30.13.1987", D(1987) },
     };
     for (const Case &c : cases)
         EXPECT_EQ(Show(ParsePartialDate(QString::fromUtf8(c.text))), Show(c.expected)) << c.text;

@@ -116,6 +116,7 @@ void DoneBasics()
 
 QStringList ProgramParameters()
 {
+    ensureBasics();
     return parameters;
 }
 
@@ -160,6 +161,7 @@ void SetProgramDataFolder(const QString &subFolder)
 
 bool HasParam(const QString &prefix)
 {
+    ensureBasics();
     for (const QString &parameter : parameters) {
         if (parameter.startsWith(prefix, Qt::CaseInsensitive))
             return true;
@@ -169,6 +171,7 @@ bool HasParam(const QString &prefix)
 
 QString GetParamValue(const QString &prefix)
 {
+    ensureBasics();
     for (const QString &parameter : parameters) {
         if (parameter.startsWith(prefix, Qt::CaseInsensitive))
             return parameter.mid(prefix.size(), 255).trimmed();

@@ -10,8 +10,9 @@
 // copy of the program running per user. Folder texts end with "/".
 //
 // InitBasics runs first at program start (before the settings are opened)
-// and DoneBasics at its end; the folder routines start the basics on their
-// own when nobody has yet, so an early caller never sees empty folders.
+// and DoneBasics at its end; the folder and switch routines start the
+// basics on their own (from the application's command line) when nobody has
+// yet, so an early caller never sees empty folders or misses a switch.
 
 extern QString ProgramFolder; // folder of the program file (read-only at run time)
 extern QString ProgramBaseName; // program file name without folder and extension

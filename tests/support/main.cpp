@@ -23,6 +23,9 @@ int main(int argc, char **argv)
         if (!::mkdtemp(home.data()))
             return 98;
         ::setenv("TVX_TEST_HOME", home.constData(), 1);
+        // Qt's test mode ignores XDG_* and writes below $HOME/.qttest, so HOME
+        // moves into the private home as well.
+        ::setenv("HOME", home.constData(), 1);
         for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QByteArray dir = home + "/" + var;
             QDir().mkpath(QString::fromLocal8Bit(dir));

@@ -512,22 +512,27 @@ std::int64_t Table::recordCount()
     return m_countCache;
 }
 
-bool Table::findKey(const QVariantList &key)
+bool Table::seekKey(const QVariantList &key, bool exact)
 {
-    checkActive();
-    checkBrowseMode();
     const int n = std::min<int>(static_cast<int>(key.size()), static_cast<int>(m_orderFields.size()));
     QStringList conditions;
     const QString range = rangeCondition();
     if (!range.isEmpty())
         conditions.append(range);
+    QStringList columns;
     QStringList order;
     for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
         if (i < n)
-            conditions.append(orderColumn(i) + QStringLiteral(" = ?"));
+            columns.append(orderColumn(i));
         order.append(orderColumn(i));
     }
     order.append(QStringLiteral("rowid"));
+    if (n > 0) {
+        if (exact)
+            conditions.append(columns.join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?"));
+        else
+            conditions.append(QStringLiteral("(%1) >= (%2)").arg(columns.join(QStringLiteral(", ")), placeholders(n)));
+    }
     QString sql = selectList();
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -546,42 +551,19 @@ bool Table::findKey(const QVariantList &key)
     return found;
 }
 
+bool Table::findKey(const QVariantList &key)
+{
+    checkActive();
+    checkBrowseMode();
+    return seekKey(key, true);
+}
+
 void Table::findNearest(const QVariantList &key)
 {
     checkActive();
     checkBrowseMode();
-    const int n = std::min<int>(static_cast<int>(key.size()), static_cast<int>(m_orderFields.size()));
-    QStringList conditions;
-    const QString range = rangeCondition();
-    if (!range.isEmpty())
-        conditions.append(range);
-    QStringList columns;
-    QStringList order;
-    for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
-        if (i < n)
-            columns.append(orderColumn(i));
-        order.append(orderColumn(i));
-    }
-    order.append(QStringLiteral("rowid"));
-    if (n > 0)
-        conditions.append(QStringLiteral("(%1) >= (%2)").arg(columns.join(QStringLiteral(", ")), placeholders(n)));
-    QString sql = selectList();
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
-    sqlite::Statement &find = statement(sql);
-    int parameter = bindRange(find, 1);
-    for (int i = 0; i < n; ++i)
-        bindValue(find, parameter++, m_orderFields[static_cast<std::size_t>(i)], key[i]);
-    if (find.step()) {
-        readRow(find);
-        find.reset();
-        m_bof = m_eof = false;
-        m_stream = nullptr;
-    } else {
-        find.reset();
+    if (!seekKey(key, false))
         last();
-    }
 }
 
 void Table::setRange(const QVariantList &low, const QVariantList &high)

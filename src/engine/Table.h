@@ -148,6 +148,9 @@ private:
     int bindCurrentKey(sqlite::Statement &statement, int first) const;
     void readRow(sqlite::Statement &statement);
     bool seek(Direction direction, bool fromCurrent);
+    // Moves to the first row whose leading key fields equal the key (exact)
+    // or come at or after it; false and no move when there is none.
+    bool seekKey(const QVariantList &key, bool exact);
     bool stepStream();
     bool reloadCurrent();
     void setEmpty();

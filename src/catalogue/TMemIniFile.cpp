@@ -16,9 +16,11 @@ bool SameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Decimal, or hexadecimal after "0x" or "$", with an optional sign; a
-// hexadecimal number may use all 32 bits (so $FF000005 is a system colour).
-bool ParseInteger(const QString &text, int &value)
+} // namespace
+
+// A hexadecimal number may use all 32 bits, so that $FF000005 is a system
+// colour.
+bool TryStrToInt(const QString &text, int &value)
 {
     int pos = 0;
     bool negative = false;
@@ -63,6 +65,8 @@ bool ParseInteger(const QString &text, int &value)
     value = int(negative ? quint32(0) - bits : bits);
     return true;
 }
+
+namespace {
 
 bool HexToBytes(const QString &text, QByteArray &data)
 {
@@ -228,7 +232,7 @@ void TMemIniFile::WriteString(const QString &section, const QString &key, const 
 int TMemIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
 {
     int value = 0;
-    return ParseInteger(ReadString(section, key, QString()), value) ? value : defaultValue;
+    return TryStrToInt(ReadString(section, key, QString()), value) ? value : defaultValue;
 }
 
 void TMemIniFile::WriteInteger(const QString &section, const QString &key, int value)

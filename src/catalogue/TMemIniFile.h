@@ -11,6 +11,10 @@
 // fraction being the time of day.
 using TDateTime = double;
 
+// An integer in the form of the settings files: decimal, or hexadecimal
+// after "0x" or "$" (which may use all 32 bits), with an optional sign.
+bool TryStrToInt(const QString &text, int &value);
+
 // A settings file could not be written back.
 class EIniFileError : public std::runtime_error
 {

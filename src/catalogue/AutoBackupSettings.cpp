@@ -1,0 +1,34 @@
+#include "AutoBackupSettings.h"
+
+#include "DatabaseSettings.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+
+TAutoBackupSettings AutoBackupSettings;
+
+namespace {
+const QString Section = QStringLiteral("Auto-Sicherung");
+const QString SaveSwitch = QStringLiteral("/SAVE=");
+} // namespace
+
+void LoadAutoBackupSettings()
+{
+    TAutoBackupSettings s;
+    if (!DatabaseIni) {
+        AutoBackupSettings = s;
+        return;
+    }
+    const TMyMemIniFile &ini = *DatabaseIni;
+    if (HasParam(SaveSwitch))
+        s.Folder = GetParamValue(SaveSwitch);
+    else
+        s.Folder = ini.ReadString(Section, QStringLiteral("Pfad"), CurrentDBTablesFolder);
+    s.Moment = ini.ReadInteger(Section, QStringLiteral("Aktiviert"), 0);
+    s.Generations = ini.ReadInteger(Section, QStringLiteral("Generationen"), 3);
+    s.IntervalDays = ini.ReadInteger(Section, QStringLiteral("Intervall"), 1);
+    s.NewRecordings = ini.ReadInteger(Section, QStringLiteral("Neue"), 0);
+    s.RecordingsDue = ini.ReadInteger(Section, QStringLiteral("Aufnahmen"), 10);
+    s.LastBackup = ini.ReadDateTime(Section, QStringLiteral("Datum"), 0);
+    s.Pictures = ini.ReadBool(Section, QStringLiteral("Bilder"), true);
+    AutoBackupSettings = s;
+}

@@ -6,6 +6,7 @@
 #include "TAdvComboBox.h"
 #include "TDataComboBox.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -268,4 +269,20 @@ TEST(AdvComboBox, EditingEntries)
     box.SetItemIndex(-1);
     box.BeginRename();
     EXPECT_FALSE(box.Editing());
+}
+
+TEST(MyComboBox, DropDownWidth)
+{
+    TMyComboBox box;
+    box.resize(80, 24);
+    box.Items().AddStrings({ QStringLiteral("Eine recht lange Zeile der Liste"), QStringLiteral("kurz") });
+    box.show();
+    box.SetDropDownWidth(300);
+    box.showPopup();
+    EXPECT_GE(box.view()->width(), 300);
+    box.hidePopup();
+    box.SetDropDownWidth(0);
+    box.showPopup();
+    EXPECT_EQ(box.view()->minimumWidth(), 0) << "0: as wide as the box";
+    box.hidePopup();
 }

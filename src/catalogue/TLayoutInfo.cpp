@@ -1,0 +1,514 @@
+#include "TLayoutInfo.h"
+
+#include "Collation.h"
+#include "Database.h"
+#include "DatabaseSettings.h"
+#include "ModelTables.h"
+#include "ProgressIndicator.h"
+#include "TMyTable.h"
+#include "TSortList.h"
+
+#include <array>
+
+namespace {
+TLayoutInfo noLayout { -1, QStringLiteral("<nicht angegeben>") };
+} // namespace
+
+TLayoutInfo *const NoLayout = &noLayout;
+
+TMyTable *LabelQueueTable = nullptr;
+TMyTable *InlayQueueTable = nullptr;
+TMyTable *InlayLayoutTable = nullptr;
+TMyTable *LabelLayoutTable = nullptr;
+
+TLayoutInfo *CurrentInlayLayout = NoLayout;
+TLayoutInfo *CurrentLabelLayout = NoLayout;
+
+int LoadedInlayLayoutNr = -1;
+int LoadedLabelLayoutNr = -1;
+QString InlayLayoutName;
+QString LabelLayoutName;
+TPageFormat PageFormat;
+TInlayFormat InlayFormat;
+TLabelFormat BackLabelFormat;
+TLabelFormat TopLabelFormat;
+int InlayOptionsField = -1;
+int LabelOptionsField = -1;
+
+namespace {
+
+QString &tablePrefix()
+{
+    static QString prefix = QStringLiteral("TVX2");
+    return prefix;
+}
+
+QString TableName(const char *suffix)
+{
+    return tablePrefix() + QLatin1String(suffix);
+}
+
+// The registered table, opened again when closing the database freed it.
+TMyTable *Table(TMyTable *&variable, const char *suffix)
+{
+    variable = SharedModelTable(TableName(suffix));
+    variable->cancelRange();
+    if (!variable->indexName().isEmpty())
+        variable->setIndexName(QString());
+    return variable;
+}
+
+TMyTable *LabelQueue()
+{
+    return Table(LabelQueueTable, "-Etiketten");
+}
+TMyTable *InlayQueue()
+{
+    return Table(InlayQueueTable, "-Einleger");
+}
+TMyTable *InlayLayouts()
+{
+    return Table(InlayLayoutTable, "-EinLayouts");
+}
+TMyTable *LabelLayouts()
+{
+    return Table(LabelLayoutTable, "-EtiLayouts");
+}
+
+int CompareLayoutNumbers(const void *a, const void *b, intptr_t)
+{
+    const int x = static_cast<const TLayoutInfo *>(a)->LfdNr;
+    const int y = static_cast<const TLayoutInfo *>(b)->LfdNr;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int CompareLayoutNames(const void *a, const void *b, intptr_t)
+{
+    return engine::compareGerman(
+        static_cast<const TLayoutInfo *>(a)->Name, static_cast<const TLayoutInfo *>(b)->Name);
+}
+
+void LayoutName(const void *item, QString &text)
+{
+    text = static_cast<const TLayoutInfo *>(item)->Name;
+}
+
+int Field(const TMyTable *table, const char *name)
+{
+    return table->FieldIndex(QString::fromLatin1(name), true);
+}
+
+// The page fields stand at the same positions in both layout tables.
+struct PageFields
+{
+    explicit PageFields(const TMyTable *t)
+        : lfdNr(Field(t, "LfdNr"))
+        , name(Field(t, "Name"))
+        , seitenFormat(Field(t, "SeitenFormat"))
+        , seitenBreite(Field(t, "SeitenBreite"))
+        , seitenHoehe(Field(t, "SeitenHoehe"))
+        , orientierung(Field(t, "Orientierung"))
+    { }
+    int lfdNr, name, seitenFormat, seitenBreite, seitenHoehe, orientierung;
+};
+
+// A field and where its value lives in memory.
+template<class T> struct Binding
+{
+    const char *field;
+    T *value;
+};
+
+std::array<Binding<int>, 16> InlayIntegers()
+{
+    TInlayFormat &f = InlayFormat;
+    return { { { "Hoehe", &f.Hoehe }, { "BreiteA", &f.BreiteA }, { "BreiteB", &f.BreiteB },
+        { "BreiteC", &f.BreiteC }, { "MinderungB", &f.MinderungB }, { "MinderungC", &f.MinderungC },
+        { "Drehung", &f.Drehung }, { "TextDrehungA", &f.TextDrehungA }, { "TextDrehungB", &f.TextDrehungB },
+        { "TextDrehungC", &f.TextDrehungC }, { "RandOben", &f.RandOben }, { "RandLinks", &f.RandLinks },
+        { "Reihen", &f.Reihen }, { "Spalten", &f.Spalten }, { "SpAbst", &f.SpAbst },
+        { "ReiAbst", &f.ReiAbst } } };
+}
+
+std::array<Binding<bool>, 3> InlayFlags()
+{
+    TInlayFormat &f = InlayFormat;
+    return { { { "Schnittmarken", &f.SchnittMarken }, { "Knickmarken", &f.KnickMarken },
+        { "Knicklinien", &f.KnickLinien } } };
+}
+
+// The eleven fields of one label kind, named with its prefix ("R_", "O_").
+struct LabelFields
+{
+    LabelFields(const TMyTable *t, const QString &prefix, TLabelFormat &format)
+    {
+        const auto field
+            = [&](const char *name) { return t->FieldIndex(prefix + QLatin1String(name), true); };
+        integers = { { { field("Hoehe"), &format.Hoehe }, { field("Breite"), &format.Breite },
+            { field("RandOben"), &format.RandOben }, { field("RandLinks"), &format.RandLinks },
+            { field("Spalten"), &format.Spalten }, { field("SpAbst"), &format.SpAbst },
+            { field("Reihen"), &format.Reihen }, { field("ReiAbst"), &format.ReiAbst },
+            { field("HGruppe"), &format.HGruppe }, { field("VGruppe"), &format.VGruppe } } };
+        gedreht = field("Gedreht");
+        this->format = &format;
+    }
+    std::array<std::pair<int, int *>, 10> integers {};
+    int gedreht = -1;
+    TLabelFormat *format = nullptr;
+
+    void Read(const TMyTable *t) const
+    {
+        for (const auto &[index, value] : integers)
+            *value = int(t->asInteger(index));
+        format->Gedreht = t->asBoolean(gedreht);
+    }
+    void Write(TMyTable *t) const
+    {
+        for (const auto &[index, value] : integers)
+            t->setValue(index, *value);
+        t->setValue(gedreht, format->Gedreht);
+    }
+};
+
+template<class Write> void WriteAndPost(TMyTable *table, Write write)
+{
+    try {
+        write();
+        table->post();
+    } catch (...) {
+        try {
+            table->cancel();
+        } catch (...) { }
+        throw;
+    }
+}
+
+void ReadPage(const TMyTable *t, const PageFields &f)
+{
+    PageFormat.SeitenFormat = int(t->asInteger(f.seitenFormat));
+    PageFormat.SeitenBreite = int(t->asInteger(f.seitenBreite));
+    PageFormat.SeitenHoehe = int(t->asInteger(f.seitenHoehe));
+    PageFormat.Orientierung = int(t->asInteger(f.orientierung));
+}
+
+void WritePage(TMyTable *t, const PageFields &f, const QString &name)
+{
+    t->setValue(f.name, name);
+    t->setValue(f.seitenFormat, PageFormat.SeitenFormat);
+    t->setValue(f.seitenBreite, PageFormat.SeitenBreite);
+    t->setValue(f.seitenHoehe, PageFormat.SeitenHoehe);
+    t->setValue(f.orientierung, PageFormat.Orientierung);
+}
+
+TLayoutInfo *ByNumber(const TSortList &list, int number)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        auto *info = list.Item<TLayoutInfo>(i);
+        if (info->LfdNr == number)
+            return info;
+    }
+    return NoLayout;
+}
+
+TLayoutInfo *AddInfo(TSortList &byNumber, TSortList &byName, int number, const QString &name)
+{
+    auto *info = new TLayoutInfo { number, name };
+    byNumber.Add(info);
+    byName.Add(info);
+    return info;
+}
+
+void LoadList(
+    TMyTable *table, TSortList &byNumber, TSortList &byName, TLayoutInfo *&current, const QString &section)
+{
+    const PageFields fields(table);
+    byNumber.SetSorted(false);
+    byName.SetSorted(false);
+    for (table->first(); !table->eof(); table->next())
+        AddInfo(byNumber, byName, int(table->asInteger(fields.lfdNr)), table->asString(fields.name));
+    byNumber.SetSorted(true);
+    byName.SetSorted(true);
+    current = ByNumber(byNumber, ReadLayoutNumber(section));
+    if (current == NoLayout && byNumber.Count() > 0)
+        current = byNumber.Item<TLayoutInfo>(0);
+}
+
+// The queue rows of one layout; the range leaves the cursor as it found it.
+void DeleteQueueRows(TMyTable *queue, int layoutNr)
+{
+    queue->setRange({ layoutNr }, { layoutNr });
+    try {
+        queue->first();
+        while (!queue->eof())
+            queue->remove();
+    } catch (...) {
+        queue->cancelRange();
+        throw;
+    }
+    queue->cancelRange();
+}
+
+void DeleteLayout(TLayoutInfo *info, TMyTable *queue, TMyTable *layouts, int &loadedNr, TSortList &byNumber,
+    TSortList &byName, TLayoutInfo *&current)
+{
+    if (!info)
+        return;
+    {
+        // The layout and its queue rows go together or not at all.
+        engine::Transaction transaction(*layouts->database());
+        DeleteQueueRows(queue, info->LfdNr);
+        if (info->LfdNr >= 0 && layouts->findKey({ info->LfdNr }))
+            layouts->remove();
+        transaction.commit();
+    }
+    loadedNr = -1;
+    if (info == NoLayout)
+        return;
+    if (current == info)
+        current = NoLayout;
+    byName.Remove(info);
+    byNumber.Remove(info);
+}
+
+TLayoutInfo *Queue(TMyTable *queue, TLayoutInfo *layout, int mediumNr)
+{
+    const int layoutField = Field(queue, "LayoutNr");
+    const int mediumField = Field(queue, "KassNr");
+    if (!queue->findKey({ layout->LfdNr, mediumNr })) {
+        queue->append();
+        WriteAndPost(queue, [&] {
+            queue->setValue(layoutField, layout->LfdNr);
+            queue->setValue(mediumField, mediumNr);
+        });
+    }
+    return layout;
+}
+
+void RemoveFromQueue(TMyTable *queue, int mediumNr)
+{
+    const int mediumField = Field(queue, "KassNr");
+    queue->first();
+    while (!queue->eof()) {
+        if (queue->asInteger(mediumField) == mediumNr)
+            queue->remove();
+        else
+            queue->next();
+    }
+}
+
+} // namespace
+
+TSortList &InlayLayoutsByNumber()
+{
+    static TSortList list(CompareLayoutNumbers, true, DeleteRecord<TLayoutInfo>, LayoutName);
+    return list;
+}
+
+TSortList &LabelLayoutsByNumber()
+{
+    static TSortList list(CompareLayoutNumbers, true, DeleteRecord<TLayoutInfo>, LayoutName);
+    return list;
+}
+
+TSortList &InlayLayoutsByName()
+{
+    static TSortList list(CompareLayoutNames, false, nullptr, LayoutName);
+    return list;
+}
+
+TSortList &LabelLayoutsByName()
+{
+    static TSortList list(CompareLayoutNames, false, nullptr, LayoutName);
+    return list;
+}
+
+void OpenLayoutTables(const QString &prefix)
+{
+    tablePrefix() = prefix;
+    LabelQueue();
+    InlayQueue();
+    InlayLayouts();
+    LabelLayouts();
+}
+
+void LoadLayoutLists(bool)
+{
+    // Emptied whether or not the caller says it reloads: a second database
+    // must not find the layouts of the first in the lists.
+    InlayLayoutsByName().Clear();
+    LabelLayoutsByName().Clear();
+    InlayLayoutsByNumber().Clear();
+    LabelLayoutsByNumber().Clear();
+    CurrentInlayLayout = NoLayout;
+    CurrentLabelLayout = NoLayout;
+
+    InlayOptionsField = Field(InlayLayouts(), "Optionen");
+    LabelOptionsField = Field(LabelLayouts(), "Optionen");
+    LoadInlayLayoutList();
+    LoadLabelLayoutList();
+    ProgressLine->Step();
+}
+
+void LoadInlayLayoutList()
+{
+    LoadList(InlayLayouts(), InlayLayoutsByNumber(), InlayLayoutsByName(), CurrentInlayLayout,
+        QStringLiteral("Drucken\\Einleger"));
+}
+
+void LoadLabelLayoutList()
+{
+    LoadList(LabelLayouts(), LabelLayoutsByNumber(), LabelLayoutsByName(), CurrentLabelLayout,
+        QStringLiteral("Drucken\\Etiketten"));
+}
+
+void FreeLayoutLists()
+{
+    CurrentInlayLayout = NoLayout;
+    CurrentLabelLayout = NoLayout;
+    LoadedInlayLayoutNr = -1;
+    LoadedLabelLayoutNr = -1;
+    InlayLayoutsByName().Clear();
+    LabelLayoutsByName().Clear();
+    InlayLayoutsByNumber().Clear();
+    LabelLayoutsByNumber().Clear();
+    for (TMyTable **table : { &LabelQueueTable, &InlayQueueTable, &InlayLayoutTable, &LabelLayoutTable }) {
+        CloseTable(*table);
+        *table = nullptr;
+    }
+}
+
+TLayoutInfo *InlayLayoutByNumber(int number)
+{
+    return ByNumber(InlayLayoutsByNumber(), number);
+}
+
+TLayoutInfo *LabelLayoutByNumber(int number)
+{
+    return ByNumber(LabelLayoutsByNumber(), number);
+}
+
+TLayoutInfo *AddInlayLayoutInfo(int number, const QString &name)
+{
+    return AddInfo(InlayLayoutsByNumber(), InlayLayoutsByName(), number, name);
+}
+
+TLayoutInfo *AddLabelLayoutInfo(int number, const QString &name)
+{
+    return AddInfo(LabelLayoutsByNumber(), LabelLayoutsByName(), number, name);
+}
+
+bool LoadInlayLayout(int number)
+{
+    TMyTable *table = InlayLayouts();
+    const PageFields page(table);
+    if (!table->findKey({ number }))
+        return false;
+    LoadedInlayLayoutNr = number;
+    InlayLayoutName = table->asString(page.name);
+    ReadPage(table, page);
+    for (const auto &binding : InlayIntegers())
+        *binding.value = int(table->asInteger(Field(table, binding.field)));
+    for (const auto &binding : InlayFlags())
+        *binding.value = table->asBoolean(Field(table, binding.field));
+    return true;
+}
+
+bool LoadLabelLayout(int number)
+{
+    TMyTable *table = LabelLayouts();
+    const PageFields page(table);
+    const LabelFields back(table, QStringLiteral("R_"), BackLabelFormat);
+    const LabelFields top(table, QStringLiteral("O_"), TopLabelFormat);
+    const int typ = Field(table, "Typ");
+    if (!table->findKey({ number }))
+        return false;
+    LoadedLabelLayoutNr = number;
+    LabelLayoutName = table->asString(page.name);
+    ReadPage(table, page);
+    PageFormat.Typ = int(table->asInteger(typ));
+    back.Read(table);
+    top.Read(table);
+    return true;
+}
+
+int SaveInlayLayout(bool append)
+{
+    TMyTable *table = InlayLayouts();
+    const PageFields page(table);
+    if (append)
+        table->append();
+    else if (LoadedInlayLayoutNr >= 0 && table->findKey({ LoadedInlayLayoutNr }))
+        table->edit();
+    else
+        return -1;
+    WriteAndPost(table, [&] {
+        WritePage(table, page, InlayLayoutName);
+        for (const auto &binding : InlayIntegers())
+            table->setValue(Field(table, binding.field), *binding.value);
+        for (const auto &binding : InlayFlags())
+            table->setValue(Field(table, binding.field), *binding.value);
+    });
+    LoadedInlayLayoutNr = int(table->asInteger(page.lfdNr));
+    return LoadedInlayLayoutNr;
+}
+
+int SaveLabelLayout(bool append)
+{
+    TMyTable *table = LabelLayouts();
+    const PageFields page(table);
+    const LabelFields back(table, QStringLiteral("R_"), BackLabelFormat);
+    const LabelFields top(table, QStringLiteral("O_"), TopLabelFormat);
+    const int typ = Field(table, "Typ");
+    if (append)
+        table->append();
+    else if (LoadedLabelLayoutNr >= 0 && table->findKey({ LoadedLabelLayoutNr }))
+        table->edit();
+    else
+        return -1;
+    WriteAndPost(table, [&] {
+        WritePage(table, page, LabelLayoutName);
+        table->setValue(typ, PageFormat.Typ);
+        back.Write(table);
+        top.Write(table);
+    });
+    LoadedLabelLayoutNr = int(table->asInteger(page.lfdNr));
+    return LoadedLabelLayoutNr;
+}
+
+void DeleteInlayLayout(TLayoutInfo *info)
+{
+    DeleteLayout(info, InlayQueue(), InlayLayouts(), LoadedInlayLayoutNr, InlayLayoutsByNumber(),
+        InlayLayoutsByName(), CurrentInlayLayout);
+}
+
+void DeleteLabelLayout(TLayoutInfo *info)
+{
+    DeleteLayout(info, LabelQueue(), LabelLayouts(), LoadedLabelLayoutNr, LabelLayoutsByNumber(),
+        LabelLayoutsByName(), CurrentLabelLayout);
+}
+
+TLayoutInfo *QueueMediumForInlay(int layoutNr, int mediumNr)
+{
+    TLayoutInfo *layout = InlayLayoutByNumber(layoutNr);
+    if (layout == NoLayout)
+        layout = CurrentInlayLayout;
+    return Queue(InlayQueue(), layout, mediumNr);
+}
+
+TLayoutInfo *QueueMediumForLabel(int layoutNr, int mediumNr)
+{
+    TLayoutInfo *layout = LabelLayoutByNumber(layoutNr);
+    if (layout == NoLayout)
+        layout = CurrentLabelLayout;
+    return Queue(LabelQueue(), layout, mediumNr);
+}
+
+void RemoveMediumFromPrintQueues(int mediumNr)
+{
+    TMyTable *labels = LabelQueue();
+    TMyTable *inlays = InlayQueue();
+    engine::Transaction transaction(*labels->database());
+    RemoveFromQueue(labels, mediumNr);
+    RemoveFromQueue(inlays, mediumNr);
+    transaction.commit();
+}

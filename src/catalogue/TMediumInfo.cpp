@@ -1,0 +1,95 @@
+#include "TMediumInfo.h"
+
+#include "TAufnInfo.h"
+
+#include <cmath>
+
+QString MediumKindShortText(int kind)
+{
+    switch (kind) {
+    case MediumKindUnknown:
+        return QStringLiteral("???");
+    case MediumKindInternal:
+        return QStringLiteral("int.DT");
+    case MediumKindCassette:
+        return QStringLiteral("Kass.");
+    case MediumKindDvd:
+        return QStringLiteral("DVD");
+    case MediumKindExternal:
+        return QStringLiteral("ext.DT");
+    default:
+        return QString();
+    }
+}
+
+QString MediumKindLongText(int kind)
+{
+    switch (kind) {
+    case MediumKindUnknown:
+        return QStringLiteral("???");
+    case MediumKindInternal:
+        return QStringLiteral("interner DT");
+    case MediumKindCassette:
+        return QStringLiteral("Kassette");
+    case MediumKindDvd:
+        return QStringLiteral("DVD/CD");
+    case MediumKindExternal:
+        return QStringLiteral("externer DT");
+    default:
+        return QString();
+    }
+}
+
+int CompareRecordingPositions(const void *a, const void *b, intptr_t)
+{
+    const auto *x = static_cast<const TAufnInfo *>(a);
+    const auto *y = static_cast<const TAufnInfo *>(b);
+    // Rounded to the even second, as the stored lists always were ordered.
+    const double difference = std::nearbyint(x->TimeCode - y->TimeCode);
+    if (difference < 0)
+        return -1;
+    if (difference > 0)
+        return 1;
+    return x->Index < y->Index ? -1 : (x->Index > y->Index ? 1 : 0);
+}
+
+TMediumInfo::TMediumInfo()
+    : AufnListe(CompareRecordingPositions, false)
+{ }
+
+TMediumInfo::~TMediumInfo() = default;
+
+TLookupInfo *&TMediumInfo::AnwInfo(int i)
+{
+    switch (i) {
+    case 0:
+        return AnwInfoA;
+    case 1:
+        return AnwInfoB;
+    case 2:
+        return AnwInfoC;
+    case 3:
+        return AnwInfoD;
+    case 4:
+        return AnwInfoE;
+    default:
+        return AnwInfoF;
+    }
+}
+
+TKassettenInfo *TMediumInfo::Kassette() const
+{
+    return MedienArt == MediumKindCassette ? dynamic_cast<TKassettenInfo *>(Details.get()) : nullptr;
+}
+
+TExtMedInfo *TMediumInfo::ExtMed() const
+{
+    return MedienArt == MediumKindDvd || MedienArt == MediumKindExternal
+        ? dynamic_cast<TExtMedInfo *>(Details.get())
+        : nullptr;
+}
+
+TIntMedInfo *TMediumInfo::IntMed() const
+{
+    return MedienArt == MediumKindInternal ? dynamic_cast<TIntMedInfo *>(Details.get()) : nullptr;
+}

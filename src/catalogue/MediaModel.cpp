@@ -786,8 +786,9 @@ void DeleteMedium(TMediumInfo *&medium)
         engine::Transaction transaction(*table->database());
         if (medium->LfdNr >= 0) {
             DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
-            if (medium->MedienArt == MediumKindCassette)
-                RemoveMediumFromPrintQueues(medium->LfdNr);
+            // The queues take media of every kind, so every kind leaves them:
+            // a row left behind would print a label for no medium.
+            RemoveMediumFromPrintQueues(medium->LfdNr);
             // Lendings of a deleted medium would be dropped at the next
             // open; they go now, so that no lending points at a freed medium.
             DeleteLendingRowsOfMedium(medium->LfdNr);

@@ -327,10 +327,13 @@ TEST_F(MediaModelTest, SavedMediaLoadWithEveryFieldAndTheirDetails)
     InsertMedium(internal);
     const int cassetteNr = cassette->LfdNr;
     const int dvdNr = dvd->LfdNr;
-    DatabaseIni->WriteInteger(QStringLiteral("Status"), QStringLiteral("Kassette"), dvdNr);
+    CurrentMedium = dvd;
 
-    // Closing and opening again, as the database session does.
+    // Closing and opening again, as the database session does; the current
+    // medium is remembered in the settings.
     FreeMedia();
+    EXPECT_EQ(CurrentMedium, nullptr);
+    EXPECT_EQ(DatabaseIni->ReadInteger(QStringLiteral("Status"), QStringLiteral("Kassette"), -1), dvdNr);
     FreeStandorte();
     FreeProjekte();
     OpenStandorte();
@@ -496,9 +499,12 @@ TEST_F(MediaModelTest, DeletingAMediumDeletesTheDetailsRowOfItsKind)
     for (const auto &c : cases) {
         TMediumInfo *m = AddMedium(QString(), 1, c.kind);
         ASSERT_EQ(RowCount(QString::fromLatin1(c.table)), 1) << c.kind;
+        AppendRow(QStringLiteral("TVX2-Etiketten"), { { "LayoutNr", 1 }, { "KassNr", m->LfdNr } });
         DeleteMedium(m);
         EXPECT_EQ(RowCount(QString::fromLatin1(c.table)), 0) << c.kind;
         EXPECT_EQ(RowCount(QStringLiteral("TVX2-Medien")), 0) << c.kind;
+        // Media of every kind can wait for a label; a deleted one must not.
+        EXPECT_EQ(RowCount(QStringLiteral("TVX2-Etiketten")), 0) << c.kind;
     }
 }
 

@@ -1,0 +1,305 @@
+// Opening a database of 10,000 media and 100,000 recordings through the
+// database session, as the main window opens one: version check, every
+// table, the whole catalogue loaded. Compared with a raw SQLite read of
+// every row of every table of the same file. Both start cold where the
+// system lets us drop the file's pages from the page cache.
+#include "BenchSupport.h"
+
+#include "CatalogueSchema.h"
+#include "CreateDatabase.h"
+#include "Database.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "Session.h"
+#include "TDMPiktogramme.h"
+#include "TMyTable.h"
+#include "TSortList.h"
+#include "TablePassword.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int mediaCount = 10000;
+constexpr int recordingsPerMedium = 10;
+constexpr int recordingCount = mediaCount * recordingsPerMedium;
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString databaseFolder()
+{
+    return scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
+}
+
+const QStringList &Titles()
+{
+    static const QStringList titles { QStringLiteral("Der Name der Rose"),
+        QStringLiteral("Tatort: Reifezeugnis"), QStringLiteral("Die Blechtrommel"),
+        QStringLiteral("Das Boot"), QStringLiteral("Lola rennt"),
+        QStringLiteral("Heimat – Eine deutsche Chronik"), QStringLiteral("Sportschau"),
+        QStringLiteral("Ein Käfig voller Narren"), QStringLiteral("Tagesschau"),
+        QStringLiteral("Metropolis") };
+    return titles;
+}
+
+int KindOf(int i)
+{
+    // Mostly cassettes, as catalogues of this kind are.
+    switch (i % 10) {
+    case 0:
+        return 1;
+    case 1:
+        return 4;
+    case 2:
+    case 3:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+std::unique_ptr<TMyTable> Open(const QString &name)
+{
+    std::unique_ptr<TMyTable> table(OpenTableAt(TablesFolder(), name, QString(), false, false, true));
+    table->open();
+    return table;
+}
+
+void Set(TMyTable &table, const char *field, const QVariant &value)
+{
+    table.setValue(table.FieldIndex(QString::fromLatin1(field), true), value);
+}
+
+// Rows as the model writes them, straight into the tables in one
+// transaction: the benchmark measures opening, not the model's saves.
+void BuildCatalogue()
+{
+    SetCurrentDatabase(databaseFolder(), QStringLiteral("Bench"));
+    QDir().mkpath(CurrentDBTablesFolder);
+    CreateDatabaseTables(CurrentDBTablesFolder);
+    engine::Session::instance().addPassword(CatalogueTablePassword());
+    SetTablesFolder(CurrentDBTablesFolder);
+
+    auto media = Open(QStringLiteral("TVX2-Medien"));
+    auto cassettes = Open(QStringLiteral("TVX2-Kassetten"));
+    auto dvds = Open(QStringLiteral("TVX2-ExtMedien"));
+    auto internal = Open(QStringLiteral("TVX2-IntMedien"));
+    auto recordings = Open(QStringLiteral("TVX2-Aufnahmen"));
+    auto files = Open(QStringLiteral("TVX2-AufnDateien"));
+    engine::Transaction bulk(*media->database());
+    for (int m = 0; m < mediaCount; ++m) {
+        const int kind = KindOf(m);
+        media->append();
+        Set(*media, "MedienArt", kind);
+        Set(*media, "Nummer", m + 1);
+        Set(*media, "Titel", QStringLiteral("Medium %1").arg(m + 1));
+        Set(*media, "Standort", 1);
+        media->post();
+        const int lfdNr = int(media->asInteger(0));
+        TMyTable *details = kind == 2 ? cassettes.get() : kind == 1 ? internal.get() : dvds.get();
+        details->append();
+        Set(*details, "MediumNr", lfdNr);
+        if (kind == 2)
+            Set(*details, "Laenge", 240 * 60);
+        details->post();
+
+        for (int k = 0; k < recordingsPerMedium; ++k) {
+            const int i = m * recordingsPerMedium + k;
+            recordings->append();
+            Set(*recordings, "MediumNr", lfdNr);
+            Set(*recordings, "Index", k);
+            Set(*recordings, "TimeCode", k * 1200.0);
+            Set(*recordings, "Laenge", 1100.0 + (i % 7) * 10);
+            Set(*recordings, "VonDatum", (1980 + i % 40) << 16);
+            Set(*recordings, "Titel", QStringLiteral("%1 (%2)").arg(Titles()[i % Titles().size()]).arg(i));
+            Set(*recordings, "Kategorie", 1 + i % 14);
+            if (i % 4 == 0)
+                Set(*recordings, "Inhalt",
+                    QStringLiteral("Kurzer Inhalt der Aufnahme %1 mit ein paar Worten.").arg(i));
+            if (i % 8 == 0)
+                Set(*recordings, "Kommentar", QStringLiteral("Kommentar %1").arg(i));
+            recordings->post();
+            if (kind == 1 || kind == 4) {
+                files->append();
+                Set(*files, "AufnNr", qlonglong(recordings->asInteger(0)));
+                Set(*files, "Dateiname", QStringLiteral("aufnahme-%1.mkv").arg(i));
+                Set(*files, "Groesse", 700000 + i);
+                files->post();
+            }
+        }
+    }
+    bulk.commit();
+    engine::Session::instance().removeAllPasswords();
+}
+
+const QString &CatalogueFile()
+{
+    static const QString file = [] {
+        BuildCatalogue();
+        return engine::Database::catalogueFile(CurrentDBTablesFolder);
+    }();
+    return file;
+}
+
+bool coldPossible = true;
+
+// Drops the file's pages from the page cache, so the next read comes from
+// the disk (or whatever lies below the cache). The pages are clean: the
+// catalogue writes with synchronous=FULL.
+void DropFromPageCache(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        coldPossible = false;
+        return;
+    }
+    ::fdatasync(fd);
+    if (::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) != 0)
+        coldPossible = false;
+    ::close(fd);
+}
+
+void BM_OpenDatabaseFilesCold(benchmark::State &state)
+{
+    const QString file = CatalogueFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
+        DropFromPageCache(file);
+        state.ResumeTiming();
+
+        const quint8 result = OpenDatabaseFiles(CurrentDBTablesFolder);
+
+        state.PauseTiming();
+        if (result != OpenResultOK)
+            state.SkipWithError(("open failed: " + OpenErrorMessage).toUtf8().constData());
+        else if (RecordingsByLfdNr().Count() != recordingCount)
+            state.SkipWithError("recordings missing");
+        CloseDatabaseFiles();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (mediaCount + recordingCount));
+}
+BENCHMARK(BM_OpenDatabaseFilesCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every column of every row of every table, into the values the program
+// keeps: integers, doubles, QStrings and byte arrays.
+void BM_RawReadAllTablesCold(benchmark::State &state)
+{
+    const QString file = CatalogueFile();
+    qint64 checksum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DropFromPageCache(file);
+        state.ResumeTiming();
+
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        QStringList tables;
+        sqlite3_stmt *list = nullptr;
+        sqlite3_prepare_v2(db,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &list,
+            nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+        sqlite3_finalize(list);
+
+        for (const QString &table : tables) {
+            const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8();
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+            const int columns = sqlite3_column_count(stmt);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_INTEGER:
+                        checksum += sqlite3_column_int64(stmt, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        checksum += qint64(sqlite3_column_double(stmt, c));
+                        break;
+                    case SQLITE_TEXT:
+                        checksum
+                            += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                sqlite3_column_bytes(stmt, c))
+                                   .size();
+                        break;
+                    case SQLITE_BLOB:
+                        checksum += QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                            sqlite3_column_bytes(stmt, c))
+                                        .size();
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.SetItemsProcessed(state.iterations() * (mediaCount + recordingCount));
+}
+BENCHMARK(BM_RawReadAllTablesCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One more open, timing each loading step through the session's observer,
+// so that a missed goal shows where the time goes.
+void PrintStepTimes()
+{
+    QElapsedTimer clock;
+    QList<QPair<QString, qint64>> steps;
+    SetCatalogueLoadObserver([&](const QString &step) {
+        steps.append({ step, clock.nsecsElapsed() });
+        clock.restart();
+    });
+    OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
+    DropFromPageCache(CatalogueFile());
+    QElapsedTimer total;
+    total.start();
+    clock.start();
+    OpenDatabaseFiles(CurrentDBTablesFolder);
+    const qint64 all = total.nsecsElapsed();
+    SetCatalogueLoadObserver({});
+    CloseDatabaseFiles();
+    // The first step's time is the version check and the opening of the tables.
+    std::printf("one open, %.1f ms in all:", all / 1e6);
+    for (const auto &[step, nsecs] : steps)
+        std::printf(" %s %.1f", qPrintable(step), nsecs / 1e6);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // The pictograms load with the catalogue, as in the program.
+    TDMPiktogramme pictograms;
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintStepTimes();
+    std::printf("page cache dropped before each run: %s\n", coldPossible ? "yes (cold)" : "no (warm)");
+    reporter.printRatio("open / raw read", "BM_OpenDatabaseFilesCold", "BM_RawReadAllTablesCold", 2.0);
+    std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include "TMyTable.h"
 #include "TSortList.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -141,9 +142,80 @@ int EntryNumber(const TLookupInfo *entry)
     return entry ? entry->LfdNr : -1;
 }
 
-TLookupInfo *Entry(TLookupClass *cache, int number)
+// Loading looks up the same few numbers over and over (most recordings
+// carry the none entry); each cache's last answer is kept for the next row.
+template<class Result, class Find> class LastLookup
 {
-    return LookupByNumber(cache, number);
+public:
+    explicit LastLookup(Find find)
+        : m_find(find)
+    { }
+    Result *operator()(int number)
+    {
+        if (!m_known || number != m_number) {
+            m_result = m_find(number);
+            m_number = number;
+            m_known = true;
+        }
+        return m_result;
+    }
+
+private:
+    Find m_find;
+    Result *m_result = nullptr;
+    int m_number = 0;
+    bool m_known = false;
+};
+
+auto EntryLookup(TLookupClass *cache)
+{
+    const auto find = [cache](int number) { return LookupByNumber(cache, number); };
+    return LastLookup<TLookupInfo, decltype(find)>(find);
+}
+
+auto CategoryLookup()
+{
+    const auto find = [](int number) { return CategoryByNumber(number); };
+    return LastLookup<TKategorie, decltype(find)>(find);
+}
+
+// The length of the articles cache's first entry with which the text
+// begins, its blank included; 0 when none. The text is lowered (locale) for
+// the comparison, the entries are compared as stored.
+qsizetype ArticleLength(const QString &text)
+{
+    if (!ArtikelLookup || text.isEmpty())
+        return 0;
+    // Only the beginning of the text can match: lower just that much.
+    constexpr qsizetype prefixSize = 32;
+    QChar prefix[prefixSize];
+    const qsizetype lowered = std::min(text.size(), prefixSize);
+    for (qsizetype i = 0; i < lowered; ++i)
+        prefix[i] = text[i].toLower();
+    const QStringView start(prefix, lowered);
+    const int count = ArtikelLookup->Count();
+    for (int i = 0; i < count; ++i) {
+        const QString &entry = ArtikelLookup->Items(i)->Name;
+        const qsizetype length = entry.size();
+        if (length == 0 || length > text.size())
+            continue;
+        if (length <= lowered ? start.startsWith(entry) : text.toLower().startsWith(entry))
+            return length;
+    }
+    return 0;
+}
+
+// SplitArticle for a text the caller gives up: the title keeps its buffer.
+void SplitOwnedTitle(QString &&text, QString &article, QString &title)
+{
+    const qsizetype length = ArticleLength(text);
+    if (length > 0) {
+        article = text.left(length - 1);
+        text.remove(0, length);
+    } else {
+        article.clear();
+    }
+    title = std::move(text);
 }
 
 void SetNoneEntries(TAufnInfo *recording)
@@ -212,17 +284,94 @@ void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QStrin
 
 // Texts of the title list's order without building them when the title
 // shows as it is stored.
+// engine::compareGerman, skipping the beginning both texts share exactly:
+// equal characters weigh the same in both of its passes, so the rest
+// decides alone. Titles of series share long beginnings, and the load sorts
+// a hundred thousand of them.
+int CompareTitleKeys(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    qsizetype same = 0;
+    while (same < n && x[same] == y[same])
+        ++same;
+    // Never split a surrogate pair.
+    if (same > 0 && QChar::isHighSurrogate(x[same - 1]))
+        --same;
+    return engine::compareGerman(a.sliced(same), b.sliced(same));
+}
+
+bool HasLineBreaks(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
 QStringView TitleKey(const TAufnInfo *r, QString &buffer)
 {
-    if (r->Artikel.isEmpty() && !r->Titel.contains(QLatin1Char('|')) && !r->Titel.contains(QLatin1Char('\r')))
+    const bool breaks = HasLineBreaks(r->Titel) || HasLineBreaks(r->Artikel);
+    if (r->Artikel.isEmpty() && !breaks)
         return r->Titel;
-    buffer = RecordingListText(r);
+    if (breaks) {
+        buffer = RecordingListText(r);
+        return buffer;
+    }
+    // JoinTitle into one buffer.
+    buffer.clear();
+    buffer.reserve(r->Artikel.size() + r->Titel.size() + 2);
+    if (DatabaseSettings.TitleSort)
+        buffer.append(r->Titel).append(QStringLiteral(", ")).append(r->Artikel);
+    else
+        buffer.append(r->Artikel).append(QLatin1Char(' ')).append(r->Titel);
     return buffer;
 }
 
 QString LowerTitle(const TAufnInfo *r)
 {
     return JoinTitle(r->Artikel, r->Titel, false).toLower();
+}
+
+// Enters the recordings into the title list in its order, sorting them
+// once: each display title is made once instead of twice per comparison.
+// Equal titles keep their order of loading (by number).
+void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordings)
+{
+    // The keys lie side by side in one block while they are sorted: the
+    // sort compares far more often than it moves, and scattered keys would
+    // cost a cache miss on nearly every comparison.
+    struct Keyed
+    {
+        qsizetype offset;
+        qsizetype length;
+        TAufnInfo *recording;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(recordings.size());
+    std::vector<char16_t> keys;
+    keys.reserve(recordings.size() * 32);
+    QString buffer;
+    for (TAufnInfo *r : recordings) {
+        const QStringView key = TitleKey(r, buffer);
+        keyed.push_back({ qsizetype(keys.size()), key.size(), r });
+        keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
+    }
+    const char16_t *base = keys.data();
+    std::stable_sort(keyed.begin(), keyed.end(), [base](const Keyed &a, const Keyed &b) {
+        return CompareTitleKeys(
+                   QStringView(base + a.offset, a.length), QStringView(base + b.offset, b.length))
+            < 0;
+    });
+    const bool empty = titles.Count() == 0;
+    for (const Keyed &k : keyed) {
+        if (empty)
+            titles.Insert(titles.Count(), k.recording);
+        else
+            titles.Add(k.recording);
+    }
 }
 
 } // namespace
@@ -278,6 +427,11 @@ void FreeRecordingLists()
 {
     if (!Lists())
         return;
+    // The media outlive their recordings for a moment while a database
+    // closes; their lists must not point at freed records meanwhile.
+    const TSortList &media = MediaByLfdNr();
+    for (int i = 0; i < media.Count(); ++i)
+        media.Item<TMediumInfo>(i)->AufnListe.Clear();
     Lists()->byTitle.Clear();
     Lists()->orphans.Clear();
     Lists()->byNumber.Clear();
@@ -298,11 +452,13 @@ void LoadRecordings()
 
     ProgressLine->Start(int(table->recordCount()));
 
-    // Each list takes the recordings unsorted and is sorted once at the end;
-    // so are the media's lists, whose occupancy is then computed once each.
-    lists.byNumber.SetSorted(false);
-    lists.byTitle.SetSorted(false);
+    // No list is kept sorted row by row: the list by number takes the rows
+    // in their (number) order, the title list and the media's lists are
+    // sorted once at the end, and each medium's occupancy is computed once,
+    // without telling the views.
     lists.orphans.SetSorted(false);
+    std::vector<TAufnInfo *> listed;
+    listed.reserve(size_t(std::max<qint64>(0, table->recordCount())));
     std::vector<TMediumInfo *> touched;
 
     // Both tables are read in number order, the file rows alongside.
@@ -312,20 +468,29 @@ void LoadRecordings()
     TMediumInfo *pseudo = PseudoMedium();
 
     const auto finish = [&] {
-        lists.byNumber.SetSorted(true);
-        lists.byTitle.SetSorted(true);
         lists.orphans.SetSorted(true);
+        FillInTitleOrder(lists.byTitle, listed);
         for (TMediumInfo *m : touched) {
             m->AufnListe.SetSorted(true);
             ComputeCassetteOccupancy(m);
         }
     };
 
+    auto category = CategoryLookup();
+    auto klasse = EntryLookup(KlassenLookup);
+    auto geraet = EntryLookup(AufnGeraeteLookup);
+    auto tonInfo = EntryLookup(TonInfosLookup);
+    auto bildInfo = EntryLookup(BildInfosLookup);
+    auto bildQualitaet = EntryLookup(QualitaetBildLookup);
+    auto tonQualitaet = EntryLookup(QualitaetTonLookup);
+    auto kanalA = EntryLookup(SprachenLookup);
+    auto kanalB = EntryLookup(SprachenLookup);
+
     try {
         for (table->first(); !table->eof(); table->next()) {
             ProgressLine->Step();
             auto r = std::make_unique<TAufnInfo>();
-            SplitArticle(table->asString(f.Titel), r->Artikel, r->Titel);
+            SplitOwnedTitle(table->asString(f.Titel), r->Artikel, r->Titel);
             r->LfdNr = qint32(table->asInteger(f.LfdNr));
             r->Index = qint32(table->asInteger(f.Index));
             r->TimeFormat = qint32(table->asInteger(f.TimeFormat));
@@ -333,15 +498,15 @@ void LoadRecordings()
             r->Laenge = table->asFloat(f.Laenge);
             r->VonDatum = TPartialDate(table->asInteger(f.VonDatum));
             r->BisDatum = TPartialDate(table->asInteger(f.BisDatum));
-            r->Kategorie = CategoryByNumber(int(table->asInteger(f.Kategorie)));
-            r->Klasse = Entry(KlassenLookup, int(table->asInteger(f.Klasse)));
-            r->AufnGeraet = Entry(AufnGeraeteLookup, int(table->asInteger(f.AufnGeraet)));
-            r->TonInfo = Entry(TonInfosLookup, int(table->asInteger(f.TonInfo)));
-            r->BildInfo = Entry(BildInfosLookup, int(table->asInteger(f.BildInfo)));
-            r->BildQualitaet = Entry(QualitaetBildLookup, int(table->asInteger(f.BildQualitaet)));
-            r->TonQualitaet = Entry(QualitaetTonLookup, int(table->asInteger(f.TonQualitaet)));
-            r->TonKanalA = Entry(SprachenLookup, int(table->asInteger(f.TonKanalA)));
-            r->TonKanalB = Entry(SprachenLookup, int(table->asInteger(f.TonKanalB)));
+            r->Kategorie = category(int(table->asInteger(f.Kategorie)));
+            r->Klasse = klasse(int(table->asInteger(f.Klasse)));
+            r->AufnGeraet = geraet(int(table->asInteger(f.AufnGeraet)));
+            r->TonInfo = tonInfo(int(table->asInteger(f.TonInfo)));
+            r->BildInfo = bildInfo(int(table->asInteger(f.BildInfo)));
+            r->BildQualitaet = bildQualitaet(int(table->asInteger(f.BildQualitaet)));
+            r->TonQualitaet = tonQualitaet(int(table->asInteger(f.TonQualitaet)));
+            r->TonKanalA = kanalA(int(table->asInteger(f.TonKanalA)));
+            r->TonKanalB = kanalB(int(table->asInteger(f.TonKanalB)));
             r->AufnOpts = quint32(table->asInteger(f.AufnOpts));
             r->Generation = qint32(table->asInteger(f.Generation));
             r->ExtraTextA = table->asString(f.ExtraTextA);
@@ -376,8 +541,13 @@ void LoadRecordings()
             }
             r->Medium = medium;
             TAufnInfo *recording = r.release();
-            lists.byNumber.Add(recording);
-            lists.byTitle.Add(recording);
+            // Rows come in number order: each one goes to the end.
+            const int count = lists.byNumber.Count();
+            if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
+                lists.byNumber.Insert(count, recording);
+            else
+                lists.byNumber.Add(recording);
+            listed.push_back(recording);
             if (medium->AufnListe.Sorted()) {
                 medium->AufnListe.SetSorted(false);
                 touched.push_back(medium);
@@ -743,21 +913,14 @@ void PadArticles()
 
 void SplitArticle(const QString &text, QString &article, QString &title)
 {
-    if (ArtikelLookup) {
-        const QString lower = text.toLower();
-        const int count = ArtikelLookup->Count();
-        for (int i = 0; i < count; ++i) {
-            const QString &entry = ArtikelLookup->Items(i)->Name;
-            if (!entry.isEmpty() && lower.startsWith(entry)) {
-                const qsizetype length = entry.size();
-                article = text.left(length - 1);
-                title = text.mid(length);
-                return;
-            }
-        }
+    const qsizetype length = ArticleLength(text);
+    if (length > 0) {
+        article = text.left(length - 1);
+        title = text.mid(length);
+    } else {
+        article.clear();
+        title = text;
     }
-    article.clear();
-    title = text;
 }
 
 QString RecordingTitleText(const TAufnInfo *recording, bool articleLast)
@@ -774,6 +937,6 @@ int CompareRecordingTitles(const void *a, const void *b, intptr_t)
 {
     QString bufferA;
     QString bufferB;
-    return engine::compareGerman(TitleKey(static_cast<const TAufnInfo *>(a), bufferA),
+    return CompareTitleKeys(TitleKey(static_cast<const TAufnInfo *>(a), bufferA),
         TitleKey(static_cast<const TAufnInfo *>(b), bufferB));
 }

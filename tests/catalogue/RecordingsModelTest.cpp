@@ -3,6 +3,7 @@
 #include "AutoBackupSettings.h"
 #include "CassetteOccupancy.h"
 #include "ChangeHub.h"
+#include "Collation.h"
 #include "CreateDatabase.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -238,6 +239,33 @@ TEST_F(RecordingsTest, TitleSortShowsAndSortsArticlesLastAndStoresThemInFront)
     EXPECT_EQ(loaded->Artikel, QStringLiteral("Der"));
     EXPECT_EQ(loaded->Titel, QStringLiteral("Pate"));
     EXPECT_EQ(RecordingsByTitle().Last(), loaded);
+}
+
+TEST_F(RecordingsTest, TheTitleOrderIsTheGermanOrderOfTheShownTitles)
+{
+    const QStringList titles { QStringLiteral("Tatort: Abend"), QStringLiteral("Tatort: abend"),
+        QStringLiteral("Tatort: Äbend"), QStringLiteral("Tatort: Abendrot"), QStringLiteral("Tatort"),
+        QStringLiteral("Der Tatort"), QStringLiteral("X\U0001F600a"), QStringLiteral("X\U0001F601a"),
+        QStringLiteral("Xa"), QStringLiteral("Straße"), QStringLiteral("Strasse"),
+        QStringLiteral("Zwei|Zeilen"), QStringLiteral("Zwei Zeilen") };
+    TMediumInfo *dvd = Medium(MediumKindDvd, 1);
+    QList<TAufnInfo *> recordings;
+    for (const QString &title : titles)
+        recordings << Recording(dvd, title);
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (bool articleLast : { false, true }) {
+        DatabaseSettings.TitleSort = articleLast;
+        for (TAufnInfo *a : recordings) {
+            for (TAufnInfo *b : recordings) {
+                EXPECT_EQ(sign(CompareRecordingTitles(a, b, 0)),
+                    sign(engine::compareGerman(RecordingListText(a), RecordingListText(b))))
+                    << qPrintable(RecordingListText(a)) << " / " << qPrintable(RecordingListText(b));
+            }
+        }
+    }
+    DatabaseSettings.TitleSort = false;
+    Reopen();
+    ExpectListsInStep();
 }
 
 TEST_F(RecordingsTest, EveryFieldSurvivesSavingAndLoading)

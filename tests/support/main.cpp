@@ -26,6 +26,11 @@ int main(int argc, char **argv)
         // Qt's test mode ignores XDG_* and writes below $HOME/.qttest, so HOME
         // moves into the private home as well.
         ::setenv("HOME", home.constData(), 1);
+        // Temporary files too: tests that look into the temporary folder
+        // must not see what tests running beside them leave there.
+        const QByteArray tmp = home + "/tmp";
+        QDir().mkpath(QString::fromLocal8Bit(tmp));
+        ::setenv("TMPDIR", tmp.constData(), 1);
         for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
             const QByteArray dir = home + "/" + var;
             QDir().mkpath(QString::fromLocal8Bit(dir));

@@ -30,18 +30,25 @@ void Session::addPassword(const QString &password)
 void Session::removePassword(const QString &password)
 {
     m_passwords.removeAll(password);
+    m_matched.removeIf([&](const auto &entry) { return entry.value() == password; });
 }
 
 void Session::removeAllPasswords()
 {
     m_passwords.clear();
+    m_matched.clear();
 }
 
 bool Session::holdsPasswordFor(const QByteArray &salt, const QByteArray &hash) const
 {
+    const QByteArray key = salt + hash;
+    if (const auto it = m_matched.constFind(key); it != m_matched.constEnd() && m_passwords.contains(*it))
+        return true;
     for (const QString &password : m_passwords) {
-        if (hashPassword(password, salt) == hash)
+        if (hashPassword(password, salt) == hash) {
+            m_matched.insert(key, password);
             return true;
+        }
     }
     return false;
 }

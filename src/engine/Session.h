@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,9 @@ public:
 private:
     Session() = default;
     QStringList m_passwords;
+    // Stored hashes already matched, with the password that matched, so
+    // that reopening a protected table does not hash again.
+    mutable QHash<QByteArray, QString> m_matched;
     QString m_privateDir;
     QString m_netDir;
 };

@@ -52,8 +52,7 @@ Table::~Table()
 {
     try {
         close();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void Table::setDatabaseName(const QString &folder)
@@ -82,8 +81,9 @@ QDateTime Table::fromDays(double days)
 void Table::checkActive() const
 {
     if (m_state == State::Inactive)
-        throw DatabaseError(QStringLiteral("Tabelle \"%1\": Operation bei geschlossener Datenmenge nicht ausführbar")
-                                .arg(m_tableName));
+        throw DatabaseError(
+            QStringLiteral("Tabelle \"%1\": Operation bei geschlossener Datenmenge nicht ausführbar")
+                .arg(m_tableName));
 }
 
 void Table::open()
@@ -97,11 +97,12 @@ void Table::open()
         m_database = Database::open(m_folder);
         const TableDef *definition = m_database->tableDef(name);
         if (!definition)
-            throw EngineError(ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(name));
+            throw EngineError(
+                ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(name));
         if (!m_database->sessionMayOpen(name))
             throw EngineError(ErrorCode::NotSufficientRights,
-                              QStringLiteral("Kein Passwort für Tabelle \"%1.DB\": unzureichende Zugriffsrechte.")
-                                  .arg(name));
+                QStringLiteral("Kein Passwort für Tabelle \"%1.DB\": unzureichende Zugriffsrechte.")
+                    .arg(name));
         m_database->hold(m_exclusive);
         m_def = *definition;
         m_quotedName = quoted(m_def.name);
@@ -116,6 +117,8 @@ void Table::open()
                 m_indexed[static_cast<std::size_t>(m_def.fieldIndex(field))] = true;
         }
         configureOrder();
+        m_selectList.clear();
+        m_selectList = selectList();
     } catch (...) {
         m_database.reset();
         throw;
@@ -135,7 +138,9 @@ void Table::close()
     m_pending.clear();
     m_assigned.clear();
     m_stream = nullptr;
+    m_shapes.clear();
     m_statements.clear();
+    m_selectList.clear();
     m_database->detach(this);
     m_database.reset();
     m_state = State::Inactive;
@@ -200,10 +205,11 @@ void Table::configureOrder()
     const IndexDef *index = m_def.index(m_indexName);
     if (!index || (!index->primary && !m_database->hasIndex(m_def.name, index->name)))
         throw EngineError(ErrorCode::IndexMissing,
-                          QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.")
-                              .arg(m_indexName, m_def.name));
+            QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.")
+                .arg(m_indexName, m_def.name));
     m_orderFields.clear();
     m_orderFolded.clear();
+    m_shapes.clear();
     for (const QString &field : index->fields) {
         const int position = m_def.fieldIndex(field);
         m_orderFields.push_back(position);
@@ -215,11 +221,45 @@ sqlite::Statement &Table::statement(const QString &sql)
 {
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
-        it = m_statements.emplace(sql, std::make_unique<sqlite::Statement>(m_database->connection(), sql)).first;
+        it = m_statements.emplace(sql, std::make_unique<sqlite::Statement>(m_database->connection(), sql))
+                 .first;
     else
         it->second->reset();
     return *it->second;
 }
+
+template<typename Build> sqlite::Statement &Table::shaped(std::uint64_t shape, Build build)
+{
+    if (const auto it = m_shapes.find(shape); it != m_shapes.end()) {
+        it->second->reset();
+        return *it->second;
+    }
+    sqlite::Statement &stmt = statement(build());
+    m_shapes.emplace(shape, &stmt);
+    return stmt;
+}
+
+namespace {
+
+// Query shapes: the kind in the low byte, its parameters above it.
+enum ShapeKind : std::uint64_t {
+    SeekShape = 1,
+    CountShape,
+    FindShape,
+    InsertShape,
+    UpdateShape,
+    ReloadShape,
+    EraseShape
+};
+
+std::uint64_t rangeShape(const std::optional<QVariantList> &low, const std::optional<QVariantList> &high)
+{
+    const std::uint64_t l = low ? std::min<qsizetype>(low->size(), 30) + 1 : 0;
+    const std::uint64_t h = high ? std::min<qsizetype>(high->size(), 30) + 1 : 0;
+    return (l << 8) | (h << 16);
+}
+
+} // namespace
 
 void Table::suspend()
 {
@@ -230,6 +270,8 @@ void Table::suspend()
 
 QString Table::selectList() const
 {
+    if (!m_selectList.isEmpty())
+        return m_selectList;
     QString list = QStringLiteral("rowid");
     for (const FieldDef &field : m_def.fields)
         list += QStringLiteral(", ") + quoted(field.name);
@@ -254,8 +296,8 @@ QString Table::rangeCondition() const
         QStringList columns;
         for (int i = 0; i < n; ++i)
             columns.append(orderColumn(i));
-        parts.append(QStringLiteral("(%1) %2 (%3)").arg(columns.join(QStringLiteral(", ")), QLatin1String(op),
-                                                        placeholders(n)));
+        parts.append(QStringLiteral("(%1) %2 (%3)")
+                         .arg(columns.join(QStringLiteral(", ")), QLatin1String(op), placeholders(n)));
     };
     if (m_rangeLow)
         bound(*m_rangeLow, ">=");
@@ -308,7 +350,7 @@ int Table::bindCurrentKey(sqlite::Statement &statement, int parameter) const
         case SQLITE_TEXT:
         case SQLITE_BLOB:
             statement.bind(parameter++, QByteArray(m_row.bytes.data() + cell.offset, cell.length),
-                           cell.type == SQLITE_BLOB);
+                cell.type == SQLITE_BLOB);
             break;
         default:
             bindValue(statement, parameter++, field, QVariant());
@@ -353,29 +395,33 @@ void Table::readRow(sqlite::Statement &statement)
 bool Table::seek(Direction direction, bool fromCurrent)
 {
     const bool forward = direction == Direction::Forward;
-    QStringList conditions;
-    const QString range = rangeCondition();
-    if (!range.isEmpty())
-        conditions.append(range);
-    QStringList keyColumns;
-    QStringList order;
-    for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
-        keyColumns.append(orderColumn(i));
-        order.append(orderColumn(i) + (forward ? QString() : QStringLiteral(" DESC")));
-    }
-    keyColumns.append(QStringLiteral("rowid"));
-    order.append(forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
-    if (fromCurrent) {
-        conditions.append(QStringLiteral("(%1) %2 (%3)")
-                              .arg(keyColumns.join(QStringLiteral(", ")), forward ? QStringLiteral(">") : QStringLiteral("<"),
-                                   placeholders(static_cast<int>(keyColumns.size()))));
-    }
-    QString sql = selectList();
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-
-    sqlite::Statement &stream = statement(sql);
+    const std::uint64_t shape = SeekShape | rangeShape(m_rangeLow, m_rangeHigh)
+        | (std::uint64_t(forward) << 24) | (std::uint64_t(fromCurrent) << 25);
+    sqlite::Statement &stream = shaped(shape, [&] {
+        QStringList conditions;
+        const QString range = rangeCondition();
+        if (!range.isEmpty())
+            conditions.append(range);
+        QStringList keyColumns;
+        QStringList order;
+        for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
+            keyColumns.append(orderColumn(i));
+            order.append(orderColumn(i) + (forward ? QString() : QStringLiteral(" DESC")));
+        }
+        keyColumns.append(QStringLiteral("rowid"));
+        order.append(forward ? QStringLiteral("rowid") : QStringLiteral("rowid DESC"));
+        if (fromCurrent) {
+            conditions.append(QStringLiteral("(%1) %2 (%3)")
+                                  .arg(keyColumns.join(QStringLiteral(", ")),
+                                      forward ? QStringLiteral(">") : QStringLiteral("<"),
+                                      placeholders(static_cast<int>(keyColumns.size()))));
+        }
+        QString sql = selectList();
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        return sql;
+    });
     int parameter = bindRange(stream, 1);
     if (fromCurrent)
         bindCurrentKey(stream, parameter);
@@ -411,7 +457,7 @@ void Table::setEmpty()
 {
     m_hasRow = false;
     m_bof = m_eof = true;
-    m_row.cells.assign(m_def.fields.size(), Cell{SQLITE_NULL});
+    m_row.cells.assign(m_def.fields.size(), Cell { SQLITE_NULL });
     m_row.bytes.clear();
     m_row.rowid = 0;
 }
@@ -458,8 +504,8 @@ void Table::next()
         m_eof = true;
         return;
     }
-    const bool moved = (m_stream && m_streamDirection == Direction::Forward
-                        && m_streamStamp == m_database->changeStamp())
+    const bool moved
+        = (m_stream && m_streamDirection == Direction::Forward && m_streamStamp == m_database->changeStamp())
         ? stepStream()
         : seek(Direction::Forward, true);
     if (moved) {
@@ -478,8 +524,8 @@ void Table::prior()
         m_bof = true;
         return;
     }
-    const bool moved = (m_stream && m_streamDirection == Direction::Backward
-                        && m_streamStamp == m_database->changeStamp())
+    const bool moved
+        = (m_stream && m_streamDirection == Direction::Backward && m_streamStamp == m_database->changeStamp())
         ? stepStream()
         : seek(Direction::Backward, true);
     if (moved) {
@@ -500,11 +546,13 @@ std::int64_t Table::recordCount()
     checkActive();
     if (m_countCache >= 0 && m_countStamp == m_database->changeStamp())
         return m_countCache;
-    QString sql = QStringLiteral("SELECT count(*) FROM ") + m_quotedName;
-    const QString range = rangeCondition();
-    if (!range.isEmpty())
-        sql += QStringLiteral(" WHERE ") + range;
-    sqlite::Statement &count = statement(sql);
+    sqlite::Statement &count = shaped(CountShape | rangeShape(m_rangeLow, m_rangeHigh), [&] {
+        QString sql = QStringLiteral("SELECT count(*) FROM ") + m_quotedName;
+        const QString range = rangeCondition();
+        if (!range.isEmpty())
+            sql += QStringLiteral(" WHERE ") + range;
+        return sql;
+    });
     bindRange(count, 1);
     m_countCache = count.step() ? count.columnInt(0) : 0;
     count.reset();
@@ -515,29 +563,34 @@ std::int64_t Table::recordCount()
 bool Table::seekKey(const QVariantList &key, bool exact)
 {
     const int n = std::min<int>(static_cast<int>(key.size()), static_cast<int>(m_orderFields.size()));
-    QStringList conditions;
-    const QString range = rangeCondition();
-    if (!range.isEmpty())
-        conditions.append(range);
-    QStringList columns;
-    QStringList order;
-    for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
-        if (i < n)
-            columns.append(orderColumn(i));
-        order.append(orderColumn(i));
-    }
-    order.append(QStringLiteral("rowid"));
-    if (n > 0) {
-        if (exact)
-            conditions.append(columns.join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?"));
-        else
-            conditions.append(QStringLiteral("(%1) >= (%2)").arg(columns.join(QStringLiteral(", ")), placeholders(n)));
-    }
-    QString sql = selectList();
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
-    sqlite::Statement &find = statement(sql);
+    const std::uint64_t shape = FindShape | rangeShape(m_rangeLow, m_rangeHigh) | (std::uint64_t(exact) << 24)
+        | (std::uint64_t(n) << 25);
+    sqlite::Statement &find = shaped(shape, [&] {
+        QStringList conditions;
+        const QString range = rangeCondition();
+        if (!range.isEmpty())
+            conditions.append(range);
+        QStringList columns;
+        QStringList order;
+        for (int i = 0; i < static_cast<int>(m_orderFields.size()); ++i) {
+            if (i < n)
+                columns.append(orderColumn(i));
+            order.append(orderColumn(i));
+        }
+        order.append(QStringLiteral("rowid"));
+        if (n > 0) {
+            if (exact)
+                conditions.append(columns.join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?"));
+            else
+                conditions.append(
+                    QStringLiteral("(%1) >= (%2)").arg(columns.join(QStringLiteral(", ")), placeholders(n)));
+        }
+        QString sql = selectList();
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
+        return sql;
+    });
     int parameter = bindRange(find, 1);
     for (int i = 0; i < n; ++i)
         bindValue(find, parameter++, m_orderFields[static_cast<std::size_t>(i)], key[i]);
@@ -590,9 +643,9 @@ void Table::checkWritable() const
 {
     if (m_database->isReadOnly())
         throw EngineError(ErrorCode::ReadOnly,
-                          QStringLiteral("Tabelle \"%1.DB\" kann nicht geändert werden: die Datei ist "
-                                         "schreibgeschützt.")
-                              .arg(m_def.name));
+            QStringLiteral("Tabelle \"%1.DB\" kann nicht geändert werden: die Datei ist "
+                           "schreibgeschützt.")
+                .arg(m_def.name));
 }
 
 void Table::edit()
@@ -642,18 +695,20 @@ std::int64_t Table::writeRow()
     auto &connection = m_database->connection();
     const int n = static_cast<int>(m_def.fields.size());
     if (m_state == State::Insert) {
-        QStringList columns;
         std::vector<int> fields;
         for (int i = 0; i < n; ++i) {
             if (i == m_autoField && !m_assigned[static_cast<std::size_t>(i)])
                 continue;
-            columns.append(quoted(m_def.fields[i].name));
             fields.push_back(i);
         }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(m_quotedName, columns.join(QStringLiteral(", ")),
-                                     placeholders(static_cast<int>(fields.size())));
-        sqlite::Statement &insert = statement(sql);
+        sqlite::Statement &insert = shaped(InsertShape | (std::uint64_t(fields.size()) << 8), [&] {
+            QStringList columns;
+            for (const int i : fields)
+                columns.append(quoted(m_def.fields[i].name));
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(m_quotedName, columns.join(QStringLiteral(", ")),
+                    placeholders(static_cast<int>(fields.size())));
+        });
         int parameter = 1;
         for (const int i : fields)
             bindValue(insert, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
@@ -663,23 +718,30 @@ std::int64_t Table::writeRow()
         if (m_autoField >= 0 && rowid > std::numeric_limits<std::int32_t>::max()) {
             connection.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(m_quotedName).arg(rowid));
             throw EngineError(ErrorCode::OutOfRange,
-                              QStringLiteral("Zählerfeld der Tabelle \"%1.DB\" ist erschöpft.").arg(m_def.name));
+                QStringLiteral("Zählerfeld der Tabelle \"%1.DB\" ist erschöpft.").arg(m_def.name));
         }
         return rowid;
     }
-    QStringList assignments;
     std::vector<int> fields;
     for (int i = 0; i < n; ++i) {
-        if (m_assigned[static_cast<std::size_t>(i)]) {
-            assignments.append(quoted(m_def.fields[i].name) + QStringLiteral(" = ?"));
+        if (m_assigned[static_cast<std::size_t>(i)])
             fields.push_back(i);
-        }
     }
     if (fields.empty())
         return m_row.rowid;
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                            .arg(m_quotedName, assignments.join(QStringLiteral(", ")));
-    sqlite::Statement &update = statement(sql);
+    std::uint64_t mask = 0;
+    for (const int i : fields)
+        mask |= std::uint64_t(1) << i;
+    const auto build = [&] {
+        QStringList assignments;
+        for (const int i : fields)
+            assignments.append(quoted(m_def.fields[i].name) + QStringLiteral(" = ?"));
+        return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+            .arg(m_quotedName, assignments.join(QStringLiteral(", ")));
+    };
+    // Tables of the catalogue have far fewer than 56 fields; a wider one
+    // still works, through its SQL text.
+    sqlite::Statement &update = n <= 56 ? shaped(UpdateShape | (mask << 8), build) : statement(build());
     int parameter = 1;
     for (const int i : fields)
         bindValue(update, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
@@ -688,7 +750,7 @@ std::int64_t Table::writeRow()
     update.reset();
     if (connection.changes() == 0)
         throw EngineError(ErrorCode::RecordDeleted,
-                          QStringLiteral("Datensatz der Tabelle \"%1.DB\" wurde gelöscht.").arg(m_def.name));
+            QStringLiteral("Datensatz der Tabelle \"%1.DB\" wurde gelöscht.").arg(m_def.name));
     // A changed auto field moves the row's identity with it.
     if (m_autoField >= 0 && m_assigned[static_cast<std::size_t>(m_autoField)])
         return m_pending[static_cast<std::size_t>(m_autoField)].toLongLong();
@@ -706,8 +768,8 @@ void Table::post()
     } catch (const EngineError &error) {
         if (error.code() == ErrorCode::KeyViolation)
             throw EngineError(ErrorCode::KeyViolation,
-                              QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"%1.DB\".")
-                                  .arg(m_def.name));
+                QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"%1.DB\".")
+                    .arg(m_def.name));
         throw;
     }
     m_database->noteChange();
@@ -715,7 +777,8 @@ void Table::post()
     m_assigned.clear();
     m_state = State::Browse;
     m_stream = nullptr;
-    sqlite::Statement &reload = statement(selectList() + QStringLiteral(" WHERE rowid = ?"));
+    sqlite::Statement &reload
+        = shaped(ReloadShape, [&] { return selectList() + QStringLiteral(" WHERE rowid = ?"); });
     reload.bind(1, rowid);
     if (reload.step())
         readRow(reload);
@@ -737,7 +800,8 @@ void Table::remove()
     if (!m_hasRow)
         throw DatabaseError(QStringLiteral("Tabelle \"%1\": Löschen in einer leeren Datenmenge nicht möglich")
                                 .arg(m_tableName));
-    sqlite::Statement &erase = statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedName));
+    sqlite::Statement &erase = shaped(
+        EraseShape, [&] { return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedName); });
     erase.bind(1, m_row.rowid);
     erase.run();
     erase.reset();
@@ -812,6 +876,8 @@ std::int64_t Table::asInteger(int i) const
             return cell.integer;
         if (cell.type == SQLITE_FLOAT)
             return std::llround(cell.number);
+        if (cell.type == SQLITE_NULL)
+            return 0;
     }
     const QVariant v = value(i);
     if (v.typeId() == QMetaType::Double)
@@ -828,6 +894,8 @@ double Table::asFloat(int i) const
             return cell.number;
         if (cell.type == SQLITE_INTEGER)
             return static_cast<double>(cell.integer);
+        if (cell.type == SQLITE_NULL)
+            return 0;
     }
     return value(i).toDouble();
 }
@@ -844,12 +912,16 @@ QString Table::asString(int i) const
         const Cell &cell = m_row.cells[static_cast<std::size_t>(i)];
         if (cell.type == SQLITE_TEXT)
             return QString::fromUtf8(m_row.bytes.data() + cell.offset, cell.length);
+        if (cell.type == SQLITE_NULL)
+            return {};
     }
     const QVariant v = value(i);
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double)
-        return QLocale(QLocale::German, QLocale::Germany).toString(v.toDouble(), 'g', 15).remove(QLatin1Char('.'));
+        return QLocale(QLocale::German, QLocale::Germany)
+            .toString(v.toDouble(), 'g', 15)
+            .remove(QLatin1Char('.'));
     return v.toString();
 }
 
@@ -893,8 +965,8 @@ QVariant Table::normalised(int i, const QVariant &value) const
     case FieldType::Long:
     case FieldType::Auto: {
         bool ok = false;
-        const qlonglong n = value.typeId() == QMetaType::Double ? std::llround(value.toDouble())
-                                                                : value.toLongLong(&ok);
+        const qlonglong n
+            = value.typeId() == QMetaType::Double ? std::llround(value.toDouble()) : value.toLongLong(&ok);
         if (value.typeId() == QMetaType::Double)
             ok = std::isfinite(value.toDouble());
         if (!ok)
@@ -903,15 +975,16 @@ QVariant Table::normalised(int i, const QVariant &value) const
         const qlonglong low = field.type == FieldType::Short ? -32768
             : field.type == FieldType::Auto                  ? 0
                                                              : std::numeric_limits<std::int32_t>::min();
-        const qlonglong high = field.type == FieldType::Short ? 32767 : std::numeric_limits<std::int32_t>::max();
+        const qlonglong high
+            = field.type == FieldType::Short ? 32767 : std::numeric_limits<std::int32_t>::max();
         if (n < low || n > high)
             throw EngineError(ErrorCode::OutOfRange,
-                              QStringLiteral("Wert %1 außerhalb des gültigen Bereichs (%2 bis %3) für das Feld "
-                                             "\"%4\".")
-                                  .arg(n)
-                                  .arg(low)
-                                  .arg(high)
-                                  .arg(field.name));
+                QStringLiteral("Wert %1 außerhalb des gültigen Bereichs (%2 bis %3) für das Feld "
+                               "\"%4\".")
+                    .arg(n)
+                    .arg(low)
+                    .arg(high)
+                    .arg(field.name));
         return QVariant(n);
     }
     case FieldType::Number:
@@ -949,8 +1022,9 @@ QVariant Table::storedValue(int i, const QVariant &value) const
 void Table::checkEditing(int) const
 {
     if (m_state != State::Edit && m_state != State::Insert)
-        throw DatabaseError(QStringLiteral("Tabelle \"%1\": Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus")
-                                .arg(m_tableName));
+        throw DatabaseError(
+            QStringLiteral("Tabelle \"%1\": Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus")
+                .arg(m_tableName));
 }
 
 void Table::setValue(int i, const QVariant &value)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ private:
     void checkEditing(int i) const;
     void configureOrder();
     sqlite::Statement &statement(const QString &sql);
+    // The statement for a query shape, built once per shape: posts and
+    // moves then cost no SQL text.
+    template<typename Build>
+    sqlite::Statement &shaped(std::uint64_t shape, Build build);
     QString selectList() const;
     QString rangeCondition() const;
     QString orderColumn(int orderIndex) const;
@@ -188,6 +193,8 @@ private:
     std::vector<bool> m_assigned;
 
     std::map<QString, std::unique_ptr<sqlite::Statement>> m_statements;
+    std::unordered_map<std::uint64_t, sqlite::Statement *> m_shapes;
+    QString m_selectList;
     sqlite::Statement *m_stream = nullptr;
     Direction m_streamDirection = Direction::None;
     std::uint64_t m_streamStamp = 0;

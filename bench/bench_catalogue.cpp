@@ -4,6 +4,7 @@
 // the same rows. Prints the load times, their ratios to the raw reads and
 // the memory the recordings take.
 #include "BenchSupport.h"
+#include "HeapTuning.h"
 
 #include "CatalogueSchema.h"
 #include "CreateDatabase.h"
@@ -276,6 +277,8 @@ BENCHMARK(BM_RawReadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // The heap policy the program sets at start.
+    platform::tuneHeapForCatalogue();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

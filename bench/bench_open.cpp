@@ -4,6 +4,7 @@
 // every row of every table of the same file. Both start cold where the
 // system lets us drop the file's pages from the page cache.
 #include "BenchSupport.h"
+#include "HeapTuning.h"
 
 #include "CatalogueSchema.h"
 #include "CreateDatabase.h"
@@ -289,6 +290,8 @@ void PrintStepTimes()
 
 int main(int argc, char **argv)
 {
+    // The heap policy the program sets at start.
+    platform::tuneHeapForCatalogue();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The pictograms load with the catalogue, as in the program.

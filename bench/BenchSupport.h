@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+struct sqlite3_stmt;
 
 #include <benchmark/benchmark.h>
 
@@ -43,5 +46,19 @@ public:
 
 // Peak resident memory of this process in kilobytes.
 long peakRssKb();
+
+// The shape of the sample catalogue the catalogue benchmarks build.
+constexpr int mediaCount = 10000;
+constexpr int recordingsPerMedium = 10;
+constexpr int recordingCount = mediaCount * recordingsPerMedium;
+// Ten title stems that share beginnings, as real catalogues do.
+const QStringList &sampleTitles();
+// Mostly cassettes, some DVDs, a few data carriers: the kind of medium i.
+int sampleMediumKind(int i);
+
+// Steps a prepared statement to its end, turning every value into what the
+// program keeps (integers, doubles, QStrings, QByteArrays); returns a
+// checksum so the reads cannot be optimised away.
+qint64 readEveryValue(sqlite3_stmt *statement);
 
 } // namespace benchsupport

@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr int mediaCount = 10000;
-constexpr int recordingsPerMedium = 10;
-constexpr int recordingCount = mediaCount * recordingsPerMedium;
+using benchsupport::mediaCount;
+using benchsupport::recordingCount;
+using benchsupport::recordingsPerMedium;
 
 QTemporaryDir &scratch()
 {
@@ -62,32 +62,7 @@ void CloseModel()
     CloseAllTables();
 }
 
-int KindOf(int i)
-{
-    // Mostly cassettes, as catalogues of this kind are.
-    switch (i % 10) {
-    case 0:
-        return MediumKindInternal;
-    case 1:
-        return MediumKindExternal;
-    case 2:
-    case 3:
-        return MediumKindDvd;
-    default:
-        return MediumKindCassette;
-    }
-}
 
-const QStringList &Titles()
-{
-    static const QStringList titles { QStringLiteral("Der Name der Rose"),
-        QStringLiteral("Tatort: Reifezeugnis"), QStringLiteral("Die Blechtrommel"),
-        QStringLiteral("Das Boot"), QStringLiteral("Lola rennt"),
-        QStringLiteral("Heimat – Eine deutsche Chronik"), QStringLiteral("Sportschau"),
-        QStringLiteral("Ein Käfig voller Narren"), QStringLiteral("Tagesschau"),
-        QStringLiteral("Metropolis") };
-    return titles;
-}
 
 void BuildCatalogue()
 {
@@ -108,7 +83,7 @@ void BuildCatalogue()
     auto database = engine::Database::open(folder);
     engine::Transaction bulk(*database);
     for (int m = 0; m < mediaCount; ++m) {
-        TMediumInfo *medium = NewMediumInfo(KindOf(m));
+        TMediumInfo *medium = NewMediumInfo(benchsupport::sampleMediumKind(m));
         medium->Nummer = m + 1;
         medium->Titel = QStringLiteral("Medium %1").arg(m + 1);
         if (TKassettenInfo *cassette = medium->Kassette())
@@ -119,7 +94,7 @@ void BuildCatalogue()
             TAufnInfo *r = NewAufnInfo(CategoryByNumber(1 + i % 14));
             r->Medium = medium;
             SplitArticle(
-                QStringLiteral("%1 (%2)").arg(Titles()[i % Titles().size()]).arg(i), r->Artikel, r->Titel);
+                QStringLiteral("%1 (%2)").arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()]).arg(i), r->Artikel, r->Titel);
             r->TimeCode = k * 1200.0;
             r->Laenge = 1100.0 + (i % 7) * 10;
             r->VonDatum = (1980 + i % 40) << 16;
@@ -218,26 +193,7 @@ qint64 RawRead(sqlite3 *db, const QString &table)
                                .toUtf8();
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-    qint64 checksum = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int f = 0; f < def.fields.size(); ++f) {
-            switch (def.fields[f].type) {
-            case engine::FieldType::Number:
-                checksum += qint64(sqlite3_column_double(stmt, f));
-                break;
-            case engine::FieldType::Alpha:
-            case engine::FieldType::Memo:
-            case engine::FieldType::FormattedMemo:
-                checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, f)),
-                    sqlite3_column_bytes(stmt, f))
-                                .size();
-                break;
-            default:
-                checksum += sqlite3_column_int64(stmt, f);
-                break;
-            }
-        }
-    }
+    const qint64 checksum = benchsupport::readEveryValue(stmt);
     sqlite3_finalize(stmt);
     return checksum;
 }

@@ -171,25 +171,7 @@ void BM_RawSelectScan100k(benchmark::State &state)
                         nullptr);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int f = 0; f < def.fields.size(); ++f) {
-                switch (def.fields[f].type) {
-                case engine::FieldType::Number:
-                    checksum += static_cast<qint64>(sqlite3_column_double(stmt, f));
-                    break;
-                case engine::FieldType::Alpha:
-                case engine::FieldType::Memo:
-                case engine::FieldType::FormattedMemo:
-                    checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, f)),
-                                                  sqlite3_column_bytes(stmt, f))
-                                    .size();
-                    break;
-                default:
-                    checksum += sqlite3_column_int64(stmt, f);
-                    break;
-                }
-            }
-        }
+        checksum += benchsupport::readEveryValue(stmt);
         sqlite3_finalize(stmt);
         sqlite3_close(db);
     }

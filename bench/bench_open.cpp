@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr int mediaCount = 10000;
-constexpr int recordingsPerMedium = 10;
-constexpr int recordingCount = mediaCount * recordingsPerMedium;
+using benchsupport::mediaCount;
+using benchsupport::recordingCount;
+using benchsupport::recordingsPerMedium;
 
 QTemporaryDir &scratch()
 {
@@ -48,32 +48,7 @@ QString databaseFolder()
     return scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
 }
 
-const QStringList &Titles()
-{
-    static const QStringList titles { QStringLiteral("Der Name der Rose"),
-        QStringLiteral("Tatort: Reifezeugnis"), QStringLiteral("Die Blechtrommel"),
-        QStringLiteral("Das Boot"), QStringLiteral("Lola rennt"),
-        QStringLiteral("Heimat – Eine deutsche Chronik"), QStringLiteral("Sportschau"),
-        QStringLiteral("Ein Käfig voller Narren"), QStringLiteral("Tagesschau"),
-        QStringLiteral("Metropolis") };
-    return titles;
-}
 
-int KindOf(int i)
-{
-    // Mostly cassettes, as catalogues of this kind are.
-    switch (i % 10) {
-    case 0:
-        return 1;
-    case 1:
-        return 4;
-    case 2:
-    case 3:
-        return 3;
-    default:
-        return 2;
-    }
-}
 
 std::unique_ptr<TMyTable> Open(const QString &name)
 {
@@ -105,7 +80,7 @@ void BuildCatalogue()
     auto files = Open(QStringLiteral("TVX2-AufnDateien"));
     engine::Transaction bulk(*media->database());
     for (int m = 0; m < mediaCount; ++m) {
-        const int kind = KindOf(m);
+        const int kind = benchsupport::sampleMediumKind(m);
         media->append();
         Set(*media, "MedienArt", kind);
         Set(*media, "Nummer", m + 1);
@@ -128,7 +103,7 @@ void BuildCatalogue()
             Set(*recordings, "TimeCode", k * 1200.0);
             Set(*recordings, "Laenge", 1100.0 + (i % 7) * 10);
             Set(*recordings, "VonDatum", (1980 + i % 40) << 16);
-            Set(*recordings, "Titel", QStringLiteral("%1 (%2)").arg(Titles()[i % Titles().size()]).arg(i));
+            Set(*recordings, "Titel", QStringLiteral("%1 (%2)").arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()]).arg(i));
             Set(*recordings, "Kategorie", 1 + i % 14);
             if (i % 4 == 0)
                 Set(*recordings, "Inhalt",
@@ -225,32 +200,7 @@ void BM_RawReadAllTablesCold(benchmark::State &state)
             const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8();
             sqlite3_stmt *stmt = nullptr;
             sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-            const int columns = sqlite3_column_count(stmt);
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER:
-                        checksum += sqlite3_column_int64(stmt, c);
-                        break;
-                    case SQLITE_FLOAT:
-                        checksum += qint64(sqlite3_column_double(stmt, c));
-                        break;
-                    case SQLITE_TEXT:
-                        checksum
-                            += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                sqlite3_column_bytes(stmt, c))
-                                   .size();
-                        break;
-                    case SQLITE_BLOB:
-                        checksum += QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                            sqlite3_column_bytes(stmt, c))
-                                        .size();
-                        break;
-                    default:
-                        break;
-                    }
-                }
-            }
+            checksum += benchsupport::readEveryValue(stmt);
             sqlite3_finalize(stmt);
         }
         sqlite3_close(db);

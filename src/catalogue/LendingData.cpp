@@ -164,24 +164,6 @@ QString OpenLendingDate(const TMediumInfo *medium, double TVerlInfo::*date)
     return lending ? DateText(lending->*date) : QString();
 }
 
-// Binary search in a list sorted by number, since look-ups run once per
-// lending while loading.
-template<class T> T *FindByNumber(const TSortList &list, int number)
-{
-    int low = 0;
-    int high = list.Count() - 1;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        T *item = list.Item<T>(mid);
-        if (item->LfdNr < number)
-            low = mid + 1;
-        else if (item->LfdNr > number)
-            high = mid - 1;
-        else
-            return item;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -373,7 +355,7 @@ TVerlInfo *NewLending()
 
 TVerlPerson *BorrowerByNumber(int number)
 {
-    TVerlPerson *borrower = FindByNumber<TVerlPerson>(BorrowersByNumber(), number);
+    TVerlPerson *borrower = FindByLfdNr<TVerlPerson>(BorrowersByNumber(), number);
     return borrower ? borrower : DefaultBorrower();
 }
 

@@ -451,23 +451,9 @@ void DeleteDetailsRow(int kind, int mediumNr)
         table->remove();
 }
 
-// Binary search by record number; the list is always sorted.
 TMediumInfo *FindByLfdNr(int lfdNr)
 {
-    const TSortList &list = byLfdNr();
-    int low = 0;
-    int high = list.Count() - 1;
-    while (low <= high) {
-        const int mid = (low + high) / 2;
-        TMediumInfo *medium = list.Item<TMediumInfo>(mid);
-        if (medium->LfdNr < lfdNr)
-            low = mid + 1;
-        else if (medium->LfdNr > lfdNr)
-            high = mid - 1;
-        else
-            return medium;
-    }
-    return nullptr;
+    return ::FindByLfdNr<TMediumInfo>(byLfdNr(), lfdNr);
 }
 
 // The first index whose medium sorts after the probe.

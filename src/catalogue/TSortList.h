@@ -135,3 +135,23 @@ private:
 // Empties the target (freeing what it owns) and appends the source's
 // pointers in their order.
 void CopyList(const TSortList &source, TSortList &target);
+
+// Binary search of a list kept in ascending LfdNr order (records with an
+// LfdNr field); nullptr when no record has the number.
+template<class T>
+T *FindByLfdNr(const TSortList &list, int number)
+{
+    int low = 0;
+    int high = list.Count() - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        T *item = list.Item<T>(mid);
+        if (item->LfdNr < number)
+            low = mid + 1;
+        else if (item->LfdNr > number)
+            high = mid - 1;
+        else
+            return item;
+    }
+    return nullptr;
+}

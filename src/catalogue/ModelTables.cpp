@@ -33,6 +33,14 @@ TMyTable *ModelTable(const QString &tableName)
     return OpenTable(BareName(tableName));
 }
 
+TMyTable *ModelTableByKey(const QString &tableName)
+{
+    TMyTable *table = ModelTable(tableName);
+    table->cancelRange();
+    table->setIndexName(QString());
+    return table;
+}
+
 TMyTable *SharedModelTable(const QString &tableName)
 {
     if (TMyTable *table = RegisteredTable(tableName))

@@ -10,6 +10,9 @@ class TMyTable;
 // every write goes through one cursor per table and closing the database
 // (CloseAllTables) frees them all.
 TMyTable *ModelTable(const QString &tableName);
+// The model table without a range, on its primary index: where rows are
+// looked up or read by their number.
+TMyTable *ModelTableByKey(const QString &tableName);
 // The same for tables opened shared (the print queues and layouts).
 TMyTable *SharedModelTable(const QString &tableName);
 // The registered, open table of that name, nullptr when there is none.

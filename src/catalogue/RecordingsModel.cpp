@@ -441,14 +441,10 @@ void FreeRecordingLists()
 void LoadRecordings()
 {
     RecordingLists &lists = ListsOrEmpty();
-    TMyTable *table = ModelTable(RecordingsTable);
-    TMyTable *files = ModelTable(FilesTable);
+    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *files = ModelTableByKey(FilesTable);
     const RecordingFields f(*table);
     const FileFields ff(*files);
-    table->cancelRange();
-    table->setIndexName(QString());
-    files->cancelRange();
-    files->setIndexName(QString());
 
     ProgressLine->Start(int(table->recordCount()));
 
@@ -563,14 +559,10 @@ void LoadRecordings()
 
 void SaveRecording(TAufnInfo *recording, bool isNew)
 {
-    TMyTable *table = ModelTable(RecordingsTable);
-    TMyTable *files = ModelTable(FilesTable);
+    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *files = ModelTableByKey(FilesTable);
     const RecordingFields f(*table);
     const FileFields ff(*files);
-    table->cancelRange();
-    table->setIndexName(QString());
-    files->cancelRange();
-    files->setIndexName(QString());
 
     const bool keepsFiles = KeepsFiles(recording->Medium);
     int number = recording->LfdNr;
@@ -614,10 +606,8 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
 {
     if (number == -1)
         return -1;
-    TMyTable *table = ModelTable(RecordingsTable);
+    TMyTable *table = ModelTableByKey(RecordingsTable);
     const RecordingFields f(*table);
-    table->cancelRange();
-    table->setIndexName(QString());
     if (!table->findKey({ number }))
         return -1;
     try {
@@ -637,12 +627,8 @@ bool DeleteRecordingRows(const TAufnInfo *recording)
 {
     if (recording->LfdNr == -1)
         return false;
-    TMyTable *table = ModelTable(RecordingsTable);
-    TMyTable *files = ModelTable(FilesTable);
-    table->cancelRange();
-    table->setIndexName(QString());
-    files->cancelRange();
-    files->setIndexName(QString());
+    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *files = ModelTableByKey(FilesTable);
     engine::Transaction transaction(*table->database());
     bool deleted = false;
     if (table->findKey({ recording->LfdNr })) {
@@ -726,14 +712,10 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
 {
     if (!recording || recording->LfdNr == -1)
         return nullptr;
-    TMyTable *table = ModelTable(RecordingsTable);
-    TMyTable *files = ModelTable(FilesTable);
+    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *files = ModelTableByKey(FilesTable);
     const RecordingFields f(*table);
     const FileFields ff(*files);
-    table->cancelRange();
-    table->setIndexName(QString());
-    files->cancelRange();
-    files->setIndexName(QString());
     if (!table->findKey({ recording->LfdNr }))
         return nullptr;
 
@@ -792,9 +774,7 @@ TAufnInfo *RecordingByLfdNr(int number)
 
 QString ReadRecordingText(int field, int number)
 {
-    TMyTable *table = ModelTable(RecordingsTable);
-    table->cancelRange();
-    table->setIndexName(QString());
+    TMyTable *table = ModelTableByKey(RecordingsTable);
     if (number == -1 || !table->findKey({ number }))
         return QString();
     return table->asString(field);
@@ -826,10 +806,8 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
     }
     if (changed.empty())
         return;
-    TMyTable *table = ModelTable(RecordingsTable);
+    TMyTable *table = ModelTableByKey(RecordingsTable);
     const RecordingFields f(*table);
-    table->cancelRange();
-    table->setIndexName(QString());
     try {
         engine::Transaction transaction(*table->database());
         for (const TAufnInfo *r : changed) {

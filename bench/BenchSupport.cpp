@@ -9,18 +9,19 @@ namespace benchsupport {
 
 long peakRssKb()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
 const QStringList &sampleTitles()
 {
-    static const QStringList titles{QStringLiteral("Der Name der Rose"), QStringLiteral("Tatort: Reifezeugnis"),
-                                    QStringLiteral("Die Blechtrommel"),  QStringLiteral("Das Boot"),
-                                    QStringLiteral("Lola rennt"),       QStringLiteral("Heimat – Eine deutsche Chronik"),
-                                    QStringLiteral("Sportschau"),       QStringLiteral("Ein Käfig voller Narren"),
-                                    QStringLiteral("Tagesschau"),       QStringLiteral("Metropolis")};
+    static const QStringList titles { QStringLiteral("Der Name der Rose"),
+        QStringLiteral("Tatort: Reifezeugnis"), QStringLiteral("Die Blechtrommel"),
+        QStringLiteral("Das Boot"), QStringLiteral("Lola rennt"),
+        QStringLiteral("Heimat – Eine deutsche Chronik"), QStringLiteral("Sportschau"),
+        QStringLiteral("Ein Käfig voller Narren"), QStringLiteral("Tagesschau"),
+        QStringLiteral("Metropolis") };
     return titles;
 }
 
@@ -53,13 +54,14 @@ qint64 readEveryValue(sqlite3_stmt *statement)
                 checksum += qint64(sqlite3_column_double(statement, c));
                 break;
             case SQLITE_TEXT:
-                checksum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
-                                              sqlite3_column_bytes(statement, c))
-                                .size();
+                checksum
+                    += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                        sqlite3_column_bytes(statement, c))
+                           .size();
                 break;
             case SQLITE_BLOB:
                 checksum += QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, c)),
-                                       sqlite3_column_bytes(statement, c))
+                    sqlite3_column_bytes(statement, c))
                                 .size();
                 break;
             default:

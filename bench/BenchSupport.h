@@ -38,7 +38,8 @@ public:
         const double ta = time(a);
         const double tb = time(b);
         if (ta > 0 && tb > 0)
-            std::printf("%s: %.2f (goal at most %.2f) %s\n", label, ta / tb, goal, ta / tb <= goal ? "met" : "MISSED");
+            std::printf("%s: %.2f (goal at most %.2f) %s\n", label, ta / tb, goal,
+                ta / tb <= goal ? "met" : "MISSED");
     }
 
     std::map<std::string, double> times;

@@ -62,8 +62,6 @@ void CloseModel()
     CloseAllTables();
 }
 
-
-
 void BuildCatalogue()
 {
     const QString folder = tablesFolder();
@@ -93,8 +91,10 @@ void BuildCatalogue()
             const int i = m * recordingsPerMedium + k;
             TAufnInfo *r = NewAufnInfo(CategoryByNumber(1 + i % 14));
             r->Medium = medium;
-            SplitArticle(
-                QStringLiteral("%1 (%2)").arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()]).arg(i), r->Artikel, r->Titel);
+            SplitArticle(QStringLiteral("%1 (%2)")
+                             .arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()])
+                             .arg(i),
+                r->Artikel, r->Titel);
             r->TimeCode = k * 1200.0;
             r->Laenge = 1100.0 + (i % 7) * 10;
             r->VonDatum = (1980 + i % 40) << 16;

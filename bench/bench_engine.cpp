@@ -167,8 +167,8 @@ void BM_RawSelectScan100k(benchmark::State &state)
     qint64 checksum = 0;
     for (auto _ : state) {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(engine::Database::catalogueFile(folder).toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
-                        nullptr);
+        sqlite3_open_v2(
+            engine::Database::catalogueFile(folder).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         checksum += benchsupport::readEveryValue(stmt);

@@ -48,8 +48,6 @@ QString databaseFolder()
     return scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
 }
 
-
-
 std::unique_ptr<TMyTable> Open(const QString &name)
 {
     std::unique_ptr<TMyTable> table(OpenTableAt(TablesFolder(), name, QString(), false, false, true));
@@ -103,7 +101,10 @@ void BuildCatalogue()
             Set(*recordings, "TimeCode", k * 1200.0);
             Set(*recordings, "Laenge", 1100.0 + (i % 7) * 10);
             Set(*recordings, "VonDatum", (1980 + i % 40) << 16);
-            Set(*recordings, "Titel", QStringLiteral("%1 (%2)").arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()]).arg(i));
+            Set(*recordings, "Titel",
+                QStringLiteral("%1 (%2)")
+                    .arg(benchsupport::sampleTitles()[i % benchsupport::sampleTitles().size()])
+                    .arg(i));
             Set(*recordings, "Kategorie", 1 + i % 14);
             if (i % 4 == 0)
                 Set(*recordings, "Inhalt",

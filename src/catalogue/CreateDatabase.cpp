@@ -678,7 +678,7 @@ QString BitmapFolder()
         return beside;
     // An installed program keeps its pictures in its data folder.
     const QString installed
-        = QDir::cleanPath(programFolder + QStringLiteral("/../share/tramvex/Bitmaps")) + '/';
+        = QDir::cleanPath(programFolder + QStringLiteral("/../share/tramvex/Bitmaps")) + QLatin1Char('/');
     if (QFileInfo(installed).isDir())
         return installed;
     return beside;

@@ -164,7 +164,6 @@ QString OpenLendingDate(const TMediumInfo *medium, double TVerlInfo::*date)
     return lending ? DateText(lending->*date) : QString();
 }
 
-
 } // namespace
 
 TSortList &BorrowersByNumber()

@@ -5,10 +5,10 @@ namespace {
 class SilentProgress final : public ProgressIndicator
 {
 public:
-    void Start(int, bool, bool) override {}
-    void Step() override {}
-    void SetPosition(int) override {}
-    void Finish() override {}
+    void Start(int, bool, bool) override { }
+    void Step() override { }
+    void SetPosition(int) override { }
+    void Finish() override { }
 };
 
 SilentProgress silentProgress;

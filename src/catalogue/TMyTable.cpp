@@ -55,9 +55,12 @@ bool isRegistered(const TMyTable *table)
 } // namespace
 
 ETabError::ETabError(quint8 kind, const QString &tableName, const QString &fieldName, const QString &message)
-    : Kind(kind), TableName(tableName), FieldName(fieldName), m_message(message), m_what(message.toStdString())
-{
-}
+    : Kind(kind)
+    , TableName(tableName)
+    , FieldName(fieldName)
+    , m_message(message)
+    , m_what(message.toStdString())
+{ }
 
 TMyTable::~TMyTable()
 {
@@ -66,8 +69,7 @@ TMyTable::~TMyTable()
             cancelRange();
             close();
         }
-    } catch (...) {
-    }
+    } catch (...) { }
     deregister(this);
 }
 
@@ -75,8 +77,9 @@ void TMyTable::checkActive() const
 {
     if (!active())
         throw EDatabaseError(QStringLiteral("Tabelle \"%1\": %2")
-                                 .arg(tableName(), QStringLiteral("Operation bei geschlossener Datenmenge nicht "
-                                                                  "ausführbar")));
+                                 .arg(tableName(),
+                                     QStringLiteral("Operation bei geschlossener Datenmenge nicht "
+                                                    "ausführbar")));
 }
 
 int TMyTable::FieldIndex(const QString &fieldName, bool mustExist) const
@@ -84,7 +87,7 @@ int TMyTable::FieldIndex(const QString &fieldName, bool mustExist) const
     const int index = findField(fieldName);
     if (index < 0 && mustExist)
         throw ETabError(3, tableName(), fieldName,
-                        QStringLiteral("Feld \"%1\" in Tabelle \"%2\" nicht gefunden!").arg(fieldName, tableName()));
+            QStringLiteral("Feld \"%1\" in Tabelle \"%2\" nicht gefunden!").arg(fieldName, tableName()));
     return index;
 }
 
@@ -115,20 +118,19 @@ int TMyTable::DuplicateRecord(int newKey)
 }
 
 TMyTable *OpenTableAt(const QString &folder, const QString &tableName, const QString &indexName, bool shared,
-                      bool freeAfter, bool closeAfter)
+    bool freeAfter, bool closeAfter)
 {
     try {
         ProgressLine->Step();
-    } catch (...) {
-    }
+    } catch (...) { }
     auto table = std::make_unique<TMyTable>();
     table->setTableName(tableName + QStringLiteral(".DB"));
     table->setDatabaseName(folder);
     table->setExclusive(!shared);
 
     if (!engine::Database::tableMayExist(folder, tableName))
-        throw ETabError(0, tableName, QString(),
-                        QStringLiteral("Tabelle \"%1.DB\" nicht gefunden!").arg(tableName));
+        throw ETabError(
+            0, tableName, QString(), QStringLiteral("Tabelle \"%1.DB\" nicht gefunden!").arg(tableName));
     if (indexName.isEmpty() && !engine::Database::primaryIndexMayExist(folder, tableName))
         throw ETabError(2, tableName, QString(), QStringLiteral("Primary-Index nicht gefunden!"));
 
@@ -155,8 +157,8 @@ TMyTable *OpenTableAt(const QString &folder, const QString &tableName, const QSt
     return table.release();
 }
 
-TMyTable *OpenDBTable(const QString &tableName, const QString &indexName, bool shared, bool freeAfter,
-                      bool closeAfter)
+TMyTable *OpenDBTable(
+    const QString &tableName, const QString &indexName, bool shared, bool freeAfter, bool closeAfter)
 {
     return OpenTableAt(tablesFolder(), tableName, indexName, shared, freeAfter, closeAfter);
 }

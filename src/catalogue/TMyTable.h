@@ -64,10 +64,10 @@ protected:
 // unregistered table is returned that the caller owns. Otherwise the open
 // table is registered and the register owns it.
 TMyTable *OpenTableAt(const QString &folder, const QString &tableName, const QString &indexName, bool shared,
-                      bool freeAfter, bool closeAfter);
+    bool freeAfter, bool closeAfter);
 // OpenTableAt in the tables folder.
-TMyTable *OpenDBTable(const QString &tableName, const QString &indexName, bool shared, bool freeAfter,
-                      bool closeAfter);
+TMyTable *OpenDBTable(
+    const QString &tableName, const QString &indexName, bool shared, bool freeAfter, bool closeAfter);
 // OpenDBTable with the primary index, exclusive, kept open.
 TMyTable *OpenTable(const QString &tableName);
 

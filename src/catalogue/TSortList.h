@@ -138,8 +138,7 @@ void CopyList(const TSortList &source, TSortList &target);
 
 // Binary search of a list kept in ascending LfdNr order (records with an
 // LfdNr field); nullptr when no record has the number.
-template<class T>
-T *FindByLfdNr(const TSortList &list, int number)
+template<class T> T *FindByLfdNr(const TSortList &list, int number)
 {
     int low = 0;
     int high = list.Count() - 1;

@@ -23,26 +23,26 @@ constexpr char32_t tableSize = 0x250; // Latin-1 and Latin Extended-A/B
 
 std::array<Weight, tableSize> buildTable()
 {
-    std::array<Weight, tableSize> table{};
+    std::array<Weight, tableSize> table {};
     for (char32_t cp = 0; cp < tableSize; ++cp) {
         const char32_t lower = QChar::toLower(cp);
-        Weight w{lower, 0};
+        Weight w { lower, 0 };
         if (lower >= 0x80) {
             const QString decomposed = QChar::decomposition(lower);
             if (QChar::decompositionTag(lower) == QChar::Canonical && !decomposed.isEmpty()
                 && decomposed.at(0).unicode() < 0x80 && decomposed.at(0).isLetter()) {
-                w = {decomposed.at(0).toLower().unicode(), lower};
+                w = { decomposed.at(0).toLower().unicode(), lower };
             }
         }
         table[cp] = w;
     }
     // Letters without a canonical decomposition that a German reader files
     // under a base letter.
-    table[0xDF] = {'s', 0xDF};  // ß
-    table[0xE6] = table[0xC6] = {'a', 0xE6}; // æ
-    table[0xF8] = table[0xD8] = {'o', 0xF8}; // ø
-    table[0x153] = table[0x152] = {'o', 0x153}; // œ
-    table['~'] = {tildeWeight, 0};
+    table[0xDF] = { 's', 0xDF }; // ß
+    table[0xE6] = table[0xC6] = { 'a', 0xE6 }; // æ
+    table[0xF8] = table[0xD8] = { 'o', 0xF8 }; // ø
+    table[0x153] = table[0x152] = { 'o', 0x153 }; // œ
+    table['~'] = { tildeWeight, 0 };
     return table;
 }
 
@@ -56,7 +56,7 @@ inline Weight weightOf(char32_t cp)
 {
     if (cp < tableSize)
         return weightTable()[cp];
-    return {static_cast<std::uint32_t>(QChar::toLower(cp)), 0};
+    return { static_cast<std::uint32_t>(QChar::toLower(cp)), 0 };
 }
 
 // Decodes one character of UTF-8; malformed bytes stand for themselves.

@@ -55,17 +55,28 @@ QString key(const QString &table)
 const char *typeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Alpha: return "alpha";
-    case FieldType::Short: return "short";
-    case FieldType::Long: return "long";
-    case FieldType::Auto: return "auto";
-    case FieldType::Number: return "number";
-    case FieldType::Logical: return "logical";
-    case FieldType::Timestamp: return "timestamp";
-    case FieldType::Memo: return "memo";
-    case FieldType::FormattedMemo: return "fmtmemo";
-    case FieldType::Binary: return "binary";
-    case FieldType::Graphic: return "graphic";
+    case FieldType::Alpha:
+        return "alpha";
+    case FieldType::Short:
+        return "short";
+    case FieldType::Long:
+        return "long";
+    case FieldType::Auto:
+        return "auto";
+    case FieldType::Number:
+        return "number";
+    case FieldType::Logical:
+        return "logical";
+    case FieldType::Timestamp:
+        return "timestamp";
+    case FieldType::Memo:
+        return "memo";
+    case FieldType::FormattedMemo:
+        return "fmtmemo";
+    case FieldType::Binary:
+        return "binary";
+    case FieldType::Graphic:
+        return "graphic";
     }
     return "long";
 }
@@ -73,12 +84,17 @@ const char *typeName(FieldType type)
 bool typeFromName(const QString &name, FieldType &type)
 {
     static const std::pair<const char *, FieldType> all[] = {
-        {"alpha", FieldType::Alpha},         {"short", FieldType::Short},
-        {"long", FieldType::Long},           {"auto", FieldType::Auto},
-        {"number", FieldType::Number},       {"logical", FieldType::Logical},
-        {"timestamp", FieldType::Timestamp}, {"memo", FieldType::Memo},
-        {"fmtmemo", FieldType::FormattedMemo}, {"binary", FieldType::Binary},
-        {"graphic", FieldType::Graphic},
+        { "alpha", FieldType::Alpha },
+        { "short", FieldType::Short },
+        { "long", FieldType::Long },
+        { "auto", FieldType::Auto },
+        { "number", FieldType::Number },
+        { "logical", FieldType::Logical },
+        { "timestamp", FieldType::Timestamp },
+        { "memo", FieldType::Memo },
+        { "fmtmemo", FieldType::FormattedMemo },
+        { "binary", FieldType::Binary },
+        { "graphic", FieldType::Graphic },
     };
     for (const auto &[text, value] : all) {
         if (name == QLatin1String(text)) {
@@ -115,16 +131,18 @@ QByteArray serialise(const TableDef &definition)
 {
     QJsonArray fields;
     for (const FieldDef &field : definition.fields)
-        fields.append(QJsonObject{{"name", field.name}, {"type", typeName(field.type)}, {"size", field.size}});
+        fields.append(QJsonObject { { QStringLiteral("name"), field.name },
+            { QStringLiteral("type"), QLatin1String(typeName(field.type)) },
+            { QStringLiteral("size"), field.size } });
     QJsonArray indexes;
     for (const IndexDef &index : definition.indexes) {
-        indexes.append(QJsonObject{{"name", index.name},
-                                   {"fields", QJsonArray::fromStringList(index.fields)},
-                                   {"caseInsensitive", index.caseInsensitive},
-                                   {"unique", index.unique},
-                                   {"primary", index.primary}});
+        indexes.append(QJsonObject { { QStringLiteral("name"), index.name },
+            { QStringLiteral("fields"), QJsonArray::fromStringList(index.fields) },
+            { QStringLiteral("caseInsensitive"), index.caseInsensitive },
+            { QStringLiteral("unique"), index.unique }, { QStringLiteral("primary"), index.primary } });
     }
-    return QJsonDocument(QJsonObject{{"name", definition.name}, {"fields", fields}, {"indexes", indexes}})
+    return QJsonDocument(QJsonObject { { QStringLiteral("name"), definition.name },
+                             { QStringLiteral("fields"), fields }, { QStringLiteral("indexes"), indexes } })
         .toJson(QJsonDocument::Compact);
 }
 
@@ -135,25 +153,25 @@ bool deserialise(const QByteArray &text, TableDef &definition)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const QJsonObject object = document.object();
-    definition.name = object.value("name").toString();
-    for (const QJsonValue &value : object.value("fields").toArray()) {
+    definition.name = object.value(QLatin1String("name")).toString();
+    for (const QJsonValue &value : object.value(QLatin1String("fields")).toArray()) {
         const QJsonObject field = value.toObject();
         FieldDef def;
-        def.name = field.value("name").toString();
-        def.size = field.value("size").toInt();
-        if (def.name.isEmpty() || !typeFromName(field.value("type").toString(), def.type))
+        def.name = field.value(QLatin1String("name")).toString();
+        def.size = field.value(QLatin1String("size")).toInt();
+        if (def.name.isEmpty() || !typeFromName(field.value(QLatin1String("type")).toString(), def.type))
             return false;
         definition.fields.append(def);
     }
-    for (const QJsonValue &value : object.value("indexes").toArray()) {
+    for (const QJsonValue &value : object.value(QLatin1String("indexes")).toArray()) {
         const QJsonObject index = value.toObject();
         IndexDef def;
-        def.name = index.value("name").toString();
-        for (const QJsonValue &field : index.value("fields").toArray())
+        def.name = index.value(QLatin1String("name")).toString();
+        for (const QJsonValue &field : index.value(QLatin1String("fields")).toArray())
             def.fields.append(field.toString());
-        def.caseInsensitive = index.value("caseInsensitive").toBool();
-        def.unique = index.value("unique").toBool();
-        def.primary = index.value("primary").toBool();
+        def.caseInsensitive = index.value(QLatin1String("caseInsensitive")).toBool();
+        def.unique = index.value(QLatin1String("unique")).toBool();
+        def.primary = index.value(QLatin1String("primary")).toBool();
         for (const QString &field : def.fields) {
             if (definition.fieldIndex(field) < 0)
                 return false;
@@ -172,7 +190,7 @@ void validate(const TableDef &definition)
 {
     auto invalid = [&](const QString &why) {
         throw EngineError(ErrorCode::General,
-                          QStringLiteral("Ungültige Tabellendefinition \"%1\": %2").arg(definition.name, why));
+            QStringLiteral("Ungültige Tabellendefinition \"%1\": %2").arg(definition.name, why));
     };
     if (definition.name.isEmpty() || definition.fields.isEmpty())
         invalid(QStringLiteral("kein Name oder keine Felder"));
@@ -258,20 +276,20 @@ bool Database::primaryIndexMayExist(const QString &folder, const QString &table)
     }
 }
 
-Database::Database(const QString &folder, Mode mode) : m_folder(folder)
+Database::Database(const QString &folder, Mode mode)
+    : m_folder(folder)
 {
     const QString file = catalogueFile(folder);
     const QFileInfo info(file);
     if (!info.exists() && mode == Mode::Open)
         throw EngineError(ErrorCode::TableMissing,
-                          QStringLiteral("Datenbankdatei \"%1\" nicht gefunden.").arg(QDir::toNativeSeparators(file)));
+            QStringLiteral("Datenbankdatei \"%1\" nicht gefunden.").arg(QDir::toNativeSeparators(file)));
     if (!info.exists())
         QDir().mkpath(folder);
     // A file without write permission counts as read-only even for root,
     // as a read-only file would on the desktop the catalogue comes from.
-    const auto writable = [](const QFileInfo &fi) {
-        return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
-    };
+    const auto writable
+        = [](const QFileInfo &fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); };
     m_readOnly = info.exists() && (!writable(info) || !writable(QFileInfo(folder)));
     const bool isNew = !info.exists();
     m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, isNew);
@@ -306,39 +324,44 @@ void Database::initialiseNew()
 {
     m_connection->exec(QStringLiteral("PRAGMA application_id=%1").arg(applicationId));
     m_connection->exec(QStringLiteral("PRAGMA user_version=%1").arg(formatVersion));
-    m_connection->exec("CREATE TABLE IF NOT EXISTS tvx_tables ("
-                       "name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
+    m_connection->exec(
+        "CREATE TABLE IF NOT EXISTS tvx_tables ("
+        "name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
 }
 
 void Database::loadDefinitions()
 {
     sqlite::Statement id(*m_connection, QStringLiteral("PRAGMA application_id"));
     if (!id.step() || id.columnInt(0) != applicationId)
-        throw EngineError(ErrorCode::Damaged, QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle: \"%1\".")
-                                                  .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
+        throw EngineError(ErrorCode::Damaged,
+            QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle: \"%1\".")
+                .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
     // Tables listed in the metadata but gone from the file count as missing.
     QSet<QString> present;
-    sqlite::Statement master(*m_connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    sqlite::Statement master(
+        *m_connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
     while (master.step()) {
         const std::string_view name = master.columnBytes(0);
         present.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower());
     }
-    sqlite::Statement rows(*m_connection, QStringLiteral("SELECT name, definition, salt, hash FROM tvx_tables"));
+    sqlite::Statement rows(
+        *m_connection, QStringLiteral("SELECT name, definition, salt, hash FROM tvx_tables"));
     while (rows.step()) {
         const std::string_view text = rows.columnBytes(1);
         TableDef definition;
         if (!deserialise(QByteArray(text.data(), static_cast<qsizetype>(text.size())), definition))
             throw EngineError(ErrorCode::TableCorrupt,
-                              QStringLiteral("Beschädigte Tabellenbeschreibung in \"%1\".")
-                                  .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
+                QStringLiteral("Beschädigte Tabellenbeschreibung in \"%1\".")
+                    .arg(QDir::toNativeSeparators(catalogueFile(m_folder))));
         if (!present.contains(key(definition.name)))
             continue;
         const QString k = key(definition.name);
         if (rows.columnType(2) == SQLITE_BLOB) {
             const std::string_view salt = rows.columnBytes(2);
             const std::string_view hash = rows.columnBytes(3);
-            m_protection.insert(k, {QByteArray(salt.data(), static_cast<qsizetype>(salt.size())),
-                                    QByteArray(hash.data(), static_cast<qsizetype>(hash.size()))});
+            m_protection.insert(k,
+                { QByteArray(salt.data(), static_cast<qsizetype>(salt.size())),
+                    QByteArray(hash.data(), static_cast<qsizetype>(hash.size())) });
         }
         m_definitions.insert(k, std::move(definition));
     }
@@ -352,9 +375,9 @@ void Database::hold(bool exclusive)
     if (::flock(m_lockFd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             throw EngineError(ErrorCode::TableBusy,
-                              QStringLiteral("Tabelle ist belegt: die Datenbank \"%1\" wird von einem anderen "
-                                             "Programm benutzt.")
-                                  .arg(QDir::toNativeSeparators(m_folder)));
+                QStringLiteral("Tabelle ist belegt: die Datenbank \"%1\" wird von einem anderen "
+                               "Programm benutzt.")
+                    .arg(QDir::toNativeSeparators(m_folder)));
         return; // a file system without locks: nothing to hold
     }
     m_lockLevel = wanted;
@@ -398,14 +421,14 @@ void Database::createIndex(const TableDef &definition, const IndexDef &index)
     }
     m_connection->exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                            .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
-                                quoted(sqlIndexName(definition.name, index.name)), quoted(definition.name),
-                                columns.join(QStringLiteral(", "))));
+                               quoted(sqlIndexName(definition.name, index.name)), quoted(definition.name),
+                               columns.join(QStringLiteral(", "))));
 }
 
 void Database::storeDefinition(const TableDef &definition)
 {
-    sqlite::Statement insert(*m_connection,
-                             QStringLiteral("INSERT OR REPLACE INTO tvx_tables (name, definition) VALUES (?, ?)"));
+    sqlite::Statement insert(
+        *m_connection, QStringLiteral("INSERT OR REPLACE INTO tvx_tables (name, definition) VALUES (?, ?)"));
     insert.bind(1, definition.name.toUtf8(), false);
     insert.bind(2, serialise(definition), false);
     insert.run();
@@ -415,12 +438,13 @@ void Database::createTable(const TableDef &definition)
 {
     validate(definition);
     if (m_readOnly)
-        throw EngineError(ErrorCode::ReadOnly, QStringLiteral("Tabelle \"%1\" kann nicht angelegt werden: die "
-                                                              "Datenbank ist schreibgeschützt.")
-                                                   .arg(definition.name));
+        throw EngineError(ErrorCode::ReadOnly,
+            QStringLiteral("Tabelle \"%1\" kann nicht angelegt werden: die "
+                           "Datenbank ist schreibgeschützt.")
+                .arg(definition.name));
     if (hasTable(definition.name))
         throw EngineError(ErrorCode::TableExists,
-                          QStringLiteral("Tabelle \"%1.DB\" existiert bereits.").arg(definition.name));
+            QStringLiteral("Tabelle \"%1.DB\" existiert bereits.").arg(definition.name));
     QStringList columns;
     for (const FieldDef &field : definition.fields) {
         QString column = quoted(field.name) + QLatin1Char(' ') + QLatin1String(sqlType(field.type));
@@ -459,7 +483,7 @@ void Database::dropTable(const QString &table)
 bool Database::hasIndex(const QString &table, const QString &indexName) const
 {
     sqlite::Statement query(*m_connection,
-                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
     query.bind(1, sqlIndexName(sqlName(table), indexName).toUtf8(), false);
     return query.step();
 }
@@ -467,7 +491,8 @@ bool Database::hasIndex(const QString &table, const QString &indexName) const
 void Database::dropIndex(const QString &table, const QString &indexName)
 {
     suspendTables();
-    m_connection->exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(sqlName(table), indexName))));
+    m_connection->exec(
+        QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(sqlName(table), indexName))));
     noteChange();
 }
 
@@ -494,15 +519,17 @@ void Database::suspendTables()
 void Database::pack(const QString &table, const QString &password)
 {
     if (!hasTable(table))
-        throw EngineError(ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+        throw EngineError(
+            ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
     if (m_readOnly)
         throw EngineError(ErrorCode::ReadOnly,
-                          QStringLiteral("Tabelle \"%1\" kann nicht gepackt werden: die Datenbank ist "
-                                         "schreibgeschützt.")
-                              .arg(table));
+            QStringLiteral("Tabelle \"%1\" kann nicht gepackt werden: die Datenbank ist "
+                           "schreibgeschützt.")
+                .arg(table));
     if (m_depth > 0)
-        throw DatabaseError(QStringLiteral("Tabelle \"%1\" kann innerhalb einer Transaktion nicht gepackt werden.")
-                                .arg(table));
+        throw DatabaseError(
+            QStringLiteral("Tabelle \"%1\" kann innerhalb einer Transaktion nicht gepackt werden.")
+                .arg(table));
     rebuildIndexes(table);
     // VACUUM rewrites the whole file: worth it only when deleted rows left
     // free pages, and then one pass serves every table packed after it.
@@ -520,8 +547,10 @@ void Database::setTablePassword(const QString &table, const QString &password)
 {
     const TableDef *definition = tableDef(table);
     if (!definition)
-        throw EngineError(ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
-    sqlite::Statement update(*m_connection, QStringLiteral("UPDATE tvx_tables SET salt = ?, hash = ? WHERE name = ?"));
+        throw EngineError(
+            ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+    sqlite::Statement update(
+        *m_connection, QStringLiteral("UPDATE tvx_tables SET salt = ?, hash = ? WHERE name = ?"));
     Protection protection;
     if (password.isEmpty()) {
         update.bindNull(1);
@@ -590,7 +619,8 @@ void Database::rollback()
     noteChange();
 }
 
-Transaction::Transaction(Database &database) : m_database(database)
+Transaction::Transaction(Database &database)
+    : m_database(database)
 {
     m_database.begin();
 }

@@ -12,7 +12,7 @@ namespace {
 int collateGerman(void *, int na, const void *a, int nb, const void *b)
 {
     return compareGerman(std::string_view(static_cast<const char *>(a), static_cast<std::size_t>(na)),
-                         std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
+        std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
 }
 
 int classify(int rc)
@@ -114,11 +114,12 @@ void Connection::fail(int rc, const QString &context) const
     throw EngineError(code, germanMessage(code, detail));
 }
 
-Statement::Statement(Connection &connection, const QString &sql) : m_connection(connection)
+Statement::Statement(Connection &connection, const QString &sql)
+    : m_connection(connection)
 {
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(connection.handle(), text.constData(), static_cast<int>(text.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+        SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
     if (rc != SQLITE_OK)
         connection.fail(rc);
 }
@@ -158,8 +159,8 @@ void Statement::bind(int i, const QByteArray &bytes, bool blob)
     if (blob)
         sqlite3_bind_blob64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
     else
-        sqlite3_bind_text64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
+        sqlite3_bind_text64(
+            m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool Statement::step()
@@ -175,8 +176,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 int Statement::columnCount() const
@@ -203,7 +203,7 @@ std::string_view Statement::columnBytes(int i) const
 {
     const void *data = sqlite3_column_blob(m_stmt, i);
     const int size = sqlite3_column_bytes(m_stmt, i);
-    return {static_cast<const char *>(data), static_cast<std::size_t>(size)};
+    return { static_cast<const char *>(data), static_cast<std::size_t>(size) };
 }
 
 QString quoted(const QString &identifier)

@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -117,7 +117,7 @@ public:
 protected:
     // Called before every access that needs an open table.
     virtual void checkActive() const;
-    virtual void doAfterPost() {}
+    virtual void doAfterPost() { }
 
 private:
     struct Cell
@@ -143,8 +143,7 @@ private:
     sqlite::Statement &statement(const QString &sql);
     // The statement for a query shape, built once per shape: posts and
     // moves then cost no SQL text.
-    template<typename Build>
-    sqlite::Statement &shaped(std::uint64_t shape, Build build);
+    template<typename Build> sqlite::Statement &shaped(std::uint64_t shape, Build build);
     QString selectList() const;
     QString rangeCondition() const;
     QString orderColumn(int orderIndex) const;

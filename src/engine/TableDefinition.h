@@ -16,7 +16,7 @@ enum class FieldType {
     Auto,
     Number,
     Logical,
-    Timestamp,     // days since 1899-12-30, as a double
+    Timestamp, // days since 1899-12-30, as a double
     Memo,
     FormattedMemo,
     Binary,

@@ -46,7 +46,7 @@ TEST(CatalogueSchemaInEngine, LinkRowsAreFoundFromThePoolSide)
     const int fkt = persons->FieldIndex("Fkt", true);
     const int position = persons->FieldIndex("Position", true);
     const int id = persons->FieldIndex("ID", true);
-    for (int recording : {5, 7}) {
+    for (int recording : { 5, 7 }) {
         persons->append();
         persons->setValue(aufnNr, recording);
         persons->setValue(fkt, 2);
@@ -55,18 +55,18 @@ TEST(CatalogueSchemaInEngine, LinkRowsAreFoundFromThePoolSide)
         persons->post();
     }
     persons->setIndexName("IdxIDFkt");
-    persons->setRange({40, 2}, {40, 2});
+    persons->setRange({ 40, 2 }, { 40, 2 });
     QList<qint64> recordings;
     for (persons->first(); !persons->eof(); persons->next())
         recordings << persons->asInteger(aufnNr);
-    EXPECT_EQ(recordings, QList<qint64>({5, 7}));
+    EXPECT_EQ(recordings, QList<qint64>({ 5, 7 }));
 
     TMyTable *keywords = OpenTableAt(folder, StwLinkTableName(12), "IdxIDPos", false, false, false);
     keywords->append();
     keywords->setValue(keywords->FieldIndex("AufnNr", true), 9);
     keywords->setValue(keywords->FieldIndex("ID", true), 3);
     keywords->post();
-    EXPECT_TRUE(keywords->findKey({3}));
+    EXPECT_TRUE(keywords->findKey({ 3 }));
     EXPECT_EQ(keywords->asInteger(keywords->FieldIndex("AufnNr", true)), 9);
     CloseAllTables();
 }

@@ -20,8 +20,8 @@ class RecordingProgress : public ProgressIndicator
 public:
     void Start(int count, bool, bool) override { starts.append(count); }
     void Step() override { ++steps; }
-    void SetPosition(int) override {}
-    void Finish() override {}
+    void SetPosition(int) override { }
+    void Finish() override { }
     QList<int> starts;
     int steps = 0;
 };
@@ -33,16 +33,16 @@ protected:
     {
         folder = temp.path() + QStringLiteral("/DB");
         auto db = engine::Database::open(folder, engine::Database::Mode::Create);
-        engine::TableDef media{QStringLiteral("TVX2-Medien"),
-                               {{QStringLiteral("LfdNr"), FieldType::Auto, 0},
-                                {QStringLiteral("Titel"), FieldType::Alpha, 50},
-                                {QStringLiteral("Nummer"), FieldType::Short, 0}},
-                               {{QString(), {QStringLiteral("LfdNr")}, false, true, true},
-                                {QStringLiteral("IdxTitel"), {QStringLiteral("Titel")}, true, false, false}}};
-        engine::TableDef links{QStringLiteral("TVX2-Etiketten"),
-                               {{QStringLiteral("LayoutNr"), FieldType::Long, 0},
-                                {QStringLiteral("KassNr"), FieldType::Long, 0}},
-                               {{QString(), {QStringLiteral("LayoutNr"), QStringLiteral("KassNr")}, false, true, true}}};
+        engine::TableDef media { QStringLiteral("TVX2-Medien"),
+            { { QStringLiteral("LfdNr"), FieldType::Auto, 0 },
+                { QStringLiteral("Titel"), FieldType::Alpha, 50 },
+                { QStringLiteral("Nummer"), FieldType::Short, 0 } },
+            { { QString(), { QStringLiteral("LfdNr") }, false, true, true },
+                { QStringLiteral("IdxTitel"), { QStringLiteral("Titel") }, true, false, false } } };
+        engine::TableDef links { QStringLiteral("TVX2-Etiketten"),
+            { { QStringLiteral("LayoutNr"), FieldType::Long, 0 },
+                { QStringLiteral("KassNr"), FieldType::Long, 0 } },
+            { { QString(), { QStringLiteral("LayoutNr"), QStringLiteral("KassNr") }, false, true, true } } };
         db->createTable(media);
         db->createTable(links);
         SetTablesFolder(folder);
@@ -143,7 +143,8 @@ TEST_F(TableLayerTest, MissingFieldIsKindThreeWhenItMustExist)
         EXPECT_EQ(error.Kind, 3);
         EXPECT_EQ(error.TableName, QStringLiteral("TVX2-Medien.DB"));
         EXPECT_EQ(error.FieldName, QStringLiteral("Standort"));
-        EXPECT_EQ(error.Message(), QStringLiteral("Feld \"Standort\" in Tabelle \"TVX2-Medien.DB\" nicht gefunden!"));
+        EXPECT_EQ(error.Message(),
+            QStringLiteral("Feld \"Standort\" in Tabelle \"TVX2-Medien.DB\" nicht gefunden!"));
     }
     CloseTable(t);
 }
@@ -158,7 +159,8 @@ TEST_F(TableLayerTest, ClosedTableRaisesTheDatabaseError)
         FAIL();
     } catch (const EDatabaseError &error) {
         EXPECT_EQ(error.message(),
-                  QStringLiteral("Tabelle \"TVX2-Medien.DB\": Operation bei geschlossener Datenmenge nicht ausführbar"));
+            QStringLiteral(
+                "Tabelle \"TVX2-Medien.DB\": Operation bei geschlossener Datenmenge nicht ausführbar"));
     }
     delete t;
 }
@@ -178,7 +180,7 @@ TEST_F(TableLayerTest, RegisterHoldsWhatTheOpeningRoutinesKeepOpen)
     TMyTable *labels = OpenDBTable("TVX2-Etiketten", QString(), true, false, false);
     QList<TMyTable *> active;
     GetActiveTables(active);
-    EXPECT_EQ(active, QList<TMyTable *>({media, labels}));
+    EXPECT_EQ(active, QList<TMyTable *>({ media, labels }));
 
     TMyTable *alias = closed;
     CloseTable(alias);
@@ -187,7 +189,7 @@ TEST_F(TableLayerTest, RegisterHoldsWhatTheOpeningRoutinesKeepOpen)
 
     labels->close();
     GetActiveTables(active);
-    EXPECT_EQ(active, QList<TMyTable *>({media})) << "closed tables are not active";
+    EXPECT_EQ(active, QList<TMyTable *>({ media })) << "closed tables are not active";
 
     CloseTable(media);
     EXPECT_EQ(media, nullptr);
@@ -246,7 +248,7 @@ TEST_F(TableLayerTest, PackAllTablesStepsOncePerTable)
     RecordingProgress progress;
     SetProgressLine(&progress);
     PackAllTables();
-    EXPECT_EQ(progress.starts, QList<int>({1})) << "an empty register still starts one step";
+    EXPECT_EQ(progress.starts, QList<int>({ 1 })) << "an empty register still starts one step";
     EXPECT_EQ(progress.steps, 0);
 
     OpenTable("TVX2-Medien");
@@ -272,9 +274,11 @@ TVX_CHILD_ROUTINE(openMediaAndReportKind)
 TEST_F(TableLayerTest, DatabaseHeldByAnotherProgramIsKindOne)
 {
     TMyTable *held = OpenTable("TVX2-Etiketten");
-    EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", {folder}).output.trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(
+        testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(), QStringLiteral("1"));
     CloseTable(held);
-    EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", {folder}).output.trimmed(), QStringLiteral("opened"));
+    EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(),
+        QStringLiteral("opened"));
 }
 
 } // namespace

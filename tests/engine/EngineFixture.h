@@ -21,13 +21,13 @@ inline engine::TableDef titlesDef()
 {
     engine::TableDef def;
     def.name = QStringLiteral("Titel");
-    def.fields = {{QStringLiteral("LfdNr"), FieldType::Auto, 0},     {QStringLiteral("Text"), FieldType::Alpha, 10},
-                  {QStringLiteral("Klein"), FieldType::Short, 0},    {QStringLiteral("Gross"), FieldType::Long, 0},
-                  {QStringLiteral("Wert"), FieldType::Number, 0},    {QStringLiteral("Ja"), FieldType::Logical, 0},
-                  {QStringLiteral("Wann"), FieldType::Timestamp, 0}, {QStringLiteral("Notiz"), FieldType::Memo, 0},
-                  {QStringLiteral("Bild"), FieldType::Graphic, 0}};
-    def.indexes = {{QString(), {QStringLiteral("LfdNr")}, false, true, true},
-                   {QStringLiteral("IdxText"), {QStringLiteral("Text")}, true, false, false}};
+    def.fields = { { QStringLiteral("LfdNr"), FieldType::Auto, 0 },
+        { QStringLiteral("Text"), FieldType::Alpha, 10 }, { QStringLiteral("Klein"), FieldType::Short, 0 },
+        { QStringLiteral("Gross"), FieldType::Long, 0 }, { QStringLiteral("Wert"), FieldType::Number, 0 },
+        { QStringLiteral("Ja"), FieldType::Logical, 0 }, { QStringLiteral("Wann"), FieldType::Timestamp, 0 },
+        { QStringLiteral("Notiz"), FieldType::Memo, 0 }, { QStringLiteral("Bild"), FieldType::Graphic, 0 } };
+    def.indexes = { { QString(), { QStringLiteral("LfdNr") }, false, true, true },
+        { QStringLiteral("IdxText"), { QStringLiteral("Text") }, true, false, false } };
     return def;
 }
 
@@ -36,11 +36,11 @@ inline engine::TableDef linksDef()
 {
     engine::TableDef def;
     def.name = QStringLiteral("Links");
-    def.fields = {{QStringLiteral("AufnNr"), FieldType::Long, 0},
-                  {QStringLiteral("Position"), FieldType::Short, 0},
-                  {QStringLiteral("ID"), FieldType::Long, 0}};
-    def.indexes = {{QString(), {QStringLiteral("AufnNr"), QStringLiteral("Position")}, false, true, true},
-                   {QStringLiteral("IdxID"), {QStringLiteral("ID")}, false, false, false}};
+    def.fields = { { QStringLiteral("AufnNr"), FieldType::Long, 0 },
+        { QStringLiteral("Position"), FieldType::Short, 0 }, { QStringLiteral("ID"), FieldType::Long, 0 } };
+    def.indexes
+        = { { QString(), { QStringLiteral("AufnNr"), QStringLiteral("Position") }, false, true, true },
+              { QStringLiteral("IdxID"), { QStringLiteral("ID") }, false, false, false } };
     return def;
 }
 
@@ -55,8 +55,8 @@ protected:
         db->createTable(linksDef());
     }
 
-    std::unique_ptr<engine::Table> openTable(const QString &name, bool exclusive = true,
-                                             const QString &index = QString())
+    std::unique_ptr<engine::Table> openTable(
+        const QString &name, bool exclusive = true, const QString &index = QString())
     {
         auto table = std::make_unique<engine::Table>();
         table->setDatabaseName(folder);

@@ -87,22 +87,23 @@ TEST_F(EngineTest, AnotherProcessCannotOpenAHeldDatabase)
         bool theyExclusive;
         int expected;
     };
-    for (const Case c : {Case{true, true, engine::ErrorCode::TableBusy}, Case{true, false, engine::ErrorCode::TableBusy},
-                         Case{false, true, engine::ErrorCode::TableBusy}, Case{false, false, 0}}) {
+    for (const Case c : { Case { true, true, engine::ErrorCode::TableBusy },
+             Case { true, false, engine::ErrorCode::TableBusy },
+             Case { false, true, engine::ErrorCode::TableBusy }, Case { false, false, 0 } }) {
         auto held = openTable("Titel", c.weExclusive);
         const auto result = testsupport::runChild(
-            "openAndReport", {folder, "Links", c.theyExclusive ? "exclusive" : "shared"});
+            "openAndReport", { folder, "Links", c.theyExclusive ? "exclusive" : "shared" });
         EXPECT_EQ(result.output.trimmed().toInt(), c.expected)
             << "we exclusive " << c.weExclusive << ", they exclusive " << c.theyExclusive;
     }
     // Nobody holds it any more: the other process gets in.
-    const auto result = testsupport::runChild("openAndReport", {folder, "Links", "exclusive"});
+    const auto result = testsupport::runChild("openAndReport", { folder, "Links", "exclusive" });
     EXPECT_EQ(result.output.trimmed(), QStringLiteral("0"));
 }
 
 TEST_F(EngineTest, WeCannotOpenWhatAnotherProcessHolds)
 {
-    const auto child = testsupport::startChild("holdTable", {folder, "Titel", "exclusive"});
+    const auto child = testsupport::startChild("holdTable", { folder, "Titel", "exclusive" });
     ASSERT_EQ(testsupport::readChildLine(child), QStringLiteral("holding"));
     try {
         openTable("Links");
@@ -116,7 +117,7 @@ TEST_F(EngineTest, WeCannotOpenWhatAnotherProcessHolds)
 
 TEST_F(EngineTest, PostedRowSurvivesAKilledProcess)
 {
-    const auto child = testsupport::startChild("postAndWait", {folder});
+    const auto child = testsupport::startChild("postAndWait", { folder });
     ASSERT_EQ(testsupport::readChildLine(child), QStringLiteral("posted"));
     testsupport::killChild(child);
 
@@ -134,13 +135,13 @@ TEST_F(EngineTest, KilledTransactionLeavesEveryTableAsItWas)
         auto t = openTable("Titel");
         appendTitle(*t, "vorher");
     }
-    const auto child = testsupport::startChild("halfTransactionAndWait", {folder});
+    const auto child = testsupport::startChild("halfTransactionAndWait", { folder });
     ASSERT_EQ(testsupport::readChildLine(child), QStringLiteral("inside"));
     testsupport::killChild(child);
 
     auto titles = openTable("Titel");
     auto links = openTable("Links");
-    EXPECT_EQ(column(*titles, 1), QStringList({"vorher"}));
+    EXPECT_EQ(column(*titles, 1), QStringList({ "vorher" }));
     EXPECT_EQ(links->recordCount(), 0);
     appendTitle(*titles, "danach");
     EXPECT_EQ(titles->asInteger(0), 2);

@@ -24,7 +24,8 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
     t->setValue(8, QByteArray("\x00\x01\xFF", 3));
     t->post();
 
-    EXPECT_EQ(t->asString(1), QStringLiteral("Überlänge ")) << "alpha 10 keeps ten characters, blanks included";
+    EXPECT_EQ(t->asString(1), QStringLiteral("Überlänge "))
+        << "alpha 10 keeps ten characters, blanks included";
     EXPECT_EQ(t->asInteger(2), -32768);
     EXPECT_EQ(t->asInteger(3), 2147483647);
     EXPECT_DOUBLE_EQ(t->asFloat(4), 1.25);
@@ -43,7 +44,8 @@ TEST_F(EngineTest, OutOfRangeIntegersRaiseAndLeaveTheRowUnchanged)
         int field;
         qlonglong value;
     };
-    for (const Case c : {Case{2, 32768}, Case{2, -32769}, Case{3, 2147483648LL}, Case{3, -2147483649LL}}) {
+    for (const Case c :
+        { Case { 2, 32768 }, Case { 2, -32769 }, Case { 3, 2147483648LL }, Case { 3, -2147483649LL } }) {
         t->edit();
         try {
             t->setValue(c.field, c.value);
@@ -104,24 +106,25 @@ TEST_F(EngineTest, DuplicatePrimaryKeyIsAKeyViolation)
 TEST_F(EngineTest, CaseInsensitiveIndexOrdersGermanTextAndFindsPrefixes)
 {
     auto t = openTable("Titel", true, "IdxText");
-    for (const char *text : {"Zug", "äpfel", "Apfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung", "texu"})
+    for (const char *text :
+        { "Zug", "äpfel", "Apfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung", "texu" })
         appendTitle(*t, QString::fromUtf8(text));
-    EXPECT_EQ(column(*t, 1), QStringList({"Apfel", "äpfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung",
-                                          "texu", "Zug"}));
+    EXPECT_EQ(column(*t, 1),
+        QStringList({ "Apfel", "äpfel", "arzt", "Öl", "oma", "Text", "textil", "Textübung", "texu", "Zug" }));
 
-    t->setRange({QStringLiteral("text")}, {QStringLiteral("text~")});
-    EXPECT_EQ(column(*t, 1), QStringList({"Text", "textil", "Textübung"}));
+    t->setRange({ QStringLiteral("text") }, { QStringLiteral("text~") });
+    EXPECT_EQ(column(*t, 1), QStringList({ "Text", "textil", "Textübung" }));
     EXPECT_EQ(t->recordCount(), 3);
     t->cancelRange();
     EXPECT_EQ(t->recordCount(), 10);
 
-    ASSERT_TRUE(t->findKey({QStringLiteral("ÖL")}));
+    ASSERT_TRUE(t->findKey({ QStringLiteral("ÖL") }));
     EXPECT_EQ(t->asString(1), QStringLiteral("Öl"));
     t->next();
     EXPECT_EQ(t->asString(1), QStringLiteral("oma")) << "moving on from a found row follows the index";
-    EXPECT_FALSE(t->findKey({QStringLiteral("Birne")}));
+    EXPECT_FALSE(t->findKey({ QStringLiteral("Birne") }));
     EXPECT_EQ(t->asString(1), QStringLiteral("oma")) << "a failed find leaves the cursor alone";
-    t->findNearest({QStringLiteral("B")});
+    t->findNearest({ QStringLiteral("B") });
     EXPECT_EQ(t->asString(1), QStringLiteral("Öl"));
 }
 
@@ -132,19 +135,19 @@ TEST_F(EngineTest, RangesAndFindsOnCompositeKeys)
     appendLink(*t, 1, 2, 12);
     appendLink(*t, 1, 1, 11);
     appendLink(*t, 3, 1, 30);
-    EXPECT_EQ(column(*t, 2), QStringList({"11", "12", "20", "30"}));
+    EXPECT_EQ(column(*t, 2), QStringList({ "11", "12", "20", "30" }));
 
-    t->setRange({1}, {1});
-    EXPECT_EQ(column(*t, 2), QStringList({"11", "12"}));
-    EXPECT_TRUE(t->findKey({1, 2}));
-    EXPECT_FALSE(t->findKey({2, 1})) << "finds stay inside the range";
+    t->setRange({ 1 }, { 1 });
+    EXPECT_EQ(column(*t, 2), QStringList({ "11", "12" }));
+    EXPECT_TRUE(t->findKey({ 1, 2 }));
+    EXPECT_FALSE(t->findKey({ 2, 1 })) << "finds stay inside the range";
     t->cancelRange();
-    EXPECT_TRUE(t->findKey({2, 1}));
+    EXPECT_TRUE(t->findKey({ 2, 1 }));
     EXPECT_EQ(t->asInteger(2), 20);
 
     t->setIndexName("IdxID");
     EXPECT_EQ(t->asInteger(2), 20) << "changing the index keeps the current row";
-    EXPECT_TRUE(t->findKey({30}));
+    EXPECT_TRUE(t->findKey({ 30 }));
 }
 
 TEST_F(EngineTest, CursorFollowsEditsAppendsAndDeletes)
@@ -159,7 +162,7 @@ TEST_F(EngineTest, CursorFollowsEditsAppendsAndDeletes)
     EXPECT_TRUE(t->bof());
     EXPECT_EQ(t->asInteger(0), 1);
 
-    ASSERT_TRUE(t->findKey({3, 1}));
+    ASSERT_TRUE(t->findKey({ 3, 1 }));
     t->remove();
     EXPECT_EQ(t->asInteger(0), 4) << "after a delete the cursor stands on the next row";
     EXPECT_FALSE(t->eof());
@@ -309,7 +312,7 @@ TEST_F(EngineTest, DefinitionsSurviveReopening)
     auto db = engine::Database::open(folder);
     const engine::TableDef stored = *db->tableDef("titel");
     EXPECT_EQ(stored, titlesDef());
-    EXPECT_EQ(db->tableNames(), QStringList({"Links", "Titel"}));
+    EXPECT_EQ(db->tableNames(), QStringList({ "Links", "Titel" }));
     db->dropTable("Links");
     EXPECT_FALSE(db->hasTable("Links"));
     EXPECT_THROW(db->createTable(titlesDef()), EngineError);
@@ -371,9 +374,8 @@ TEST_F(EngineTest, TransactionRollsBackEveryTable)
         titles->setValue(1, QStringLiteral("geändert"));
         titles->post();
         throw std::runtime_error("injected failure");
-    } catch (const std::runtime_error &) {
-    }
-    EXPECT_EQ(column(*titles, 1), QStringList({"alt"}));
+    } catch (const std::runtime_error &) { }
+    EXPECT_EQ(column(*titles, 1), QStringList({ "alt" }));
     EXPECT_EQ(links->recordCount(), 0);
     appendTitle(*titles, "danach");
     EXPECT_EQ(titles->asInteger(0), 2) << "numbers given inside the failed transaction are free again";

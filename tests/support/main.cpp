@@ -31,7 +31,7 @@ int main(int argc, char **argv)
         const QByteArray tmp = home + "/tmp";
         QDir().mkpath(QString::fromLocal8Bit(tmp));
         ::setenv("TMPDIR", tmp.constData(), 1);
-        for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        for (const char *var : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" }) {
             const QByteArray dir = home + "/" + var;
             QDir().mkpath(QString::fromLocal8Bit(dir));
             ::setenv(var, dir.constData(), 1);

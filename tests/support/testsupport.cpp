@@ -36,7 +36,9 @@ std::string selfExecutable()
 
 } // namespace
 
-TempFolder::TempFolder() : m_dir(QDir::tempPath() + "/tvx-test-XXXXXX") {}
+TempFolder::TempFolder()
+    : m_dir(QDir::tempPath() + QStringLiteral("/tvx-test-XXXXXX"))
+{ }
 
 bool registerChildRoutine(const char *name, ChildRoutine routine)
 {
@@ -68,7 +70,7 @@ RunningChild startChild(const QString &routine, const QStringList &args)
     if (::pipe(fds) != 0)
         return {};
     const std::string exe = selfExecutable();
-    std::vector<std::string> argvStore{exe, childFlag, routine.toStdString()};
+    std::vector<std::string> argvStore { exe, childFlag, routine.toStdString() };
     for (const QString &arg : args)
         argvStore.push_back(arg.toStdString());
     const pid_t pid = ::fork();
@@ -84,14 +86,14 @@ RunningChild startChild(const QString &routine, const QStringList &args)
         ::_exit(127);
     }
     ::close(fds[1]);
-    return {pid, fds[0]};
+    return { pid, fds[0] };
 }
 
 QString readChildLine(const RunningChild &child, int timeoutMs)
 {
     QByteArray line;
     for (;;) {
-        pollfd pfd{child.stdoutFd, POLLIN, 0};
+        pollfd pfd { child.stdoutFd, POLLIN, 0 };
         if (::poll(&pfd, 1, timeoutMs) <= 0)
             return {};
         char c;
@@ -136,7 +138,7 @@ ChildResult runChild(const QString &routine, const QStringList &args, int timeou
     ChildResult result;
     QByteArray out;
     for (;;) {
-        pollfd pfd{child.stdoutFd, POLLIN, 0};
+        pollfd pfd { child.stdoutFd, POLLIN, 0 };
         if (::poll(&pfd, 1, timeoutMs) <= 0)
             break;
         char buffer[4096];

@@ -58,7 +58,7 @@ bool dispatchChild(int argc, char **argv, int &exitCode);
 
 } // namespace testsupport
 
-#define TVX_CHILD_ROUTINE(name)                                                                    \
-    static int name(const QStringList &args);                                                      \
-    static const bool name##_registered = testsupport::registerChildRoutine(#name, name);          \
+#define TVX_CHILD_ROUTINE(name)                                                                              \
+    static int name(const QStringList &args);                                                                \
+    static const bool name##_registered = testsupport::registerChildRoutine(#name, name);                    \
     static int name([[maybe_unused]] const QStringList &args)

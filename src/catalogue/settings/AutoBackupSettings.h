@@ -2,6 +2,8 @@
 
 #include "TMemIniFile.h"
 
+class TMyMemIniFile;
+
 #include <QString>
 
 // The automatic-backup settings of the open database (section
@@ -25,4 +27,6 @@ struct TAutoBackupSettings
 };
 extern TAutoBackupSettings AutoBackupSettings;
 
-void LoadAutoBackupSettings();
+// Reads them from a database's settings file; without one, the defaults.
+// The folder defaults to the database's tables folder.
+void LoadAutoBackupSettings(const TMyMemIniFile *ini, const QString &tablesFolder);

@@ -129,6 +129,11 @@ void OpenDatabaseIni(const QString &, const QString &name)
     LoadAutoBackupSettings();
 }
 
+void LoadAutoBackupSettings()
+{
+    LoadAutoBackupSettings(DatabaseIni.get(), CurrentDBTablesFolder);
+}
+
 void CloseDatabaseIni()
 {
     if (!DatabaseIni)

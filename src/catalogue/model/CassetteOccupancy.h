@@ -7,9 +7,7 @@ struct TMediumInfo;
 
 // How much tape a cassette's recordings take and how much is left, the
 // running numbers of a medium's recordings, where a recording may be
-// placed, and the free LongPlay areas: stretches of a LongPlay tape kept
-// as recordings of category 0, which recordings placed on them shorten,
-// split or remove, and which merge when they touch.
+// placed, and which recordings are free LongPlay areas (LongPlayAreas.h).
 
 // The figures of a cassette (BandBelegt, ZeitBelegt, BandRest, Spielzeit,
 // MaxFrei) and the running numbers of its recordings; other kinds get only
@@ -31,16 +29,5 @@ double MediumEndPosition(const TMediumInfo *medium);
 int CheckRecordingPlacement(
     TAufnInfo *recording, bool newLongPlay, bool oldLongPlay, double start, double length);
 
-// Shortens, splits or removes every free LongPlay area that the recording
-// (just saved and listed on its cassette) reaches, as one transaction.
-void SplitLongPlayFreeArea(TAufnInfo *recording);
-// Joins neighbouring free LongPlay areas that touch or overlap into one,
-// covering their union; a cassette left with a free area alone loses it.
-// One transaction; then UpdateCassetteOccupancy.
-void MergeFreeLongPlayAreas(TMediumInfo *medium);
-// Moves every stored recording after the given one (past one free area
-// that directly follows it) up or down by whole seconds, as one transaction.
-void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amount, bool up);
-
-// The title of a free LongPlay area made by a split.
-QString FreeLongPlayAreaTitle();
+// True for a free LongPlay area (category 0).
+bool IsFreeLongPlayArea(const TAufnInfo *recording);

@@ -1,8 +1,7 @@
 #include "AutoBackupSettings.h"
 
-#include "DatabaseSettings.h"
 #include "ProgramFolders.h"
-#include "ProgramSettings.h"
+#include "TMyMemIniFile.h"
 
 TAutoBackupSettings AutoBackupSettings;
 
@@ -11,18 +10,18 @@ const QString Section = QStringLiteral("Auto-Sicherung");
 const QString SaveSwitch = QStringLiteral("/SAVE=");
 } // namespace
 
-void LoadAutoBackupSettings()
+void LoadAutoBackupSettings(const TMyMemIniFile *file, const QString &tablesFolder)
 {
     TAutoBackupSettings s;
-    if (!DatabaseIni) {
+    if (!file) {
         AutoBackupSettings = s;
         return;
     }
-    const TMyMemIniFile &ini = *DatabaseIni;
+    const TMyMemIniFile &ini = *file;
     if (HasParam(SaveSwitch))
         s.Folder = GetParamValue(SaveSwitch);
     else
-        s.Folder = ini.ReadString(Section, QStringLiteral("Pfad"), CurrentDBTablesFolder);
+        s.Folder = ini.ReadString(Section, QStringLiteral("Pfad"), tablesFolder);
     s.Moment = ini.ReadInteger(Section, QStringLiteral("Aktiviert"), 0);
     s.Generations = ini.ReadInteger(Section, QStringLiteral("Generationen"), 3);
     s.IntervalDays = ini.ReadInteger(Section, QStringLiteral("Intervall"), 1);

@@ -73,11 +73,14 @@ bool SaveMedium(TMediumInfo *medium);
 // SaveMedium, then enters the medium into both lists and into its
 // project's and its location's media lists.
 void InsertMedium(TMediumInfo *medium);
-// Deletes the medium's rows (details, print queues of a cassette, its
-// "TVX2-Medien" row) as one transaction, then takes it out of both lists,
-// frees it and sets the variable to nullptr. The caller takes it out of its
-// location's and project's lists first and deals with its recordings.
-void DeleteMedium(TMediumInfo *&medium);
+// The medium's own rows (details and its "TVX2-Medien" row) go, as one
+// transaction (nested in the caller's, if any); true when the media row was
+// there. Deleting a medium with its queue and lending rows is DeleteMedium
+// (MediumDeletion.h).
+bool DeleteMediumRows(TMediumInfo *medium);
+// Takes the medium out of its places, both lists and CurrentMedium, frees it
+// and sets the variable to nullptr; no row is touched.
+void ForgetMedium(TMediumInfo *&medium);
 // Changes the kind: the old details go (also their row, for a stored
 // medium), default details of the new kind come. "TVX2-Medien" is not
 // written.
@@ -121,8 +124,6 @@ QString MediumContentsText(const TMediumInfo *medium);
 TAufnInfo *FirstRealRecording(const TMediumInfo *medium);
 // Inserts the recording into its medium's recording list at its place.
 void AddRecordingToMediumList(TAufnInfo *recording);
-// True for a free LongPlay area (category 0).
-bool IsFreeLongPlayArea(const TAufnInfo *recording);
 
 int CountMediaInRange(const TMediumInfo *from, const TMediumInfo *to, TMediumKinds kinds);
 int CountTitlesInRange(const TMediumInfo *from, const TMediumInfo *to, TMediumKinds kinds);

@@ -107,6 +107,9 @@ QString DatabaseIniFileName(const QString &name);
 void OpenDatabaseIni(const QString &folder, const QString &name);
 // Writes DatabaseIni back, ignoring a failure, and frees it.
 void CloseDatabaseIni();
+// Reads the automatic-backup settings again from the open database's
+// settings file (OpenDatabaseIni does it too).
+void LoadAutoBackupSettings();
 
 // The writers of groups of settings into DatabaseIni (nothing without one).
 void SaveMediumNumberFormat();

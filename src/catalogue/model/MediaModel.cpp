@@ -6,7 +6,6 @@
 #include "Database.h"
 #include "DatabaseSettings.h"
 #include "DeletionCounters.h"
-#include "LendingData.h"
 #include "LookupCaches.h"
 #include "MediumPlaceAccess.h"
 #include "ModelTables.h"
@@ -14,7 +13,6 @@
 #include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
-#include "TLayoutInfo.h"
 #include "TLookupClass.h"
 #include "TMyTable.h"
 #include "TProjektInfo.h"
@@ -762,33 +760,27 @@ void InsertMedium(TMediumInfo *medium)
         medium->Standort->Medien.AddUnique(medium);
 }
 
-void DeleteMedium(TMediumInfo *&medium)
+bool DeleteMediumRows(TMediumInfo *medium)
+{
+    if (!medium || medium->LfdNr < 0)
+        return false;
+    TMyTable *table = ModelTable(MediaTable);
+    engine::Transaction transaction(*table->database());
+    DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
+    UsePrimaryIndex(table);
+    bool rowDeleted = false;
+    if (table->findKey({ medium->LfdNr })) {
+        table->remove();
+        rowDeleted = true;
+    }
+    transaction.commit();
+    return rowDeleted;
+}
+
+void ForgetMedium(TMediumInfo *&medium)
 {
     if (!medium)
         return;
-    bool rowDeleted = false;
-    {
-        TMyTable *table = ModelTable(MediaTable);
-        engine::Transaction transaction(*table->database());
-        if (medium->LfdNr >= 0) {
-            DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
-            // The queues take media of every kind, so every kind leaves them:
-            // a row left behind would print a label for no medium.
-            RemoveMediumFromPrintQueues(medium->LfdNr);
-            // Lendings of a deleted medium would be dropped at the next
-            // open; they go now, so that no lending points at a freed medium.
-            DeleteLendingRowsOfMedium(medium->LfdNr);
-            UsePrimaryIndex(table);
-            if (table->findKey({ medium->LfdNr })) {
-                table->remove();
-                rowDeleted = true;
-            }
-        }
-        transaction.commit();
-    }
-    if (rowDeleted)
-        CountDeletedMedium();
-    DropLendingsOfMedium(medium);
     // The caller takes the medium out of its places first; a list that still
     // holds it must not keep a freed medium.
     if (medium->Standort)
@@ -1042,11 +1034,6 @@ bool MediumKindUsed(int kind)
             return true;
     }
     return false;
-}
-
-bool IsFreeLongPlayArea(const TAufnInfo *recording)
-{
-    return recording && recording->Kategorie && recording->Kategorie->LfdNr == 0;
 }
 
 TAufnInfo *FirstRealRecording(const TMediumInfo *medium)

@@ -44,7 +44,7 @@ TEST(ColorBlendInfo, RecordsReadBack)
     };
     const Case cases[] = {
         { { clRed, 128, clBlack, 0, bfConic, true }, "03 80 00 02 00" },
-        { { clBtnFace, 255, clTransparent, 1, bfDiagBackw, false }, "03 FF 00 02 01" },
+        { { MakeSystemColor(15), 255, clTransparent, 1, bfDiagBackw, false }, "03 FF 00 02 01" },
         { { clNone, 127, clDefault, 200, bfVertR, true }, "02 7F 03 C8 00" },
         { { RGBToColor(1, 2, 3), 0, 0, 0, bfColor1, false }, "02 00 02 00" },
     };

@@ -123,6 +123,28 @@ void BM_SortByTitle(benchmark::State &state)
     }
 }
 
+// The same sort without the control: the owner's comparison called directly
+// by the same algorithm, to tell the control's share from the comparer's.
+void BM_SortBaselineWithoutControl(benchmark::State &state)
+{
+    auto rows = makeRows(int(state.range(0)));
+    std::mt19937 random(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto items = shuffled(rows, random);
+        state.ResumeTiming();
+        std::stable_sort(items.begin(), items.end(), [](void *a, void *b) {
+            const Row *ra = static_cast<const Row *>(a);
+            const Row *rb = static_cast<const Row *>(b);
+            int compare = engine::compareGerman(ra->title, rb->title);
+            if (compare == 0)
+                compare = ra->number < rb->number ? -1 : (ra->number > rb->number ? 1 : 0);
+            return compare < 0;
+        });
+        benchmark::DoNotOptimize(items.front());
+    }
+}
+
 void BM_PaintPage(benchmark::State &state)
 {
     auto rows = makeRows(int(state.range(0)));
@@ -162,6 +184,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Fill)->Apply(sizes);
 BENCHMARK(BM_SortByTitle)->Apply(sizes);
+BENCHMARK(BM_SortBaselineWithoutControl)->Apply(sizes);
 BENCHMARK(BM_PaintPage)->Apply(sizes);
 
 int main(int argc, char **argv)

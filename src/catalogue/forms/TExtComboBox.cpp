@@ -1,31 +1,15 @@
 #include "TExtComboBox.h"
 
-#include "ObjectStrings.h"
+#include "ComboObjectStrings.h"
 #include "TDataComboBox.h"
+#include "TImgButton.h"
+#include "TInfoLabel.h"
 #include "TLookupClass.h"
+#include "TMyImageList.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
-
-namespace {
-
-// The lookup lists fill the combo box's items through this.
-class ComboObjectStrings : public ObjectStrings
-{
-public:
-    explicit ComboObjectStrings(TMyComboBoxStrings &items)
-        : m_items(items)
-    { }
-    void Clear() override { m_items.Clear(); }
-    void AddObject(const QString &text, void *object) override { m_items.AddObject(text, object); }
-
-private:
-    TMyComboBoxStrings &m_items;
-};
-
-} // namespace
 
 TExtComboBox::TExtComboBox(QWidget *parent)
     : QFrame(parent)
@@ -39,18 +23,19 @@ TExtComboBox::TExtComboBox(QWidget *parent)
     m_combo->setObjectName(QStringLiteral("ComboBox"));
     m_combo->SetStyle(csDropDownList);
     m_combo->SetItemHeight(22);
-    m_readOnlyLabel = new QLabel(this);
+    m_readOnlyLabel = new TInfoLabel(this);
     m_readOnlyLabel->setObjectName(QStringLiteral("ReadOnlyLabel"));
-    m_readOnlyLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_readOnlyLabel->hide();
-    m_button = new QToolButton(this);
+    m_button = new TImgButton(this);
     m_button->setObjectName(QStringLiteral("NewButton"));
     m_button->setToolTip(QStringLiteral("Neuen Eintrag erzeugen"));
-    m_button->setText(QStringLiteral("+"));
+    m_button->SetDefaultImages(true);
+    m_button->SetEnabledIndex(14);
+    m_button->setFlat(true);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_combo->OnChange = [this](QObject *) { userChange(); };
     m_combo->installEventFilter(this);
-    connect(m_button, &QToolButton::clicked, this, [this] { NewEntry(); });
+    connect(m_button, &TImgButton::clicked, this, [this] { NewEntry(); });
     SetNewStyle(true);
     resize(250, 36);
 }
@@ -144,7 +129,7 @@ void TExtComboBox::SetNewStyle(bool value)
     m_combo->SetItemHeight(value ? 22 : 19);
     const int size = value ? 30 : 25;
     m_button->setFixedSize(size, size);
-    m_button->setIconSize(value ? QSize(22, 22) : QSize(18, 18));
+    m_button->SetDefaultSize(value ? dsImages22 : dsImages18);
     arrange();
 }
 

@@ -7,7 +7,8 @@
 #include <functional>
 
 class QLabel;
-class QToolButton;
+class TInfoLabel;
+class TImgButton;
 class TDataComboBox;
 class TExtComboBox;
 class TLookupClass;
@@ -58,8 +59,8 @@ public:
 
     TDataComboBox *ComboBox() const { return m_combo; }
     QLabel *CaptionLabel() const { return m_caption; }
-    QLabel *ReadOnlyLabel() const { return m_readOnlyLabel; }
-    QToolButton *NewButton() const { return m_button; }
+    TInfoLabel *ReadOnlyLabel() const { return m_readOnlyLabel; }
+    TImgButton *NewButton() const { return m_button; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanged;
@@ -80,8 +81,8 @@ private:
 
     QLabel *m_caption;
     TDataComboBox *m_combo;
-    QLabel *m_readOnlyLabel;
-    QToolButton *m_button;
+    TInfoLabel *m_readOnlyLabel;
+    TImgButton *m_button;
     int m_indent = 100;
     bool m_newStyle = true;
     bool m_readOnly = false;

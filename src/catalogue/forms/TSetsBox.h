@@ -11,7 +11,7 @@
 
 class QListWidget;
 class QAbstractButton;
-class QPushButton;
+class TImgButton;
 class QToolButton;
 class TMyTable;
 class TCustomSetsBox;
@@ -82,8 +82,8 @@ public:
 
     QToolButton *BtnUp() const { return m_btnUp; }
     QToolButton *BtnDown() const { return m_btnDown; }
-    QPushButton *BtnNew() const { return m_btnNew; }
-    QPushButton *BtnDelete() const { return m_btnDelete; }
+    TImgButton *BtnNew() const { return m_btnNew; }
+    TImgButton *BtnDelete() const { return m_btnDelete; }
 
     void *Data = nullptr;
     TNotifySetsBoxChanged OnChanged;
@@ -117,8 +117,8 @@ protected:
 
     QToolButton *m_btnUp;
     QToolButton *m_btnDown;
-    QPushButton *m_btnNew;
-    QPushButton *m_btnDelete;
+    TImgButton *m_btnNew;
+    TImgButton *m_btnDelete;
 };
 
 // The sets box with its list and tables. The tables are either its own,

@@ -5,7 +5,10 @@
 #include "Database.h"
 #include "QStringPrinter.h"
 #include "TDataComboBox.h"
+#include "TImgButton.h"
+#include "TInfoLabel.h"
 #include "TLookupClass.h"
+#include "TMyImageList.h"
 #include "TMyTable.h"
 #include "testsupport.h"
 
@@ -13,7 +16,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>

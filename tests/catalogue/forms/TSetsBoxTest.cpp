@@ -6,12 +6,13 @@
 #include "EngineError.h"
 #include "QStringPrinter.h"
 #include "Sqlite.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 #include "TMyTable.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "OwnEnabled.h"
 
 #include <QFrame>
 
@@ -17,7 +18,7 @@ using TNotifyPic = std::function<void(TPicChoiseBox *sender, int &picNr, bool &c
 // Picks a pictogram by its picture: a small combo box of pictogram numbers
 // drawn as their images, and two buttons beside it that let the form make a
 // new pictogram and edit the shown one.
-class TPicChoiseBox : public QFrame
+class TPicChoiseBox : public QFrame, public TOwnEnabled
 {
     Q_OBJECT
 
@@ -30,8 +31,8 @@ public:
     int GetPicNr() const;
     // No item is selected when none carries the number.
     void SetPicNr(int picNr);
-    bool Enabled() const { return m_enabled; }
-    void SetEnabled(bool value);
+    bool Enabled() const override { return m_enabled; }
+    void SetEnabled(bool value) override;
 
     // Not owned; the image of pictogram n is n + PicSystem.
     const MaskedImageList *ImageList = nullptr;

@@ -208,6 +208,13 @@ void TCustomSetsBox::SetSorted(bool value)
 void TCustomSetsBox::SetEnabled(bool value)
 {
     m_enabled = value;
+    QPalette caption = palette();
+    caption.setColor(QPalette::Active, QPalette::WindowText,
+        value ? QPalette().color(QPalette::Active, QPalette::WindowText)
+              : caption.color(QPalette::Disabled, QPalette::WindowText));
+    caption.setColor(
+        QPalette::Inactive, QPalette::WindowText, caption.color(QPalette::Active, QPalette::WindowText));
+    setPalette(caption);
     update();
     m_btnNew->setEnabled(value);
     UpdateButtons();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnEnabled.h"
+
 #include <QFont>
 #include <QGroupBox>
 #include <QList>
@@ -31,7 +33,7 @@ using TNotifySetsBoxChanged = std::function<void(TCustomSetsBox *sender)>;
 // table: the master's key values, the entry's position and the detail
 // number. The base holds the buttons, the flags and the events; TSetsBox
 // adds the list and the tables.
-class TCustomSetsBox : public QGroupBox
+class TCustomSetsBox : public QGroupBox, public TOwnEnabled
 {
     Q_OBJECT
 
@@ -72,8 +74,9 @@ public:
     virtual void SetReadOnly(bool value);
     bool Sorted() const { return m_sorted; }
     virtual void SetSorted(bool value);
-    bool Enabled() const { return m_enabled; }
-    virtual void SetEnabled(bool value);
+    // Its own flag: the box stays live and shows its caption greyed when off.
+    bool Enabled() const override { return m_enabled; }
+    void SetEnabled(bool value) override;
     void SetShowUpDown(bool value);
     void SetShowAddRemove(bool value);
     int ButtonWidth() const { return m_buttonWidth; }

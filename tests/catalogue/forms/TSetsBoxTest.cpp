@@ -316,6 +316,23 @@ TEST_F(SetsBoxTest, ReadOnlyAndSortedLayouts)
     EXPECT_EQ(keywords->BtnNew()->geometry().bottom(), 200 - 5);
 }
 
+TEST_F(SetsBoxTest, ItsOwnEnabledFlagSwitchesListAndButtons)
+{
+    keywords->LoadItems({ 10, 0 }, false);
+    keywords->ListBox()->setCurrentRow(1);
+    EXPECT_TRUE(keywords->BtnDelete()->isEnabled());
+    SwitchChildrenEnabled(&form, false, EnablingOrder::ChildrenFirst);
+    EXPECT_FALSE(keywords->Enabled());
+    EXPECT_TRUE(keywords->isEnabled()) << "the box itself stays live";
+    for (QWidget *control : std::initializer_list<QWidget *> { keywords->ListBox(), keywords->BtnNew(),
+             keywords->BtnDelete(), keywords->BtnUp(), keywords->BtnDown() })
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    SwitchChildrenEnabled(&form, true, EnablingOrder::ChildrenFirst);
+    EXPECT_TRUE(keywords->ListBox()->isEnabled());
+    EXPECT_TRUE(keywords->BtnDelete()->isEnabled());
+    EXPECT_TRUE(keywords->BtnUp()->isEnabled());
+}
+
 TEST_F(SetsBoxTest, ATabSplitsTheTextAtAShareOfTheWidth)
 {
     keywords->OnItemLoad = [](TCustomSetsBox *, int, QString &text) { text = "I\tI"; };

@@ -1,6 +1,8 @@
 #include "HtmlHelp.h"
 
 #include "HelpWindow.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -326,8 +328,18 @@ THelpManager &HelpSystem()
     static const bool registered = [] {
         manager.AssignHelpSelector(std::make_shared<THelpSelector>());
         manager.RegisterViewer(std::make_shared<THTMLHelpViewer>());
+        SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
         return true;
     }();
     (void)registered;
     return manager;
+}
+
+int NearestHelpContext(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const int context = HelpContextOf(w))
+            return context;
+    }
+    return 0;
 }

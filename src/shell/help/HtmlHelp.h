@@ -125,8 +125,13 @@ private:
 };
 
 // The program's help system, with the HTML viewer and the selector installed
-// on first use.
+// on first use; help buttons open their context through it from then on.
 THelpManager &HelpSystem();
+
+class QWidget;
+// The help context of the widget or of its nearest parent with one; 0 for
+// none. F1 and "Direkte &Hilfe" ask it of the focused control.
+int NearestHelpContext(const QWidget *widget);
 
 // The one tester the help system consults for the old format; installed or
 // removed by the flag.

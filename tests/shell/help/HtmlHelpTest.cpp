@@ -1,6 +1,7 @@
 #include "HtmlHelp.h"
-#include "HelpContext.h"
 #include "HelpWindow.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 
 #include "testsupport.h"
 
@@ -179,13 +180,23 @@ TEST_F(HtmlHelpTest, AControlTakesTheContextOfItsNearestParentWithOne)
     QWidget form;
     QWidget page(&form);
     QWidget field(&page);
-    EXPECT_EQ(HelpContextOf(&field), 0);
+    EXPECT_EQ(NearestHelpContext(&field), 0);
     SetHelpContext(&form, 1000);
-    EXPECT_EQ(HelpContextOf(&field), 1000);
+    EXPECT_EQ(NearestHelpContext(&field), 1000);
     SetHelpContext(&page, 67);
-    EXPECT_EQ(HelpContextOf(&field), 67);
-    EXPECT_EQ(OwnHelpContext(&field), 0);
-    EXPECT_EQ(HelpContextOf(nullptr), 0);
+    EXPECT_EQ(NearestHelpContext(&field), 67);
+    EXPECT_EQ(HelpContextOf(&field), 0);
+    EXPECT_EQ(NearestHelpContext(nullptr), 0);
+}
+
+TEST_F(HtmlHelpTest, AHelpButtonOpensTheContextOfItsForm)
+{
+    HelpSystem();
+    QWidget form;
+    SetHelpContext(&form, 534);
+    TImgButton button(bkHelp, &form);
+    button.click();
+    EXPECT_EQ(HtmlHelpShownPage(), BuiltInHelpFile() + "::html/verleih.html");
 }
 
 TEST_F(HtmlHelpTest, LinksOutsideTheCollectionAreNotFollowed)

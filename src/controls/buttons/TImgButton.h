@@ -39,6 +39,43 @@ struct ButtonImageList
     void draw(QPainter &painter, const QPoint &at, int index, bool enabled, const QPalette &palette) const;
 };
 
+// The picture a button shows: its list, index and whether it is drawn
+// greyed. The index may lie outside the list (an empty area).
+struct ButtonPicture
+{
+    ButtonImageList list;
+    int index = -1;
+    bool enabled = true;
+};
+
+// What decides a button's picture.
+struct ButtonPictureSettings
+{
+    TImgButtonKind kind = bkCustom;
+    bool defaultImages = false;
+    TBtnDefaultSize defaultSize = dsImages18;
+    ButtonImageList enabledImages;
+    ButtonImageList disabledImages;
+    int enabledIndex = -1;
+    int disabledIndex = -1;
+};
+
+// A kind's picture from the standard list of the size (the disabled list
+// at 18 pixels, else greyed); bkCustom with DefaultImages its own indexes
+// in those lists; otherwise its own lists.
+ButtonPicture ChooseButtonPicture(const ButtonPictureSettings &settings, bool enabled);
+
+// Where picture and caption go inside a content rectangle, as glyph
+// buttons lay out: margin -1 centres both together, spacing -1 spreads the
+// free space evenly.
+struct ButtonContentLayout
+{
+    QRect picture;
+    QRect caption;
+};
+ButtonContentLayout LayoutButtonContent(
+    const QRect &client, QSize glyph, QSize text, TButtonLayout layout, int margin, int spacing);
+
 // The program's push button: a picture beside the caption, taken with the
 // caption, modal result and default or cancel role from one of the 78
 // kinds, or a picture from any image list. A click with a modal result
@@ -89,23 +126,12 @@ public:
     int Spacing() const { return m_spacing; }
     void SetSpacing(int spacing);
 
-    // The picture the button shows now: its list, index and whether it is
-    // drawn greyed. The index may lie outside the list (an empty area).
-    struct Picture
-    {
-        ButtonImageList list;
-        int index = -1;
-        bool enabled = true;
-    };
+    using Picture = ButtonPicture;
     Picture CurrentPicture() const;
     // The picture area beside the caption; empty without a picture.
     QSize ImageSize() const;
     // Where picture and caption go inside the content rectangle.
-    struct ContentLayout
-    {
-        QRect picture;
-        QRect caption;
-    };
+    using ContentLayout = ButtonContentLayout;
     ContentLayout LayoutContent(const QRect &client) const;
     // The layout inside the button as it stands (not pressed).
     ContentLayout CurrentLayout() const;

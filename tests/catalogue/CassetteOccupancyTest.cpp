@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DeletionCounters.h"
 #include "EngineError.h"
+#include "LongPlayAreas.h"
 #include "RecordingsModel.h"
 #include "Sqlite.h"
 #include "TAufnInfo.h"

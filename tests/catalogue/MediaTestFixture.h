@@ -11,6 +11,7 @@
 #include "LendingData.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
+#include "MediumDeletion.h"
 #include "Sqlite.h"
 #include "TLayoutInfo.h"
 #include "TLookupClass.h"

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "TMediumInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class TSortList;
+struct TAufnInfo;
+struct TLookupInfo;
+struct TProjektInfo;
+struct TStandortInfo;
+
+// The media of the open database, held in memory: loaded whole when the
+// database opens, written back row by row when a window changes a medium.
+// Two lists hold them: by record number (owning) and in number order
+// (prefix and number, or number alone when numbers are unique over all
+// prefixes). Look-ups by record number never fail: they give the pseudo
+// medium.
+
+// The media by LfdNr; owns them.
+TSortList &MediaByLfdNr();
+// The same media in number order (CompareMediumNumbers); owns nothing.
+TSortList &MediaInNumberOrder();
+// The prefixes in use, sorted, each once; filled when the media are loaded.
+const QStringList &MediumPrefixes();
+// True when a loaded medium has a prefix that is not blank.
+bool MediumPrefixesExist();
+// The digit count the largest loaded number needs (4 above 999, 3 above 99,
+// 2 above 9; else unchanged, 0 at program start).
+int MediumDigitsRequired();
+// The medium of kind 5 that stands for no medium; nullptr before
+// CreatePseudoMedium.
+TMediumInfo *PseudoMedium();
+void CreatePseudoMedium();
+
+// The medium the main window and the views work on; nullptr when none.
+extern TMediumInfo *CurrentMedium;
+
+// A set of medium kinds, bit k for kind k.
+using TMediumKinds = quint8;
+constexpr TMediumKinds MediumKindBit(int kind)
+{
+    return TMediumKinds(1u << kind);
+}
+TMediumKinds MediumKindSet(std::initializer_list<int> kinds);
+// The kinds 1 to 4: every real medium.
+constexpr TMediumKinds AllMediumKinds
+    = MediumKindBit(1) | MediumKindBit(2) | MediumKindBit(3) | MediumKindBit(4);
+
+// A new medium with the defaults of a new record: number -1, project
+// "(Ohne Projekt)", the default location, none entries, default details
+// for kinds 1 to 4. Not stored, in no list.
+TMediumInfo *NewMediumInfo(int kind);
+// Frees the record, its recording list (not the recordings) and its
+// details; nothing for nullptr.
+void FreeMediumInfo(TMediumInfo *medium);
+
+// Reads every row of "TVX2-Medien" with its kind details.
+void LoadMedia();
+// Remembers the current medium in "Status"/"Kassette", empties both lists
+// (freeing the media) and frees the pseudo medium.
+void FreeMedia();
+
+// Writes the medium's row of "TVX2-Medien"; true when a row was appended
+// (its new number is then in LfdNr).
+bool SaveMediumRow(TMediumInfo *medium);
+// SaveMediumRow and the kind details as one transaction: when anything
+// fails, the tables and the medium are left as they were.
+bool SaveMedium(TMediumInfo *medium);
+// SaveMedium, then enters the medium into both lists and into its
+// project's and its location's media lists.
+void InsertMedium(TMediumInfo *medium);
+// The medium's own rows (details and its "TVX2-Medien" row) go, as one
+// transaction (nested in the caller's, if any); true when the media row was
+// there. Deleting a medium with its queue and lending rows is DeleteMedium
+// (MediumDeletion.h).
+bool DeleteMediumRows(TMediumInfo *medium);
+// Takes the medium out of its places, both lists and CurrentMedium, frees it
+// and sets the variable to nullptr; no row is touched.
+void ForgetMedium(TMediumInfo *&medium);
+// Changes the kind: the old details go (also their row, for a stored
+// medium), default details of the new kind come. "TVX2-Medien" is not
+// written.
+void SetMediumKind(TMediumInfo *medium, int kind);
+// Moves the medium to another project or location, writes only that column
+// and tells the views.
+void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project);
+void SetMediumStandort(TMediumInfo *medium, TStandortInfo *location);
+
+TMediumInfo *MediumByLfdNr(int lfdNr);
+// nullptr when no medium has that number (and prefix, when it counts).
+TMediumInfo *MediumByNumber(const QString &prefix, int number);
+// Where that number stands or would stand in number order; -1 without media.
+int MediumPositionOf(const QString &prefix, int number);
+TMediumInfo *NearestMedium(const QString &prefix, int number);
+TMediumInfo *FirstMedium();
+TMediumInfo *LastMedium();
+// The neighbour in number order; the medium itself at the end (start).
+TMediumInfo *NextMedium(TMediumInfo *medium);
+TMediumInfo *PreviousMedium(TMediumInfo *medium);
+// The position of the medium in number order; -1 when it is not listed.
+int MediumNumberOrderIndex(const TMediumInfo *medium);
+
+int CompareMediumNumbers(const TMediumInfo *a, const TMediumInfo *b);
+// CompareMediumNumbers for TSortList.
+int CompareMediumNumberItems(const void *a, const void *b, intptr_t);
+
+QString FormatMediumNumber(const QString &prefix, int number, bool withSeparator);
+QString MediumNumberText(const TMediumInfo *medium);
+QString PrefixFromNumberText(const QString &text);
+int NextFreeMediumNumber(const TMediumInfo *medium);
+bool MediumNumberExceeds(int digits);
+bool MediumPrefixLongerThan(int length);
+bool MediumKindUsed(int kind);
+
+QString MediumTitleText(const TMediumInfo *medium);
+int MediumSymbolNr(const TMediumInfo *medium);
+QString MediumSummaryText(const TMediumInfo *medium);
+QString MediumContentsText(const TMediumInfo *medium);
+// The first recording that is not a free LongPlay area; nullptr when none.
+TAufnInfo *FirstRealRecording(const TMediumInfo *medium);
+// Inserts the recording into its medium's recording list at its place.
+void AddRecordingToMediumList(TAufnInfo *recording);
+
+int CountMediaInRange(const TMediumInfo *from, const TMediumInfo *to, TMediumKinds kinds);
+int CountTitlesInRange(const TMediumInfo *from, const TMediumInfo *to, TMediumKinds kinds);
+
+// The two callbacks of the label list of the print window.
+int MediumKeyOf(const TMediumInfo *medium);
+QString MediumNumberTextByLfdNr(int lfdNr, TMediumInfo **medium = nullptr);
+
+// The lookup entries of a medium's details when it has the getter's kind,
+// else the none entry of the getter's cache.
+TLookupInfo *KassSystemOf(const TMediumInfo *medium);
+TLookupInfo *KassHerstellerOf(const TMediumInfo *medium);
+TLookupInfo *KassTypOf(const TMediumInfo *medium);
+TLookupInfo *KassVideonormOf(const TMediumInfo *medium);
+TLookupInfo *DvdSystemOf(const TMediumInfo *medium);
+TLookupInfo *DvdHerstellerOf(const TMediumInfo *medium);
+TLookupInfo *DvdTypOf(const TMediumInfo *medium);
+TLookupInfo *ExtSystemOf(const TMediumInfo *medium);
+TLookupInfo *ExtHerstellerOf(const TMediumInfo *medium);
+TLookupInfo *ExtTypOf(const TMediumInfo *medium);

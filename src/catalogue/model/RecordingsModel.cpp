@@ -1,0 +1,918 @@
+#include "RecordingsModel.h"
+
+#include "AutoBackupSettings.h"
+#include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
+#include "Collation.h"
+#include "Database.h"
+#include "DatabaseSettings.h"
+#include "DeletionCounters.h"
+#include "EConvertError.h"
+#include "LookupCaches.h"
+#include "MediaModel.h"
+#include "ModelTables.h"
+#include "ProgressIndicator.h"
+#include "StringHelpers.h"
+#include "TKategorie.h"
+#include "TLookupClass.h"
+#include "TMediumInfo.h"
+#include "TMyTable.h"
+#include "TSortList.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int CompareNumbers(const void *a, const void *b, intptr_t)
+{
+    const qint32 x = static_cast<const TAufnInfo *>(a)->LfdNr;
+    const qint32 y = static_cast<const TAufnInfo *>(b)->LfdNr;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void ListDisplayName(const void *item, QString &text)
+{
+    text = RecordingListText(static_cast<const TAufnInfo *>(item));
+}
+
+struct RecordingLists
+{
+    TSortList byNumber { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    TSortList byTitle { CompareRecordingTitles, false, nullptr, ListDisplayName };
+    TSortList orphans { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+};
+
+std::unique_ptr<RecordingLists> &Lists()
+{
+    static std::unique_ptr<RecordingLists> lists;
+    return lists;
+}
+
+RecordingLists &ListsOrEmpty()
+{
+    // Callers may look before a database was opened: they see empty lists.
+    if (!Lists())
+        Lists() = std::make_unique<RecordingLists>();
+    return *Lists();
+}
+
+std::unique_ptr<TAufnInfo> &Unknown()
+{
+    static std::unique_ptr<TAufnInfo> unknown;
+    return unknown;
+}
+
+// The positions of the columns the model reads and writes.
+struct RecordingFields
+{
+    explicit RecordingFields(const TMyTable &table)
+    {
+        const auto field
+            = [&](const char *name) { return table.FieldIndex(QString::fromLatin1(name), true); };
+        LfdNr = field("LfdNr");
+        MediumNr = field("MediumNr");
+        Index = field("Index");
+        TimeFormat = field("TimeFormat");
+        TimeCode = field("TimeCode");
+        Laenge = field("Laenge");
+        VonDatum = field("VonDatum");
+        BisDatum = field("BisDatum");
+        Titel = field("Titel");
+        Kategorie = field("Kategorie");
+        Klasse = field("Klasse");
+        AufnGeraet = field("AufnGeraet");
+        AufnOpts = field("AufnOpts");
+        TonInfo = field("TonInfo");
+        BildInfo = field("BildInfo");
+        BildQualitaet = field("BildQualitaet");
+        TonQualitaet = field("TonQualitaet");
+        TonKanalA = field("TonKanalA");
+        TonKanalB = field("TonKanalB");
+        Generation = field("Generation");
+        ExtraTextA = field("ExtraTextA");
+        ExtraTextB = field("ExtraTextB");
+        ExtraTextC = field("ExtraTextC");
+        ExtraTextD = field("ExtraTextD");
+        TechInfos = field("TechInfos");
+        Inhalt = field("Inhalt");
+        Kommentar = field("Kommentar");
+    }
+
+    int LfdNr, MediumNr, Index, TimeFormat, TimeCode, Laenge, VonDatum, BisDatum, Titel, Kategorie, Klasse,
+        AufnGeraet, AufnOpts, TonInfo, BildInfo, BildQualitaet, TonQualitaet, TonKanalA, TonKanalB,
+        Generation, ExtraTextA, ExtraTextB, ExtraTextC, ExtraTextD, TechInfos, Inhalt, Kommentar;
+};
+
+struct FileFields
+{
+    explicit FileFields(const TMyTable &table)
+        : AufnNr(table.FieldIndex(QStringLiteral("AufnNr"), true))
+        , Dateiname(table.FieldIndex(QStringLiteral("Dateiname"), true))
+        , Groesse(table.FieldIndex(QStringLiteral("Groesse"), true))
+    { }
+    int AufnNr, Dateiname, Groesse;
+};
+
+bool KeepsFiles(const TMediumInfo *medium)
+{
+    return medium && (medium->MedienArt == MediumKindInternal || medium->MedienArt == MediumKindExternal);
+}
+
+// "Groesse" is a 32-bit column; sizes travel through it as unsigned 32-bit
+// numbers, which no earlier catalogue ever stored negative.
+qint64 SizeFromColumn(qint64 stored)
+{
+    return stored < 0 ? stored + (qint64(1) << 32) : stored;
+}
+
+qint32 SizeToColumn(qint64 size)
+{
+    if (size < 0 || size > qint64(std::numeric_limits<quint32>::max()))
+        throw EConvertError(QStringLiteral("Die Dateigröße %1 KB kann nicht gespeichert werden!").arg(size));
+    return qint32(quint32(size));
+}
+
+int EntryNumber(const TLookupInfo *entry)
+{
+    return entry ? entry->LfdNr : -1;
+}
+
+// Loading looks up the same few numbers over and over (most recordings
+// carry the none entry); each cache's last answer is kept for the next row.
+template<class Result, class Find> class LastLookup
+{
+public:
+    explicit LastLookup(Find find)
+        : m_find(find)
+    { }
+    Result *operator()(int number)
+    {
+        if (!m_known || number != m_number) {
+            m_result = m_find(number);
+            m_number = number;
+            m_known = true;
+        }
+        return m_result;
+    }
+
+private:
+    Find m_find;
+    Result *m_result = nullptr;
+    int m_number = 0;
+    bool m_known = false;
+};
+
+auto EntryLookup(TLookupClass *cache)
+{
+    const auto find = [cache](int number) { return LookupByNumber(cache, number); };
+    return LastLookup<TLookupInfo, decltype(find)>(find);
+}
+
+auto CategoryLookup()
+{
+    const auto find = [](int number) { return CategoryByNumber(number); };
+    return LastLookup<TKategorie, decltype(find)>(find);
+}
+
+// The length of the articles cache's first entry with which the text
+// begins, its blank included; 0 when none. The text is lowered (locale) for
+// the comparison, the entries are compared as stored.
+qsizetype ArticleLength(const QString &text)
+{
+    if (!ArtikelLookup || text.isEmpty())
+        return 0;
+    // Only the beginning of the text can match: lower just that much.
+    constexpr qsizetype prefixSize = 32;
+    QChar prefix[prefixSize];
+    const qsizetype lowered = std::min(text.size(), prefixSize);
+    for (qsizetype i = 0; i < lowered; ++i)
+        prefix[i] = text[i].toLower();
+    const QStringView start(prefix, lowered);
+    const int count = ArtikelLookup->Count();
+    for (int i = 0; i < count; ++i) {
+        const QString &entry = ArtikelLookup->Items(i)->Name;
+        const qsizetype length = entry.size();
+        if (length == 0 || length > text.size())
+            continue;
+        if (length <= lowered ? start.startsWith(entry) : text.toLower().startsWith(entry))
+            return length;
+    }
+    return 0;
+}
+
+// SplitArticle for a text the caller gives up: the title keeps its buffer.
+void SplitOwnedTitle(QString &&text, QString &article, QString &title)
+{
+    const qsizetype length = ArticleLength(text);
+    if (length > 0) {
+        article = text.left(length - 1);
+        text.remove(0, length);
+    } else {
+        article.clear();
+    }
+    title = std::move(text);
+}
+
+void SetNoneEntries(TAufnInfo *recording)
+{
+    recording->Klasse = NoneEntryOf(KlassenLookup);
+    recording->AufnGeraet = NoneEntryOf(AufnGeraeteLookup);
+    recording->TonInfo = NoneEntryOf(TonInfosLookup);
+    recording->BildInfo = NoneEntryOf(BildInfosLookup);
+    recording->BildQualitaet = NoneEntryOf(QualitaetBildLookup);
+    recording->TonQualitaet = NoneEntryOf(QualitaetTonLookup);
+    recording->TonKanalA = NoneEntryOf(SprachenLookup);
+    recording->TonKanalB = NoneEntryOf(SprachenLookup);
+}
+
+void CancelPending(TMyTable *table)
+{
+    if (table
+        && (table->state() == engine::Table::State::Edit || table->state() == engine::Table::State::Insert))
+        table->cancel();
+}
+
+void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInfo *r)
+{
+    table.setValue(f.MediumNr, r->Medium ? r->Medium->LfdNr : -1);
+    table.setValue(f.Index, r->Index);
+    table.setValue(f.TimeFormat, r->TimeFormat);
+    table.setValue(f.TimeCode, r->TimeCode);
+    table.setValue(f.Laenge, r->Laenge);
+    table.setValue(f.VonDatum, r->VonDatum);
+    table.setValue(f.BisDatum, r->BisDatum);
+    table.setValue(f.Kategorie, r->Kategorie ? r->Kategorie->LfdNr : -1);
+    table.setValue(f.Titel, JoinTitle(r->Artikel, r->Titel, false));
+    table.setValue(f.Klasse, EntryNumber(r->Klasse));
+    table.setValue(f.AufnOpts, qint32(r->AufnOpts));
+    table.setValue(f.AufnGeraet, EntryNumber(r->AufnGeraet));
+    table.setValue(f.TonInfo, EntryNumber(r->TonInfo));
+    table.setValue(f.BildInfo, EntryNumber(r->BildInfo));
+    table.setValue(f.BildQualitaet, EntryNumber(r->BildQualitaet));
+    table.setValue(f.TonQualitaet, EntryNumber(r->TonQualitaet));
+    table.setValue(f.TonKanalA, EntryNumber(r->TonKanalA));
+    table.setValue(f.TonKanalB, EntryNumber(r->TonKanalB));
+    table.setValue(f.Generation, r->Generation);
+    table.setValue(f.ExtraTextA, r->ExtraTextA);
+    table.setValue(f.ExtraTextB, r->ExtraTextB);
+    table.setValue(f.ExtraTextC, r->ExtraTextC);
+    table.setValue(f.ExtraTextD, r->ExtraTextD);
+    table.setValue(f.TechInfos, r->TechInfos);
+    table.setValue(f.Inhalt, r->Inhalt);
+    table.setValue(f.Kommentar, r->Kommentar);
+}
+
+// Edits or appends the recording's file row.
+void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QString &fileName, qint64 size)
+{
+    const qint32 stored = SizeToColumn(size);
+    if (files.findKey({ number })) {
+        files.edit();
+    } else {
+        files.append();
+        files.setValue(f.AufnNr, number);
+    }
+    files.setValue(f.Dateiname, fileName);
+    files.setValue(f.Groesse, stored);
+    files.post();
+}
+
+// Texts of the title list's order without building them when the title
+// shows as it is stored.
+// engine::compareGerman, skipping the beginning both texts share exactly:
+// equal characters weigh the same in both of its passes, so the rest
+// decides alone. Titles of series share long beginnings, and the load sorts
+// a hundred thousand of them.
+int CompareTitleKeys(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *x = a.utf16();
+    const char16_t *y = b.utf16();
+    qsizetype same = 0;
+    while (same < n && x[same] == y[same])
+        ++same;
+    // Never split a surrogate pair.
+    if (same > 0 && QChar::isHighSurrogate(x[same - 1]))
+        --same;
+    return engine::compareGerman(a.sliced(same), b.sliced(same));
+}
+
+bool HasLineBreaks(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('|') || c == QLatin1Char('\r'))
+            return true;
+    }
+    return false;
+}
+
+QStringView TitleKey(const TAufnInfo *r, QString &buffer)
+{
+    const bool breaks = HasLineBreaks(r->Titel) || HasLineBreaks(r->Artikel);
+    if (r->Artikel.isEmpty() && !breaks)
+        return r->Titel;
+    if (breaks) {
+        buffer = RecordingListText(r);
+        return buffer;
+    }
+    // JoinTitle into one buffer.
+    buffer.clear();
+    buffer.reserve(r->Artikel.size() + r->Titel.size() + 2);
+    if (DatabaseSettings.TitleSort)
+        buffer.append(r->Titel).append(QStringLiteral(", ")).append(r->Artikel);
+    else
+        buffer.append(r->Artikel).append(QLatin1Char(' ')).append(r->Titel);
+    return buffer;
+}
+
+QString LowerTitle(const TAufnInfo *r)
+{
+    return JoinTitle(r->Artikel, r->Titel, false).toLower();
+}
+
+// Enters the recordings into the title list in its order, sorting them
+// once: each display title is made once instead of twice per comparison.
+// Equal titles keep their order of loading (by number).
+void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordings)
+{
+    // The keys lie side by side in one block while they are sorted: the
+    // sort compares far more often than it moves, and scattered keys would
+    // cost a cache miss on nearly every comparison.
+    struct Keyed
+    {
+        qsizetype offset;
+        qsizetype length;
+        TAufnInfo *recording;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(recordings.size());
+    std::vector<char16_t> keys;
+    keys.reserve(recordings.size() * 32);
+    QString buffer;
+    for (TAufnInfo *r : recordings) {
+        const QStringView key = TitleKey(r, buffer);
+        keyed.push_back({ qsizetype(keys.size()), key.size(), r });
+        keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
+    }
+    const char16_t *base = keys.data();
+    std::stable_sort(keyed.begin(), keyed.end(), [base](const Keyed &a, const Keyed &b) {
+        return CompareTitleKeys(
+                   QStringView(base + a.offset, a.length), QStringView(base + b.offset, b.length))
+            < 0;
+    });
+    const bool empty = titles.Count() == 0;
+    for (const Keyed &k : keyed) {
+        if (empty)
+            titles.Insert(titles.Count(), k.recording);
+        else
+            titles.Add(k.recording);
+    }
+}
+
+} // namespace
+
+TSortList &RecordingsByLfdNr()
+{
+    return ListsOrEmpty().byNumber;
+}
+
+TSortList &RecordingsByTitle()
+{
+    return ListsOrEmpty().byTitle;
+}
+
+TSortList &OrphanRecordings()
+{
+    return ListsOrEmpty().orphans;
+}
+
+TAufnInfo *UnknownRecording()
+{
+    return Unknown().get();
+}
+
+TAufnInfo *NewAufnInfo(TKategorie *category)
+{
+    auto *recording = new TAufnInfo;
+    recording->Kategorie = category;
+    SetNoneEntries(recording);
+    return recording;
+}
+
+void FreeRecordingInfo(TAufnInfo *&recording)
+{
+    delete recording;
+    recording = nullptr;
+}
+
+void CreateRecordingLists()
+{
+    if (!Unknown()) {
+        Unknown() = std::make_unique<TAufnInfo>();
+        Unknown()->Titel = QStringLiteral("?? Aufnahme unbekannt!");
+    }
+    // The placeholder outlives databases; its references follow the open one.
+    Unknown()->Kategorie = UnknownCategory();
+    Unknown()->Medium = PseudoMedium();
+    SetNoneEntries(Unknown().get());
+    Lists() = std::make_unique<RecordingLists>();
+}
+
+void FreeRecordingLists()
+{
+    if (!Lists())
+        return;
+    // The media outlive their recordings for a moment while a database
+    // closes; their lists must not point at freed records meanwhile.
+    const TSortList &media = MediaByLfdNr();
+    for (int i = 0; i < media.Count(); ++i)
+        media.Item<TMediumInfo>(i)->AufnListe.Clear();
+    Lists()->byTitle.Clear();
+    Lists()->orphans.Clear();
+    Lists()->byNumber.Clear();
+    Lists().reset();
+}
+
+void LoadRecordings()
+{
+    RecordingLists &lists = ListsOrEmpty();
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
+    const RecordingFields f(*table);
+    const FileFields ff(*files);
+
+    ProgressLine->Start(int(table->recordCount()));
+
+    // No list is kept sorted row by row: the list by number takes the rows
+    // in their (number) order, the title list and the media's lists are
+    // sorted once at the end, and each medium's occupancy is computed once,
+    // without telling the views.
+    lists.orphans.SetSorted(false);
+    std::vector<TAufnInfo *> listed;
+    listed.reserve(size_t(std::max<qint64>(0, table->recordCount())));
+    std::vector<TMediumInfo *> touched;
+
+    // Both tables are read in number order, the file rows alongside.
+    files->first();
+    TMediumInfo *medium = nullptr;
+    int mediumNumber = std::numeric_limits<int>::min();
+    TMediumInfo *pseudo = PseudoMedium();
+
+    const auto finish = [&] {
+        lists.orphans.SetSorted(true);
+        FillInTitleOrder(lists.byTitle, listed);
+        for (TMediumInfo *m : touched) {
+            m->AufnListe.SetSorted(true);
+            ComputeCassetteOccupancy(m);
+        }
+    };
+
+    auto category = CategoryLookup();
+    auto klasse = EntryLookup(KlassenLookup);
+    auto geraet = EntryLookup(AufnGeraeteLookup);
+    auto tonInfo = EntryLookup(TonInfosLookup);
+    auto bildInfo = EntryLookup(BildInfosLookup);
+    auto bildQualitaet = EntryLookup(QualitaetBildLookup);
+    auto tonQualitaet = EntryLookup(QualitaetTonLookup);
+    auto kanalA = EntryLookup(SprachenLookup);
+    auto kanalB = EntryLookup(SprachenLookup);
+
+    try {
+        for (table->first(); !table->eof(); table->next()) {
+            ProgressLine->Step();
+            auto r = std::make_unique<TAufnInfo>();
+            SplitOwnedTitle(table->asString(f.Titel), r->Artikel, r->Titel);
+            r->LfdNr = qint32(table->asInteger(f.LfdNr));
+            r->Index = qint32(table->asInteger(f.Index));
+            r->TimeFormat = qint32(table->asInteger(f.TimeFormat));
+            r->TimeCode = table->asFloat(f.TimeCode);
+            r->Laenge = table->asFloat(f.Laenge);
+            r->VonDatum = TPartialDate(table->asInteger(f.VonDatum));
+            r->BisDatum = TPartialDate(table->asInteger(f.BisDatum));
+            r->Kategorie = category(int(table->asInteger(f.Kategorie)));
+            r->Klasse = klasse(int(table->asInteger(f.Klasse)));
+            r->AufnGeraet = geraet(int(table->asInteger(f.AufnGeraet)));
+            r->TonInfo = tonInfo(int(table->asInteger(f.TonInfo)));
+            r->BildInfo = bildInfo(int(table->asInteger(f.BildInfo)));
+            r->BildQualitaet = bildQualitaet(int(table->asInteger(f.BildQualitaet)));
+            r->TonQualitaet = tonQualitaet(int(table->asInteger(f.TonQualitaet)));
+            r->TonKanalA = kanalA(int(table->asInteger(f.TonKanalA)));
+            r->TonKanalB = kanalB(int(table->asInteger(f.TonKanalB)));
+            r->AufnOpts = quint32(table->asInteger(f.AufnOpts));
+            r->Generation = qint32(table->asInteger(f.Generation));
+            r->ExtraTextA = table->asString(f.ExtraTextA);
+            r->ExtraTextB = table->asString(f.ExtraTextB);
+            r->ExtraTextC = table->asString(f.ExtraTextC);
+            r->ExtraTextD = table->asString(f.ExtraTextD);
+            r->TechInfos = table->asString(f.TechInfos);
+            r->Inhalt = table->asString(f.Inhalt);
+            r->Kommentar = table->asString(f.Kommentar);
+
+            // Recordings of one medium usually follow each other.
+            const int number = int(table->asInteger(f.MediumNr));
+            if (number != mediumNumber || !medium) {
+                medium = MediumByLfdNr(number);
+                mediumNumber = number;
+            }
+            const bool known = medium && medium != pseudo && medium->LfdNr == number;
+
+            if (known && KeepsFiles(medium)) {
+                while (!files->eof() && files->asInteger(ff.AufnNr) < r->LfdNr)
+                    files->next();
+                if (!files->eof() && files->asInteger(ff.AufnNr) == r->LfdNr) {
+                    r->Dateiname = files->asString(ff.Dateiname);
+                    r->Groesse = SizeFromColumn(files->asInteger(ff.Groesse));
+                }
+            }
+
+            if (!known) {
+                r->Medium = pseudo;
+                lists.orphans.Add(r.release());
+                continue;
+            }
+            r->Medium = medium;
+            TAufnInfo *recording = r.release();
+            // Rows come in number order: each one goes to the end.
+            const int count = lists.byNumber.Count();
+            if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
+                lists.byNumber.Insert(count, recording);
+            else
+                lists.byNumber.Add(recording);
+            listed.push_back(recording);
+            if (medium->AufnListe.Sorted()) {
+                medium->AufnListe.SetSorted(false);
+                touched.push_back(medium);
+            }
+            medium->AufnListe.Add(recording);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void SaveRecording(TAufnInfo *recording, bool isNew)
+{
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
+    const RecordingFields f(*table);
+    const FileFields ff(*files);
+
+    const bool keepsFiles = KeepsFiles(recording->Medium);
+    int number = recording->LfdNr;
+    try {
+        engine::Transaction transaction(*table->database());
+        if (!isNew && number != -1 && table->findKey({ number })) {
+            table->edit();
+        } else {
+            table->append();
+            isNew = true;
+        }
+        WriteRecordingRow(*table, f, recording);
+        table->post();
+        if (isNew)
+            number = int(table->asInteger(f.LfdNr));
+
+        if (keepsFiles) {
+            WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
+        } else if (files->findKey({ number })) {
+            files->remove();
+        }
+        transaction.commit();
+    } catch (...) {
+        CancelPending(table);
+        CancelPending(files);
+        throw;
+    }
+    recording->LfdNr = number;
+    if (!keepsFiles) {
+        recording->Dateiname.clear();
+        recording->Groesse = 0;
+    }
+}
+
+int RecordingFieldIndex(const QString &fieldName)
+{
+    return ModelTable(TableNames::Aufnahmen)->FieldIndex(fieldName, true);
+}
+
+int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantList &values)
+{
+    if (number == -1)
+        return -1;
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    const RecordingFields f(*table);
+    if (!table->findKey({ number }))
+        return -1;
+    try {
+        table->edit();
+        const qsizetype count = std::min(fields.size(), values.size());
+        for (qsizetype i = 0; i < count; ++i)
+            table->setValue(fields[i], values[i]);
+        table->post();
+    } catch (...) {
+        CancelPending(table);
+        throw;
+    }
+    return int(table->asInteger(f.LfdNr));
+}
+
+bool DeleteRecordingRows(const TAufnInfo *recording)
+{
+    if (recording->LfdNr == -1)
+        return false;
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
+    engine::Transaction transaction(*table->database());
+    bool deleted = false;
+    if (table->findKey({ recording->LfdNr })) {
+        table->remove();
+        deleted = true;
+    }
+    if (files->findKey({ recording->LfdNr }))
+        files->remove();
+    transaction.commit();
+    return deleted;
+}
+
+void ForgetRecording(TAufnInfo *recording)
+{
+    DetachRecordingFromMedium(recording);
+    RecordingLists &lists = ListsOrEmpty();
+    lists.byTitle.Remove(recording);
+    if (lists.byNumber.IndexOf(recording) >= 0)
+        lists.byNumber.Remove(recording); // frees it
+    else if (lists.orphans.IndexOf(recording) >= 0)
+        lists.orphans.Remove(recording);
+    else
+        delete recording;
+}
+
+void EnterRecording(TAufnInfo *recording)
+{
+    RecordingLists &lists = ListsOrEmpty();
+    lists.byNumber.Add(recording);
+    lists.byTitle.Add(recording);
+}
+
+void DeleteRecordingRow(TAufnInfo *recording)
+{
+    if (!recording || recording == UnknownRecording())
+        return;
+    const bool deleted = DeleteRecordingRows(recording);
+    if (deleted)
+        CountDeletedRecording();
+    TMediumInfo *medium = recording->Medium;
+    ForgetRecording(recording);
+    if (medium && medium != PseudoMedium())
+        UpdateCassetteOccupancy(medium);
+}
+
+void AttachRecordingToMedium(TAufnInfo *recording, bool resort)
+{
+    if (!recording->Medium)
+        return;
+    recording->Medium->AufnListe.Add(recording);
+    if (resort)
+        ResortMediumRecordings(recording->Medium);
+}
+
+void DetachRecordingFromMedium(TAufnInfo *recording)
+{
+    if (recording->Medium)
+        recording->Medium->AufnListe.Remove(recording);
+}
+
+void MoveRecordingToMedium(TMediumInfo *oldMedium, TMediumInfo *newMedium, TAufnInfo *recording)
+{
+    if (recording->LfdNr != -1) {
+        TMyTable *table = ModelTable(TableNames::Aufnahmen);
+        const RecordingFields f(*table);
+        UpdateRecordingFields(recording->LfdNr, { f.MediumNr }, { newMedium ? newMedium->LfdNr : -1 });
+    }
+    DetachRecordingFromMedium(recording);
+    if (oldMedium) {
+        if (oldMedium != recording->Medium)
+            oldMedium->AufnListe.Remove(recording);
+        ResortMediumRecordings(oldMedium);
+    }
+    recording->Medium = newMedium;
+    AttachRecordingToMedium(recording, false);
+    if (newMedium)
+        ResortMediumRecordings(newMedium);
+}
+
+TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
+{
+    if (!recording || recording->LfdNr == -1)
+        return nullptr;
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
+    const RecordingFields f(*table);
+    const FileFields ff(*files);
+    if (!table->findKey({ recording->LfdNr }))
+        return nullptr;
+
+    int number = -1;
+    try {
+        engine::Transaction transaction(*table->database());
+        number = table->DuplicateRecord(-1);
+        if (!table->findKey({ number }))
+            throw EDatabaseError(QStringLiteral("Die kopierte Aufnahme wurde nicht gefunden!"));
+        table->edit();
+        table->setValue(f.MediumNr, medium ? medium->LfdNr : -1);
+        table->post();
+        if (KeepsFiles(medium))
+            WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
+        transaction.commit();
+    } catch (...) {
+        CancelPending(table);
+        CancelPending(files);
+        throw;
+    }
+    return CopyAufnInfo(recording, medium, number);
+}
+
+TAufnInfo *CopyAufnInfo(TAufnInfo *recording, TMediumInfo *medium, int newNumber)
+{
+    auto *copy = new TAufnInfo(*recording);
+    copy->LfdNr = newNumber;
+    copy->Medium = medium;
+    copy->LaufNr = 0;
+    if (!KeepsFiles(medium)) {
+        copy->Dateiname.clear();
+        copy->Groesse = 0;
+    }
+    EnterRecording(copy);
+    AttachRecordingToMedium(copy, true);
+    ++AutoBackupSettings.NewRecordings;
+    return copy;
+}
+
+TAufnInfo *FindRecordingByLfdNr(int number)
+{
+    if (!Lists())
+        return nullptr;
+    TAufnInfo key;
+    key.LfdNr = number;
+    int index = 0;
+    return Lists()->byNumber.Find(&key, index) ? Lists()->byNumber.Item<TAufnInfo>(index) : nullptr;
+}
+
+TAufnInfo *RecordingByLfdNr(int number)
+{
+    if (TAufnInfo *recording = FindRecordingByLfdNr(number))
+        return recording;
+    return UnknownRecording();
+}
+
+QString ReadRecordingText(int field, int number)
+{
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    if (number == -1 || !table->findKey({ number }))
+        return QString();
+    return table->asString(field);
+}
+
+QString ReadInhalt(int number)
+{
+    return ReadRecordingText(RecordingFieldIndex(QStringLiteral("Inhalt")), number);
+}
+
+QString ReadKommentar(int number)
+{
+    return ReadRecordingText(RecordingFieldIndex(QStringLiteral("Kommentar")), number);
+}
+
+QString ReadTechInfos(int number)
+{
+    return ReadRecordingText(RecordingFieldIndex(QStringLiteral("TechInfos")), number);
+}
+
+void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
+{
+    TSortList &all = RecordingsByLfdNr();
+    std::vector<TAufnInfo *> changed;
+    for (int i = 0; i < all.Count(); ++i) {
+        auto *r = all.Item<TAufnInfo>(i);
+        if (r->Klasse == oldClass)
+            changed.push_back(r);
+    }
+    if (changed.empty())
+        return;
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    const RecordingFields f(*table);
+    try {
+        engine::Transaction transaction(*table->database());
+        for (const TAufnInfo *r : changed) {
+            if (r->LfdNr == -1 || !table->findKey({ r->LfdNr }))
+                continue;
+            table->edit();
+            table->setValue(f.Klasse, EntryNumber(newClass));
+            table->post();
+        }
+        transaction.commit();
+    } catch (...) {
+        CancelPending(table);
+        throw;
+    }
+    for (TAufnInfo *r : changed)
+        r->Klasse = newClass;
+}
+
+bool KlasseIsUsed(const TLookupInfo *classEntry)
+{
+    const TSortList &all = RecordingsByLfdNr();
+    for (int i = 0; i < all.Count(); ++i) {
+        if (all.Item<TAufnInfo>(i)->Klasse == classEntry)
+            return true;
+    }
+    return false;
+}
+
+void QuickSearchTitles(const QString &text, TSortList &list)
+{
+    list.Clear();
+    const QString wanted = text.toLower();
+    const TSortList &titles = RecordingsByTitle();
+    for (int i = 0; i < titles.Count(); ++i) {
+        auto *r = titles.Item<TAufnInfo>(i);
+        if (LowerTitle(r).contains(wanted))
+            list.Add(r);
+    }
+}
+
+bool FindRecordingsByTitle(const QString &text, TSortList &list)
+{
+    list.Clear();
+    const TSortList &titles = RecordingsByTitle();
+    for (int i = 0; i < titles.Count(); ++i) {
+        auto *r = titles.Item<TAufnInfo>(i);
+        if (engine::compareGerman(ToSingleLine(JoinTitle(r->Artikel, r->Titel, false)), text) == 0)
+            list.Add(r);
+    }
+    return list.Count() > 0;
+}
+
+void ResplitArticles()
+{
+    TSortList &titles = RecordingsByTitle();
+    titles.SetSorted(false);
+    try {
+        const TSortList &all = RecordingsByLfdNr();
+        for (int i = 0; i < all.Count(); ++i) {
+            auto *r = all.Item<TAufnInfo>(i);
+            const QString whole = JoinTitle(r->Artikel, r->Titel, false);
+            SplitArticle(whole, r->Artikel, r->Titel);
+        }
+    } catch (...) {
+        titles.SetSorted(true);
+        throw;
+    }
+    titles.SetSorted(true);
+}
+
+void PadArticles()
+{
+    if (!ArtikelLookup)
+        return;
+    const int count = ArtikelLookup->Count();
+    for (int i = 0; i < count; ++i) {
+        TLookupInfo *entry = ArtikelLookup->Items(i);
+        entry->Name = entry->Name.trimmed() + QLatin1Char(' ');
+    }
+}
+
+void SplitArticle(const QString &text, QString &article, QString &title)
+{
+    const qsizetype length = ArticleLength(text);
+    if (length > 0) {
+        article = text.left(length - 1);
+        title = text.mid(length);
+    } else {
+        article.clear();
+        title = text;
+    }
+}
+
+QString RecordingTitleText(const TAufnInfo *recording, bool articleLast)
+{
+    return JoinTitle(recording->Artikel, recording->Titel, articleLast);
+}
+
+QString RecordingListText(const TAufnInfo *recording)
+{
+    return ToSingleLine(RecordingTitleText(recording, DatabaseSettings.TitleSort));
+}
+
+int CompareRecordingTitles(const void *a, const void *b, intptr_t)
+{
+    QString bufferA;
+    QString bufferB;
+    return CompareTitleKeys(TitleKey(static_cast<const TAufnInfo *>(a), bufferA),
+        TitleKey(static_cast<const TAufnInfo *>(b), bufferB));
+}

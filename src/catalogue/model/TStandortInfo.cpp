@@ -1,0 +1,369 @@
+#include "TStandortInfo.h"
+
+#include "CatalogueSchema.h"
+#include "Collation.h"
+#include "MediumPlaceAccess.h"
+#include "ProgressIndicator.h"
+#include "ScopedTable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const TStandortInfo *asStandort(const void *item)
+{
+    return static_cast<const TStandortInfo *>(item);
+}
+
+int threeWay(qint64 a, qint64 b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int CompareByNr(const void *a, const void *b, intptr_t)
+{
+    return threeWay(asStandort(a)->LfdNr, asStandort(b)->LfdNr);
+}
+
+int CompareByName(const void *a, const void *b, intptr_t)
+{
+    return engine::compareGerman(asStandort(a)->Name, asStandort(b)->Name);
+}
+
+// Equal ranks or counts keep the number order, so that every list has one
+// defined order.
+int CompareByRang(const void *a, const void *b, intptr_t)
+{
+    const int result = threeWay(asStandort(a)->Rang, asStandort(b)->Rang);
+    return result != 0 ? result : CompareByNr(a, b, 0);
+}
+
+int CompareByAnzahl(const void *a, const void *b, intptr_t)
+{
+    const int result = threeWay(asStandort(b)->Anzahl, asStandort(a)->Anzahl);
+    return result != 0 ? result : CompareByNr(a, b, 0);
+}
+
+void DisplayName(const void *item, QString &text)
+{
+    text = asStandort(item)->Name;
+}
+
+QString TableName()
+{
+    return TableNames::Standorte;
+}
+
+TStandortInfo *makePseudo(qint32 number, qint32 rank, const char *name)
+{
+    auto *entry = new TStandortInfo;
+    entry->LfdNr = number;
+    entry->Rang = rank;
+    entry->Name = QString::fromUtf8(name);
+    return entry;
+}
+
+// Made on first use, so that they exist whichever start-up code asks first.
+TStandortInfo *keineZuordnung()
+{
+    static TStandortInfo *const entry = makePseudo(0, 0, "<Keine Zuordnung>");
+    return entry;
+}
+
+TStandortInfo *internesMedium()
+{
+    static TStandortInfo *const entry
+        = makePseudo(-1, std::numeric_limits<qint32>::max(), "(internes Medium)");
+    return entry;
+}
+
+// nullptr stands for "<Keine Zuordnung>".
+TStandortInfo *g_default = nullptr;
+TMyTable *g_table = nullptr;
+bool g_mediaSorted = true;
+
+TSortList *const g_lists[] = { &StandorteByNr, &StandorteByName, &StandorteByRang, &StandorteByAnzahl };
+
+bool isPseudo(const TStandortInfo *standort)
+{
+    return standort == keineZuordnung() || standort == internesMedium();
+}
+
+// Only stored locations are renamed or deleted. The pseudo entry
+// "<Keine Zuordnung>" has number 0: a guard of "number >= 0" would let it
+// be renamed, and deleting it would free a record that every medium without
+// a location points to.
+bool isStoredStandort(const TStandortInfo *standort)
+{
+    return standort && !isPseudo(standort) && standort->LfdNr > 0;
+}
+
+void setListsSorted(bool sorted)
+{
+    for (TSortList *list : g_lists)
+        list->SetSorted(sorted);
+}
+
+void listStandort(TStandortInfo *standort)
+{
+    for (TSortList *list : g_lists)
+        list->Add(standort);
+}
+
+TStandortInfo *findByNr(qint32 number)
+{
+    TStandortInfo probe;
+    probe.LfdNr = number;
+    const int index = StandorteByNr.IndexOfKey(&probe);
+    return index >= 0 ? StandorteByNr.Item<TStandortInfo>(index) : nullptr;
+}
+
+TStandortInfo *findByName(const QString &name)
+{
+    TStandortInfo probe;
+    probe.Name = name;
+    const int index = StandorteByName.IndexOfKey(&probe);
+    return index >= 0 ? StandorteByName.Item<TStandortInfo>(index) : nullptr;
+}
+
+void chooseDefault()
+{
+    TStandortInfo *first = findByNr(1);
+    g_default = first;
+}
+
+struct StandortFields
+{
+    explicit StandortFields(const TMyTable &table)
+        : lfdNr(table.FieldIndex(QStringLiteral("LfdNr"), true))
+        , rang(table.FieldIndex(QStringLiteral("Rang"), true))
+        , name(table.FieldIndex(QStringLiteral("Name"), true))
+    { }
+    int lfdNr;
+    int rang;
+    int name;
+};
+
+} // namespace
+
+TSortList StandorteByNr(CompareByNr, true, DeleteRecord<TStandortInfo>, DisplayName);
+TSortList StandorteByName(CompareByName, false, nullptr, DisplayName);
+TSortList StandorteByRang(CompareByRang, false, nullptr, DisplayName);
+TSortList StandorteByAnzahl(CompareByAnzahl, false, nullptr, DisplayName);
+
+std::function<void(TStandortInfo *)> OnStandortAdded;
+std::function<void(TStandortInfo *)> OnStandortRenamed;
+std::function<void(TStandortInfo *)> OnStandortDeleted;
+
+TStandortInfo::TStandortInfo()
+    : Medien(CompareMediaOfPlace)
+{
+    Medien.SetSorted(g_mediaSorted);
+}
+
+TStandortInfo *StandortKeineZuordnung()
+{
+    return keineZuordnung();
+}
+
+TStandortInfo *StandortInternesMedium()
+{
+    return internesMedium();
+}
+
+TStandortInfo *DefaultStandort()
+{
+    return g_default ? g_default : keineZuordnung();
+}
+
+void OpenStandorte()
+{
+    g_table = OpenTable(TableName());
+    try {
+        const StandortFields required(*g_table);
+        (void)required;
+    } catch (...) {
+        CloseTable(g_table);
+        throw;
+    }
+    LoadStandorte();
+}
+
+void LoadStandorte()
+{
+    if (!g_table)
+        g_table = OpenTable(TableName());
+    setListsSorted(false);
+    try {
+        const StandortFields fields(*g_table);
+        for (g_table->first(); !g_table->eof(); g_table->next())
+            listStandort(NewStandortInfo(qint32(g_table->asInteger(fields.lfdNr)),
+                qint32(g_table->asInteger(fields.rang)), g_table->asString(fields.name)));
+    } catch (...) {
+        CloseTable(g_table);
+        setListsSorted(true);
+        throw;
+    }
+    CloseTable(g_table);
+    setListsSorted(true);
+    ProgressLine->Step();
+    chooseDefault();
+}
+
+void FreeStandorte()
+{
+    for (TSortList *list : g_lists) {
+        if (list != &StandorteByNr)
+            list->Clear();
+    }
+    StandorteByNr.Clear();
+    keineZuordnung()->Medien.Clear();
+    internesMedium()->Medien.Clear();
+    g_default = nullptr;
+    CloseTable(g_table);
+}
+
+TStandortInfo *NewStandortInfo(qint32 number, qint32 rank, const QString &name)
+{
+    auto *standort = new TStandortInfo;
+    standort->LfdNr = number;
+    standort->Rang = rank;
+    standort->Name = name;
+    return standort;
+}
+
+TStandortInfo *StandortByLfdNr(qint32 number)
+{
+    if (number == -1)
+        return internesMedium();
+    TStandortInfo *standort = findByNr(number < 0 ? 0 : number);
+    return standort ? standort : DefaultStandort();
+}
+
+TStandortInfo *StandortByName(const QString &name)
+{
+    TStandortInfo *standort = findByName(name);
+    return standort ? standort : DefaultStandort();
+}
+
+TStandortInfo *StandortByNameOrNew(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return DefaultStandort();
+    TStandortInfo *standort = findByName(name);
+    return standort ? standort : AddStandort(name);
+}
+
+TStandortInfo *AddStandort(const QString &name)
+{
+    // A catalogue whose every location was deleted starts again at rank 0,
+    // the rank of a new database's only location.
+    qint32 rank = 0;
+    for (int i = 0; i < StandorteByRang.Count(); ++i)
+        rank = std::max(rank, StandorteByRang.Item<TStandortInfo>(i)->Rang + 1);
+
+    ScopedTable table(TableName());
+    const StandortFields fields(*table);
+    table->append();
+    table->setValue(fields.name, name);
+    table->setValue(fields.rang, rank);
+    table->post();
+    TStandortInfo *standort = NewStandortInfo(
+        qint32(table->asInteger(fields.lfdNr)), qint32(table->asInteger(fields.rang)), name);
+    listStandort(standort);
+    table.close();
+    if (OnStandortAdded)
+        OnStandortAdded(standort);
+    return standort;
+}
+
+void RenameStandort(TStandortInfo *standort, const QString &name)
+{
+    if (!isStoredStandort(standort))
+        return;
+    {
+        ScopedTable table(TableName());
+        const StandortFields fields(*table);
+        if (table->findKey({ standort->LfdNr })) {
+            table->edit();
+            table->setValue(fields.name, name);
+            table->post();
+        }
+    }
+    standort->Name = name;
+    StandorteByName.Resort();
+    if (OnStandortRenamed)
+        OnStandortRenamed(standort);
+}
+
+void DeleteStandort(TStandortInfo *standort)
+{
+    if (!isStoredStandort(standort))
+        return;
+    {
+        ScopedTable table(TableName());
+        if (table->findKey({ standort->LfdNr }))
+            table->remove();
+    }
+    if (OnStandortDeleted)
+        OnStandortDeleted(standort);
+    if (g_default == standort)
+        g_default = nullptr;
+    for (TSortList *list : g_lists) {
+        if (list != &StandorteByNr)
+            list->Extract(standort);
+    }
+    StandorteByNr.Remove(standort);
+}
+
+void RemoveMediumFromStandort(TMediumInfo *medium)
+{
+    const MediumPlaceAccess &access = CurrentMediumPlaceAccess();
+    if (!medium || !access.standortOf)
+        return;
+    TStandortInfo *&standort = access.standortOf(medium);
+    if (standort)
+        standort->Medien.Extract(medium);
+    standort = keineZuordnung();
+}
+
+void MoveMediumToStandort(TMediumInfo *medium, TStandortInfo *standort)
+{
+    RemoveMediumFromStandort(medium);
+    const MediumPlaceAccess &access = CurrentMediumPlaceAccess();
+    if (!medium || !standort || !access.standortOf)
+        return;
+    standort->Medien.Add(medium);
+    access.standortOf(medium) = standort;
+}
+
+void ResetStandortCounts()
+{
+    for (int i = 0; i < StandorteByNr.Count(); ++i)
+        StandorteByNr.Item<TStandortInfo>(i)->Anzahl = 0;
+    keineZuordnung()->Anzahl = 0;
+    internesMedium()->Anzahl = 0;
+}
+
+int CompareStandortRecords(const TStandortInfo *a, const TStandortInfo *b, bool byName)
+{
+    if (a == b)
+        return 0;
+    if (!byName)
+        return threeWay(a->Rang, b->Rang);
+    if (a == DefaultStandort())
+        return -1;
+    if (b == DefaultStandort())
+        return 1;
+    return engine::compareGerman(a->Name, b->Name);
+}
+
+void SetStandortMediaSorted(bool sorted)
+{
+    g_mediaSorted = sorted;
+    for (int i = 0; i < StandorteByNr.Count(); ++i)
+        StandorteByNr.Item<TStandortInfo>(i)->Medien.SetSorted(sorted);
+    keineZuordnung()->Medien.SetSorted(sorted);
+    internesMedium()->Medien.SetSorted(sorted);
+}

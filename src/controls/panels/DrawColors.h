@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ColorText.h"
+#include "TColor.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// The system colours the library's controls draw with, stored as the
+// program stores them ($FF0000nn) and mapped onto the widget's palette only
+// where they are drawn, so a desktop theme shows through.
+inline constexpr TColor clWindow = TColor(0xFF000005u);
+inline constexpr TColor clWindowFrame = TColor(0xFF000006u);
+inline constexpr TColor clWindowText = TColor(0xFF000008u);
+inline constexpr TColor clBtnFace = TColor(0xFF00000Fu);
+inline constexpr TColor clBtnShadow = TColor(0xFF000010u);
+inline constexpr TColor clBtnText = TColor(0xFF000012u);
+inline constexpr TColor clBtnHighlight = TColor(0xFF000014u);
+
+// $00BBGGRR or a system colour as a QColor; the special values (none,
+// default, transparent) give an invalid colour, which draws nothing.
+QColor ToQColor(TColor color, const QPalette &palette);
+
+// The look of a disabled caption: the text in the button-highlight colour
+// one pixel down and right, then in the button-shadow colour in place.
+void DrawEmbossedText(
+    QPainter &painter, const QRect &rect, int flags, const QString &text, const QPalette &palette);
+
+// Whether the widget is drawn by a themed style. Qt's classic "Windows"
+// style stands for a desktop without visual themes.
+bool ThemesActive(const QWidget *widget);

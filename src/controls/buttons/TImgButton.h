@@ -12,6 +12,8 @@
 class MaskedImageList;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// Kept for the forms; the desktop's style draws every button.
+enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 
 // Opens the help for a context number; installed by the help viewer.
 using HelpContextHandler = std::function<void(int context)>;
@@ -125,6 +127,7 @@ public:
     // -1 spreads the free space evenly.
     int Spacing() const { return m_spacing; }
     void SetSpacing(int spacing);
+    TButtonStyle Style = bsAutoDetect;
 
     using Picture = ButtonPicture;
     Picture CurrentPicture() const;

@@ -120,6 +120,7 @@ public:
     ButtonImageList DisabledImages;
     ButtonImageList EnabledImages;
     QImage Icon; // the symbol of mtCustom
+    QPointer<TMyImageList> Images; // kept, not used when building
     TMyPicture Symbol; // a picture symbol in the new style
     int SymbolIndex = -1; // one of the 43 message symbols in the new style
     QStringList Info;

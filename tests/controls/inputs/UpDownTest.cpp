@@ -137,20 +137,23 @@ TEST_F(UpDownTest, FloatCtrlStepDependsOnPrecision)
 
 TEST_F(UpDownTest, RepeatedCtrlStepsLandOnExactMultiples)
 {
+    show();
     auto *edit = new TFloatEdit(form.get());
     edit->setGeometry(10, 10, 60, 22);
+    edit->show();
     auto *upDown = new TUpDownFloat(form.get());
     upDown->SetMax(5.0);
     upDown->SetIncrement(0.25);
     upDown->SetAssociate(edit);
+    enter(edit);
     for (int k = 1; k <= 40; ++k) {
-        upDown->StepUp(Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Up, Qt::ControlModifier);
         ASSERT_DOUBLE_EQ(upDown->Position(), k * 0.025) << "step " << k;
     }
     EXPECT_EQ(upDown->Position(), 1.0);
     EXPECT_EQ(edit->text(), "1,00");
     for (int k = 0; k < 40; ++k)
-        upDown->StepDown(Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(upDown->Position(), 0.0);
 }
 

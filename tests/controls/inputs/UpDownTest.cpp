@@ -282,3 +282,29 @@ TEST_F(UpDownTest, ButtonsHalveTheHeight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpDownTest, SpinButtonStates)
+{
+    show();
+    auto *button = new TSpinBtn(form.get(), TSpinBtn::KindLeft);
+    EXPECT_EQ(button->size(), QSize(11, 22));
+    button->show();
+    int clicks = 0;
+    button->OnClick = [&](QObject *) { ++clicks; };
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button->State(), TSpinBtn::StatePressed);
+    EXPECT_TRUE(button->Pressed());
+    button->setEnabled(false);
+    EXPECT_EQ(button->State(), TSpinBtn::StateDisabled);
+    EXPECT_FALSE(button->Pressed());
+    TSpinBtn::RepeatTick();
+    EXPECT_EQ(clicks, 1) << "a disabled button does not repeat";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    button->setEnabled(true);
+    EXPECT_EQ(button->State(), TSpinBtn::StateNormal);
+    EXPECT_EQ(TSpinBtn(nullptr, TSpinBtn::KindUp).size(), QSize(14, 11));
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "TCustomInput.h"
 
 #include "Colors.h"
-#include "InputColors.h"
+#include "SystemColors.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,7 +80,7 @@ void TCustomInput::SetNoEditing(bool value)
     m_noEditing = value;
     m_edit->setReadOnly(m_readOnly || m_noEditing);
     QPalette pal = m_edit->palette();
-    pal.setColor(QPalette::Base, ColorToQColor(value ? inputcolors::BtnFace : inputcolors::Window));
+    pal.setColor(QPalette::Base, ColorToQColor(value ? clBtnFace : clWindow));
     m_edit->setPalette(pal);
     update();
 }
@@ -243,12 +243,12 @@ void TCustomInput::paintEvent(QPaintEvent *)
     frame.rect = frameRect;
     frame.lineWidth = 2;
     frame.state |= m_noEditing ? QStyle::State_None : QStyle::State_Sunken;
-    painter.fillRect(frameRect, ColorToQColor(m_noEditing ? inputcolors::BtnFace : inputcolors::Window));
+    painter.fillRect(frameRect, ColorToQColor(m_noEditing ? clBtnFace : clWindow));
     style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
 
     if (!m_showScrollbar || m_barRect.isEmpty())
         return;
-    const QColor background = ColorToQColor(m_noEditing ? inputcolors::Window : inputcolors::BtnFace);
+    const QColor background = ColorToQColor(m_noEditing ? clWindow : clBtnFace);
     if (m_edit->BlankAllowed() && m_edit->text().isEmpty()) {
         painter.fillRect(m_barRect, background);
         return;
@@ -259,8 +259,7 @@ void TCustomInput::paintEvent(QPaintEvent *)
         QRect(m_barRect.x() + filled, m_barRect.y(), m_barRect.width() - filled, m_barRect.height()),
         background);
     if (percent > 0) {
-        const TColor color
-            = isEnabled() ? BlendColors(m_sbColorMin, m_sbColorMax, percent) : inputcolors::GrayText;
+        const TColor color = isEnabled() ? BlendColors(m_sbColorMin, m_sbColorMax, percent) : clGrayText;
         painter.fillRect(
             QRect(m_barRect.x(), m_barRect.y(), filled, m_barRect.height()), ColorToQColor(color));
     }

@@ -1,6 +1,6 @@
 #include "Colors.h"
-#include "InputColors.h"
 #include "InputFixture.h"
+#include "SystemColors.h"
 #include "TFloatInput.h"
 #include "TIntInput.h"
 #include "TSpinBtn.h"
@@ -45,7 +45,7 @@ TEST_F(NumInputTest, BarShowsWhereTheValueLies)
     const int filled = 33 * bar.width() / 100;
     EXPECT_EQ(image.pixelColor(bar.x() + filled / 2, bar.center().y()),
         ColorToQColor(BlendColors(input->SBColorMin(), input->SBColorMax(), 33)));
-    EXPECT_EQ(image.pixelColor(bar.x() + filled + 2, bar.center().y()), ColorToQColor(inputcolors::BtnFace));
+    EXPECT_EQ(image.pixelColor(bar.x() + filled + 2, bar.center().y()), ColorToQColor(clBtnFace));
 
     struct Case
     {
@@ -223,8 +223,7 @@ TEST_F(NumInputTest, BlankValueStaysBlank)
     EXPECT_EQ(input->Value(), INT_MAX);
     const QImage image = input->grab().toImage();
     const QRect bar = input->BarRect();
-    EXPECT_EQ(image.pixelColor(bar.x() + 1, bar.center().y()), ColorToQColor(inputcolors::BtnFace))
-        << "an empty bar";
+    EXPECT_EQ(image.pixelColor(bar.x() + 1, bar.center().y()), ColorToQColor(clBtnFace)) << "an empty bar";
     enter(input->Edit());
     EXPECT_EQ(input->Text(), "");
     leave();

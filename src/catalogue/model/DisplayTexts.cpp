@@ -16,6 +16,7 @@
 #include "TPartialDate.h"
 #include "TPersPool.h"
 #include "TProjektInfo.h"
+#include "TSortList.h"
 #include "TStandortInfo.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
@@ -30,18 +31,12 @@ namespace {
 
 const QString Unknown = QStringLiteral("???");
 
-// Three-way comparison without the overflow of a subtraction.
-template<class T> int Sign(T a, T b)
-{
-    return (a > b) - (a < b);
-}
-
 // The sign of a difference of seconds rounded to whole seconds, ties to
 // even: positions less than half a second apart count as equal.
 int CompareSeconds(double a, double b)
 {
     const double difference = std::nearbyint(a - b);
-    return Sign(difference, 0.0);
+    return CompareThreeWay(difference, 0.0);
 }
 
 int CompareTexts(const QString &a, const QString &b)
@@ -97,11 +92,11 @@ int CompareEntries(const CachedEntry &a, const CachedEntry &b, bool byName)
     if (a.cache && a.cache == b.cache && a.entry && b.entry)
         return a.cache->CompareEntries(a.entry, b.entry, byName);
     if (!byName)
-        return Sign(a.entry ? a.entry->Rang : -1, b.entry ? b.entry->Rang : -1);
+        return CompareThreeWay(a.entry ? a.entry->Rang : -1, b.entry ? b.entry->Rang : -1);
     const bool aNone = IsNoneEntry(a.entry, a.cache);
     const bool bNone = IsNoneEntry(b.entry, b.cache);
     if (aNone || bNone)
-        return Sign(int(bNone), int(aNone));
+        return CompareThreeWay(int(bNone), int(aNone));
     return CompareTexts(a.entry->Name, b.entry->Name);
 }
 
@@ -514,11 +509,11 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
     case 1:
         return CompareMediumNumbers(a, b);
     case 2:
-        return Sign(a->MedienArt, b->MedienArt);
+        return CompareThreeWay(a->MedienArt, b->MedienArt);
     case 3:
         return CompareTexts(MediumTitleText(a), MediumTitleText(b));
     case 4:
-        return Sign(a->Geschuetzt, b->Geschuetzt);
+        return CompareThreeWay(a->Geschuetzt, b->Geschuetzt);
     case 5:
         return CompareTexts(MediumColumnText(5, a), MediumColumnText(5, b));
     case 6:
@@ -536,7 +531,7 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
         return CompareInCache(MedAnwInfoLookups[info], UserInfoOf(a, info), UserInfoOf(b, info), byName);
     }
     case 18:
-        return Sign(a->AufnListe.Count(), b->AufnListe.Count());
+        return CompareThreeWay(a->AufnListe.Count(), b->AufnListe.Count());
     case 20:
         return OthersLast(IsLent(a), IsLent(b), [&] {
             const TVerlPerson *first = a->Ausleihe->Ausleiher;
@@ -545,7 +540,8 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
         });
     case 21:
         // The most recent lending first.
-        return OthersLast(IsLent(a), IsLent(b), [&] { return Sign(b->Ausleihe->Von, a->Ausleihe->Von); });
+        return OthersLast(
+            IsLent(a), IsLent(b), [&] { return CompareThreeWay(b->Ausleihe->Von, a->Ausleihe->Von); });
     case 30:
         return CompareDetails(a->IntMed(), b->IntMed(), [](const TIntMedInfo &x, const TIntMedInfo &y) {
             return CompareTexts(x.Verzeichnis, y.Verzeichnis);
@@ -559,16 +555,20 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
             });
     }
     case 60:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.Laenge, y.Laenge); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.Laenge, y.Laenge);
+            });
     case 64:
         return CompareDetails(
             a->Kassette(), b->Kassette(), [&](const TKassettenInfo &x, const TKassettenInfo &y) {
                 return CompareInCache(VideonormenLookup, x.Videonorm, y.Videonorm, byName);
             });
     case 73:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.MaxFrei, y.MaxFrei); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.MaxFrei, y.MaxFrei);
+            });
     case 90:
         return CompareDetails(a->ExtMed(), b->ExtMed(), [](const TExtMedInfo &x, const TExtMedInfo &y) {
             return CompareTexts(x.Bezeichnung, y.Bezeichnung);
@@ -580,11 +580,15 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
     case 93:
         return CompareAspect(a, b, Aspect::Typ, byName);
     case 94:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.Spielzeit, y.Spielzeit); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.Spielzeit, y.Spielzeit);
+            });
     case 95:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.BandRest, y.BandRest); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.BandRest, y.BandRest);
+            });
     case 96:
         if (int c = CompareAspect(a, b, Aspect::Hersteller, byName))
             return c;
@@ -768,21 +772,21 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
         if (int c
             = PresentFirst(a->Medium, b->Medium, [&] { return CompareMediumNumbers(a->Medium, b->Medium); }))
             return c;
-        return Sign(a->LaufNr, b->LaufNr);
+        return CompareThreeWay(a->LaufNr, b->LaufNr);
     case 101:
-        return Sign(a->LaufNr, b->LaufNr);
+        return CompareThreeWay(a->LaufNr, b->LaufNr);
     case 102:
         return CompareSeconds(a->TimeCode, b->TimeCode);
     case 103:
         return CompareSeconds(a->Laenge, b->Laenge);
     case 104:
-        return Sign(ComparePartialDates(a->VonDatum, b->VonDatum), 0);
+        return CompareThreeWay(ComparePartialDates(a->VonDatum, b->VonDatum), 0);
     case 105:
-        return Sign(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
+        return CompareThreeWay(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
     case 106:
         if (int c = ComparePartialDates(a->VonDatum, b->VonDatum))
-            return Sign(c, 0);
-        return Sign(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
+            return CompareThreeWay(c, 0);
+        return CompareThreeWay(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
     case 107:
         return CompareTexts(RecordingListText(a), RecordingListText(b));
     case 108:
@@ -805,7 +809,7 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
     case 116:
         return CompareInCache(SprachenLookup, a->TonKanalB, b->TonKanalB, byName);
     case 117:
-        return Sign(a->Generation, b->Generation);
+        return CompareThreeWay(a->Generation, b->Generation);
     case 118:
         return DatabaseSettings.ExtraInUse[0] ? CompareTexts(a->ExtraTextA, b->ExtraTextA) : 0;
     case 119:
@@ -817,9 +821,9 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
         return OthersLast(
             UsesExtra(a, 1), UsesExtra(b, 1), [&] { return CompareTexts(a->ExtraTextD, b->ExtraTextD); });
     case 130:
-        return Sign(RecordingIsLongPlay(a), RecordingIsLongPlay(b));
+        return CompareThreeWay(RecordingIsLongPlay(a), RecordingIsLongPlay(b));
     case 131:
-        return Sign(RecordingIsErasable(b), RecordingIsErasable(a));
+        return CompareThreeWay(RecordingIsErasable(b), RecordingIsErasable(a));
     default:
         return 0;
     }
@@ -884,7 +888,7 @@ int CompareMusikItems(int column, const TMusikInfo *a, const TMusikInfo *b, bool
     case 205:
         return CompareTexts(a->Quelle, b->Quelle);
     case 206:
-        return Sign(a->Gema, b->Gema);
+        return CompareThreeWay(a->Gema, b->Gema);
     default:
         return CompareRecordings(column, a->Aufnahme, b->Aufnahme, byName);
     }

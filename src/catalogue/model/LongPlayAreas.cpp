@@ -12,6 +12,7 @@
 #include "TKategorie.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,20 +43,6 @@ struct RecordingColumns
     { }
     int MediumNr, TimeCode, Laenge, AufnOpts, Titel, Kategorie, LfdNr;
 };
-
-TMyTable *PrimaryRecordingsTable()
-{
-    TMyTable *table = ModelTable(TableNames::Aufnahmen);
-    table->cancelRange();
-    table->setIndexName(QString());
-    return table;
-}
-
-void CancelPending(TMyTable *table)
-{
-    if (table->state() == engine::Table::State::Edit || table->state() == engine::Table::State::Insert)
-        table->cancel();
-}
 
 // Writes columns of a stored recording's row; a recording without a row is
 // changed in memory only.
@@ -123,7 +110,7 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
     if (removed.empty() && changed.empty())
         return;
 
-    TMyTable *table = PrimaryRecordingsTable();
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingColumns c(*table);
     std::vector<int> addedNumbers;
     int deletedRows = 0;
@@ -154,7 +141,7 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
 
@@ -224,7 +211,7 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
     }
 
     if (!removed.empty() || !changed.empty()) {
-        TMyTable *table = PrimaryRecordingsTable();
+        TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
         const RecordingColumns c(*table);
         int deletedRows = 0;
         try {
@@ -237,7 +224,7 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
             }
             transaction.commit();
         } catch (...) {
-            CancelPending(table);
+            CancelPendingRow(table);
             throw;
         }
         for (int i = 0; i < deletedRows; ++i)
@@ -263,7 +250,7 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         ++position;
     const double delta = up ? amount : -amount;
 
-    TMyTable *table = PrimaryRecordingsTable();
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingColumns c(*table);
     std::vector<TAufnInfo *> shifted;
     try {
@@ -279,7 +266,7 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     for (TAufnInfo *r : shifted)

@@ -18,6 +18,7 @@
 #include "TMyTable.h"
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
+#include "TableWrites.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -74,13 +75,6 @@ int CompareNumbers(qint64 a, qint64 b)
     return int(std::clamp<qint64>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int CompareMediumLfdNr(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TMediumInfo *>(a)->LfdNr;
-    const int y = static_cast<const TMediumInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 void MediumListName(const void *item, QString &text)
 {
     text = MediumNumberText(static_cast<const TMediumInfo *>(item));
@@ -88,7 +82,7 @@ void MediumListName(const void *item, QString &text)
 
 TSortList &byLfdNr()
 {
-    static TSortList list(CompareMediumLfdNr, true, DeleteRecord<TMediumInfo>, MediumListName);
+    static TSortList list(CompareByLfdNr<TMediumInfo>, true, DeleteRecord<TMediumInfo>, MediumListName);
     return list;
 }
 
@@ -193,51 +187,25 @@ std::unique_ptr<TMediumDetails> NewDetails(int kind)
     }
 }
 
-void UsePrimaryIndex(TMyTable *table)
-{
-    table->cancelRange();
-    if (!table->indexName().isEmpty())
-        table->setIndexName(QString());
-}
-
-template<class Write> void WriteAndPost(TMyTable *table, Write write)
-{
-    try {
-        write();
-        table->post();
-    } catch (...) {
-        // Leave no half-written row pending on the shared cursor.
-        try {
-            table->cancel();
-        } catch (...) { }
-        throw;
-    }
-}
-
-int Field(const TMyTable *table, const char *name)
-{
-    return table->FieldIndex(QString::fromLatin1(name), true);
-}
-
 struct MediaFields
 {
     explicit MediaFields(const TMyTable *t)
-        : lfdNr(Field(t, "LfdNr"))
-        , medienArt(Field(t, "MedienArt"))
-        , praefix(Field(t, "Praefix"))
-        , nummer(Field(t, "Nummer"))
-        , titel(Field(t, "Titel"))
-        , geschuetzt(Field(t, "Geschuetzt"))
-        , projekt(Field(t, "Projekt"))
-        , art(Field(t, "Art"))
-        , standort(Field(t, "Standort"))
-        , symbolQu(Field(t, "SymbolQu"))
-        , symbolNr(Field(t, "SymbolNr"))
-        , klassenTitel(Field(t, "KlassenTitel"))
-        , ersterTitel(Field(t, "ErsterTitel"))
-        , infos(Field(t, "Infos"))
-        , anwInfo { Field(t, "AnwInfoA"), Field(t, "AnwInfoB"), Field(t, "AnwInfoC"), Field(t, "AnwInfoD"),
-            Field(t, "AnwInfoE"), Field(t, "AnwInfoF") }
+        : lfdNr(RequiredField(t, "LfdNr"))
+        , medienArt(RequiredField(t, "MedienArt"))
+        , praefix(RequiredField(t, "Praefix"))
+        , nummer(RequiredField(t, "Nummer"))
+        , titel(RequiredField(t, "Titel"))
+        , geschuetzt(RequiredField(t, "Geschuetzt"))
+        , projekt(RequiredField(t, "Projekt"))
+        , art(RequiredField(t, "Art"))
+        , standort(RequiredField(t, "Standort"))
+        , symbolQu(RequiredField(t, "SymbolQu"))
+        , symbolNr(RequiredField(t, "SymbolNr"))
+        , klassenTitel(RequiredField(t, "KlassenTitel"))
+        , ersterTitel(RequiredField(t, "ErsterTitel"))
+        , infos(RequiredField(t, "Infos"))
+        , anwInfo { RequiredField(t, "AnwInfoA"), RequiredField(t, "AnwInfoB"), RequiredField(t, "AnwInfoC"),
+            RequiredField(t, "AnwInfoD"), RequiredField(t, "AnwInfoE"), RequiredField(t, "AnwInfoF") }
     { }
     int lfdNr, medienArt, praefix, nummer, titel, geschuetzt, projekt, art, standort, symbolQu, symbolNr,
         klassenTitel, ersterTitel, infos;
@@ -247,16 +215,17 @@ struct MediaFields
 struct CassetteFields
 {
     explicit CassetteFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , laenge(Field(t, "Laenge"))
-        , system(Field(t, "System"))
-        , hersteller(Field(t, "Hersteller"))
-        , typ(Field(t, "Typ"))
-        , videonorm(Field(t, "Videonorm"))
-        , tonSpur { Field(t, "TonSpur1"), Field(t, "TonSpur2"), Field(t, "TonSpur3"), Field(t, "TonSpur4") }
-        , lpFaktor(Field(t, "LPFaktor"))
-        , etikettNr(Field(t, "EtikettNr"))
-        , einlegerNr(Field(t, "EinlegerNr"))
+        : mediumNr(RequiredField(t, "MediumNr"))
+        , laenge(RequiredField(t, "Laenge"))
+        , system(RequiredField(t, "System"))
+        , hersteller(RequiredField(t, "Hersteller"))
+        , typ(RequiredField(t, "Typ"))
+        , videonorm(RequiredField(t, "Videonorm"))
+        , tonSpur { RequiredField(t, "TonSpur1"), RequiredField(t, "TonSpur2"), RequiredField(t, "TonSpur3"),
+            RequiredField(t, "TonSpur4") }
+        , lpFaktor(RequiredField(t, "LPFaktor"))
+        , etikettNr(RequiredField(t, "EtikettNr"))
+        , einlegerNr(RequiredField(t, "EinlegerNr"))
     { }
     int mediumNr, laenge, system, hersteller, typ, videonorm;
     std::array<int, 4> tonSpur;
@@ -298,15 +267,15 @@ struct CassetteFields
 struct ExtMedFields
 {
     explicit ExtMedFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , bezeichnung(Field(t, "Bezeichnung"))
-        , system(Field(t, "System"))
-        , hersteller(Field(t, "Hersteller"))
-        , typ(Field(t, "Typ"))
-        , lastDrive(Field(t, "LastDrive"))
-        , subDirPath(Field(t, "SubDirPath"))
-        , kapazitaet(Field(t, "Kapazitaet"))
-        , verfuegbar(Field(t, "Verfuegbar"))
+        : mediumNr(RequiredField(t, "MediumNr"))
+        , bezeichnung(RequiredField(t, "Bezeichnung"))
+        , system(RequiredField(t, "System"))
+        , hersteller(RequiredField(t, "Hersteller"))
+        , typ(RequiredField(t, "Typ"))
+        , lastDrive(RequiredField(t, "LastDrive"))
+        , subDirPath(RequiredField(t, "SubDirPath"))
+        , kapazitaet(RequiredField(t, "Kapazitaet"))
+        , verfuegbar(RequiredField(t, "Verfuegbar"))
     { }
     int mediumNr, bezeichnung, system, hersteller, typ, lastDrive, subDirPath, kapazitaet, verfuegbar;
 
@@ -339,8 +308,8 @@ struct ExtMedFields
 struct IntMedFields
 {
     explicit IntMedFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , verzeichnis(Field(t, "Verzeichnis"))
+        : mediumNr(RequiredField(t, "MediumNr"))
+        , verzeichnis(RequiredField(t, "Verzeichnis"))
     { }
     int mediumNr, verzeichnis;
 };
@@ -405,21 +374,21 @@ void SaveDetails(const TMediumInfo *medium)
     if (const TKassettenInfo *k = medium->Kassette()) {
         TMyTable *table = ModelTable(TableNames::Kassetten);
         const CassetteFields fields(table);
-        WriteAndPost(table, [&] {
+        PostRow(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
             fields.Write(table, k);
         });
     } else if (const TExtMedInfo *e = medium->ExtMed()) {
         TMyTable *table = ModelTable(TableNames::ExtMedien);
         const ExtMedFields fields(table);
-        WriteAndPost(table, [&] {
+        PostRow(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
             fields.Write(table, e);
         });
     } else if (const TIntMedInfo *i = medium->IntMed()) {
         TMyTable *table = ModelTable(TableNames::IntMedien);
         const IntMedFields fields(table);
-        WriteAndPost(table, [&] {
+        PostRow(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
             table->setValue(fields.verzeichnis, i->Verzeichnis);
         });
@@ -481,12 +450,12 @@ void WriteMediumColumn(TMediumInfo *medium, const char *fieldName, int value)
     if (medium->LfdNr < 0)
         return;
     TMyTable *table = ModelTable(TableNames::Medien);
-    const int field = Field(table, fieldName);
+    const int field = RequiredField(table, fieldName);
     UsePrimaryIndex(table);
     if (!table->findKey({ medium->LfdNr }))
         return;
     table->edit();
-    WriteAndPost(table, [&] { table->setValue(field, value); });
+    PostRow(table, [&] { table->setValue(field, value); });
 }
 
 void AddPrefix(const QString &prefix)
@@ -692,7 +661,7 @@ bool SaveMediumRow(TMediumInfo *medium)
         table->append();
     else
         table->edit();
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         table->setValue(f.medienArt, int(medium->MedienArt));
         table->setValue(f.praefix, medium->Praefix);
         table->setValue(f.nummer, medium->Nummer);

@@ -18,6 +18,7 @@
 #include "TMediumInfo.h"
 #include "TMyTable.h"
 #include "TSortList.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,13 +27,6 @@
 
 namespace {
 
-int CompareNumbers(const void *a, const void *b, intptr_t)
-{
-    const qint32 x = static_cast<const TAufnInfo *>(a)->LfdNr;
-    const qint32 y = static_cast<const TAufnInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 void ListDisplayName(const void *item, QString &text)
 {
     text = RecordingListText(static_cast<const TAufnInfo *>(item));
@@ -40,9 +34,9 @@ void ListDisplayName(const void *item, QString &text)
 
 struct RecordingLists
 {
-    TSortList byNumber { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    TSortList byNumber { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
     TSortList byTitle { CompareRecordingTitles, false, nullptr, ListDisplayName };
-    TSortList orphans { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    TSortList orphans { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
 };
 
 std::unique_ptr<RecordingLists> &Lists()
@@ -226,13 +220,6 @@ void SetNoneEntries(TAufnInfo *recording)
     recording->TonQualitaet = NoneEntryOf(QualitaetTonLookup);
     recording->TonKanalA = NoneEntryOf(SprachenLookup);
     recording->TonKanalB = NoneEntryOf(SprachenLookup);
-}
-
-void CancelPending(TMyTable *table)
-{
-    if (table
-        && (table->state() == engine::Table::State::Edit || table->state() == engine::Table::State::Insert))
-        table->cancel();
 }
 
 void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInfo *r)
@@ -584,8 +571,8 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
-        CancelPending(files);
+        CancelPendingRow(table);
+        CancelPendingRow(files);
         throw;
     }
     recording->LfdNr = number;
@@ -615,7 +602,7 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
             table->setValue(fields[i], values[i]);
         table->post();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     return int(table->asInteger(f.LfdNr));
@@ -730,8 +717,8 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
             WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
-        CancelPending(files);
+        CancelPendingRow(table);
+        CancelPendingRow(files);
         throw;
     }
     return CopyAufnInfo(recording, medium, number);
@@ -817,7 +804,7 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     for (TAufnInfo *r : changed)

@@ -11,6 +11,7 @@
 #include "ProgramSettings.h"
 #include "ProgressIndicator.h"
 #include "RecordingsModel.h"
+#include "StringHelpers.h"
 #include "TAufnOpt.h"
 #include "TDMPiktogramme.h"
 #include "TKategorie.h"
@@ -112,18 +113,13 @@ const QStringList &FieldCheckedTables()
     return tables;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // A folder of the current database, with "/"; empty without a current
 // database, whose folders would be relative to wherever the program runs.
 QString currentFolder(const QString &folder)
 {
     if (CurrentDBFolder.isEmpty() || QDir::isRelativePath(folder))
         return QString();
-    return withSlash(folder);
+    return WithTrailingSlash(folder);
 }
 
 // The files of a tables folder: those of the table format the catalogue
@@ -177,7 +173,7 @@ bool transferDatabaseFiles(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBTablesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("DB"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("DB"));
     if (!QDir().mkpath(to))
         return false;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
@@ -225,7 +221,7 @@ bool transferPictures(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBPicturesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("Bilder"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("Bilder"));
     if (!QFileInfo(from).isDir())
         return true;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())

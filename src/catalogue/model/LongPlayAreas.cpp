@@ -21,15 +21,6 @@
 
 namespace {
 
-std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium)
-{
-    std::vector<TAufnInfo *> recordings;
-    recordings.reserve(size_t(medium->AufnListe.Count()));
-    for (int i = 0; i < medium->AufnListe.Count(); ++i)
-        recordings.push_back(medium->AufnListe.Item<TAufnInfo>(i));
-    return recordings;
-}
-
 struct RecordingColumns
 {
     explicit RecordingColumns(const TMyTable &table)

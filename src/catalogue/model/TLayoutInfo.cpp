@@ -49,9 +49,11 @@ QString TableName(const char *suffix)
     return tablePrefix() + QLatin1String(suffix);
 }
 
-// The registered table, opened again when closing the database freed it.
+// The registered table, opened again when closing the database freed it
+// (which clears the variable).
 TMyTable *Table(TMyTable *&variable, const char *suffix)
 {
+    WatchTableVariable(variable);
     variable = SharedModelTable(TableName(suffix));
     UsePrimaryIndex(variable);
     return variable;
@@ -345,10 +347,8 @@ void FreeLayoutLists()
     LabelLayoutsByName().Clear();
     InlayLayoutsByNumber().Clear();
     LabelLayoutsByNumber().Clear();
-    for (TMyTable **table : { &LabelQueueTable, &InlayQueueTable, &InlayLayoutTable, &LabelLayoutTable }) {
+    for (TMyTable **table : { &LabelQueueTable, &InlayQueueTable, &InlayLayoutTable, &LabelLayoutTable })
         CloseTable(*table);
-        *table = nullptr;
-    }
 }
 
 TLayoutInfo *InlayLayoutByNumber(int number)

@@ -95,6 +95,19 @@ quint8 resultOfEngineCode(int code)
     return resultOfKind(TabErrorKindOfEngineCode(code));
 }
 
+// The tables layer and the settings each keep the current tables folder;
+// copying, moving and deleting a database act on the settings' one, so a
+// database opened from another folder is refused rather than left to them.
+void CheckTablesFolderAgrees(const QString &tablesFolder)
+{
+    if (CurrentDBFolder.isEmpty())
+        return;
+    if (QDir::cleanPath(tablesFolder) != QDir::cleanPath(CurrentDBTablesFolder))
+        throw ETabError(TabErrorKind::Other, QString(), QString(),
+            QStringLiteral("Der Tabellenordner \"%1\" gehört nicht zur aktuellen Datenbank (\"%2\").")
+                .arg(tablesFolder, CurrentDBTablesFolder));
+}
+
 // The model's tables whose columns ReadFieldIndexes proves: media with their
 // kind details, recordings with their files, projects, music and scenes.
 const QStringList &FieldCheckedTables()
@@ -291,6 +304,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
             break;
         }
         openFailed = false;
+        CheckTablesFolderAgrees(tablesFolder);
         OpenDatabaseTables();
         LoadCatalogue(false);
     } catch (const ETabError &error) {
@@ -504,6 +518,7 @@ void FreeCatalogue()
     FreeLookupCaches();
     ClearStwCategories();
     ClearPersCategories();
+    FreeLayoutLists();
 }
 
 void ReadFieldIndexes()

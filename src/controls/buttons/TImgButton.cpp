@@ -1,0 +1,414 @@
+#include "TImgButton.h"
+
+#include "MaskedImageList.h"
+#include "TMyImageList.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+HelpContextHandler &helpHandler()
+{
+    static HelpContextHandler handler;
+    return handler;
+}
+
+// Classic lists show a disabled picture as its shape, embossed.
+void drawEmbossed(QPainter &painter, const QPoint &at, const QImage &picture, const QPalette &palette)
+{
+    auto shape = [&](const QColor &colour) {
+        QImage mask = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&mask);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(mask.rect(), colour);
+        return mask;
+    };
+    painter.drawImage(at + QPoint(1, 1), shape(palette.color(QPalette::Light)));
+    painter.drawImage(at, shape(palette.color(QPalette::Dark)));
+}
+
+} // namespace
+
+void SetHelpContextHandler(HelpContextHandler handler)
+{
+    helpHandler() = std::move(handler);
+}
+
+int HelpContextOf(const QWidget *widget)
+{
+    return widget ? widget->property("HelpContext").toInt() : 0;
+}
+
+void SetHelpContext(QWidget *widget, int context)
+{
+    widget->setProperty("HelpContext", context);
+}
+
+bool OpenHelpContext(int context)
+{
+    if (!helpHandler())
+        return false;
+    helpHandler()(context);
+    return true;
+}
+
+ButtonImageList::ButtonImageList(const TMyImageList *list)
+    : alpha(list)
+{ }
+
+ButtonImageList::ButtonImageList(const MaskedImageList *list)
+    : masked(list)
+{ }
+
+QSize ButtonImageList::size() const
+{
+    if (alpha)
+        return QSize(alpha->Width(), alpha->Height());
+    if (masked)
+        return QSize(masked->Width(), masked->Height());
+    return {};
+}
+
+void ButtonImageList::draw(
+    QPainter &painter, const QPoint &at, int index, bool enabled, const QPalette &palette) const
+{
+    if (index < 0)
+        return;
+    if (alpha) {
+        alpha->Draw(painter, at.x(), at.y(), index, enabled);
+    } else if (masked && index < masked->Count()) {
+        if (enabled)
+            masked->Draw(painter, at.x(), at.y(), index);
+        else
+            drawEmbossed(painter, at, masked->Image(index), palette);
+    }
+}
+
+TImgButton::TImgButton(QWidget *parent)
+    : QPushButton(parent)
+{
+    resize(125, 25);
+    // Only the kind or the form decides which button is the default one;
+    // Qt's dialogs would otherwise promote a focused button.
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, &TImgButton::clickedByUser);
+}
+
+TImgButton::TImgButton(TImgButtonKind kind, QWidget *parent)
+    : TImgButton(parent)
+{
+    SetKind(kind);
+}
+
+TImgButtonKind TImgButton::Kind() const
+{
+    if (m_kind != bkCustom
+        && (isDefault() != KindIsDefault(m_kind) || m_cancel != KindIsCancel(m_kind)
+            || m_modalResult != KindModalResult(m_kind)))
+        const_cast<TImgButton *>(this)->dropKindKeepingPicture();
+    return m_kind;
+}
+
+void TImgButton::dropKindKeepingPicture()
+{
+    m_defaultImages = true;
+    m_enabledIndex = KindImageIndex(m_kind);
+    m_disabledIndex = m_enabledIndex;
+    m_kind = bkCustom;
+}
+
+void TImgButton::SetKind(TImgButtonKind kind)
+{
+    if (kind < bkCustom || kind >= ImgButtonKindCount)
+        kind = bkCustom;
+    if (kind != bkCustom) {
+        setDefault(KindIsDefault(kind));
+        SetCancel(KindIsCancel(kind));
+        setText(KindCaption(kind));
+        m_modalResult = KindModalResult(kind);
+    }
+    m_kind = kind;
+    updateGeometry();
+    update();
+}
+
+void TImgButton::SetCancel(bool value)
+{
+    m_cancel = value;
+    if (value)
+        watchWindow();
+}
+
+// Escape reaches the window when no control inside took it; the cancel
+// button takes it there, before a dialog would reject itself.
+void TImgButton::watchWindow()
+{
+    QWidget *top = window();
+    if (top == this || top == m_filteredWindow)
+        return;
+    if (m_filteredWindow)
+        m_filteredWindow->removeEventFilter(this);
+    m_filteredWindow = top;
+    top->installEventFilter(this);
+}
+
+void TImgButton::showEvent(QShowEvent *event)
+{
+    QPushButton::showEvent(event);
+    if (m_cancel)
+        watchWindow();
+}
+
+bool TImgButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filteredWindow && event->type() == QEvent::KeyPress && m_cancel && isEnabled()
+        && isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            click();
+            return true;
+        }
+    }
+    return QPushButton::eventFilter(watched, event);
+}
+
+void TImgButton::SetDefaultImages(bool value)
+{
+    m_defaultImages = value;
+    updateGeometry();
+    update();
+}
+
+void TImgButton::SetDefaultSize(TBtnDefaultSize size)
+{
+    m_defaultSize = size;
+    updateGeometry();
+    update();
+}
+
+void TImgButton::watch(const ButtonImageList &list)
+{
+    if (list.alpha)
+        connect(list.alpha.data(), &TMyImageList::Changed, this, qOverload<>(&QWidget::update),
+            Qt::UniqueConnection);
+}
+
+void TImgButton::SetEnabledImages(ButtonImageList list)
+{
+    m_enabledImages = list;
+    watch(list);
+    makeCustom();
+    updateGeometry();
+    update();
+}
+
+void TImgButton::SetDisabledImages(ButtonImageList list)
+{
+    m_disabledImages = list;
+    watch(list);
+    makeCustom();
+    update();
+}
+
+void TImgButton::SetEnabledIndex(int index)
+{
+    if (m_disabledIndex == m_enabledIndex)
+        m_disabledIndex = index;
+    m_enabledIndex = index;
+    makeCustom();
+    updateGeometry();
+    update();
+}
+
+void TImgButton::SetDisabledIndex(int index)
+{
+    m_disabledIndex = index;
+    update();
+}
+
+void TImgButton::SetLayout(TButtonLayout layout)
+{
+    m_layout = layout;
+    updateGeometry();
+    update();
+}
+
+void TImgButton::SetMargin(int margin)
+{
+    m_margin = margin;
+    update();
+}
+
+void TImgButton::SetSpacing(int spacing)
+{
+    m_spacing = spacing;
+    updateGeometry();
+    update();
+}
+
+TImgButton::Picture TImgButton::CurrentPicture() const
+{
+    const bool enabled = isEnabled();
+    const TImgButtonKind kind = Kind();
+    Picture picture;
+    if (kind != bkCustom || m_defaultImages) {
+        const int index = kind != bkCustom ? KindImageIndex(kind) : m_enabledIndex;
+        if (m_defaultSize == dsImages18) {
+            if (enabled)
+                picture = { &StandardButtonImages(dsImages18), index, true };
+            else
+                picture = { &StandardDisabledImages18(), kind != bkCustom ? index : m_disabledIndex, true };
+        } else {
+            picture = { &StandardButtonImages(m_defaultSize), index, enabled };
+        }
+    } else if (enabled || !m_disabledImages.isSet()) {
+        picture = { m_enabledImages, m_enabledIndex, enabled };
+    } else {
+        picture = { m_disabledImages, m_disabledIndex, true };
+    }
+    if (!picture.list.isSet())
+        picture.index = -1;
+    return picture;
+}
+
+QSize TImgButton::ImageSize() const
+{
+    const Picture picture = CurrentPicture();
+    return picture.index >= 0 ? picture.list.size() : QSize();
+}
+
+TImgButton::ContentLayout TImgButton::LayoutContent(const QRect &client) const
+{
+    const QSize glyph = ImageSize();
+    const QString caption = text();
+    QSize textSize = caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, caption);
+    const bool horizontal = m_layout == blGlyphLeft || m_layout == blGlyphRight;
+
+    // As classic glyph buttons lay out: margin and spacing along the
+    // picture's axis, everything centred across it.
+    const int along = horizontal ? client.width() : client.height();
+    const int glyphAlong = horizontal ? glyph.width() : glyph.height();
+    const int textAlong = horizontal ? textSize.width() : textSize.height();
+    int margin = m_margin;
+    int spacing = m_spacing;
+    if (glyph.isEmpty() || textSize.isEmpty())
+        spacing = 0;
+    if (margin == -1) {
+        if (spacing == -1) {
+            const int total = glyphAlong + textAlong;
+            margin = (along - total) / 3;
+            spacing = margin;
+        } else {
+            const int total = glyphAlong + spacing + textAlong;
+            margin = (along - total) / 2;
+        }
+    } else if (spacing == -1) {
+        spacing = (along - margin - glyphAlong - textAlong) / 2;
+    }
+
+    ContentLayout result;
+    if (horizontal) {
+        const int glyphX
+            = m_layout == blGlyphLeft ? client.left() + margin : client.right() + 1 - margin - glyph.width();
+        const int textX = m_layout == blGlyphLeft ? glyphX + glyph.width() + spacing
+                                                  : glyphX - spacing - textSize.width();
+        result.picture = QRect(QPoint(glyphX, client.top() + (client.height() - glyph.height()) / 2), glyph);
+        result.caption = QRect(textX, client.top(), textSize.width(), client.height());
+    } else {
+        const int glyphY
+            = m_layout == blGlyphTop ? client.top() + margin : client.bottom() + 1 - margin - glyph.height();
+        const int textY = m_layout == blGlyphTop ? glyphY + glyph.height() + spacing
+                                                 : glyphY - spacing - textSize.height();
+        result.picture = QRect(QPoint(client.left() + (client.width() - glyph.width()) / 2, glyphY), glyph);
+        result.caption = QRect(client.left(), textY, client.width(), textSize.height());
+    }
+    return result;
+}
+
+TImgButton::ContentLayout TImgButton::CurrentLayout() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return LayoutContent(style()->subElementRect(QStyle::SE_PushButtonContents, &option, this));
+}
+
+QSize TImgButton::sizeHint() const
+{
+    const QSize glyph = ImageSize();
+    const QString caption = text();
+    const QSize textSize = caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, caption);
+    const int gap = (glyph.isEmpty() || textSize.isEmpty()) ? 0 : qMax(m_spacing, 0);
+    QSize content;
+    if (m_layout == blGlyphLeft || m_layout == blGlyphRight)
+        content = QSize(glyph.width() + gap + textSize.width(), qMax(glyph.height(), textSize.height()));
+    else
+        content = QSize(qMax(glyph.width(), textSize.width()), glyph.height() + gap + textSize.height());
+    return QSize(qMax(content.width() + 16, 25), qMax(content.height() + 8, 25));
+}
+
+void TImgButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    QRect client = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (isDown())
+        client.translate(1, 1);
+    const ContentLayout layout = LayoutContent(client);
+    const Picture picture = CurrentPicture();
+    picture.list.draw(painter, layout.picture.topLeft(), picture.index, picture.enabled, palette());
+    if (!text().isEmpty()) {
+        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        style()->drawItemText(
+            &painter, layout.caption, flags, palette(), isEnabled(), text(), QPalette::ButtonText);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+void TImgButton::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}
+
+void TImgButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A double click counts as a second press.
+    mousePressEvent(event);
+}
+
+void TImgButton::clickedByUser()
+{
+    const TImgButtonKind kind = Kind();
+    if (kind == bkHelp) {
+        for (const QWidget *w = this; w; w = w->parentWidget()) {
+            if (const int context = HelpContextOf(w)) {
+                if (helpHandler())
+                    helpHandler()(context);
+                return;
+            }
+        }
+    } else if (kind == bkClose) {
+        window()->close();
+        return;
+    }
+    if (m_modalResult != 0) {
+        if (auto *dialog = qobject_cast<QDialog *>(window()))
+            dialog->done(m_modalResult);
+    }
+}

@@ -1,0 +1,120 @@
+#include "HelpWindow.h"
+
+#include "HtmlHelp.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+QPointer<HelpWindow> g_window;
+
+QUrl urlOf(const QString &collection, const QString &page)
+{
+    const QString path = collection + QLatin1Char('/') + page;
+    if (path.startsWith(QLatin1Char(':')))
+        return QUrl(QStringLiteral("qrc") + path);
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+QString localPathOf(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("qrc"))
+        return QLatin1Char(':') + url.path();
+    return url.toLocalFile();
+}
+} // namespace
+
+HelpWindow::HelpWindow()
+{
+    setObjectName(QStringLiteral("FrmHilfe"));
+    setWindowTitle(QStringLiteral("Tramvex - Hilfe"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setOpenLinks(false);
+    m_browser->document()->setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: x-large; color: #1f3f6f; } h2 { font-size: large; color: #1f3f6f; }"
+                       " dt { font-weight: bold; } p.nav { margin-top: 16px; }"));
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    setCentralWidget(m_browser);
+
+    QToolBar *bar = addToolBar(QStringLiteral("Hilfe"));
+    bar->setObjectName(QStringLiteral("HelpToolBar"));
+    bar->setMovable(false);
+    QAction *back
+        = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("&Zurück"));
+    back->setObjectName(QStringLiteral("AcHelpBack"));
+    back->setEnabled(false);
+    connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("&Vor"));
+    forward->setObjectName(QStringLiteral("AcHelpForward"));
+    forward->setEnabled(false);
+    connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    QAction *contents
+        = bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("&Inhalt"));
+    contents->setObjectName(QStringLiteral("AcHelpContents"));
+    connect(contents, &QAction::triggered, this,
+        [this] { showPage(m_collection, QStringLiteral("html/index.html")); });
+    resize(720, 560);
+}
+
+HelpWindow *HelpWindow::instance()
+{
+    if (!g_window)
+        g_window = new HelpWindow;
+    return g_window;
+}
+
+HelpWindow *HelpWindow::existing()
+{
+    return g_window;
+}
+
+void HelpWindow::closeAll()
+{
+    if (g_window)
+        delete g_window.data();
+}
+
+void HelpWindow::showPage(const QString &collection, const QString &page)
+{
+    m_collection = collection;
+    m_browser->setSource(urlOf(collection, page));
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+QString HelpWindow::shownPage() const
+{
+    const QString path = localPathOf(m_browser->source());
+    const QString prefix = m_collection + QLatin1Char('/');
+    if (m_collection.startsWith(QLatin1Char(':')))
+        return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
+    return QDir(m_collection).relativeFilePath(path);
+}
+
+void HelpWindow::followLink(const QUrl &url)
+{
+    // Pages may link to each other and to anchors; nothing outside the
+    // collection is opened from a help page.
+    const QUrl resolved = m_browser->source().resolved(url);
+    if (resolved.scheme() != QLatin1String("qrc") && !resolved.isLocalFile())
+        return;
+    const QString path = localPathOf(resolved);
+    const QString root = m_collection.startsWith(QLatin1Char(':'))
+        ? m_collection + QLatin1Char('/')
+        : QFileInfo(m_collection).absoluteFilePath() + QLatin1Char('/');
+    if (!path.startsWith(root) || !QFileInfo::exists(path))
+        return;
+    m_browser->setSource(resolved);
+}

@@ -364,6 +364,21 @@ TEST_F(DatabaseSessionTest, CheckDatabaseVersionAnswersAndRaisesKindFive)
     }
 }
 
+TEST_F(DatabaseSessionTest, TablesFolderMustBeTheCurrentDatabases)
+{
+    const QString other = home.file(QStringLiteral("Andere/DB"));
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::copy(CatalogueFileIn(TemplateTables()), CatalogueFileIn(other)));
+    EXPECT_EQ(OpenDatabaseFiles(other), OpenResultTableError);
+    EXPECT_TRUE(OpenErrorMessage.contains(QLatin1String("Andere/DB"))) << OpenErrorMessage.toStdString();
+    EXPECT_TRUE(DatabaseOpenFailed());
+    CloseDatabaseFiles();
+
+    // The same folder written another way agrees.
+    EXPECT_EQ(OpenDatabaseFiles(tablesFolder + QLatin1Char('/')), OpenResultOK)
+        << OpenErrorMessage.toStdString();
+}
+
 TEST_F(DatabaseSessionTest, SessionPrivateFolderIsMadePerUserAndClearedOnClose)
 {
     engine::Session::instance().clearPrivateDir();

@@ -6,6 +6,7 @@
 #include "Collation.h"
 #include "CreateDatabase.h"
 #include "Database.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DeletionCounters.h"
 #include "EConvertError.h"
@@ -65,29 +66,12 @@ protected:
         engine::Session::instance().removeAllPasswords();
     }
 
-    void OpenCatalogue()
-    {
-        CreateLookupCaches();
-        PadArticles();
-        LoadAufnOpts();
-        OpenCategories(PersFktsLookup);
-        OpenStandorte();
-        OpenProjekte();
-        CreatePseudoMedium();
-        LoadMedia();
-        CreateRecordingLists();
-        LoadRecordings();
-    }
+    // The catalogue as the session loads and frees it.
+    void OpenCatalogue() { LoadCatalogue(false); }
 
     void CloseCatalogue()
     {
-        FreeRecordingLists();
-        FreeAufnOpts();
-        FreeMedia();
-        CloseCategories();
-        FreeStandorte();
-        FreeProjekte();
-        FreeLookupCaches();
+        FreeCatalogue();
         CloseAllTables();
     }
 

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ProgressIndicator.h"
 #include "Session.h"
+#include "TableWrites.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -279,6 +280,34 @@ TEST_F(TableLayerTest, DatabaseHeldByAnotherProgramIsKindOne)
     CloseTable(held);
     EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(),
         QStringLiteral("opened"));
+}
+
+TEST_F(TableLayerTest, AFailedWriteLeavesNoRowPending)
+{
+    fillMedia(1);
+    TMyTable *t = OpenTable("TVX2-Medien");
+    // The number field refuses a value out of its range while the row is prepared.
+    EXPECT_THROW(PostRow(t,
+                     [&] {
+                         t->append();
+                         t->setValue(1, QStringLiteral("neu"));
+                         t->setValue(2, 1 << 20);
+                     }),
+        engine::EngineError);
+    EXPECT_EQ(t->state(), engine::Table::State::Browse);
+    EXPECT_EQ(t->recordCount(), 1);
+
+    PostRow(t, [&] {
+        t->append();
+        t->setValue(1, QStringLiteral("zweites"));
+    });
+    EXPECT_EQ(t->recordCount(), 2);
+
+    t->edit();
+    CancelPendingRow(t);
+    EXPECT_EQ(t->state(), engine::Table::State::Browse);
+    CloseOperationTable(*t);
+    EXPECT_FALSE(t->active());
 }
 
 TEST(TableErrorKinds, EngineCodesHaveOneClassification)

@@ -11,6 +11,7 @@
 #include "ProgramSettings.h"
 #include "ProgressIndicator.h"
 #include "RecordingsModel.h"
+#include "StringHelpers.h"
 #include "TAufnOpt.h"
 #include "TDMPiktogramme.h"
 #include "TKategorie.h"
@@ -94,6 +95,19 @@ quint8 resultOfEngineCode(int code)
     return resultOfKind(TabErrorKindOfEngineCode(code));
 }
 
+// The tables layer and the settings each keep the current tables folder;
+// copying, moving and deleting a database act on the settings' one, so a
+// database opened from another folder is refused rather than left to them.
+void CheckTablesFolderAgrees(const QString &tablesFolder)
+{
+    if (CurrentDBFolder.isEmpty())
+        return;
+    if (QDir::cleanPath(tablesFolder) != QDir::cleanPath(CurrentDBTablesFolder))
+        throw ETabError(TabErrorKind::Other, QString(), QString(),
+            QStringLiteral("Der Tabellenordner \"%1\" gehört nicht zur aktuellen Datenbank (\"%2\").")
+                .arg(tablesFolder, CurrentDBTablesFolder));
+}
+
 // The model's tables whose columns ReadFieldIndexes proves: media with their
 // kind details, recordings with their files, projects, music and scenes.
 const QStringList &FieldCheckedTables()
@@ -112,18 +126,13 @@ const QStringList &FieldCheckedTables()
     return tables;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // A folder of the current database, with "/"; empty without a current
 // database, whose folders would be relative to wherever the program runs.
 QString currentFolder(const QString &folder)
 {
     if (CurrentDBFolder.isEmpty() || QDir::isRelativePath(folder))
         return QString();
-    return withSlash(folder);
+    return WithTrailingSlash(folder);
 }
 
 // The files of a tables folder: those of the table format the catalogue
@@ -177,7 +186,7 @@ bool transferDatabaseFiles(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBTablesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("DB"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("DB"));
     if (!QDir().mkpath(to))
         return false;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
@@ -225,7 +234,7 @@ bool transferPictures(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBPicturesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("Bilder"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("Bilder"));
     if (!QFileInfo(from).isDir())
         return true;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
@@ -295,6 +304,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
             break;
         }
         openFailed = false;
+        CheckTablesFolderAgrees(tablesFolder);
         OpenDatabaseTables();
         LoadCatalogue(false);
     } catch (const ETabError &error) {
@@ -508,6 +518,7 @@ void FreeCatalogue()
     FreeLookupCaches();
     ClearStwCategories();
     ClearPersCategories();
+    FreeLayoutLists();
 }
 
 void ReadFieldIndexes()

@@ -385,8 +385,8 @@ TEST_F(CreateDatabaseTest, StatusProgressAndSessionAroundTheCreation)
     EXPECT_EQ(windows.calls[1], QStringLiteral("process"));
     EXPECT_EQ(windows.calls.last(), QStringLiteral("hide"));
     EXPECT_EQ(progress.starts, QList<int> { 40 });
-    EXPECT_GT(progress.steps, 0);
-    EXPECT_LE(progress.steps, 40);
+    // One step per table made, the person tables of a category included.
+    EXPECT_EQ(progress.steps, int(CatalogueTables().size()));
     EXPECT_EQ(progress.finishes, 1);
 
     // The password is gone from the session again: the protected tables,

@@ -514,7 +514,7 @@ TEST_F(DatabaseSessionTest, NewDatabaseOpensAndLoadsInOrder)
     EXPECT_EQ(steps, expected);
     ASSERT_FALSE(progress.starts.isEmpty());
     EXPECT_EQ(progress.starts.first(), 59);
-    EXPECT_GE(progress.finishes, 1);
+    EXPECT_EQ(progress.finishes, 1);
 
     // The kept tables stay open and registered; the checked ones do not.
     for (const QString &name : KeptDatabaseTables())

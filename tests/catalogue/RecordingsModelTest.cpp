@@ -469,7 +469,7 @@ TEST_F(RecordingsTest, LoadingKeepsTheListsInStepAndSetsOrphansApart)
     EXPECT_EQ(loaded->AufnListe.Item<TAufnInfo>(0)->Titel, QStringLiteral("Erster"));
     EXPECT_EQ(loaded->AufnListe.Item<TAufnInfo>(1)->LaufNr, 2);
     EXPECT_EQ(loaded->Kassette()->ZeitBelegt, 1200);
-    EXPECT_LE(notifiedWhileLoading, MediaByLfdNr().Count());
+    EXPECT_EQ(notifiedWhileLoading, 0);
 }
 
 TEST_F(RecordingsTest, DeletingTakesTheRowsAndTheRecordingAway)

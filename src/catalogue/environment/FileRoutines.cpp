@@ -244,8 +244,34 @@ int GetFileVersion(const QString &fileName, int &major, int &minor, int &release
     return 0;
 }
 
+namespace {
+
+VolumeLabelAnswer SystemVolumeLabel(const QString &existingPath)
+{
+    const QStorageInfo storage(existingPath);
+    return { storage.isValid() && storage.isReady(), storage.name() };
+}
+
+VolumeLabelLookup volumeLabelLookup = SystemVolumeLabel;
+
+} // namespace
+
+void SetVolumeLabelLookup(VolumeLabelLookup lookup)
+{
+    volumeLabelLookup = lookup ? lookup : SystemVolumeLabel;
+}
+
 QString DriveVolumeLabel(const QString &path)
 {
-    const QStorageInfo storage(path);
-    return storage.isValid() && storage.isReady() ? storage.name() : QString();
+    if (path.isEmpty())
+        return QString();
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return QString();
+        existing = parent;
+    }
+    const VolumeLabelAnswer answer = volumeLabelLookup(existing);
+    return answer.readable ? answer.label : QString();
 }

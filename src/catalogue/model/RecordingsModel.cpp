@@ -611,7 +611,7 @@ TAufnInfo *CopyAufnInfo(TAufnInfo *recording, TMediumInfo *medium, int newNumber
     }
     EnterRecording(copy);
     AttachRecordingToMedium(copy, true);
-    ++AutoBackupSettings.NewRecordings;
+    CountNewRecording();
     return copy;
 }
 

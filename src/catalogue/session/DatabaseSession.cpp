@@ -32,6 +32,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 #include <new>
 
 QString OpenErrorTableName;
@@ -53,6 +54,9 @@ constexpr int MediaPackThreshold = 10;
 constexpr int OpenProgressSteps = 59;
 
 bool openFailed = false;
+// Set while the last opening has not succeeded: the settings file then
+// belongs to whoever holds the database, not to this program.
+bool settingsNotOurs = false;
 CatalogueLoadObserver loadObserver;
 
 void reportStep(const char *step)
@@ -278,6 +282,7 @@ void SetCatalogueLoadObserver(CatalogueLoadObserver observer)
 quint8 OpenDatabaseFiles(const QString &tablesFolder)
 {
     registerCloseAtExit();
+    settingsNotOurs = true;
     quint8 result = OpenResultOK;
     OpenErrorTableName.clear();
     OpenErrorMessage.clear();
@@ -291,7 +296,23 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         result = code;
     };
 
+    // The database is held for this program before anything is read: two
+    // programs that both read first and then wanted it for themselves would
+    // each refuse the other, and neither would open it.
+    std::shared_ptr<engine::Database> held;
     try {
+        if (!tablesFolder.isEmpty() && QFileInfo(tablesFolder).isDir()
+            && engine::Database::tableMayExist(tablesFolder, CategoriesTable)) {
+            try {
+                held = engine::Database::open(tablesFolder);
+                held->hold(true);
+            } catch (const engine::EngineError &error) {
+                held.reset();
+                // Anything but the lock is for the version check to report.
+                if (resultOfEngineCode(error.code()) == OpenResultLocked)
+                    throw ETabError(1, CategoriesTable, QString(), error.message());
+            }
+        }
         int major = CurrentMajorVersion;
         switch (CheckDatabaseVersion(TableNames::Kategorien, major)) {
         case VersionTableNotFound:
@@ -319,12 +340,17 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         // caller must not take the database for open.
         fail(OpenResultTableError, QString(), messageOf(error));
     }
+    settingsNotOurs = result != OpenResultOK;
     return result;
 }
 
 void CloseDatabaseFiles()
 {
-    if (DatabaseIni)
+    // A database that failed to open (another program holding it, for one)
+    // keeps the settings file as it is: what this program read may be stale.
+    const bool keepSettingsFile = settingsNotOurs;
+    settingsNotOurs = false;
+    if (DatabaseIni && !keepSettingsFile)
         DatabaseIni->WriteInteger(
             QStringLiteral("Status"), QStringLiteral("Kassette"), CurrentMedium ? CurrentMedium->LfdNr : -1);
 
@@ -342,7 +368,10 @@ void CloseDatabaseFiles()
         session.removeAllPasswords();
         session.clearPrivateDir();
     } catch (...) { }
-    CloseDatabaseIni();
+    if (keepSettingsFile)
+        DiscardDatabaseIni();
+    else
+        CloseDatabaseIni();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -397,6 +426,15 @@ quint8 CheckDatabaseVersion(const QString &tableName, int &expectedMajor)
         return answer;
     } catch (const std::bad_alloc &) {
         throw;
+    } catch (const ETabError &error) {
+        // A database another program holds is locked, whichever table
+        // meets the lock first; only other failures are version errors.
+        if (error.Kind == 1)
+            throw;
+        throw ETabError(5, QString(), QString(), error.Message());
+    } catch (const engine::EngineError &error) {
+        throw ETabError(resultOfEngineCode(error.code()) == OpenResultLocked ? 1 : 5, QString(), QString(),
+            error.message());
     } catch (const std::exception &error) {
         throw ETabError(5, QString(), QString(), messageOf(error));
     }

@@ -193,7 +193,7 @@ bool ReadProgramOptions()
     ProgramOptions.FillFound = color("FuellSuch");
     ProgramOptions.TextUsed = color("TextBespielt");
     ProgramOptions.TextFree = color("TextFrei");
-    ProgramOptions.StartView = ini.ReadInteger(SectionOptions, QStringLiteral("Ansicht"), 1);
+    ProgramOptions.StartView = ini.ReadInteger(SectionOptions, QStringLiteral("Ansicht"), 1, 0, 99);
     ProgramOptions.Sounds = ini.ReadBool(SectionOptions, QStringLiteral("Klänge"), true);
     ProgramOptions.PrintDialog = ini.ReadBool(SectionOptions, QStringLiteral("DlgDruck"), true);
     ProgramOptions.ConfirmExit = ini.ReadBool(SectionOptions, QStringLiteral("DlgProgEnde"), true);

@@ -15,12 +15,24 @@
 inline constexpr TColor clTransparent = 0x10FFFFFF;
 
 // A system colour: the high byte set, the index (the Windows numbering) in
-// the low byte. The controls' own names for them (clBtnFace and the like)
-// are in the panel library's DrawColors.h.
+// the low byte.
 inline constexpr TColor MakeSystemColor(int index)
 {
     return TColor(0xFF000000u | quint32(index & 0xFF));
 }
+
+// The system colours the controls draw with; one list for every control
+// library, so that no two headers name them.
+inline constexpr TColor clWindow = MakeSystemColor(5);
+inline constexpr TColor clWindowFrame = MakeSystemColor(6);
+inline constexpr TColor clWindowText = MakeSystemColor(8);
+inline constexpr TColor clHighlight = MakeSystemColor(13);
+inline constexpr TColor clHighlightText = MakeSystemColor(14);
+inline constexpr TColor clBtnFace = MakeSystemColor(15);
+inline constexpr TColor clBtnShadow = MakeSystemColor(16);
+inline constexpr TColor clGrayText = MakeSystemColor(17);
+inline constexpr TColor clBtnText = MakeSystemColor(18);
+inline constexpr TColor clBtnHighlight = MakeSystemColor(20);
 
 struct TNamedColor
 {

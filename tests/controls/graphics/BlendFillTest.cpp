@@ -233,7 +233,11 @@ TEST(BlendFill, RingsNeverRunPastTheRamp)
             BlendFillRect(painter, image.rect(), image.rect(), clBlack, clTransparent, type, 16, 2);
         }
         EXPECT_EQ(image.pixelColor(100, 75), background) << BlendFillName(type).toStdString();
-        EXPECT_EQ(image.pixelColor(100, 1).red(), 0) << BlendFillName(type).toStdString();
+        // The outermost ring is the opaque colour (the centred squares and the
+        // circle begin above the area).
+        if (type == bfRectM || type == bfElliptic || type == bfRounded || type == bfOval) {
+            EXPECT_EQ(image.pixelColor(100, 1).red(), 0) << BlendFillName(type).toStdString();
+        }
     }
 }
 

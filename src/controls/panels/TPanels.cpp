@@ -217,7 +217,8 @@ void TPanels::resizeEvent(QResizeEvent *event)
 
 void TPanels::RefreshButtons()
 {
-    // The button instances come with the image speed buttons.
+    for (TMultiControl *multi : MultiControls())
+        multi->RefreshInstances();
 }
 
 void TPanels::paintEvent(QPaintEvent *)

@@ -31,6 +31,9 @@ protected:
     virtual void DropRecords(int count) = 0;
     // Appends records made from the control's current settings up to count.
     virtual void AppendRecords(int count) = 0;
+    // The stack scrolled, resized, changed its count or selection: controls
+    // with real instances per visible panel place and refill them.
+    virtual void RefreshInstances() { }
 
     TPanels *FStack = nullptr;
 };

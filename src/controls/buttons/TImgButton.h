@@ -12,6 +12,8 @@
 class MaskedImageList;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// Kept for the forms; the desktop's style draws every button.
+enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 
 // Opens the help for a context number; installed by the help viewer.
 using HelpContextHandler = std::function<void(int context)>;
@@ -38,6 +40,43 @@ struct ButtonImageList
     QSize size() const;
     void draw(QPainter &painter, const QPoint &at, int index, bool enabled, const QPalette &palette) const;
 };
+
+// The picture a button shows: its list, index and whether it is drawn
+// greyed. The index may lie outside the list (an empty area).
+struct ButtonPicture
+{
+    ButtonImageList list;
+    int index = -1;
+    bool enabled = true;
+};
+
+// What decides a button's picture.
+struct ButtonPictureSettings
+{
+    TImgButtonKind kind = bkCustom;
+    bool defaultImages = false;
+    TBtnDefaultSize defaultSize = dsImages18;
+    ButtonImageList enabledImages;
+    ButtonImageList disabledImages;
+    int enabledIndex = -1;
+    int disabledIndex = -1;
+};
+
+// A kind's picture from the standard list of the size (the disabled list
+// at 18 pixels, else greyed); bkCustom with DefaultImages its own indexes
+// in those lists; otherwise its own lists.
+ButtonPicture ChooseButtonPicture(const ButtonPictureSettings &settings, bool enabled);
+
+// Where picture and caption go inside a content rectangle, as glyph
+// buttons lay out: margin -1 centres both together, spacing -1 spreads the
+// free space evenly.
+struct ButtonContentLayout
+{
+    QRect picture;
+    QRect caption;
+};
+ButtonContentLayout LayoutButtonContent(
+    const QRect &client, QSize glyph, QSize text, TButtonLayout layout, int margin, int spacing);
 
 // The program's push button: a picture beside the caption, taken with the
 // caption, modal result and default or cancel role from one of the 78
@@ -88,24 +127,14 @@ public:
     // -1 spreads the free space evenly.
     int Spacing() const { return m_spacing; }
     void SetSpacing(int spacing);
+    TButtonStyle Style = bsAutoDetect;
 
-    // The picture the button shows now: its list, index and whether it is
-    // drawn greyed. The index may lie outside the list (an empty area).
-    struct Picture
-    {
-        ButtonImageList list;
-        int index = -1;
-        bool enabled = true;
-    };
+    using Picture = ButtonPicture;
     Picture CurrentPicture() const;
     // The picture area beside the caption; empty without a picture.
     QSize ImageSize() const;
     // Where picture and caption go inside the content rectangle.
-    struct ContentLayout
-    {
-        QRect picture;
-        QRect caption;
-    };
+    using ContentLayout = ButtonContentLayout;
     ContentLayout LayoutContent(const QRect &client) const;
     // The layout inside the button as it stands (not pressed).
     ContentLayout CurrentLayout() const;

@@ -354,9 +354,9 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
     // Text.
     const QFontMetrics metrics(Font());
     const int prefix = ShowAccelChar ? Qt::TextShowMnemonic : 0;
-    const int align = Alignment == taRightJustify ? Qt::AlignRight
-        : Alignment == taCenter                   ? Qt::AlignHCenter
-                                                  : Qt::AlignLeft;
+    const int align = Alignment == TAlignment::taRightJustify ? Qt::AlignRight
+        : Alignment == TAlignment::taCenter                   ? Qt::AlignHCenter
+                                                              : Qt::AlignLeft;
     form->m_textFlags = Qt::TextWordWrap | Qt::AlignTop | align | prefix;
     QRect textRect = metrics.boundingRect(QRect(0, 0, screenRect().width() / 2, 0),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop | prefix, text);

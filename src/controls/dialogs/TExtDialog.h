@@ -2,6 +2,7 @@
 
 #include "ControlEvents.h"
 #include "ImageButtonKinds.h"
+#include "PanelTypes.h"
 #include "TDlgPos.h"
 #include "TImgButton.h"
 #include "TMyPicture.h"
@@ -34,7 +35,7 @@ enum TMsgDlgBtn {
     mbYesToAll,
     mbHelp
 };
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 enum TBevelSize { bsNone, bsTextOnly, bsAll };
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 enum TBevelStyle { bsLowered, bsRaised };
@@ -104,7 +105,7 @@ public:
     // The text Execute shows.
     QString PreparedText() const;
 
-    TAlignment Alignment = taLeftJustify;
+    TAlignment Alignment = TAlignment::taLeftJustify;
     QStringList BtnCaptions; // kept, not used
     TBevelSize Bevel = bsNone;
     TBevelShape BevelShape = bsBox;
@@ -119,6 +120,7 @@ public:
     ButtonImageList DisabledImages;
     ButtonImageList EnabledImages;
     QImage Icon; // the symbol of mtCustom
+    QPointer<TMyImageList> Images; // kept, not used when building
     TMyPicture Symbol; // a picture symbol in the new style
     int SymbolIndex = -1; // one of the 43 message symbols in the new style
     QStringList Info;

@@ -1,6 +1,7 @@
 #include "TCustomInput.h"
 
 #include "Colors.h"
+#include "SystemColors.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,7 @@ TCustomInput::TCustomInput(QWidget *parent, TNumberEdit *edit, TUpDownBase *upDo
     m_edit->OnKeyPress = [this](QObject *, QChar &key) { EditKeyPress(key); };
     m_edit->OnKeyUp = [this](QObject *, int &key, Qt::KeyboardModifiers shift) { EditKeyUp(key, shift); };
 
+    m_edit->installEventFilter(this);
     m_upDown->setGeometry(62 - m_upDown->width(), 0, m_upDown->width(), 22);
     m_upDown->SetAssociate(m_edit);
     m_upDown->OnAfterChanging = [this](QObject *) { DoAfterChanging(); };
@@ -61,6 +63,7 @@ TCustomInput::~TCustomInput()
     m_upDown->OnChanging = nullptr;
     m_upDown->OnClick = nullptr;
     m_upDown->SetAssociate(nullptr);
+    m_edit->removeEventFilter(this);
 }
 
 void TCustomInput::SetReadOnly(bool value)
@@ -262,6 +265,51 @@ void TCustomInput::paintEvent(QPaintEvent *)
     }
 }
 
+void TCustomInput::mouseEvent(QEvent::Type type, QMouseEvent *event, QPoint pos)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+        break;
+    case QEvent::MouseMove:
+        if (OnMouseMove)
+            OnMouseMove(this, event->modifiers(), pos.x(), pos.y());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (OnMouseUp)
+            OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+        if (event->button() == Qt::LeftButton && rect().contains(pos) && OnClick)
+            OnClick(this);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (OnDblClick)
+            OnDblClick(this);
+        break;
+    default:
+        break;
+    }
+}
+
+bool TCustomInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+            || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            mouseEvent(type, mouse, m_edit->mapTo(this, mouse->position().toPoint()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCustomInput::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    mouseEvent(QEvent::MouseButtonDblClick, event, event->position().toPoint());
+}
+
 void TCustomInput::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
@@ -271,6 +319,7 @@ void TCustomInput::mousePressEvent(QMouseEvent *event)
         m_dragging = true;
     }
     QWidget::mousePressEvent(event);
+    mouseEvent(QEvent::MouseButtonPress, event, pos);
 }
 
 void TCustomInput::mouseMoveEvent(QMouseEvent *event)
@@ -278,6 +327,7 @@ void TCustomInput::mouseMoveEvent(QMouseEvent *event)
     if (m_dragging && (event->buttons() & Qt::LeftButton))
         SetFromBar(event->position().toPoint().x());
     QWidget::mouseMoveEvent(event);
+    mouseEvent(QEvent::MouseMove, event, event->position().toPoint());
 }
 
 void TCustomInput::mouseReleaseEvent(QMouseEvent *event)
@@ -289,6 +339,7 @@ void TCustomInput::mouseReleaseEvent(QMouseEvent *event)
             DoAfterChanging();
     }
     QWidget::mouseReleaseEvent(event);
+    mouseEvent(QEvent::MouseButtonRelease, event, event->position().toPoint());
 }
 
 void TCustomInput::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include "TUpDownBase.h"
 #include "UpDownTypes.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -76,6 +77,11 @@ public:
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
 
 protected:
     TCustomInput(QWidget *parent, TNumberEdit *edit, TUpDownBase *upDown);
@@ -106,10 +112,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The edit's clicks and mouse events are the control's own.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool m_btnClickPending = false;
 
 private:
+    void mouseEvent(QEvent::Type type, QMouseEvent *event, QPoint pos);
+
     TNumberEdit *m_edit;
     TUpDownBase *m_upDown;
     bool m_readOnly = false;

@@ -12,8 +12,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -540,6 +542,40 @@ TEST(FormatValues, RuntimeFormatTheGermanWay)
              { "%d", { QStringLiteral("x") } }, { "%s", { 1 } }, { "%s %s", { QStringLiteral("a") } },
              { "%d", { 1.5 } }, { "%q", { 1 } }, { "abc %", {} } })
         EXPECT_THROW(FormatValues(QString::fromUtf8(pattern), values), EConvertError) << pattern;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExtDialog, PlacedByPosition)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 600, 400);
+    TExtDialog dialog(&owner);
+    dialog.Info = QStringList { QStringLiteral("Mitte") };
+    dialog.Position = poParentCenter;
+    auto window = dialog.CreateWindow(dialog.PreparedText());
+    EXPECT_LE((window->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+
+    // Without a main window the main-window placement falls back to the screen.
+    dialog.Position = poAppCenter;
+    window = dialog.CreateWindow(dialog.PreparedText());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE((window->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST(ExtDialog, APatternThatDoesNotFitItsValuesAsksNothing)
+{
+    TExtDialog dialog;
+    dialog.Info = QStringList { QStringLiteral("%d Einträge") };
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    EXPECT_THROW(dialog.ExecuteFmt({ QStringLiteral("viele") }), EConvertError);
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Pending(), 1);
+    EXPECT_EQ(dialog.ExecuteFmt({ 3 }), mrOk);
+    EXPECT_EQ(answers.Last().text, QStringLiteral("3 Einträge"));
 }
 
 } // namespace

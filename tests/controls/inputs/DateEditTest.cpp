@@ -1,6 +1,7 @@
 #include "EditMask.h"
 #include "InputFixture.h"
 #include "TDateEdit.h"
+#include "TExtDialog.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(DateEditTest, FullDateTypedAndShown)
     typeDate("24121999");
     EXPECT_EQ(edit->text(), "24.12.1999");
     leave();
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(edit->DateValue(), QDate(1999, 12, 24));
     EXPECT_EQ(edit->PartialDate(), MakePartialDate(1999, 12, 24));
     EXPECT_EQ(edit->text(), "24.12.1999");
@@ -176,7 +177,7 @@ TEST_F(DateEditTest, PartialDatesTypedAndShown)
         FormatPartialDate(c.date, true, shown);
         EXPECT_EQ(edit->text(), shown) << c.digits;
     }
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
     // Entering again shows the edit form of the partial date.
     edit->SetPartialDate(MakePartialDate(1998, 5, 0));
     enter(edit);
@@ -187,15 +188,19 @@ TEST_F(DateEditTest, InvalidDateIsRefusedWithAMessageAndKeptAsTyped)
 {
     edit->SetDate(QDate(2006, 4, 1));
     for (const char *digits : { "31042006", "29022005" }) {
-        messages.clear();
+        answers->ClearAsked();
         beeps.clear();
         typeDate(QString::fromUtf8(digits));
         const QString typed = edit->text();
         leave();
-        ASSERT_EQ(messages.size(), 1) << digits;
-        EXPECT_EQ(messages[0], TDateEdit::ValidationErrorText());
+        ASSERT_EQ(messages().size(), 1) << digits;
+        const AskedDialog &message = answers->Last();
+        EXPECT_EQ(message.title, "Fehler!");
+        EXPECT_EQ(message.dialogType, mtError);
+        EXPECT_EQ(message.buttons.size(), 1);
+        EXPECT_EQ(message.text, TDateEdit::ValidationErrorText());
         EXPECT_EQ(
-            messages[0], "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
+            message.text, "Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
         EXPECT_EQ(beeps, std::vector<unsigned> { 0x10 });
         EXPECT_TRUE(edit->hasFocus()) << digits;
         EXPECT_EQ(edit->text(), typed) << "nothing typed is lost";
@@ -215,7 +220,7 @@ TEST_F(DateEditTest, IncompleteDateIsRefused)
     edit->setCursorPosition(6);
     QTest::keyClick(edit, Qt::Key_Delete);
     leave();
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(edit->cursorPosition(), 6) << "the caret at the missing digit";
 }
@@ -230,7 +235,7 @@ TEST_F(DateEditTest, ErrorHandlerMayResetTheText)
     };
     typeDate("31112010");
     leave();
-    EXPECT_TRUE(messages.isEmpty()) << "the handler replaces the message";
+    EXPECT_TRUE(messages().isEmpty()) << "the handler replaces the message";
     EXPECT_EQ(input, "31.11.2010");
     EXPECT_EQ(edit->text(), "02.01.2010");
 }

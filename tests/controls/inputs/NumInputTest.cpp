@@ -1,5 +1,6 @@
 #include "Colors.h"
 #include "InputFixture.h"
+#include "SystemColors.h"
 #include "TFloatInput.h"
 #include "TIntInput.h"
 #include "TSpinBtn.h"
@@ -248,6 +249,23 @@ TEST_F(NumInputTest, FloatStepsOfAQuarter)
     EXPECT_EQ(input->Text(), "");
     input->SetText("3,5");
     EXPECT_DOUBLE_EQ(input->Value(), 3.5);
+}
+
+TEST_F(NumInputTest, EditMouseEventsAreTheControls)
+{
+    show();
+    TIntInput *input = intInput(0, 100);
+    QPoint down;
+    int clicks = 0;
+    input->OnMouseDown = [&](QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        EXPECT_EQ(sender, input);
+        EXPECT_EQ(button, Qt::LeftButton);
+        down = QPoint(x, y);
+    };
+    input->OnClick = [&](QObject *) { ++clicks; };
+    QTest::mouseClick(input->Edit(), Qt::LeftButton, {}, QPoint(5, 4));
+    EXPECT_EQ(down, input->Edit()->mapTo(input, QPoint(5, 4)));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(NumInputTest, IntegerTextIsReadUpToTheFirstNonDigit)

@@ -88,7 +88,7 @@ QString FormatValues(const QString &pattern, const QVariantList &values)
         }
         auto takeValue = [&]() -> const QVariant & {
             if (next < 0 || next >= values.size())
-                throw invalid();
+                throw EConvertError(QStringLiteral("Kein Argument für Format '%1'").arg(pattern));
             return values[next++];
         };
         // A number, "*" (from the values) or nothing (-1).

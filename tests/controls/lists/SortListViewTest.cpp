@@ -457,3 +457,48 @@ TEST_F(SortListViewTest, RendersHeaderSortArrowAndSelection)
     EXPECT_NE(image.pixelColor(view->viewport()->mapTo(form.get(), rowPoint(3, 2))),
         view->palette().color(QPalette::Highlight));
 }
+
+TEST(SortListViewSorting, EveryShapeOfInputComesOutInOrder)
+{
+    struct Shape
+    {
+        const char *name;
+        std::function<int(int i, int n)> key;
+        int count;
+    };
+    const Shape shapes[] = {
+        { "two", [](int i, int) { return 2 - i; }, 2 },
+        { "three", [](int i, int) { return (i * 2) % 3; }, 3 },
+        { "ascending", [](int i, int) { return i; }, 5000 },
+        { "descending", [](int i, int n) { return n - i; }, 5000 },
+        { "all equal", [](int, int) { return 7; }, 5000 },
+        { "few distinct keys", [](int i, int) { return (i * 7919) % 5; }, 5000 },
+        { "scattered", [](int i, int) { return (i * 7919) % 4999; }, 5000 },
+        { "organ pipe", [](int i, int n) { return i < n / 2 ? i : n - i; }, 5000 },
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<int> keys;
+        for (int i = 0; i < shape.count; ++i)
+            keys.push_back(shape.key(i, shape.count));
+        TSortListView view;
+        view.AddColumn("Wert", 50);
+        int comparisons = 0;
+        view.OnCompare = [&](TSortListView *, void *a, void *b, int &compare) {
+            ++comparisons;
+            compare = threeWay(*static_cast<int *>(a), *static_cast<int *>(b));
+        };
+        view.BeginUpdate();
+        for (int &key : keys)
+            view.AddItem(&key);
+        view.EndUpdate();
+        view.SortByColumn(0);
+        ASSERT_EQ(view.GetItemCount(), shape.count);
+        std::vector<int> sorted;
+        for (int i = 0; i < view.GetItemCount(); ++i)
+            sorted.push_back(*static_cast<int *>(view.GetItem(i)));
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        // Quadratic behaviour would show as millions of comparisons.
+        EXPECT_LT(comparisons, 40 * shape.count + 10);
+    }
+}

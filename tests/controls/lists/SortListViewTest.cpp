@@ -1,7 +1,9 @@
 #include "ListViewFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -501,4 +503,39 @@ TEST(SortListViewSorting, EveryShapeOfInputComesOutInOrder)
         // Quadratic behaviour would show as millions of comparisons.
         EXPECT_LT(comparisons, 40 * shape.count + 10);
     }
+}
+
+TEST_F(SortListViewTest, HeaderMenuOpensOnTheHeaderAndItsFiller)
+{
+    fill(3);
+    view->Loaded();
+    show();
+    QMenu menu;
+    menu.addAction("&Standard-Ansicht");
+    view->HeaderMenu = &menu;
+    const QPoint filler(view->Header()->width() - 5, 5);
+    ASSERT_GT(filler.x(), view->Header()->SectionsWidth());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, filler, view->Header()->mapToGlobal(filler));
+    QApplication::sendEvent(view->Header(), &event);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+}
+
+TEST_F(SortListViewTest, ScrollEventsReportTheBarThatMoved)
+{
+    fill(200);
+    view->Columns()[1]->SetWidth(800);
+    view->Loaded();
+    show();
+    QApplication::processEvents();
+    int vertical = -1, horizontal = -1;
+    view->OnVertScroll = [&](TSortListView *, int position) { vertical = position; };
+    view->OnHorzScroll = [&](TSortListView *, int position) { horizontal = position; };
+    view->verticalScrollBar()->setValue(20);
+    EXPECT_EQ(vertical, 20);
+    EXPECT_EQ(horizontal, -1);
+    EXPECT_EQ(view->GetTopIndex(), 20);
+    view->horizontalScrollBar()->setValue(40);
+    EXPECT_EQ(horizontal, 40);
+    EXPECT_EQ(view->Header()->Offset(), 40);
 }

@@ -1,8 +1,10 @@
 #include "TFont.h"
 
+#include "FontSubstitution.h"
+
 QFont TFont::ToQFont() const
 {
-    QFont font(Name);
+    QFont font(SubstituteFontFamily(Name));
     if (Size > 0)
         font.setPointSize(Size);
     font.setBold(Style & fsBold);

@@ -2,13 +2,14 @@
 
 #include "Database.h"
 #include "StringHelpers.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 #include "TMyTable.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -145,15 +146,25 @@ TCustomSetsBox::TCustomSetsBox(QWidget *parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->resize(UpDownSize, UpDownSize);
     }
-    m_btnNew = new QPushButton(QString::fromUtf8("Hinzufügen"), this);
+    m_btnNew = new TImgButton(this);
     m_btnNew->setObjectName(QStringLiteral("BtnNew"));
-    m_btnDelete = new QPushButton(QStringLiteral("Entfernen"), this);
+    m_btnNew->SetCaption(QString::fromUtf8("Hinzufügen"));
+    m_btnNew->SetEnabledIndex(14);
+    m_btnDelete = new TImgButton(this);
     m_btnDelete->setObjectName(QStringLiteral("BtnDelete"));
+    m_btnDelete->SetCaption(QStringLiteral("Entfernen"));
+    m_btnDelete->SetEnabledIndex(12);
     m_btnDelete->setEnabled(false);
+    for (TImgButton *button : { m_btnNew, m_btnDelete }) {
+        button->SetDefaultImages(true);
+        button->SetDefaultSize(dsImages22);
+        // Their own font, not the box's.
+        button->setFont(button->font());
+    }
     connect(m_btnUp, &QToolButton::clicked, this, [this] { MoveUp(); });
     connect(m_btnDown, &QToolButton::clicked, this, [this] { MoveDown(); });
-    connect(m_btnNew, &QPushButton::clicked, this, [this] { NewItem(); });
-    connect(m_btnDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });
+    connect(m_btnNew, &TImgButton::clicked, this, [this] { NewItem(); });
+    connect(m_btnDelete, &TImgButton::clicked, this, [this] { DeleteItem(); });
 }
 
 TCustomSetsBox::~TCustomSetsBox() = default;
@@ -197,6 +208,13 @@ void TCustomSetsBox::SetSorted(bool value)
 void TCustomSetsBox::SetEnabled(bool value)
 {
     m_enabled = value;
+    QPalette caption = palette();
+    caption.setColor(QPalette::Active, QPalette::WindowText,
+        value ? QPalette().color(QPalette::Active, QPalette::WindowText)
+              : caption.color(QPalette::Disabled, QPalette::WindowText));
+    caption.setColor(
+        QPalette::Inactive, QPalette::WindowText, caption.color(QPalette::Active, QPalette::WindowText));
+    setPalette(caption);
     update();
     m_btnNew->setEnabled(value);
     UpdateButtons();
@@ -252,6 +270,8 @@ void TCustomSetsBox::ArrangeButtons()
     const int top = height() - 4 - AddRemoveHeight;
     m_btnNew->setGeometry(left, top, w, AddRemoveHeight);
     m_btnDelete->setGeometry(left + w + 4, top, w, AddRemoveHeight);
+    for (TImgButton *button : { m_btnNew, m_btnDelete })
+        button->SetSpacing(w < 90 ? 2 : 4);
     update();
 }
 

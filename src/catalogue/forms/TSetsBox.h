@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnEnabled.h"
+
 #include <QFont>
 #include <QGroupBox>
 #include <QList>
@@ -11,7 +13,7 @@
 
 class QListWidget;
 class QAbstractButton;
-class QPushButton;
+class TImgButton;
 class QToolButton;
 class TMyTable;
 class TCustomSetsBox;
@@ -31,7 +33,7 @@ using TNotifySetsBoxChanged = std::function<void(TCustomSetsBox *sender)>;
 // table: the master's key values, the entry's position and the detail
 // number. The base holds the buttons, the flags and the events; TSetsBox
 // adds the list and the tables.
-class TCustomSetsBox : public QGroupBox
+class TCustomSetsBox : public QGroupBox, public TOwnEnabled
 {
     Q_OBJECT
 
@@ -72,8 +74,9 @@ public:
     virtual void SetReadOnly(bool value);
     bool Sorted() const { return m_sorted; }
     virtual void SetSorted(bool value);
-    bool Enabled() const { return m_enabled; }
-    virtual void SetEnabled(bool value);
+    // Its own flag: the box stays live and shows its caption greyed when off.
+    bool Enabled() const override { return m_enabled; }
+    void SetEnabled(bool value) override;
     void SetShowUpDown(bool value);
     void SetShowAddRemove(bool value);
     int ButtonWidth() const { return m_buttonWidth; }
@@ -82,8 +85,8 @@ public:
 
     QToolButton *BtnUp() const { return m_btnUp; }
     QToolButton *BtnDown() const { return m_btnDown; }
-    QPushButton *BtnNew() const { return m_btnNew; }
-    QPushButton *BtnDelete() const { return m_btnDelete; }
+    TImgButton *BtnNew() const { return m_btnNew; }
+    TImgButton *BtnDelete() const { return m_btnDelete; }
 
     void *Data = nullptr;
     TNotifySetsBoxChanged OnChanged;
@@ -117,8 +120,8 @@ protected:
 
     QToolButton *m_btnUp;
     QToolButton *m_btnDown;
-    QPushButton *m_btnNew;
-    QPushButton *m_btnDelete;
+    TImgButton *m_btnNew;
+    TImgButton *m_btnDelete;
 };
 
 // The sets box with its list and tables. The tables are either its own,

@@ -1,5 +1,6 @@
 #include "CheckBoxSet.h"
 
+#include "OwnEnabled.h"
 #include "TMyCheckBox.h"
 
 #include <QCheckBox>
@@ -7,8 +8,6 @@
 #include <QVariant>
 
 namespace {
-
-const char TagProperty[] = "Tag";
 
 QList<QWidget *> directChildren(const QWidget *container)
 {
@@ -82,16 +81,6 @@ void setChecked(QCheckBox *box, bool value)
 }
 
 } // namespace
-
-int ControlTag(const QWidget *control)
-{
-    return control->property(TagProperty).toInt();
-}
-
-void SetControlTag(QWidget *control, int tag)
-{
-    control->setProperty(TagProperty, tag);
-}
 
 bool CheckBoxesToSet(const QWidget *box, TCheckBoxTagSet &tags)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlTag.h"
 #include "TSet40.h"
 
 class QWidget;
@@ -10,10 +11,6 @@ class QWidget;
 // variants). Other controls take part in EnableControlsBySet under the same
 // Tag rule.
 using TCheckBoxTagSet = TSet40;
-
-// A control's Tag, kept as the widget's "Tag" property (0 when unset).
-int ControlTag(const QWidget *control);
-void SetControlTag(QWidget *control, int tag);
 
 // The collecting routines answer true when the collected set differs from
 // the one passed in, and then store it there; false leaves it unchanged.

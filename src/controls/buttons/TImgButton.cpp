@@ -49,6 +49,14 @@ void SetHelpContext(QWidget *widget, int context)
     widget->setProperty("HelpContext", context);
 }
 
+bool OpenHelpContext(int context)
+{
+    if (!helpHandler())
+        return false;
+    helpHandler()(context);
+    return true;
+}
+
 ButtonImageList::ButtonImageList(const TMyImageList *list)
     : alpha(list)
 { }
@@ -102,8 +110,16 @@ TImgButtonKind TImgButton::Kind() const
     if (m_kind != bkCustom
         && (isDefault() != KindIsDefault(m_kind) || m_cancel != KindIsCancel(m_kind)
             || m_modalResult != KindModalResult(m_kind)))
-        const_cast<TImgButton *>(this)->makeCustom();
+        const_cast<TImgButton *>(this)->dropKindKeepingPicture();
     return m_kind;
+}
+
+void TImgButton::dropKindKeepingPicture()
+{
+    m_defaultImages = true;
+    m_enabledIndex = KindImageIndex(m_kind);
+    m_disabledIndex = m_enabledIndex;
+    m_kind = bkCustom;
 }
 
 void TImgButton::SetKind(TImgButtonKind kind)
@@ -235,29 +251,37 @@ void TImgButton::SetSpacing(int spacing)
     update();
 }
 
-TImgButton::Picture TImgButton::CurrentPicture() const
+ButtonPicture ChooseButtonPicture(const ButtonPictureSettings &settings, bool enabled)
 {
-    const bool enabled = isEnabled();
-    const TImgButtonKind kind = Kind();
-    Picture picture;
-    if (kind != bkCustom || m_defaultImages) {
-        const int index = kind != bkCustom ? KindImageIndex(kind) : m_enabledIndex;
-        if (m_defaultSize == dsImages18) {
+    const TImgButtonKind kind = settings.kind;
+    ButtonPicture picture;
+    if (kind != bkCustom || settings.defaultImages) {
+        const int index = kind != bkCustom ? KindImageIndex(kind) : settings.enabledIndex;
+        if (settings.defaultSize == dsImages18) {
             if (enabled)
                 picture = { &StandardButtonImages(dsImages18), index, true };
             else
-                picture = { &StandardDisabledImages18(), kind != bkCustom ? index : m_disabledIndex, true };
+                picture = { &StandardDisabledImages18(), kind != bkCustom ? index : settings.disabledIndex,
+                    true };
         } else {
-            picture = { &StandardButtonImages(m_defaultSize), index, enabled };
+            picture = { &StandardButtonImages(settings.defaultSize), index, enabled };
         }
-    } else if (enabled || !m_disabledImages.isSet()) {
-        picture = { m_enabledImages, m_enabledIndex, enabled };
+    } else if (enabled || !settings.disabledImages.isSet()) {
+        picture = { settings.enabledImages, settings.enabledIndex, enabled };
     } else {
-        picture = { m_disabledImages, m_disabledIndex, true };
+        picture = { settings.disabledImages, settings.disabledIndex, true };
     }
     if (!picture.list.isSet())
         picture.index = -1;
     return picture;
+}
+
+TImgButton::Picture TImgButton::CurrentPicture() const
+{
+    const TImgButtonKind kind = Kind();
+    return ChooseButtonPicture({ kind, m_defaultImages, m_defaultSize, m_enabledImages, m_disabledImages,
+                                   m_enabledIndex, m_disabledIndex },
+        isEnabled());
 }
 
 QSize TImgButton::ImageSize() const
@@ -266,20 +290,16 @@ QSize TImgButton::ImageSize() const
     return picture.index >= 0 ? picture.list.size() : QSize();
 }
 
-TImgButton::ContentLayout TImgButton::LayoutContent(const QRect &client) const
+ButtonContentLayout LayoutButtonContent(
+    const QRect &client, QSize glyph, QSize textSize, TButtonLayout layout, int margin, int spacing)
 {
-    const QSize glyph = ImageSize();
-    const QString caption = text();
-    QSize textSize = caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, caption);
-    const bool horizontal = m_layout == blGlyphLeft || m_layout == blGlyphRight;
+    const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
 
     // As classic glyph buttons lay out: margin and spacing along the
     // picture's axis, everything centred across it.
     const int along = horizontal ? client.width() : client.height();
     const int glyphAlong = horizontal ? glyph.width() : glyph.height();
     const int textAlong = horizontal ? textSize.width() : textSize.height();
-    int margin = m_margin;
-    int spacing = m_spacing;
     if (glyph.isEmpty() || textSize.isEmpty())
         spacing = 0;
     if (margin == -1) {
@@ -295,23 +315,30 @@ TImgButton::ContentLayout TImgButton::LayoutContent(const QRect &client) const
         spacing = (along - margin - glyphAlong - textAlong) / 2;
     }
 
-    ContentLayout result;
+    ButtonContentLayout result;
     if (horizontal) {
         const int glyphX
-            = m_layout == blGlyphLeft ? client.left() + margin : client.right() + 1 - margin - glyph.width();
-        const int textX = m_layout == blGlyphLeft ? glyphX + glyph.width() + spacing
-                                                  : glyphX - spacing - textSize.width();
+            = layout == blGlyphLeft ? client.left() + margin : client.right() + 1 - margin - glyph.width();
+        const int textX
+            = layout == blGlyphLeft ? glyphX + glyph.width() + spacing : glyphX - spacing - textSize.width();
         result.picture = QRect(QPoint(glyphX, client.top() + (client.height() - glyph.height()) / 2), glyph);
         result.caption = QRect(textX, client.top(), textSize.width(), client.height());
     } else {
         const int glyphY
-            = m_layout == blGlyphTop ? client.top() + margin : client.bottom() + 1 - margin - glyph.height();
-        const int textY = m_layout == blGlyphTop ? glyphY + glyph.height() + spacing
-                                                 : glyphY - spacing - textSize.height();
+            = layout == blGlyphTop ? client.top() + margin : client.bottom() + 1 - margin - glyph.height();
+        const int textY
+            = layout == blGlyphTop ? glyphY + glyph.height() + spacing : glyphY - spacing - textSize.height();
         result.picture = QRect(QPoint(client.left() + (client.width() - glyph.width()) / 2, glyphY), glyph);
         result.caption = QRect(client.left(), textY, client.width(), textSize.height());
     }
     return result;
+}
+
+TImgButton::ContentLayout TImgButton::LayoutContent(const QRect &client) const
+{
+    const QString caption = text();
+    const QSize textSize = caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, caption);
+    return LayoutButtonContent(client, ImageSize(), textSize, m_layout, m_margin, m_spacing);
 }
 
 TImgButton::ContentLayout TImgButton::CurrentLayout() const

@@ -2,6 +2,7 @@
 
 #include "ImageButtonKinds.h"
 #include "StandardButtonImages.h"
+#include "TMyImageList.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -9,9 +10,10 @@
 #include <functional>
 
 class MaskedImageList;
-class TMyImageList;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+// Kept for the forms; the desktop's style draws every button.
+enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 
 // Opens the help for a context number; installed by the help viewer.
 using HelpContextHandler = std::function<void(int context)>;
@@ -19,6 +21,9 @@ void SetHelpContextHandler(HelpContextHandler handler);
 // The help context of a widget (its "HelpContext" property), 0 when none.
 int HelpContextOf(const QWidget *widget);
 void SetHelpContext(QWidget *widget, int context);
+// Opens the help for the context through the installed handler; false
+// when none is installed.
+bool OpenHelpContext(int context);
 
 // A list a button draws from: ours (alpha, greyed when disabled) or a
 // classic masked list (embossed when disabled). Neither is owned; a TMyImageList
@@ -36,6 +41,43 @@ struct ButtonImageList
     void draw(QPainter &painter, const QPoint &at, int index, bool enabled, const QPalette &palette) const;
 };
 
+// The picture a button shows: its list, index and whether it is drawn
+// greyed. The index may lie outside the list (an empty area).
+struct ButtonPicture
+{
+    ButtonImageList list;
+    int index = -1;
+    bool enabled = true;
+};
+
+// What decides a button's picture.
+struct ButtonPictureSettings
+{
+    TImgButtonKind kind = bkCustom;
+    bool defaultImages = false;
+    TBtnDefaultSize defaultSize = dsImages18;
+    ButtonImageList enabledImages;
+    ButtonImageList disabledImages;
+    int enabledIndex = -1;
+    int disabledIndex = -1;
+};
+
+// A kind's picture from the standard list of the size (the disabled list
+// at 18 pixels, else greyed); bkCustom with DefaultImages its own indexes
+// in those lists; otherwise its own lists.
+ButtonPicture ChooseButtonPicture(const ButtonPictureSettings &settings, bool enabled);
+
+// Where picture and caption go inside a content rectangle, as glyph
+// buttons lay out: margin -1 centres both together, spacing -1 spreads the
+// free space evenly.
+struct ButtonContentLayout
+{
+    QRect picture;
+    QRect caption;
+};
+ButtonContentLayout LayoutButtonContent(
+    const QRect &client, QSize glyph, QSize text, TButtonLayout layout, int margin, int spacing);
+
 // The program's push button: a picture beside the caption, taken with the
 // caption, modal result and default or cancel role from one of the 78
 // kinds, or a picture from any image list. A click with a modal result
@@ -50,7 +92,8 @@ public:
     TImgButton(TImgButtonKind kind, QWidget *parent = nullptr);
 
     // A button whose default or cancel role or modal result no longer
-    // matches its kind reports (and becomes) bkCustom.
+    // matches its kind reports (and becomes) bkCustom; it keeps showing the
+    // kind's picture (as the standard picture of its own index).
     TImgButtonKind Kind() const;
     void SetKind(TImgButtonKind kind);
 
@@ -84,24 +127,14 @@ public:
     // -1 spreads the free space evenly.
     int Spacing() const { return m_spacing; }
     void SetSpacing(int spacing);
+    TButtonStyle Style = bsAutoDetect;
 
-    // The picture the button shows now: its list, index and whether it is
-    // drawn greyed. The index may lie outside the list (an empty area).
-    struct Picture
-    {
-        ButtonImageList list;
-        int index = -1;
-        bool enabled = true;
-    };
+    using Picture = ButtonPicture;
     Picture CurrentPicture() const;
     // The picture area beside the caption; empty without a picture.
     QSize ImageSize() const;
     // Where picture and caption go inside the content rectangle.
-    struct ContentLayout
-    {
-        QRect picture;
-        QRect caption;
-    };
+    using ContentLayout = ButtonContentLayout;
     ContentLayout LayoutContent(const QRect &client) const;
     // The layout inside the button as it stands (not pressed).
     ContentLayout CurrentLayout() const;
@@ -119,6 +152,7 @@ protected:
 private:
     void clickedByUser();
     void makeCustom() { m_kind = bkCustom; }
+    void dropKindKeepingPicture();
     void watch(const ButtonImageList &list);
     void watchWindow();
 

@@ -22,7 +22,7 @@ TMyImageList::TMyImageList(int width, int height, QObject *parent)
 
 int TMyImageList::AddBitmap(const QImage &bitmap)
 {
-    m_pool.append(bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    m_pool.Add(std::make_unique<QImage>(bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
     emit Changed();
     return Count() - 1;
 }
@@ -48,7 +48,7 @@ int TMyImageList::LoadFromResource(const QString &path)
 
 void TMyImageList::Clear()
 {
-    m_pool.clear();
+    m_pool.Clear();
     emit Changed();
 }
 
@@ -58,20 +58,22 @@ void TMyImageList::Assign(const TMyImageList &source)
         return;
     m_width = source.m_width;
     m_height = source.m_height;
-    m_pool = source.m_pool;
+    m_pool.Clear();
+    for (int i = 0; i < source.Count(); ++i)
+        m_pool.Add(std::make_unique<QImage>(source.m_pool[i]));
     emit Changed();
 }
 
 QImage TMyImageList::Image(int index) const
 {
-    return valid(index) ? m_pool.at(index) : QImage();
+    return valid(index) ? m_pool[index] : QImage();
 }
 
 void TMyImageList::Draw(QPainter &painter, int x, int y, int index, bool enabled) const
 {
     if (!valid(index))
         return;
-    const QImage &picture = m_pool.at(index);
+    const QImage &picture = m_pool[index];
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(x, y, m_width, m_height), enabled ? picture : GrayedImage(picture));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TObjPool.h"
+
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -36,7 +37,7 @@ public:
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    int Count() const { return int(m_pool.size()); }
+    int Count() const { return m_pool.Count(); }
 
     // Stores a copy of the picture at the end and returns its index.
     int AddBitmap(const QImage &bitmap);
@@ -64,7 +65,7 @@ private:
 
     int m_width;
     int m_height;
-    QList<QImage> m_pool; // ARGB32_Premultiplied
+    TObjPool<QImage> m_pool; // ARGB32_Premultiplied, in adding order
 };
 
 // Adds the resources prefix + "00", prefix + "01", ... up to prefix + n

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatValues.h"
+
 #include "PanelTypes.h"
 
 #include <QLabel>
@@ -24,7 +26,3 @@ public:
 private:
     QString FFormat;
 };
-
-// Delphi's Format over values; raises EConvertError when a placeholder is
-// invalid, lacks its value or needs another kind of value.
-QString FormatValues(const QString &pattern, const QVariantList &values);

@@ -6,12 +6,13 @@
 #include "EngineError.h"
 #include "QStringPrinter.h"
 #include "Sqlite.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 #include "TMyTable.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -313,6 +314,23 @@ TEST_F(SetsBoxTest, ReadOnlyAndSortedLayouts)
     EXPECT_EQ(keywords->BtnNew()->x(), (240 - 164) / 2);
     EXPECT_EQ(keywords->BtnDelete()->x(), (240 - 164) / 2 + 84);
     EXPECT_EQ(keywords->BtnNew()->geometry().bottom(), 200 - 5);
+}
+
+TEST_F(SetsBoxTest, ItsOwnEnabledFlagSwitchesListAndButtons)
+{
+    keywords->LoadItems({ 10, 0 }, false);
+    keywords->ListBox()->setCurrentRow(1);
+    EXPECT_TRUE(keywords->BtnDelete()->isEnabled());
+    SwitchChildrenEnabled(&form, false, EnablingOrder::ChildrenFirst);
+    EXPECT_FALSE(keywords->Enabled());
+    EXPECT_TRUE(keywords->isEnabled()) << "the box itself stays live";
+    for (QWidget *control : std::initializer_list<QWidget *> { keywords->ListBox(), keywords->BtnNew(),
+             keywords->BtnDelete(), keywords->BtnUp(), keywords->BtnDown() })
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    SwitchChildrenEnabled(&form, true, EnablingOrder::ChildrenFirst);
+    EXPECT_TRUE(keywords->ListBox()->isEnabled());
+    EXPECT_TRUE(keywords->BtnDelete()->isEnabled());
+    EXPECT_TRUE(keywords->BtnUp()->isEnabled());
 }
 
 TEST_F(SetsBoxTest, ATabSplitsTheTextAtAShareOfTheWidth)

@@ -5,6 +5,7 @@
 #include "StandardButtonImages.h"
 #include "TImgButton.h"
 #include "TMyImageList.h"
+#include "TObjPool.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -187,8 +188,9 @@ TEST(ImgButton, ChangingRoleOrResultMakesTheKindCustom)
     yes.SetModalResult(2);
     EXPECT_EQ(yes.Kind(), bkCustom);
     EXPECT_EQ(yes.Caption(), QStringLiteral("Ja"));
-    // A custom button has no standard picture.
-    EXPECT_EQ(yes.CurrentPicture().index, -1);
+    // It keeps the picture it had.
+    EXPECT_EQ(yes.CurrentPicture().index, KindImageIndex(bkYes));
+    EXPECT_EQ(yes.CurrentPicture().list.alpha, &StandardButtonImages(dsImages18));
 
     TImgButton cancel(bkCancel);
     cancel.SetCancel(false);
@@ -533,6 +535,37 @@ TEST(ImgButton, RowOfButtonsRendersWholeCaptionsAndPictures)
             StandardButtonImages(dsImages32).Draw(painter, (i % 13) * 36 + 2, (i / 13) * 36 + 2, i);
     }
     EXPECT_TRUE(sheet.save(dir + QStringLiteral("/button-pictures.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjPool, AppendsOrKeepsOrderWithEqualsAfter)
+{
+    TObjPool<int> plain;
+    EXPECT_EQ(plain.Add(std::make_unique<int>(5)), 0);
+    EXPECT_EQ(plain.Add(std::make_unique<int>(1)), 1);
+
+    struct Item
+    {
+        int key;
+        char tag;
+    };
+    TObjPool<Item> sorted([](const Item &a, const Item &b) { return a.key - b.key; });
+    sorted.Add(std::make_unique<Item>(Item { 3, 'a' }));
+    sorted.Add(std::make_unique<Item>(Item { 1, 'b' }));
+    sorted.Add(std::make_unique<Item>(Item { 3, 'c' }));
+    // A new object goes before all equal ones.
+    EXPECT_EQ(sorted.Add(std::make_unique<Item>(Item { 3, 'd' })), 1);
+    std::string order;
+    for (int i = 0; i < sorted.Count(); ++i)
+        order += sorted[i].tag;
+    EXPECT_EQ(order, "bdca");
+    sorted.Delete(0);
+    EXPECT_EQ(sorted[0].tag, 'd');
+    sorted.Clear();
+    EXPECT_EQ(sorted.Count(), 0);
 }
 
 } // namespace

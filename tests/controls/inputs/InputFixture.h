@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InputMessage.h"
+#include "DialogSeam.h"
 #include "TSoundType.h"
 
 #include <QApplication>
@@ -35,13 +35,14 @@ protected:
         other->setObjectName(QStringLiteral("other"));
         other->setGeometry(10, 150, 100, 22);
         SetBeepHook([this](unsigned code) { beeps.push_back(code); });
-        SetInputErrorHook([this](QWidget *, const QString &text) { messages << text; });
+        answers = std::make_unique<DialogAnswers>();
+        answers->SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(1); });
     }
     void TearDown() override
     {
         SetBeepHook({});
-        SetInputErrorHook({});
         form.reset();
+        answers.reset();
     }
     void show()
     {
@@ -62,5 +63,14 @@ protected:
     std::unique_ptr<QWidget> form;
     QLineEdit *other = nullptr;
     std::vector<unsigned> beeps;
-    QStringList messages;
+    // The texts of the message boxes shown so far.
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const AskedDialog &asked : answers->Asked())
+            texts << asked.text;
+        return texts;
+    }
+
+    std::unique_ptr<DialogAnswers> answers;
 };

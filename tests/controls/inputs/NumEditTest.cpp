@@ -155,6 +155,19 @@ TEST_F(TypingTest, PasteOfAGroupedNumberFitsTheWidenedLimit)
     EXPECT_EQ(edit->Value(), 1234);
 }
 
+TEST_F(TypingTest, FloatPasteIsReformatted)
+{
+    show();
+    auto *edit = new TFloatEdit(form.get());
+    edit->show();
+    enter(edit);
+    edit->selectAll();
+    QApplication::clipboard()->setText("7,5");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "7,50");
+    EXPECT_EQ(edit->selectedText(), "7,50");
+}
+
 struct ExitCase
 {
     const char *typed;

@@ -137,20 +137,23 @@ TEST_F(UpDownTest, FloatCtrlStepDependsOnPrecision)
 
 TEST_F(UpDownTest, RepeatedCtrlStepsLandOnExactMultiples)
 {
+    show();
     auto *edit = new TFloatEdit(form.get());
     edit->setGeometry(10, 10, 60, 22);
+    edit->show();
     auto *upDown = new TUpDownFloat(form.get());
     upDown->SetMax(5.0);
     upDown->SetIncrement(0.25);
     upDown->SetAssociate(edit);
+    enter(edit);
     for (int k = 1; k <= 40; ++k) {
-        upDown->StepUp(Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Up, Qt::ControlModifier);
         ASSERT_DOUBLE_EQ(upDown->Position(), k * 0.025) << "step " << k;
     }
     EXPECT_EQ(upDown->Position(), 1.0);
     EXPECT_EQ(edit->text(), "1,00");
     for (int k = 0; k < 40; ++k)
-        upDown->StepDown(Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(upDown->Position(), 0.0);
 }
 
@@ -276,6 +279,32 @@ TEST_F(UpDownTest, ButtonsHalveTheHeight)
     upDown.resize(13, 21);
     EXPECT_EQ(upDown.UpButton()->geometry(), QRect(0, 0, 13, 10));
     EXPECT_EQ(upDown.DownButton()->geometry(), QRect(0, 11, 13, 10));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpDownTest, SpinButtonStates)
+{
+    show();
+    auto *button = new TSpinBtn(form.get(), TSpinBtn::KindLeft);
+    EXPECT_EQ(button->size(), QSize(11, 22));
+    button->show();
+    int clicks = 0;
+    button->OnClick = [&](QObject *) { ++clicks; };
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button->State(), TSpinBtn::StatePressed);
+    EXPECT_TRUE(button->Pressed());
+    button->setEnabled(false);
+    EXPECT_EQ(button->State(), TSpinBtn::StateDisabled);
+    EXPECT_FALSE(button->Pressed());
+    TSpinBtn::RepeatTick();
+    EXPECT_EQ(clicks, 1) << "a disabled button does not repeat";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    button->setEnabled(true);
+    EXPECT_EQ(button->State(), TSpinBtn::StateNormal);
+    EXPECT_EQ(TSpinBtn(nullptr, TSpinBtn::KindUp).size(), QSize(14, 11));
 }
 
 } // namespace

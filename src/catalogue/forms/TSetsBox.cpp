@@ -629,6 +629,11 @@ void TSetsBox::SetTab(int value)
     m_list->viewport()->update();
 }
 
+QString TSetsBox::GetHintListBox() const
+{
+    return m_list->toolTip();
+}
+
 void TSetsBox::SetHintListBox(const QString &hint)
 {
     m_list->setToolTip(hint);

@@ -309,6 +309,8 @@ TEST_F(SetsBoxTest, ReadOnlyAndSortedLayouts)
     EXPECT_EQ(keywords->ListBox()->height(), 200 - 24);
 
     keywords->SetReadOnly(false);
+    keywords->SetHintListBox("Stichworte der Aufnahme");
+    EXPECT_EQ(static_cast<TCustomSetsBox *>(keywords)->GetHintListBox(), "Stichworte der Aufnahme");
     keywords->SetButtonWidth(80);
     EXPECT_EQ(keywords->BtnNew()->width(), 80);
     EXPECT_EQ(keywords->BtnNew()->x(), (240 - 164) / 2);

@@ -15,9 +15,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
-#include <sys/file.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace engine {
@@ -284,22 +285,24 @@ Database::Database(const QString &folder, Mode mode)
     if (!info.exists() && mode == Mode::Open)
         throw EngineError(ErrorCode::TableMissing,
             QStringLiteral("Datenbankdatei \"%1\" nicht gefunden.").arg(QDir::toNativeSeparators(file)));
-    if (!info.exists())
+    // An empty file is what an interrupted creation of older versions left;
+    // creating over it starts afresh.
+    if (mode == Mode::Create && (!info.exists() || (info.isFile() && info.size() == 0))) {
         QDir().mkpath(folder);
+        buildNewCatalogue(folder);
+    }
+    const QFileInfo made(file);
     // A file without write permission counts as read-only even for root,
     // as a read-only file would on the desktop the catalogue comes from.
     const auto writable
         = [](const QFileInfo &fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); };
-    m_readOnly = info.exists() && (!writable(info) || !writable(QFileInfo(folder)));
-    const bool isNew = !info.exists();
-    m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, isNew);
+    m_readOnly = made.exists() && (!writable(made) || !writable(QFileInfo(folder)));
+    m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, false);
     try {
         if (!m_readOnly) {
             m_connection->exec("PRAGMA journal_mode=DELETE");
             m_connection->exec("PRAGMA synchronous=FULL");
         }
-        if (isNew)
-            initialiseNew();
         loadDefinitions();
     } catch (const EngineError &error) {
         m_connection.reset();
@@ -308,7 +311,12 @@ Database::Database(const QString &folder, Mode mode)
         throw;
     }
     const QByteArray lockPath = QDir(folder).filePath(QString::fromLatin1(lockFileName)).toLocal8Bit();
-    m_lockFd = ::open(lockPath.constData(), (m_readOnly ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC, 0644);
+    m_lockFd = ::open(lockPath.constData(), (m_readOnly ? O_RDWR : O_RDWR | O_CREAT) | O_CLOEXEC, 0644);
+    if (m_lockFd < 0) {
+        // A read-only folder: a shared hold is still possible.
+        m_lockFd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        m_lockWritable = false;
+    }
 }
 
 Database::~Database()
@@ -320,13 +328,77 @@ Database::~Database()
         databases.erase(it);
 }
 
-void Database::initialiseNew()
+void Database::buildNewCatalogue(const QString &folder)
 {
-    m_connection->exec(QStringLiteral("PRAGMA application_id=%1").arg(applicationId));
-    m_connection->exec(QStringLiteral("PRAGMA user_version=%1").arg(formatVersion));
-    m_connection->exec(
-        "CREATE TABLE IF NOT EXISTS tvx_tables ("
-        "name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
+    // The file is built under a name of its own and renamed into place once
+    // complete, so a creation that is killed leaves either no catalogue or
+    // a whole empty one, never a file that is neither.
+    const QString file = catalogueFile(folder);
+    removeAbandonedBuilds(folder);
+    const QString building = QDir(folder).filePath(
+        QStringLiteral("%1.%2.tmp").arg(QLatin1String(catalogueFileName)).arg(::getpid()));
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+    try {
+        sqlite::Connection connection(building, false, true);
+        connection.exec("PRAGMA journal_mode=DELETE");
+        connection.exec("PRAGMA synchronous=FULL");
+        connection.exec("BEGIN IMMEDIATE");
+        connection.exec(QStringLiteral("PRAGMA application_id=%1").arg(applicationId));
+        connection.exec(QStringLiteral("PRAGMA user_version=%1").arg(formatVersion));
+        connection.exec(
+            "CREATE TABLE tvx_tables ("
+            "name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
+        connection.exec("COMMIT");
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    const QByteArray from = building.toLocal8Bit();
+    const QByteArray to = file.toLocal8Bit();
+    // An empty leftover is replaced; a catalogue another program made
+    // meanwhile is kept and ours dropped.
+    const QFileInfo existing(file);
+    const bool replace = existing.exists() && existing.size() == 0;
+    int rc = replace ? ::rename(from.constData(), to.constData())
+                     : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse to replace: a hard link can.
+        rc = ::link(from.constData(), to.constData());
+        ::unlink(from.constData());
+    }
+    if (rc != 0) {
+        const int error = errno;
+        ::unlink(from.constData());
+        if (error != EEXIST)
+            throw EngineError(ErrorCode::General,
+                QStringLiteral("Die Datenbankdatei \"%1\" kann nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(file)));
+    }
+    // The rename is durable only once the folder is.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+void Database::removeAbandonedBuilds(const QString &folder)
+{
+    // Builds of processes that are gone; a live process's build is its own.
+    const QString prefix = QLatin1String(catalogueFileName) + QLatin1Char('.');
+    const QStringList names = QDir(folder).entryList(
+        { prefix + QStringLiteral("*.tmp"), prefix + QStringLiteral("*.tmp-journal") },
+        QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString middle = name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0);
+        bool ok = false;
+        const long long pid = middle.toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(QDir(folder).filePath(name));
+    }
 }
 
 void Database::loadDefinitions()
@@ -372,8 +444,17 @@ void Database::hold(bool exclusive)
     const int wanted = exclusive ? 2 : 1;
     if (m_lockLevel >= wanted || m_lockFd < 0)
         return;
-    if (::flock(m_lockFd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
+    // Open file description locks: a refused upgrade keeps the shared hold
+    // (flock would drop it and let a third program in), and they belong to
+    // the descriptor, so closing another descriptor of the file in this
+    // process does not release them.
+    struct flock request = {};
+    request.l_type = exclusive && m_lockWritable ? F_WRLCK : F_RDLCK;
+    request.l_whence = SEEK_SET;
+    request.l_start = 0;
+    request.l_len = 0;
+    if (::fcntl(m_lockFd, F_OFD_SETLK, &request) != 0) {
+        if (errno == EAGAIN || errno == EACCES)
             throw EngineError(ErrorCode::TableBusy,
                 QStringLiteral("Tabelle ist belegt: die Datenbank \"%1\" wird von einem anderen "
                                "Programm benutzt.")

@@ -96,7 +96,8 @@ public:
 
 private:
     Database(const QString &folder, Mode mode);
-    void initialiseNew();
+    static void buildNewCatalogue(const QString &folder);
+    static void removeAbandonedBuilds(const QString &folder);
     void loadDefinitions();
     void storeDefinition(const TableDef &definition);
     void createIndex(const TableDef &definition, const IndexDef &index);
@@ -115,6 +116,7 @@ private:
     QHash<QString, TableDef> m_definitions; // keyed by lower-case name
     QHash<QString, Protection> m_protection;
     int m_lockFd = -1;
+    bool m_lockWritable = true; // false: only a shared hold is possible
     int m_lockLevel = 0; // 0 none, 1 shared, 2 exclusive
     int m_depth = 0;
     std::uint64_t m_changeStamp = 0;

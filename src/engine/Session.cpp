@@ -5,7 +5,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdlib>
+#include <signal.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -53,12 +56,40 @@ bool Session::holdsPasswordFor(const QByteArray &salt, const QByteArray &hash) c
     return false;
 }
 
+void Session::removeAbandonedPrivateDirs(const QString &tempFolder)
+{
+    // A killed program cannot remove its folder; the next start does, for
+    // this user's folders whose process is gone. A live process's folder,
+    // or one whose owner cannot be told, stays.
+    const QString prefix = QString::fromLatin1(privateDirPrefix);
+    const QDir temp(tempFolder);
+    const QFileInfoList entries = temp.entryInfoList(
+        { prefix + QStringLiteral("*") }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || entry.ownerId() != ::getuid())
+            continue;
+        bool ok = false;
+        const long long pid
+            = entry.fileName().mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 QString Session::privateDir()
 {
     if (m_privateDir.isEmpty() || !QDir(m_privateDir).exists()) {
-        QByteArray pattern = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                 .filePath(QStringLiteral("tvx2-session-XXXXXX"))
-                                 .toLocal8Bit();
+        const QString tempFolder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        removeAbandonedPrivateDirs(tempFolder);
+        // The process id in the name tells a later start whether the
+        // folder's owner is still running.
+        QByteArray pattern
+            = QDir(tempFolder)
+                  .filePath(
+                      QStringLiteral("%1%2-XXXXXX").arg(QLatin1String(privateDirPrefix)).arg(::getpid()))
+                  .toLocal8Bit();
         if (::mkdtemp(pattern.data()))
             m_privateDir = QString::fromLocal8Bit(pattern) + QLatin1Char('/');
     }

@@ -24,6 +24,11 @@ public:
     // A private folder for the session's temporary files, made on first use
     // with mkdtemp inside the user's temporary folder.
     QString privateDir();
+    // Names of private folders start with this, followed by the process id.
+    static constexpr const char *privateDirPrefix = "tvx2-session-";
+    // Removes the private folders in tempFolder left by this user's
+    // processes that are gone; made on first use of privateDir too.
+    static void removeAbandonedPrivateDirs(const QString &tempFolder);
     // Removes the private folder and its contents; a later call makes a new one.
     void clearPrivateDir();
     // Accepted for compatibility with the stored settings; nothing uses it.

@@ -360,7 +360,7 @@ TEST_F(DatabaseSessionTest, CheckDatabaseVersionAnswersAndRaisesKindFive)
     } catch (const ETabError &error) {
         EXPECT_EQ(error.Kind, 5);
         EXPECT_TRUE(error.TableName.isEmpty());
-        EXPECT_TRUE(error.Message().contains(QLatin1String("StwGrp1"))) << error.Message().toStdString();
+        EXPECT_TRUE(error.message().contains(QLatin1String("StwGrp1"))) << error.message().toStdString();
     }
 }
 
@@ -419,6 +419,9 @@ TEST_F(DatabaseSessionTest, FailuresWithoutACodeOfTheirOwnNeverReadAsSuccess)
         { "damaged file under a loader",
             [] { throw engine::EngineError(engine::ErrorCode::Damaged, QStringLiteral("kaputt")); },
             OpenResultDamaged, QString() },
+        { "network control files in use under a loader",
+            [] { throw engine::EngineError(NetControlFilesInUse, QStringLiteral("Netzsteuerdateien")); },
+            OpenResultLocked, QString() },
         { "any other failure", [] { throw std::runtime_error("anderer Fehler"); }, OpenResultTableError,
             QString() },
     };

@@ -35,7 +35,7 @@ TEST(PoolRefTest, RefusesWhatCannotBeRepresented)
             MakePoolRef(category, entry);
             ADD_FAILURE() << category << "/" << entry << " accepted";
         } catch (const EPoolRefError &error) {
-            EXPECT_TRUE(error.Message().contains(QString::number(entry))) << error.Message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::number(entry))) << error.message().toStdString();
         }
     }
 }

@@ -93,7 +93,7 @@ TEST_F(TableLayerTest, OpenFailuresBecomeTableErrorsByKind)
 {
     ETabError missing = openError(folder, "TVX2-Musik");
     EXPECT_EQ(missing.Kind, 0);
-    EXPECT_EQ(missing.Message(), QStringLiteral("Tabelle \"TVX2-Musik.DB\" nicht gefunden!"));
+    EXPECT_EQ(missing.message(), QStringLiteral("Tabelle \"TVX2-Musik.DB\" nicht gefunden!"));
     EXPECT_EQ(missing.TableName, QStringLiteral("TVX2-Musik"));
 
     ETabError noFolder = openError(temp.path() + "/nirgends", "TVX2-Medien");
@@ -102,7 +102,7 @@ TEST_F(TableLayerTest, OpenFailuresBecomeTableErrorsByKind)
     engine::Database::open(folder)->dropIndex("TVX2-Medien", QString());
     ETabError noPrimary = openError(folder, "TVX2-Medien");
     EXPECT_EQ(noPrimary.Kind, 2);
-    EXPECT_EQ(noPrimary.Message(), QStringLiteral("Primary-Index nicht gefunden!"));
+    EXPECT_EQ(noPrimary.message(), QStringLiteral("Primary-Index nicht gefunden!"));
     EXPECT_EQ(noPrimary.TableName, QStringLiteral("TVX2-Medien"));
 
     ETabError badIndex = openError(folder, "TVX2-Etiketten", "IdxFehlt");
@@ -143,7 +143,7 @@ TEST_F(TableLayerTest, MissingFieldIsKindThreeWhenItMustExist)
         EXPECT_EQ(error.Kind, 3);
         EXPECT_EQ(error.TableName, QStringLiteral("TVX2-Medien.DB"));
         EXPECT_EQ(error.FieldName, QStringLiteral("Standort"));
-        EXPECT_EQ(error.Message(),
+        EXPECT_EQ(error.message(),
             QStringLiteral("Feld \"Standort\" in Tabelle \"TVX2-Medien.DB\" nicht gefunden!"));
     }
     CloseTable(t);
@@ -279,6 +279,24 @@ TEST_F(TableLayerTest, DatabaseHeldByAnotherProgramIsKindOne)
     CloseTable(held);
     EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(),
         QStringLiteral("opened"));
+}
+
+TEST(TableErrorKinds, EngineCodesHaveOneClassification)
+{
+    const std::pair<int, quint8> cases[] {
+        { engine::ErrorCode::TableBusy, TabErrorKind::Locked },
+        { engine::ErrorCode::FileLocked, TabErrorKind::Locked },
+        { NetControlFilesInUse, TabErrorKind::Locked },
+        { engine::ErrorCode::Damaged, TabErrorKind::Damaged },
+        { engine::ErrorCode::TableCorrupt, TabErrorKind::Damaged },
+        { engine::ErrorCode::IndexMissing, TabErrorKind::Damaged },
+        { engine::ErrorCode::IndexOutOfDate, TabErrorKind::Damaged },
+        { engine::ErrorCode::TableMissing, TabErrorKind::Other },
+        { engine::ErrorCode::NotSufficientRights, TabErrorKind::Other },
+        { engine::ErrorCode::General, TabErrorKind::Other },
+    };
+    for (const auto &[code, kind] : cases)
+        EXPECT_EQ(TabErrorKindOfEngineCode(code), kind) << code;
 }
 
 } // namespace

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Exception.h"
 
 // Raised by the list containers for an index outside the list, with the
 // list's own German message.
-class EListError : public std::runtime_error
+class EListError : public Exception
 {
 public:
-    explicit EListError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    { }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Exception::Exception;
 };

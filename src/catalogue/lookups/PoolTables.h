@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Exception.h"
 #include "ObjectStrings.h"
 #include "StringHelpers.h"
 #include "TMyTable.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 // What keyword and person pools have in common: packed references, the
@@ -26,17 +26,10 @@
 inline constexpr int MaxPoolRefNumber = 0xFFFF;
 
 // Raised when a category or entry number does not fit into a reference.
-class EPoolRefError : public std::runtime_error
+class EPoolRefError : public Exception
 {
 public:
-    explicit EPoolRefError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    { }
-    QString Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Exception::Exception;
 };
 
 // The reference of entry `entry` of category `category` in the stored

@@ -1,5 +1,6 @@
 #include "TAufnOpt.h"
 
+#include "CatalogueSchema.h"
 #include "Collation.h"
 #include "TMyTable.h"
 
@@ -20,7 +21,6 @@ std::array<TAufnOpt, AufnOptCount> AufnOptList = [] {
 
 namespace {
 
-const QString TableName = QStringLiteral("TVX2-AufnOpts");
 constexpr QRgb Fuchsia = 0xFFFF00FF;
 // Symbols are 20 x 20; anything much larger in a graphic field is not one.
 constexpr int LargestSymbol = 256;
@@ -78,7 +78,7 @@ class OpenedTable
 {
 public:
     OpenedTable()
-        : table(OpenTable(TableName))
+        : table(OpenTable(TableNames::AufnOpts))
     { }
     ~OpenedTable() { CloseTable(table); }
     OpenedTable(const OpenedTable &) = delete;

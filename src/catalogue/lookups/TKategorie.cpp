@@ -160,8 +160,8 @@ public:
     {
         TMyTable *table = Categories().table.get();
         if (!table)
-            throw ETabError(0, CatalogueTableName(QStringLiteral("Kategorien")), QString(),
-                QStringLiteral("Die Kategorien sind nicht geöffnet."));
+            throw ETabError(
+                0, TableNames::Kategorien, QString(), QStringLiteral("Die Kategorien sind nicht geöffnet."));
         m_table = table;
         if (!m_table->active()) {
             m_table->setIndexName(QString());
@@ -275,8 +275,7 @@ void OpenCategories(TLookupClass *persFkts)
     state.persFkts = persFkts;
     EmptyReferences(*UnknownSlot());
 
-    state.table.reset(
-        OpenDBTable(CatalogueTableName(QStringLiteral("Kategorien")), QString(), false, false, true));
+    state.table.reset(OpenDBTable(TableNames::Kategorien, QString(), false, false, true));
     {
         Operation table;
         Fields &f = state.fields;

@@ -1,5 +1,6 @@
 #include "LendingData.h"
 
+#include "CatalogueSchema.h"
 #include "Collation.h"
 #include "Database.h"
 #include "MediaModel.h"
@@ -13,9 +14,6 @@
 #include <array>
 
 namespace {
-
-const QString BorrowersTable = QStringLiteral("TVX2-VerlPersonen");
-const QString LendingsTable = QStringLiteral("TVX2-VerlInfos");
 
 int CompareBorrowerNumbers(const void *a, const void *b, intptr_t)
 {
@@ -198,8 +196,8 @@ TVerlPerson *DefaultBorrower()
 
 void LoadLendingData()
 {
-    TMyTable *borrowers = ModelTable(BorrowersTable);
-    TMyTable *lendings = ModelTable(LendingsTable);
+    TMyTable *borrowers = ModelTable(TableNames::VerlPersonen);
+    TMyTable *lendings = ModelTable(TableNames::VerlInfos);
     const BorrowerFields bf(borrowers);
     const LendingFields lf(lendings);
 
@@ -372,7 +370,7 @@ bool SaveBorrower(TVerlPerson *borrower)
 {
     if (!borrower || borrower == DefaultBorrower())
         return false;
-    TMyTable *table = ModelTable(BorrowersTable);
+    TMyTable *table = ModelTable(TableNames::VerlPersonen);
     const BorrowerFields fields(table);
     const bool appended = EditOrAppend(table, borrower->LfdNr);
     WriteAndPost(table, [&] {
@@ -399,7 +397,7 @@ bool SaveLending(TVerlInfo *lending)
 {
     if (!lending)
         return false;
-    TMyTable *table = ModelTable(LendingsTable);
+    TMyTable *table = ModelTable(TableNames::VerlInfos);
     const LendingFields fields(table);
     const bool appended = EditOrAppend(table, lending->LfdNr);
     WriteAndPost(table, [&] {
@@ -429,7 +427,7 @@ void DeleteBorrower(TVerlPerson *borrower)
 {
     if (!borrower || borrower == DefaultBorrower())
         return;
-    DeleteRowOf(ModelTable(BorrowersTable), borrower->LfdNr);
+    DeleteRowOf(ModelTable(TableNames::VerlPersonen), borrower->LfdNr);
     // Lendings left behind by the caller must not point at a freed record.
     const TSortList &all = LendingsByNumber();
     for (int i = 0; i < all.Count(); ++i) {
@@ -445,7 +443,7 @@ void DeleteLending(TVerlInfo *lending)
 {
     if (!lending)
         return;
-    DeleteRowOf(ModelTable(LendingsTable), lending->LfdNr);
+    DeleteRowOf(ModelTable(TableNames::VerlInfos), lending->LfdNr);
     if (lending->Medium && lending->Medium->Ausleihe == lending)
         lending->Medium->Ausleihe = nullptr;
     OpenLendings().Remove(lending);
@@ -456,7 +454,7 @@ void DeleteLendingRowsOfMedium(int mediumLfdNr)
 {
     if (mediumLfdNr < 0)
         return;
-    TMyTable *table = ModelTable(LendingsTable);
+    TMyTable *table = ModelTable(TableNames::VerlInfos);
     const int mediumField = table->FieldIndex(QStringLiteral("MediumNr"), true);
     UsePrimaryIndex(table);
     table->first();

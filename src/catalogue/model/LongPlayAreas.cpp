@@ -1,6 +1,7 @@
 #include "LongPlayAreas.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ChangeHub.h"
 #include "Database.h"
 #include "DeletionCounters.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-const QString RecordingsTable = QStringLiteral("TVX2-Aufnahmen");
 
 std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium)
 {
@@ -46,7 +45,7 @@ struct RecordingColumns
 
 TMyTable *PrimaryRecordingsTable()
 {
-    TMyTable *table = ModelTable(RecordingsTable);
+    TMyTable *table = ModelTable(TableNames::Aufnahmen);
     table->cancelRange();
     table->setIndexName(QString());
     return table;

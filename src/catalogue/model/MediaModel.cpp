@@ -1,6 +1,7 @@
 #include "MediaModel.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ChangeHub.h"
 #include "Collation.h"
 #include "Database.h"
@@ -28,11 +29,6 @@
 TMediumInfo *CurrentMedium = nullptr;
 
 namespace {
-
-const QString MediaTable = QStringLiteral("TVX2-Medien");
-const QString CassettesTable = QStringLiteral("TVX2-Kassetten");
-const QString ExtMediaTable = QStringLiteral("TVX2-ExtMedien");
-const QString IntMediaTable = QStringLiteral("TVX2-IntMedien");
 
 // The medium-number options of the open database ("Medien-Nummern").
 bool PrefixesOn()
@@ -407,21 +403,21 @@ void EditOrAppendFor(TMyTable *table, int keyField, int mediumNr)
 void SaveDetails(const TMediumInfo *medium)
 {
     if (const TKassettenInfo *k = medium->Kassette()) {
-        TMyTable *table = ModelTable(CassettesTable);
+        TMyTable *table = ModelTable(TableNames::Kassetten);
         const CassetteFields fields(table);
         WriteAndPost(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
             fields.Write(table, k);
         });
     } else if (const TExtMedInfo *e = medium->ExtMed()) {
-        TMyTable *table = ModelTable(ExtMediaTable);
+        TMyTable *table = ModelTable(TableNames::ExtMedien);
         const ExtMedFields fields(table);
         WriteAndPost(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
             fields.Write(table, e);
         });
     } else if (const TIntMedInfo *i = medium->IntMed()) {
-        TMyTable *table = ModelTable(IntMediaTable);
+        TMyTable *table = ModelTable(TableNames::IntMedien);
         const IntMedFields fields(table);
         WriteAndPost(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
@@ -434,11 +430,11 @@ QString DetailsTableOfKind(int kind)
 {
     switch (kind) {
     case MediumKindCassette:
-        return CassettesTable;
+        return TableNames::Kassetten;
     case MediumKindInternal:
-        return IntMediaTable;
+        return TableNames::IntMedien;
     default:
-        return ExtMediaTable;
+        return TableNames::ExtMedien;
     }
 }
 
@@ -484,7 +480,7 @@ void WriteMediumColumn(TMediumInfo *medium, const char *fieldName, int value)
 {
     if (medium->LfdNr < 0)
         return;
-    TMyTable *table = ModelTable(MediaTable);
+    TMyTable *table = ModelTable(TableNames::Medien);
     const int field = Field(table, fieldName);
     UsePrimaryIndex(table);
     if (!table->findKey({ medium->LfdNr }))
@@ -581,11 +577,11 @@ void FreeMediumInfo(TMediumInfo *medium)
 void LoadMedia()
 {
     EnsurePlaceAccess();
-    TMyTable *table = ModelTable(MediaTable);
+    TMyTable *table = ModelTable(TableNames::Medien);
     const MediaFields fields(table);
-    TMyTable *cassettes = ModelTable(CassettesTable);
-    TMyTable *extMedia = ModelTable(ExtMediaTable);
-    TMyTable *intMedia = ModelTable(IntMediaTable);
+    TMyTable *cassettes = ModelTable(TableNames::Kassetten);
+    TMyTable *extMedia = ModelTable(TableNames::ExtMedien);
+    TMyTable *intMedia = ModelTable(TableNames::IntMedien);
     const CassetteFields cassetteFields(cassettes);
     const ExtMedFields extFields(extMedia);
     const IntMedFields intFields(intMedia);
@@ -688,7 +684,7 @@ void FreeMedia()
 
 bool SaveMediumRow(TMediumInfo *medium)
 {
-    TMyTable *table = ModelTable(MediaTable);
+    TMyTable *table = ModelTable(TableNames::Medien);
     const MediaFields f(table);
     UsePrimaryIndex(table);
     const bool appended = !(medium->LfdNr >= 0 && table->findKey({ medium->LfdNr }));
@@ -727,7 +723,7 @@ bool SaveMediumRow(TMediumInfo *medium)
 bool SaveMedium(TMediumInfo *medium)
 {
     const int oldLfdNr = medium->LfdNr;
-    TMyTable *table = ModelTable(MediaTable);
+    TMyTable *table = ModelTable(TableNames::Medien);
     try {
         engine::Transaction transaction(*table->database());
         const bool appended = SaveMediumRow(medium);
@@ -764,7 +760,7 @@ bool DeleteMediumRows(TMediumInfo *medium)
 {
     if (!medium || medium->LfdNr < 0)
         return false;
-    TMyTable *table = ModelTable(MediaTable);
+    TMyTable *table = ModelTable(TableNames::Medien);
     engine::Transaction transaction(*table->database());
     DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
     UsePrimaryIndex(table);

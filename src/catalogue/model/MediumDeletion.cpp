@@ -1,5 +1,6 @@
 #include "MediumDeletion.h"
 
+#include "CatalogueSchema.h"
 #include "Database.h"
 #include "DeletionCounters.h"
 #include "LendingData.h"
@@ -15,7 +16,7 @@ void DeleteMedium(TMediumInfo *&medium)
         return;
     bool rowDeleted = false;
     {
-        engine::Transaction transaction(*ModelTable(QStringLiteral("TVX2-Medien"))->database());
+        engine::Transaction transaction(*ModelTable(TableNames::Medien)->database());
         if (medium->LfdNr >= 0) {
             // The queues take media of every kind, so every kind leaves them:
             // a row left behind would print a label for no medium.

@@ -2,6 +2,7 @@
 
 #include "AutoBackupSettings.h"
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "Collation.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -24,9 +25,6 @@
 #include <vector>
 
 namespace {
-
-const QString RecordingsTable = QStringLiteral("TVX2-Aufnahmen");
-const QString FilesTable = QStringLiteral("TVX2-AufnDateien");
 
 int CompareNumbers(const void *a, const void *b, intptr_t)
 {
@@ -441,8 +439,8 @@ void FreeRecordingLists()
 void LoadRecordings()
 {
     RecordingLists &lists = ListsOrEmpty();
-    TMyTable *table = ModelTableByKey(RecordingsTable);
-    TMyTable *files = ModelTableByKey(FilesTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
     const RecordingFields f(*table);
     const FileFields ff(*files);
 
@@ -559,8 +557,8 @@ void LoadRecordings()
 
 void SaveRecording(TAufnInfo *recording, bool isNew)
 {
-    TMyTable *table = ModelTableByKey(RecordingsTable);
-    TMyTable *files = ModelTableByKey(FilesTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
     const RecordingFields f(*table);
     const FileFields ff(*files);
 
@@ -599,14 +597,14 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
 
 int RecordingFieldIndex(const QString &fieldName)
 {
-    return ModelTable(RecordingsTable)->FieldIndex(fieldName, true);
+    return ModelTable(TableNames::Aufnahmen)->FieldIndex(fieldName, true);
 }
 
 int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantList &values)
 {
     if (number == -1)
         return -1;
-    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingFields f(*table);
     if (!table->findKey({ number }))
         return -1;
@@ -627,8 +625,8 @@ bool DeleteRecordingRows(const TAufnInfo *recording)
 {
     if (recording->LfdNr == -1)
         return false;
-    TMyTable *table = ModelTableByKey(RecordingsTable);
-    TMyTable *files = ModelTableByKey(FilesTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
     engine::Transaction transaction(*table->database());
     bool deleted = false;
     if (table->findKey({ recording->LfdNr })) {
@@ -692,7 +690,7 @@ void DetachRecordingFromMedium(TAufnInfo *recording)
 void MoveRecordingToMedium(TMediumInfo *oldMedium, TMediumInfo *newMedium, TAufnInfo *recording)
 {
     if (recording->LfdNr != -1) {
-        TMyTable *table = ModelTable(RecordingsTable);
+        TMyTable *table = ModelTable(TableNames::Aufnahmen);
         const RecordingFields f(*table);
         UpdateRecordingFields(recording->LfdNr, { f.MediumNr }, { newMedium ? newMedium->LfdNr : -1 });
     }
@@ -712,8 +710,8 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
 {
     if (!recording || recording->LfdNr == -1)
         return nullptr;
-    TMyTable *table = ModelTableByKey(RecordingsTable);
-    TMyTable *files = ModelTableByKey(FilesTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
     const RecordingFields f(*table);
     const FileFields ff(*files);
     if (!table->findKey({ recording->LfdNr }))
@@ -774,7 +772,7 @@ TAufnInfo *RecordingByLfdNr(int number)
 
 QString ReadRecordingText(int field, int number)
 {
-    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     if (number == -1 || !table->findKey({ number }))
         return QString();
     return table->asString(field);
@@ -806,7 +804,7 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
     }
     if (changed.empty())
         return;
-    TMyTable *table = ModelTableByKey(RecordingsTable);
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingFields f(*table);
     try {
         engine::Transaction transaction(*table->database());

@@ -1,5 +1,6 @@
 #include "TMusikInfo.h"
 
+#include "CatalogueSchema.h"
 #include "RecordingItemList.h"
 #include "RecordingsModel.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 struct MusikTraits
 {
-    static QString TableName() { return QStringLiteral("TVX2-Musik"); }
+    static QString TableName() { return TableNames::Musik; }
     static QStringList TextFieldNames()
     {
         return { QStringLiteral("Titel"), QStringLiteral("Interpret"), QStringLiteral("Quelle"),

@@ -50,7 +50,7 @@ void DisplayName(const void *item, QString &text)
 
 QString TableName()
 {
-    return CatalogueTableName(QStringLiteral("Projekte"));
+    return TableNames::Projekte;
 }
 
 TProjektInfo *g_ohneProjekt = nullptr;

@@ -52,7 +52,7 @@ void DisplayName(const void *item, QString &text)
 
 QString TableName()
 {
-    return CatalogueTableName(QStringLiteral("Standorte"));
+    return TableNames::Standorte;
 }
 
 TStandortInfo *makePseudo(qint32 number, qint32 rank, const char *name)

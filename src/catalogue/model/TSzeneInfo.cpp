@@ -1,5 +1,6 @@
 #include "TSzeneInfo.h"
 
+#include "CatalogueSchema.h"
 #include "RecordingItemList.h"
 #include "RecordingsModel.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 struct SzenenTraits
 {
-    static QString TableName() { return QStringLiteral("TVX2-Szenen"); }
+    static QString TableName() { return TableNames::Szenen; }
     static QStringList TextFieldNames() { return { QStringLiteral("Beschreibung") }; }
     static const QString &DisplayText(const TSzeneInfo &scene) { return scene.Beschreibung; }
     static void ReadTexts(TSzeneInfo &scene, const TMyTable &table, const std::vector<int> &fields)

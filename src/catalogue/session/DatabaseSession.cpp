@@ -39,10 +39,6 @@ QString DatabaseVersionText;
 
 namespace {
 
-const QString CategoriesTable = QStringLiteral("TVX2-Kategorien");
-const QString RecordingsTable = QStringLiteral("TVX2-Aufnahmen");
-const QString MediaTable = QStringLiteral("TVX2-Medien");
-
 // The major version this program writes; a database of a later one may
 // hold what this version cannot keep.
 constexpr int CurrentMajorVersion = 2;
@@ -66,8 +62,8 @@ void reportStep(const char *step)
 
 QString messageOf(const std::exception &error)
 {
-    if (const auto *tabError = dynamic_cast<const ETabError *>(&error))
-        return tabError->Message();
+    if (const auto *ownError = dynamic_cast<const Exception *>(&error))
+        return ownError->message();
     if (const auto *dbError = dynamic_cast<const engine::DatabaseError *>(&error))
         return dbError->message();
     return QString::fromLocal8Bit(error.what());
@@ -78,13 +74,13 @@ QString messageOf(const std::exception &error)
 quint8 resultOfKind(quint8 kind)
 {
     switch (kind) {
-    case 1:
+    case TabErrorKind::Locked:
         return OpenResultLocked;
-    case 2:
+    case TabErrorKind::Damaged:
         return OpenResultDamaged;
-    case 3:
+    case TabErrorKind::FieldMissing:
         return OpenResultFieldMissing;
-    case 5:
+    case TabErrorKind::Version:
         return OpenResultVersionError;
     default:
         return OpenResultTableError;
@@ -95,18 +91,7 @@ quint8 resultOfKind(quint8 kind)
 // classifies them when it opens a table.
 quint8 resultOfEngineCode(int code)
 {
-    switch (code) {
-    case engine::ErrorCode::TableBusy:
-    case engine::ErrorCode::FileLocked:
-        return OpenResultLocked;
-    case engine::ErrorCode::Damaged:
-    case engine::ErrorCode::TableCorrupt:
-    case engine::ErrorCode::IndexMissing:
-    case engine::ErrorCode::IndexOutOfDate:
-        return OpenResultDamaged;
-    default:
-        return OpenResultTableError;
-    }
+    return resultOfKind(TabErrorKindOfEngineCode(code));
 }
 
 // The model's tables whose columns ReadFieldIndexes proves: media with their
@@ -114,15 +99,15 @@ quint8 resultOfEngineCode(int code)
 const QStringList &FieldCheckedTables()
 {
     static const QStringList tables {
-        QStringLiteral("TVX2-Medien"),
-        QStringLiteral("TVX2-Kassetten"),
-        QStringLiteral("TVX2-ExtMedien"),
-        QStringLiteral("TVX2-IntMedien"),
-        QStringLiteral("TVX2-Aufnahmen"),
-        QStringLiteral("TVX2-AufnDateien"),
-        QStringLiteral("TVX2-Projekte"),
-        QStringLiteral("TVX2-Musik"),
-        QStringLiteral("TVX2-Szenen"),
+        TableNames::Medien,
+        TableNames::Kassetten,
+        TableNames::ExtMedien,
+        TableNames::IntMedien,
+        TableNames::Aufnahmen,
+        TableNames::AufnDateien,
+        TableNames::Projekte,
+        TableNames::Musik,
+        TableNames::Szenen,
     };
     return tables;
 }
@@ -299,7 +284,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
 
     try {
         int major = CurrentMajorVersion;
-        switch (CheckDatabaseVersion(CategoriesTable, major)) {
+        switch (CheckDatabaseVersion(TableNames::Kategorien, major)) {
         case VersionTableNotFound:
             return OpenResultNotFound;
         case VersionNewer:
@@ -313,7 +298,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         OpenDatabaseTables();
         LoadCatalogue(false);
     } catch (const ETabError &error) {
-        fail(resultOfKind(error.Kind), error.TableName, error.Message());
+        fail(resultOfKind(error.Kind), error.TableName, error.message());
     } catch (const engine::EngineError &error) {
         fail(resultOfEngineCode(error.code()), QString(), error.message());
     } catch (const std::bad_alloc &) {
@@ -357,13 +342,13 @@ void PackTablesIfNeeded(bool force)
     const auto due = [force](int count, int threshold) { return count > threshold || (force && count > 0); };
 
     if (due(DeletedRecordingCount(), RecordingsPackThreshold)) {
-        if (TMyTable *table = RegisteredTable(RecordingsTable)) {
+        if (TMyTable *table = RegisteredTable(TableNames::Aufnahmen)) {
             PackTable(table, QString());
             ResetDeletedRecordingCount();
         }
     }
     if (due(DeletedMediaCount(), MediaPackThreshold)) {
-        if (TMyTable *table = RegisteredTable(MediaTable)) {
+        if (TMyTable *table = RegisteredTable(TableNames::Medien)) {
             PackTable(table, QString());
             ResetDeletedMediaCount();
         }
@@ -410,19 +395,19 @@ quint8 CheckDatabaseVersion(const QString &tableName, int &expectedMajor)
 const QStringList &KeptDatabaseTables()
 {
     static const QStringList tables {
-        QStringLiteral("TVX2-Aufnahmen"),
-        QStringLiteral("TVX2-AufnDateien"),
-        QStringLiteral("TVX2-Bilder"),
-        QStringLiteral("TVX2-ExtMedien"),
-        QStringLiteral("TVX2-IntMedien"),
-        QStringLiteral("TVX2-Kassetten"),
-        QStringLiteral("TVX2-Medien"),
-        QStringLiteral("TVX2-Musik"),
-        QStringLiteral("TVX2-MVInfoDesign"),
-        QStringLiteral("TVX2-Projekte"),
-        QStringLiteral("TVX2-Szenen"),
-        QStringLiteral("TVX2-VerlInfos"),
-        QStringLiteral("TVX2-VerlPersonen"),
+        TableNames::Aufnahmen,
+        TableNames::AufnDateien,
+        TableNames::Bilder,
+        TableNames::ExtMedien,
+        TableNames::IntMedien,
+        TableNames::Kassetten,
+        TableNames::Medien,
+        TableNames::Musik,
+        TableNames::MVInfoDesign,
+        TableNames::Projekte,
+        TableNames::Szenen,
+        TableNames::VerlInfos,
+        TableNames::VerlPersonen,
     };
     return tables;
 }
@@ -430,28 +415,28 @@ const QStringList &KeptDatabaseTables()
 const QStringList &CheckedDatabaseTables()
 {
     static const QStringList tables {
-        QStringLiteral("TVX2-Artikel"),
-        QStringLiteral("TVX2-AufnGeraete"),
-        QStringLiteral("TVX2-AufnOpts"),
-        QStringLiteral("TVX2-BildInfos"),
-        QStringLiteral("TVX2-GenArten"),
-        QStringLiteral("TVX2-Kategorien"),
-        QStringLiteral("TVX2-Klassen"),
-        QStringLiteral("TVX2-MedAnwInfos"),
-        QStringLiteral("TVX2-MedHersteller"),
-        QStringLiteral("TVX2-MedLaengen"),
-        QStringLiteral("TVX2-MedTypen"),
-        QStringLiteral("TVX2-MedSysteme"),
-        QStringLiteral("TVX2-Pers_Fkts"),
-        QStringLiteral("TVX2-Pers_Infos"),
-        QStringLiteral("TVX2-Piktogramme"),
-        QStringLiteral("TVX2-QualitaetBild"),
-        QStringLiteral("TVX2-QualitaetTon"),
-        QStringLiteral("TVX2-Sprachen"),
-        QStringLiteral("TVX2-Standorte"),
-        QStringLiteral("TVX2-Stw_Infos"),
-        QStringLiteral("TVX2-TonInfos"),
-        QStringLiteral("TVX2-Videonormen"),
+        TableNames::Artikel,
+        TableNames::AufnGeraete,
+        TableNames::AufnOpts,
+        TableNames::BildInfos,
+        TableNames::GenArten,
+        TableNames::Kategorien,
+        TableNames::Klassen,
+        TableNames::MedAnwInfos,
+        TableNames::MedHersteller,
+        TableNames::MedLaengen,
+        TableNames::MedTypen,
+        TableNames::MedSysteme,
+        TableNames::Pers_Fkts,
+        TableNames::Pers_Infos,
+        TableNames::Piktogramme,
+        TableNames::QualitaetBild,
+        TableNames::QualitaetTon,
+        TableNames::Sprachen,
+        TableNames::Standorte,
+        TableNames::Stw_Infos,
+        TableNames::TonInfos,
+        TableNames::Videonormen,
     };
     return tables;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Exception.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // A point in time as the settings store it: days since 30.12.1899, the
 // fraction being the time of day.
@@ -16,17 +16,10 @@ using TDateTime = double;
 bool TryStrToInt(const QString &text, int &value);
 
 // A settings file could not be written back.
-class EIniFileError : public std::runtime_error
+class EIniFileError : public Exception
 {
 public:
-    explicit EIniFileError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    { }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Exception::Exception;
 };
 
 // A settings file held in memory: read whole when the object is made,

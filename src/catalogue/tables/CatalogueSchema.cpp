@@ -92,14 +92,9 @@ TableDef Table(
     return table;
 }
 
-QString Own(const char *ownName)
+TableDef Lookup(QLatin1StringView name, int nameSize, bool withGroupId, bool withData)
 {
-    return CatalogueTableName(QString::fromLatin1(ownName));
-}
-
-TableDef Lookup(const char *ownName, int nameSize, bool withGroupId, bool withData)
-{
-    return LookupTableDef(Own(ownName), nameSize, withGroupId, withData);
+    return LookupTableDef(QString(name), nameSize, withGroupId, withData);
 }
 
 QString CategoryTableName(const QString &prefix, const char *kind, int category)
@@ -110,8 +105,8 @@ QString CategoryTableName(const QString &prefix, const char *kind, int category)
 QList<TableDef> MakeCatalogueTables()
 {
     QList<TableDef> tables;
-    tables << Lookup("Artikel", 11, false, false);
-    tables << Table(Own("Aufnahmen"),
+    tables << Lookup(TableNames::Artikel, 11, false, false);
+    tables << Table(QString(TableNames::Aufnahmen),
         { Auto("LfdNr"), Long("MediumNr"), Long("Index"), Short("TimeFormat"), Number("TimeCode"),
             Number("Laenge"), Long("VonDatum"), Long("BisDatum"), Alpha("Titel", 80), Short("Kategorie"),
             Short("Klasse"), Short("AufnGeraet"), Long("AufnOpts"), Short("TonInfo"), Short("BildInfo"),
@@ -120,14 +115,15 @@ QList<TableDef> MakeCatalogueTables()
             Alpha("ExtraTextD", 80), FormattedMemo("TechInfos"), FormattedMemo("Inhalt"),
             FormattedMemo("Kommentar") },
         1);
-    tables << Table(Own("AufnDateien"), { Long("AufnNr"), Alpha("Dateiname", 127), Long("Groesse") }, 1);
-    tables << Lookup("AufnGeraete", 20, false, false);
     tables << Table(
-        Own("AufnOpts"), { Short("ID"), Alpha("Text", 20), Short("System"), Graphic("Symbol") }, 1);
-    tables << Table(Own("Bilder"),
+        QString(TableNames::AufnDateien), { Long("AufnNr"), Alpha("Dateiname", 127), Long("Groesse") }, 1);
+    tables << Lookup(TableNames::AufnGeraete, 20, false, false);
+    tables << Table(QString(TableNames::AufnOpts),
+        { Short("ID"), Alpha("Text", 20), Short("System"), Graphic("Symbol") }, 1);
+    tables << Table(QString(TableNames::Bilder),
         { Auto("LfdNr"), Long("AufnNr"), Long("Szene"), Number("TimeCode"), Short("GrafikFormat") }, 1);
-    tables << Lookup("BildInfos", 20, false, false);
-    tables << Table(Own("EinLayouts"),
+    tables << Lookup(TableNames::BildInfos, 20, false, false);
+    tables << Table(QString(TableNames::EinLayouts),
         { Auto("LfdNr"), Alpha("Name", 60), Short("SeitenFormat"), Long("SeitenBreite"), Long("SeitenHoehe"),
             Short("Orientierung"), Long("Hoehe"), Long("BreiteA"), Long("BreiteB"), Long("BreiteC"),
             Long("MinderungB"), Long("MinderungC"), Short("Drehung"), Short("TextDrehungA"),
@@ -135,9 +131,9 @@ QList<TableDef> MakeCatalogueTables()
             Short("Reihen"), Short("Spalten"), Long("ReiAbst"), Long("SpAbst"), Logical("Schnittmarken"),
             Logical("Knickmarken"), Logical("Knicklinien"), Binary("Optionen") },
         1);
-    tables << Table(Own("Einleger"), { Long("LayoutNr"), Long("KassNr") }, 2);
-    tables << Table(Own("Etiketten"), { Long("LayoutNr"), Long("KassNr") }, 2);
-    tables << Table(Own("EtiLayouts"),
+    tables << Table(QString(TableNames::Einleger), { Long("LayoutNr"), Long("KassNr") }, 2);
+    tables << Table(QString(TableNames::Etiketten), { Long("LayoutNr"), Long("KassNr") }, 2);
+    tables << Table(QString(TableNames::EtiLayouts),
         { Auto("LfdNr"), Alpha("Name", 60), Short("SeitenFormat"), Long("SeitenBreite"), Long("SeitenHoehe"),
             Short("Orientierung"), Short("Typ"),
             // spine labels
@@ -149,20 +145,20 @@ QList<TableDef> MakeCatalogueTables()
             Long("O_SpAbst"), Short("O_Reihen"), Long("O_ReiAbst"), Short("O_HGruppe"), Short("O_VGruppe"),
             Logical("O_Gedreht"), Binary("Optionen") },
         1);
-    tables << Table(Own("ExtMedien"),
+    tables << Table(QString(TableNames::ExtMedien),
         { Long("MediumNr"), Alpha("Bezeichnung", 40), Long("System"), Long("Hersteller"), Long("Typ"),
             Alpha("LastDrive", 1), Memo("SubDirPath"), Long("Kapazitaet"), Long("Verfuegbar") },
         1);
-    tables << Lookup("GenArten", 37, false, false);
-    tables << Table(Own("IntMedien"), { Long("MediumNr"), Alpha("Verzeichnis", 240) }, 1);
-    tables << Table(Own("Kassetten"),
+    tables << Lookup(TableNames::GenArten, 37, false, false);
+    tables << Table(QString(TableNames::IntMedien), { Long("MediumNr"), Alpha("Verzeichnis", 240) }, 1);
+    tables << Table(QString(TableNames::Kassetten),
         { Long("MediumNr"), Long("Laenge"), Long("System"), Long("Hersteller"), Long("Typ"),
             Long("Videonorm"), Long("TonSpur1"), Long("TonSpur2"), Long("TonSpur3"), Long("TonSpur4"),
             Number("LPFaktor"), Long("EtikettNr"), Long("EinlegerNr") },
         1);
     // LfdNr is given by the program, not by the engine: category 0 is a row
     // of its own that carries the database version and password.
-    tables << Table(Own("Kategorien"),
+    tables << Table(QString(TableNames::Kategorien),
         { Long("LfdNr"), Short("Rang"), Long("Basis"), Long("System"), Short("PicNr"), Alpha("Name", 20),
             Alpha("Kurz", 7), Alpha("LbTitel", 20), Alpha("LbKlasse", 20), Alpha("LbExtraC", 20),
             Alpha("LbExtraD", 20), Short("StwGrp1"), Short("StwGrp2"), Short("StwGrp3"), Short("StwGrp4"),
@@ -170,59 +166,59 @@ QList<TableDef> MakeCatalogueTables()
             Short("PersGrp6"), Short("PersFkt1"), Short("PersFkt2"), Short("PersFkt3"), Short("PersFkt4"),
             Short("PersFkt5"), Short("PersFkt6") },
         1);
-    tables << Lookup("Klassen", 80, false, false);
-    tables << Table(Own("Medien"),
+    tables << Lookup(TableNames::Klassen, 80, false, false);
+    tables << Table(QString(TableNames::Medien),
         { Auto("LfdNr"), Short("MedienArt"), Alpha("Praefix", 3), Short("Nummer"), Alpha("Titel", 50),
             Logical("Geschuetzt"), Long("Projekt"), Long("Art"), Long("Standort"), Short("SymbolQu"),
             Long("SymbolNr"), Logical("KlassenTitel"), Logical("ErsterTitel"), Memo("Infos"),
             Long("AnwInfoA"), Long("AnwInfoB"), Long("AnwInfoC"), Long("AnwInfoD"), Long("AnwInfoE"),
             Long("AnwInfoF") },
         1);
-    tables << Lookup("MedAnwInfos", 22, true, true);
-    tables << Lookup("MedSysteme", 20, true, false);
-    tables << Lookup("MedHersteller", 20, true, false);
-    tables << Lookup("MedLaengen", 8, true, true);
-    tables << Lookup("MedTypen", 20, true, false);
-    tables << Table(Own("Musik"),
+    tables << Lookup(TableNames::MedAnwInfos, 22, true, true);
+    tables << Lookup(TableNames::MedSysteme, 20, true, false);
+    tables << Lookup(TableNames::MedHersteller, 20, true, false);
+    tables << Lookup(TableNames::MedLaengen, 8, true, true);
+    tables << Lookup(TableNames::MedTypen, 20, true, false);
+    tables << Table(QString(TableNames::Musik),
         { Auto("LfdNr"), Long("AufnNr"), Number("TimeCode"), Number("Laenge"), Alpha("Titel", 60),
             Alpha("Interpret", 60), Alpha("Quelle", 60), Logical("Gema") },
         1, { Secondary("IdxAufnTime", "AufnNr;TimeCode", true) });
-    tables << Table(Own("MVInfoDesign"),
+    tables << Table(QString(TableNames::MVInfoDesign),
         { Short("MedienArt"), Short("FieldID"), Short("Row"), Short("Left"), Short("DynMove"),
             Logical("LabelShow"), Long("LabelColor"), Logical("LabelBold"), Logical("LabelItalic"),
             Short("LabelAlignment"), Short("LabelWidth"), Long("InfoColor"), Logical("InfoBold"),
             Logical("InfoItalic"), Short("InfoAlignment"), Short("InfoWidth"), Short("InfoDynWidth"),
             Long("InfoBackground") },
         2);
-    tables << Lookup("Pers_Fkts", 20, false, true);
-    tables << GroupInfoTableDef(Own("Pers_Infos"));
+    tables << Lookup(TableNames::Pers_Fkts, 20, false, true);
+    tables << GroupInfoTableDef(QString(TableNames::Pers_Infos));
     for (int category = 1; category <= BuiltInPersCategoryCount; ++category)
         tables << PersPoolTableDef(category) << PersLinkTableDef(category);
-    tables << Table(Own("Piktogramme"), { Auto("LfdNr"), Graphic("Bitmap") }, 1);
-    tables << Table(Own("Projekte"),
+    tables << Table(QString(TableNames::Piktogramme), { Auto("LfdNr"), Graphic("Bitmap") }, 1);
+    tables << Table(QString(TableNames::Projekte),
         { Auto("LfdNr"), Short("Rang"), Alpha("Bezeichnung", 30), Alpha("Kuerzel", 3), Long("Beginn"),
             Long("Ende"), Memo("Kommentar") },
         1);
-    tables << Lookup("QualitaetBild", 20, false, false);
-    tables << Lookup("QualitaetTon", 20, false, false);
-    tables << Lookup("Sprachen", 37, false, false);
-    tables << Lookup("Standorte", 37, false, true);
-    tables << GroupInfoTableDef(Own("Stw_Infos"));
-    tables << Table(Own("Szenen"),
+    tables << Lookup(TableNames::QualitaetBild, 20, false, false);
+    tables << Lookup(TableNames::QualitaetTon, 20, false, false);
+    tables << Lookup(TableNames::Sprachen, 37, false, false);
+    tables << Lookup(TableNames::Standorte, 37, false, true);
+    tables << GroupInfoTableDef(QString(TableNames::Stw_Infos));
+    tables << Table(QString(TableNames::Szenen),
         { Auto("LfdNr"), Long("AufnNr"), Number("TimeCode"), Number("Laenge"), Alpha("Beschreibung", 60) }, 1,
         { Secondary("IdxAufnTime", "AufnNr;TimeCode", true) });
-    tables << Lookup("TonInfos", 20, false, false);
-    tables << Table(Own("VerlInfos"),
+    tables << Lookup(TableNames::TonInfos, 20, false, false);
+    tables << Table(QString(TableNames::VerlInfos),
         { Auto("LfdNr"), Long("MediumNr"), Long("Ausleiher"), Short("Status"), Timestamp("Von"),
             Timestamp("Bis"), Timestamp("Mahn1"), Timestamp("Verl1"), Timestamp("Mahn2"), Timestamp("Verl2"),
             Timestamp("Rueckgabe"), Alpha("Bemerkung", 80) },
         1);
-    tables << Table(Own("VerlPersonen"),
+    tables << Table(QString(TableNames::VerlPersonen),
         { Auto("LfdNr"), Alpha("Nachname", 30), Alpha("Vorname", 30), Alpha("Titel", 10), Alpha("Firma", 30),
             Alpha("Strasse", 40), Alpha("Land", 3), Alpha("PLZ", 5), Alpha("Ort", 40), Alpha("TelPrivat", 30),
             Alpha("TelDienst", 30), Alpha("EMail", 60), Memo("Kommentar") },
         1);
-    tables << Lookup("Videonormen", 15, false, false);
+    tables << Lookup(TableNames::Videonormen, 15, false, false);
     return tables;
 }
 
@@ -317,8 +313,8 @@ const TableDef &CatalogueTable(const QString &name)
 
 const QStringList &ProtectedCatalogueTables()
 {
-    static const QStringList names { Own("Aufnahmen"), Own("Kategorien"), Own("Medien"), Own("Piktogramme"),
-        Own("VerlInfos") };
+    static const QStringList names { QString(TableNames::Aufnahmen), QString(TableNames::Kategorien),
+        QString(TableNames::Medien), QString(TableNames::Piktogramme), QString(TableNames::VerlInfos) };
     return names;
 }
 

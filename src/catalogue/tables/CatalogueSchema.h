@@ -21,6 +21,50 @@
 // The prefix of every catalogue table name.
 inline constexpr QLatin1StringView CatalogueTablePrefix { "TVX2" };
 
+// The names of the fixed tables under the standard prefix, for every
+// routine that opens one; nothing else spells them.
+namespace TableNames {
+inline constexpr QLatin1StringView Artikel { "TVX2-Artikel" };
+inline constexpr QLatin1StringView AufnDateien { "TVX2-AufnDateien" };
+inline constexpr QLatin1StringView AufnGeraete { "TVX2-AufnGeraete" };
+inline constexpr QLatin1StringView AufnOpts { "TVX2-AufnOpts" };
+inline constexpr QLatin1StringView Aufnahmen { "TVX2-Aufnahmen" };
+inline constexpr QLatin1StringView BildInfos { "TVX2-BildInfos" };
+inline constexpr QLatin1StringView Bilder { "TVX2-Bilder" };
+inline constexpr QLatin1StringView EinLayouts { "TVX2-EinLayouts" };
+inline constexpr QLatin1StringView Einleger { "TVX2-Einleger" };
+inline constexpr QLatin1StringView EtiLayouts { "TVX2-EtiLayouts" };
+inline constexpr QLatin1StringView Etiketten { "TVX2-Etiketten" };
+inline constexpr QLatin1StringView ExtMedien { "TVX2-ExtMedien" };
+inline constexpr QLatin1StringView GenArten { "TVX2-GenArten" };
+inline constexpr QLatin1StringView IntMedien { "TVX2-IntMedien" };
+inline constexpr QLatin1StringView Kassetten { "TVX2-Kassetten" };
+inline constexpr QLatin1StringView Kategorien { "TVX2-Kategorien" };
+inline constexpr QLatin1StringView Klassen { "TVX2-Klassen" };
+inline constexpr QLatin1StringView MVInfoDesign { "TVX2-MVInfoDesign" };
+inline constexpr QLatin1StringView MedAnwInfos { "TVX2-MedAnwInfos" };
+inline constexpr QLatin1StringView MedHersteller { "TVX2-MedHersteller" };
+inline constexpr QLatin1StringView MedLaengen { "TVX2-MedLaengen" };
+inline constexpr QLatin1StringView MedSysteme { "TVX2-MedSysteme" };
+inline constexpr QLatin1StringView MedTypen { "TVX2-MedTypen" };
+inline constexpr QLatin1StringView Medien { "TVX2-Medien" };
+inline constexpr QLatin1StringView Musik { "TVX2-Musik" };
+inline constexpr QLatin1StringView Pers_Fkts { "TVX2-Pers_Fkts" };
+inline constexpr QLatin1StringView Pers_Infos { "TVX2-Pers_Infos" };
+inline constexpr QLatin1StringView Piktogramme { "TVX2-Piktogramme" };
+inline constexpr QLatin1StringView Projekte { "TVX2-Projekte" };
+inline constexpr QLatin1StringView QualitaetBild { "TVX2-QualitaetBild" };
+inline constexpr QLatin1StringView QualitaetTon { "TVX2-QualitaetTon" };
+inline constexpr QLatin1StringView Sprachen { "TVX2-Sprachen" };
+inline constexpr QLatin1StringView Standorte { "TVX2-Standorte" };
+inline constexpr QLatin1StringView Stw_Infos { "TVX2-Stw_Infos" };
+inline constexpr QLatin1StringView Szenen { "TVX2-Szenen" };
+inline constexpr QLatin1StringView TonInfos { "TVX2-TonInfos" };
+inline constexpr QLatin1StringView VerlInfos { "TVX2-VerlInfos" };
+inline constexpr QLatin1StringView VerlPersonen { "TVX2-VerlPersonen" };
+inline constexpr QLatin1StringView Videonormen { "TVX2-Videonormen" };
+} // namespace TableNames
+
 // The person categories 1 to 7 come with every new database.
 inline constexpr int BuiltInPersCategoryCount = 7;
 

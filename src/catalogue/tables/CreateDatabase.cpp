@@ -589,21 +589,21 @@ using Filler = void (*)(TMyTable &);
 const std::map<QString, Filler> &Fillers()
 {
     static const std::map<QString, Filler> fillers {
-        { CatalogueTableName(QStringLiteral("Artikel")), FillArtikel },
-        { CatalogueTableName(QStringLiteral("AufnOpts")), FillAufnOpts },
-        { CatalogueTableName(QStringLiteral("EinLayouts")), FillEinLayouts },
-        { CatalogueTableName(QStringLiteral("EtiLayouts")), FillEtiLayouts },
-        { CatalogueTableName(QStringLiteral("GenArten")), FillGenArten },
-        { CatalogueTableName(QStringLiteral("Kategorien")), FillKategorien },
-        { CatalogueTableName(QStringLiteral("MedSysteme")), FillMedSysteme },
-        { CatalogueTableName(QStringLiteral("MedLaengen")), FillMedLaengen },
-        { CatalogueTableName(QStringLiteral("MVInfoDesign")), FillMVInfoDesign },
-        { CatalogueTableName(QStringLiteral("Pers_Fkts")), FillPersFkts },
-        { CatalogueTableName(QStringLiteral("Pers_Infos")), FillPersInfos },
-        { CatalogueTableName(QStringLiteral("Piktogramme")), FillPiktogramme },
-        { CatalogueTableName(QStringLiteral("Sprachen")), FillSprachen },
-        { CatalogueTableName(QStringLiteral("Standorte")), FillStandorte },
-        { CatalogueTableName(QStringLiteral("Videonormen")), FillVideonormen },
+        { TableNames::Artikel, FillArtikel },
+        { TableNames::AufnOpts, FillAufnOpts },
+        { TableNames::EinLayouts, FillEinLayouts },
+        { TableNames::EtiLayouts, FillEtiLayouts },
+        { TableNames::GenArten, FillGenArten },
+        { TableNames::Kategorien, FillKategorien },
+        { TableNames::MedSysteme, FillMedSysteme },
+        { TableNames::MedLaengen, FillMedLaengen },
+        { TableNames::MVInfoDesign, FillMVInfoDesign },
+        { TableNames::Pers_Fkts, FillPersFkts },
+        { TableNames::Pers_Infos, FillPersInfos },
+        { TableNames::Piktogramme, FillPiktogramme },
+        { TableNames::Sprachen, FillSprachen },
+        { TableNames::Standorte, FillStandorte },
+        { TableNames::Videonormen, FillVideonormen },
     };
     return fillers;
 }

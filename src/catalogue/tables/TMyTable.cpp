@@ -22,24 +22,6 @@ QString &tablesFolder()
     return folder;
 }
 
-// Engine codes by the kind of table error they become.
-quint8 kindOfEngineCode(int code)
-{
-    switch (code) {
-    case engine::ErrorCode::TableBusy:
-    case engine::ErrorCode::FileLocked:
-    case 11270: // several network control files in use
-        return 1;
-    case engine::ErrorCode::Damaged:
-    case engine::ErrorCode::TableCorrupt:
-    case engine::ErrorCode::IndexMissing:
-    case engine::ErrorCode::IndexOutOfDate:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 void deregister(TMyTable *table)
 {
     auto &tables = openTables();
@@ -54,12 +36,28 @@ bool isRegistered(const TMyTable *table)
 
 } // namespace
 
+quint8 TabErrorKindOfEngineCode(int code)
+{
+    switch (code) {
+    case engine::ErrorCode::TableBusy:
+    case engine::ErrorCode::FileLocked:
+    case NetControlFilesInUse:
+        return TabErrorKind::Locked;
+    case engine::ErrorCode::Damaged:
+    case engine::ErrorCode::TableCorrupt:
+    case engine::ErrorCode::IndexMissing:
+    case engine::ErrorCode::IndexOutOfDate:
+        return TabErrorKind::Damaged;
+    default:
+        return TabErrorKind::Other;
+    }
+}
+
 ETabError::ETabError(quint8 kind, const QString &tableName, const QString &fieldName, const QString &message)
-    : Kind(kind)
+    : Exception(message)
+    , Kind(kind)
     , TableName(tableName)
     , FieldName(fieldName)
-    , m_message(message)
-    , m_what(message.toStdString())
 { }
 
 TMyTable::~TMyTable()
@@ -139,7 +137,7 @@ TMyTable *OpenTableAt(const QString &folder, const QString &tableName, const QSt
             table->setIndexName(indexName);
         table->open();
     } catch (const engine::EngineError &error) {
-        throw ETabError(kindOfEngineCode(error.code()), tableName, QString(), error.message());
+        throw ETabError(TabErrorKindOfEngineCode(error.code()), tableName, QString(), error.message());
     } catch (const ETabError &) {
         throw;
     } catch (const std::exception &error) {

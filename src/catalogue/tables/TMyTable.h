@@ -1,13 +1,11 @@
 #pragma once
 
 #include "EngineError.h"
+#include "Exception.h"
 #include "Table.h"
 
 #include <QList>
 #include <QString>
-
-#include <exception>
-#include <string>
 
 // The failure of opening or reading a catalogue table, with the kind that
 // tells the caller what went wrong:
@@ -16,22 +14,32 @@
 //  2 the table or an index is damaged, or the primary index is missing;
 //  3 a field that must exist is missing;
 //  5 any failure while the database version is read.
-class ETabError : public std::exception
+class ETabError : public Exception
 {
 public:
     ETabError(quint8 kind, const QString &tableName, const QString &fieldName, const QString &message);
 
-    const char *what() const noexcept override { return m_what.c_str(); }
-    QString Message() const { return m_message; }
-
     quint8 Kind;
     QString TableName;
     QString FieldName;
-
-private:
-    QString m_message;
-    std::string m_what;
 };
+
+// The kinds above by name.
+namespace TabErrorKind {
+constexpr quint8 Other = 0;
+constexpr quint8 Locked = 1;
+constexpr quint8 Damaged = 2;
+constexpr quint8 FieldMissing = 3;
+constexpr quint8 Version = 5;
+} // namespace TabErrorKind
+
+// Several network control files in use: a code of the engine the catalogue
+// format was designed for, read as a lock conflict wherever it appears.
+constexpr int NetControlFilesInUse = 11270;
+
+// The one classification of engine codes: the kind of table error an engine
+// error becomes, when a table opens and when a database is opened.
+quint8 TabErrorKindOfEngineCode(int code);
 
 using EDatabaseError = engine::DatabaseError;
 using EDBEngineError = engine::EngineError;

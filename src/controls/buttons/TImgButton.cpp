@@ -49,6 +49,14 @@ void SetHelpContext(QWidget *widget, int context)
     widget->setProperty("HelpContext", context);
 }
 
+bool OpenHelpContext(int context)
+{
+    if (!helpHandler())
+        return false;
+    helpHandler()(context);
+    return true;
+}
+
 ButtonImageList::ButtonImageList(const TMyImageList *list)
     : alpha(list)
 { }
@@ -102,8 +110,16 @@ TImgButtonKind TImgButton::Kind() const
     if (m_kind != bkCustom
         && (isDefault() != KindIsDefault(m_kind) || m_cancel != KindIsCancel(m_kind)
             || m_modalResult != KindModalResult(m_kind)))
-        const_cast<TImgButton *>(this)->makeCustom();
+        const_cast<TImgButton *>(this)->dropKindKeepingPicture();
     return m_kind;
+}
+
+void TImgButton::dropKindKeepingPicture()
+{
+    m_defaultImages = true;
+    m_enabledIndex = KindImageIndex(m_kind);
+    m_disabledIndex = m_enabledIndex;
+    m_kind = bkCustom;
 }
 
 void TImgButton::SetKind(TImgButtonKind kind)

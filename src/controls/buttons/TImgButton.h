@@ -2,6 +2,7 @@
 
 #include "ImageButtonKinds.h"
 #include "StandardButtonImages.h"
+#include "TMyImageList.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -9,7 +10,6 @@
 #include <functional>
 
 class MaskedImageList;
-class TMyImageList;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
@@ -19,6 +19,9 @@ void SetHelpContextHandler(HelpContextHandler handler);
 // The help context of a widget (its "HelpContext" property), 0 when none.
 int HelpContextOf(const QWidget *widget);
 void SetHelpContext(QWidget *widget, int context);
+// Opens the help for the context through the installed handler; false
+// when none is installed.
+bool OpenHelpContext(int context);
 
 // A list a button draws from: ours (alpha, greyed when disabled) or a
 // classic masked list (embossed when disabled). Neither is owned; a TMyImageList
@@ -50,7 +53,8 @@ public:
     TImgButton(TImgButtonKind kind, QWidget *parent = nullptr);
 
     // A button whose default or cancel role or modal result no longer
-    // matches its kind reports (and becomes) bkCustom.
+    // matches its kind reports (and becomes) bkCustom; it keeps showing the
+    // kind's picture (as the standard picture of its own index).
     TImgButtonKind Kind() const;
     void SetKind(TImgButtonKind kind);
 
@@ -119,6 +123,7 @@ protected:
 private:
     void clickedByUser();
     void makeCustom() { m_kind = bkCustom; }
+    void dropKindKeepingPicture();
     void watch(const ButtonImageList &list);
     void watchWindow();
 

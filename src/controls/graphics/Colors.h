@@ -14,20 +14,13 @@
 
 inline constexpr TColor clTransparent = 0x10FFFFFF;
 
-// System colours: the high byte set, the index in the low byte.
-inline constexpr TColor SystemColor(int index)
+// A system colour: the high byte set, the index (the Windows numbering) in
+// the low byte. The controls' own names for them (clBtnFace and the like)
+// are in the panel library's DrawColors.h.
+inline constexpr TColor MakeSystemColor(int index)
 {
     return TColor(0xFF000000u | quint32(index & 0xFF));
 }
-inline constexpr TColor clHighlight = SystemColor(13);
-inline constexpr TColor clHighlightText = SystemColor(14);
-inline constexpr TColor clBtnFace = SystemColor(15);
-inline constexpr TColor clBtnShadow = SystemColor(16);
-inline constexpr TColor clGrayText = SystemColor(17);
-inline constexpr TColor clBtnText = SystemColor(18);
-inline constexpr TColor clBtnHighlight = SystemColor(20);
-inline constexpr TColor clWindow = SystemColor(5);
-inline constexpr TColor clWindowText = SystemColor(8);
 
 struct TNamedColor
 {

@@ -132,7 +132,7 @@ void TNumberEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
     rewriteOnExit();
-    if (!checkRangeOnExit())
+    if (m_rangeCheckOnExit && !checkRangeOnExit())
         setFocus(Qt::OtherFocusReason);
     if (OnExit)
         OnExit(this);

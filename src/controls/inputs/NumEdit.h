@@ -31,6 +31,10 @@ public:
     void SetBlankAllowed(bool value) { m_blankAllowed = value; }
     bool CheckRange() const { return m_checkRange; }
     void SetCheckRange(bool value);
+    // Off in the number inputs, which check the range on leaving themselves
+    // and must see the value as typed.
+    bool RangeCheckOnExit() const { return m_rangeCheckOnExit; }
+    void SetRangeCheckOnExit(bool value) { m_rangeCheckOnExit = value; }
     TSoundType SoundOnError() const { return m_soundOnError; }
     void SetSoundOnError(TSoundType value) { m_soundOnError = value; }
     bool Thousands() const { return m_thousands; }
@@ -77,6 +81,7 @@ private:
     TLeftRight m_alignment = TLeftRight::taLeftJustify;
     bool m_blankAllowed = false;
     bool m_checkRange = false;
+    bool m_rangeCheckOnExit = true;
     TSoundType m_soundOnError = TSoundType::sndNone;
     int m_maxLength = 0;
 };

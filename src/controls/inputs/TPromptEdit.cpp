@@ -1,5 +1,7 @@
 #include "TPromptEdit.h"
 
+#include "FontSubstitution.h"
+
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -33,7 +35,7 @@ bool TPromptEdit::ShowsPrompt() const
 
 QFont TPromptEdit::promptFont() const
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(SubstituteFontFamily(QStringLiteral("Arial")));
     font.setPointSize(9);
     font.setItalic(true);
     return font;

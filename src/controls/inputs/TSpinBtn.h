@@ -23,6 +23,11 @@ public:
 
     bool AutoRepeat = true;
     int Kind() const { return m_kind; }
+    void SetKind(int kind)
+    {
+        m_kind = kind;
+        update();
+    }
     int State() const { return m_state; }
     void SetState(int state);
     bool Pressed() const { return m_pressed; }

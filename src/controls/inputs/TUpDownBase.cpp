@@ -181,6 +181,10 @@ bool TUpDownBase::eventFilter(QObject *watched, QEvent *event)
             OnEnter(this);
         break;
     case QEvent::FocusOut: {
+        // An edit in its QWidget destructor is no edit any more (its dynamic
+        // type is QWidget then): nothing to take over from it.
+        if (!associateEdit())
+            break;
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;

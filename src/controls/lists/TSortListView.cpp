@@ -186,14 +186,14 @@ void TSortListView::changeEvent(QEvent *event)
     }
 }
 
-void TSortListView::scrollContentsBy(int, int)
+void TSortListView::scrollContentsBy(int dx, int dy)
 {
     HideHint();
     m_header->SetOffset(horizontalScrollBar()->value());
     viewport()->update();
-    if (OnHorzScroll)
+    if (dx != 0 && OnHorzScroll)
         OnHorzScroll(this, horizontalScrollBar()->value());
-    if (OnVertScroll)
+    if (dy != 0 && OnVertScroll)
         OnVertScroll(this, verticalScrollBar()->value());
 }
 

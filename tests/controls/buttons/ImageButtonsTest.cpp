@@ -187,8 +187,9 @@ TEST(ImgButton, ChangingRoleOrResultMakesTheKindCustom)
     yes.SetModalResult(2);
     EXPECT_EQ(yes.Kind(), bkCustom);
     EXPECT_EQ(yes.Caption(), QStringLiteral("Ja"));
-    // A custom button has no standard picture.
-    EXPECT_EQ(yes.CurrentPicture().index, -1);
+    // It keeps the picture it had.
+    EXPECT_EQ(yes.CurrentPicture().index, KindImageIndex(bkYes));
+    EXPECT_EQ(yes.CurrentPicture().list.alpha, &StandardButtonImages(dsImages18));
 
     TImgButton cancel(bkCancel);
     cancel.SetCancel(false);

@@ -68,14 +68,14 @@ TEST(NamedColors, SystemColoursComeFromThePalette)
     palette.setColor(QPalette::Active, QPalette::Highlight, QColor(255, 0, 0));
     palette.setColor(QPalette::Active, QPalette::Button, QColor(0x12, 0x34, 0x56));
     QGuiApplication::setPalette(palette);
-    EXPECT_EQ(ColorToName(clHighlight), QStringLiteral("Rot"));
-    EXPECT_EQ(ColorToRGB(clBtnFace), RGBToColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(ColorToName(MakeSystemColor(13)), QStringLiteral("Rot"));
+    EXPECT_EQ(ColorToRGB(MakeSystemColor(15)), RGBToColor(0x12, 0x34, 0x56));
     quint8 r, g, b;
-    ColorToRGBBytes(clBtnFace, r, g, b);
+    ColorToRGBBytes(MakeSystemColor(15), r, g, b);
     EXPECT_EQ(r, 0x12);
     EXPECT_EQ(g, 0x34);
     EXPECT_EQ(b, 0x56);
-    EXPECT_EQ(ColorToRGB(SystemColor(200)), clBlack);
+    EXPECT_EQ(ColorToRGB(MakeSystemColor(200)), clBlack);
     QGuiApplication::setPalette(saved);
     EXPECT_EQ(ColorToQColor(clNone).alpha(), 0);
     EXPECT_EQ(ColorToQColor(clTransparent).alpha(), 0);

@@ -1,0 +1,65 @@
+#include "TColorButton.h"
+
+#include "Colors.h"
+#include "DrawColors.h"
+#include "TCustomZorPanel.h"
+
+#include <QPainter>
+
+TColorButton::TColorButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    resize(23, 22);
+}
+
+void TColorButton::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TColorButton::SetTransparent(bool value)
+{
+    if (value == m_transparent)
+        return;
+    m_transparent = value;
+    update();
+}
+
+bool TColorButton::DrawnDown() const
+{
+    return isEnabled() && (isDown() || isChecked());
+}
+
+const QPixmap &TColorButton::TransparentPattern()
+{
+    // Our own pattern: a small white and light-grey checkerboard.
+    static const QPixmap pattern = [] {
+        QPixmap pixmap(8, 8);
+        pixmap.fill(Qt::white);
+        QPainter painter(&pixmap);
+        painter.fillRect(0, 0, 4, 4, QColor(0xC0, 0xC0, 0xC0));
+        painter.fillRect(4, 4, 4, 4, QColor(0xC0, 0xC0, 0xC0));
+        return pixmap;
+    }();
+    return pattern;
+}
+
+void TColorButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPalette &pal = palette();
+    QRect r = rect();
+    if (m_transparent)
+        painter.fillRect(r, QBrush(TransparentPattern()));
+    else
+        painter.fillRect(r, ToQColor(ColorToRGB(m_color), pal));
+    Frame3D(painter, r, ToQColor(clBtnFace, pal), ToQColor(clBtnFace, pal), 1);
+    Frame3D(painter, r, ToQColor(clBtnShadow, pal), ToQColor(clBtnHighlight, pal), 2);
+    if (DrawnDown()) {
+        for (const QColor &outline : { QColor(Qt::black), QColor(Qt::white), QColor(Qt::black) })
+            Frame3D(painter, r, outline, outline, 1);
+    }
+}

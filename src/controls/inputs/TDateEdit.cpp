@@ -1,0 +1,366 @@
+#include "TDateEdit.h"
+
+#include "EditMask.h"
+#include "InputMessage.h"
+#include "StringHelpers.h"
+#include "TSoundType.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+TDateEditMasks BuildDateEditMasks(const QString &formattedSample)
+{
+    TDateEditMasks masks;
+    std::array<QString, 3> fields;
+    int field = 0;
+    for (const QChar c : formattedSample) {
+        if (c.isDigit()) {
+            fields[field] += c;
+            continue;
+        }
+        if (field == 0)
+            masks.Separator = c;
+        if (++field == 3)
+            break;
+    }
+    const QString separator = masks.Separator;
+    for (int i = 0; i < 3; ++i) {
+        const int number = fields[i].toInt();
+        masks.Order[i] = number == 10 ? 1 : number == 20 ? 0 : number <= 2000 ? 2 : 3;
+        if (i > 0) {
+            masks.DisplayFormat += separator;
+            masks.BlankText += separator;
+            masks.ZeroText += separator;
+        }
+        masks.FieldStart[i] = int(masks.ZeroText.size()) + 1;
+        static const char *const formats[] = { "dd", "mm", "yy", "yyyy" };
+        const QString format = QString::fromLatin1(formats[masks.Order[i]]);
+        masks.FieldLength[i] = int(format.size());
+        masks.DisplayFormat += format;
+        masks.BlankText += QString(format.size(), QLatin1Char(' '));
+        masks.ZeroText += QString(format.size(), QLatin1Char('0'));
+    }
+    QString zeros = masks.ZeroText;
+    zeros.replace(masks.Separator, QLatin1Char('/'));
+    masks.Mask = QLatin1Char('!') + zeros + QStringLiteral(";0;_");
+    return masks;
+}
+
+const TDateEditMasks &DateEditMasks()
+{
+    // The locale is pinned German: its short date format is "dd.MM.yyyy".
+    static const TDateEditMasks masks
+        = BuildDateEditMasks(QDate(2005, 10, 20).toString(QStringLiteral("dd.MM.yyyy")));
+    return masks;
+}
+
+QString DateZeroText(TDateZero zero)
+{
+    switch (zero) {
+    case TDateZero::dzClear:
+        return QString();
+    case TDateZero::dzBlanks:
+        return DateEditMasks().BlankText;
+    case TDateZero::dzZeros:
+        return DateEditMasks().ZeroText;
+    }
+    return QString();
+}
+
+QString DateToText(TDateZero zero, const QDate &date)
+{
+    if (!date.isValid())
+        return DateZeroText(zero);
+    return FormatDateWith(DateEditMasks().DisplayFormat, date.year(), date.month(), date.day());
+}
+
+QString PartialDateToEditText(TPartialDate date, TDateZero zero, bool editForm)
+{
+    if (date == 0)
+        return DateZeroText(zero);
+    if (!editForm) {
+        QString text;
+        FormatPartialDate(date, true, text);
+        return text;
+    }
+    const TDateEditMasks &masks = DateEditMasks();
+    QString text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            text += masks.Separator;
+        switch (masks.Order[i]) {
+        case 0:
+            text += ZeroPad(PartialDateDay(date), 2);
+            break;
+        case 1:
+            text += ZeroPad(PartialDateMonth(date), 2);
+            break;
+        case 2:
+            // A two-digit field takes a year of 100 or more with all its digits.
+            text += ZeroPad(PartialDateYear(date), 2);
+            break;
+        default:
+            text += ZeroPad(PartialDateYear(date), 4);
+        }
+    }
+    return text;
+}
+
+namespace {
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+int completeYear(int year)
+{
+    if (year >= 100)
+        return year;
+    const int pivot = CurrentYear() - TwoDigitYearCenturyWindow;
+    int full = (pivot / 100) * 100 + year;
+    if (full < pivot)
+        full += 100;
+    return full;
+}
+} // namespace
+
+bool ParseEditPartialDate(const QString &editText, TPartialDate &date)
+{
+    const TDateEditMasks &masks = DateEditMasks();
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        int number = editText.mid(masks.FieldStart[i] - 1, masks.FieldLength[i]).trimmed().toInt(&ok);
+        if (!ok)
+            number = 0;
+        switch (masks.Order[i]) {
+        case 0:
+            day = number;
+            break;
+        case 1:
+            month = number;
+            break;
+        default:
+            year = number;
+        }
+    }
+    if (month > 12)
+        return false;
+    year = completeYear(year);
+    // The length of the month in the completed year, so that leap years count.
+    if (month >= 1 && day > daysInMonth(year, month))
+        return false;
+    if (day > 31)
+        return false;
+    date = MakePartialDate(year, month, day);
+    return true;
+}
+
+// --- TDateEdit ---
+
+TDateEdit::TDateEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    resize(65, 21);
+    setText(DateEditMasks().ZeroText);
+}
+
+QString TDateEdit::ValidationErrorText()
+{
+    return QStringLiteral("Ungültiger Eingabewert. Mit der Taste ESC machen Sie die Änderungen rückgängig.");
+}
+
+void TDateEdit::SetAlignment(TLeftRight value)
+{
+    m_alignment = value;
+    setAlignment((value == TLeftRight::taRightJustify ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TDateEdit::SetDateZero(TDateZero value)
+{
+    if (value == m_dateZero)
+        return;
+    m_dateZero = value;
+    const bool noDate = m_useMyDate ? m_partialDate == 0 : !m_dateValue.isValid();
+    if (noDate && inputMask().isEmpty())
+        setText(DateZeroText(value));
+}
+
+void TDateEdit::SetUseMyDate(bool value)
+{
+    m_useMyDate = value;
+    update();
+}
+
+void TDateEdit::showValue(const QString &displayText)
+{
+    if (!inputMask().isEmpty()) {
+        // Focused: the edit form, which the mask can hold.
+        setText(m_useMyDate ? PartialDateToEditText(m_partialDate, TDateZero::dzZeros, true)
+                            : DateToText(TDateZero::dzZeros, m_dateValue));
+        setModified(false);
+        m_textBeforeEdit = text();
+    } else {
+        setText(displayText);
+    }
+}
+
+void TDateEdit::SetPartialDate(TPartialDate value)
+{
+    m_partialDate = value;
+    m_dateValue = value == 0 ? QDate()
+                             : QDate(PartialDateYear(value), std::max(PartialDateMonth(value), 1),
+                                 std::max(PartialDateDay(value), 1));
+    showValue(PartialDateToEditText(value, m_dateZero, false));
+}
+
+void TDateEdit::SetDate(const QDate &date)
+{
+    m_partialDate = DateToPartialDate(date);
+    m_dateValue = date.isValid() ? date : QDate();
+    showValue(DateToText(m_dateZero, m_dateValue));
+}
+
+QDate TDateEdit::GetDate()
+{
+    QDate date;
+    if (!TryStrToDate(text(), date))
+        date = QDate();
+    m_dateValue = date;
+    return date;
+}
+
+QString TDateEdit::editText() const
+{
+    // The mask's blanks read as blanks, at their positions.
+    QString shown = displayText();
+    if (!inputMask().isEmpty())
+        shown.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return shown;
+}
+
+void TDateEdit::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        if (m_reentering) {
+            m_reentering = false;
+        } else {
+            setInputMask(TranslateEditMask(DateEditMasks().Mask).InputMask);
+            if (m_useMyDate)
+                setText(m_partialDate == 0 ? DateEditMasks().ZeroText
+                                           : PartialDateToEditText(m_partialDate, TDateZero::dzZeros, true));
+            else
+                setText(
+                    m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue) : DateEditMasks().ZeroText);
+            setModified(false);
+            m_textBeforeEdit = text();
+        }
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void TDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    ValidateEdit();
+}
+
+void TDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !inputMask().isEmpty() && isModified()) {
+        setText(m_textBeforeEdit);
+        setModified(false);
+        selectAll();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TDateEdit::ShowDisplayText()
+{
+    setInputMask(QString());
+    setText(m_useMyDate ? PartialDateToEditText(m_partialDate, m_dateZero, false)
+                        : DateToText(m_dateZero, m_dateValue));
+}
+
+void TDateEdit::ValidateEdit()
+{
+    if (inputMask().isEmpty() || !isModified()) {
+        ShowDisplayText();
+        return;
+    }
+    const QString typed = editText();
+    QString digits;
+    for (const QChar c : typed)
+        if (c.isDigit())
+            digits += c;
+    bool allZeros = true;
+    for (const QChar c : digits)
+        if (c != QLatin1Char('0'))
+            allZeros = false;
+    if (allZeros) {
+        m_partialDate = 0;
+        m_dateValue = QDate();
+        ShowDisplayText();
+        return;
+    }
+    int errorPosition = 0;
+    if (Validate(typed, errorPosition)) {
+        ShowDisplayText();
+        return;
+    }
+    m_reentering = true;
+    setFocus(Qt::OtherFocusReason);
+    m_reentering = false;
+    setCursorPosition(errorPosition);
+    ValidateError();
+}
+
+bool TDateEdit::Validate(const QString &text, int &errorPosition)
+{
+    // Every digit of the mask is required.
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        errorPosition = int(blank);
+        return false;
+    }
+    errorPosition = 0;
+    if (m_useMyDate) {
+        TPartialDate date = 0;
+        if (!ParseEditPartialDate(text, date)) {
+            m_partialDate = 0;
+            return false;
+        }
+        m_partialDate = date;
+        m_dateValue = QDate(
+            PartialDateYear(date), std::max(PartialDateMonth(date), 1), std::max(PartialDateDay(date), 1));
+        return true;
+    }
+    QDate date;
+    if (!TryStrToDate(text, date)) {
+        m_dateValue = QDate();
+        return false;
+    }
+    m_dateValue = date;
+    m_partialDate = DateToPartialDate(date);
+    return true;
+}
+
+void TDateEdit::ValidateError()
+{
+    if (!OnError) {
+        BeepFor(TSoundType::sndError);
+        ShowInputError(this, ValidationErrorText());
+        return;
+    }
+    bool doReset = false;
+    OnError(this, text(), doReset);
+    if (doReset) {
+        setText(m_textBeforeEdit);
+        setModified(false);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ControlEvents.h"
+#include "NumEdit.h"
+#include "TPartialDate.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+#include <array>
+#include <functional>
+
+// The layout of the date fields, derived once from the locale's short date
+// format: the kinds of the three fields (0 day, 1 month, 2 two-digit year,
+// 3 four-digit year) in the locale's order, and the texts built from them.
+struct TDateEditMasks
+{
+    std::array<int, 3> Order {};
+    QChar Separator;
+    QString DisplayFormat; // classic notation: "dd.mm.yyyy"
+    QString BlankText; // "  .  .    "
+    QString ZeroText; // "00.00.0000"
+    std::array<int, 3> FieldStart {}; // 1-based
+    std::array<int, 3> FieldLength {};
+    QString Mask; // in the forms' mask notation: "!00/00/0000;0;_"
+};
+
+// Builds the layout from the locale's short form of 20 October 2005.
+TDateEditMasks BuildDateEditMasks(const QString &formattedSample);
+// The pinned German layout every date edit uses.
+const TDateEditMasks &DateEditMasks();
+
+enum class TDateZero { dzClear, dzBlanks, dzZeros };
+
+QString DateZeroText(TDateZero zero);
+QString DateToText(TDateZero zero, const QDate &date);
+QString PartialDateToEditText(TPartialDate date, TDateZero zero, bool editForm);
+// The three fields of an edit text (blanks for unknown parts) as a partial
+// date; false for a month above 12 or a day the month does not have.
+bool ParseEditPartialDate(const QString &editText, TPartialDate &date);
+
+class TDateEdit;
+using TDateEditError = std::function<void(TDateEdit *sender, const QString &input, bool &doReset)>;
+
+// A masked edit for one date: while focused it shows fixed-width digit
+// fields in the locale's order; without the focus the date in display form
+// or the DateZero text. With UseMyDate it holds a partial date whose day or
+// month may be unknown. A date that cannot be keeps the focus in the field,
+// as typed, and is reported (Esc undoes the typing).
+class TDateEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TDateEdit(QWidget *parent = nullptr);
+
+    TLeftRight Alignment() const { return m_alignment; }
+    void SetAlignment(TLeftRight value);
+    TDateZero DateZero() const { return m_dateZero; }
+    void SetDateZero(TDateZero value);
+    bool UseMyDate() const { return m_useMyDate; }
+    void SetUseMyDate(bool value);
+    TPartialDate PartialDate() const { return m_partialDate; }
+    void SetPartialDate(TPartialDate value);
+    QDate DateValue() const { return m_dateValue; }
+    void SetDate(const QDate &date);
+    QDate GetDate();
+
+    TDateEditError OnError;
+
+    static QString ValidationErrorText();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ValidateEdit();
+    bool Validate(const QString &text, int &errorPosition);
+    void ValidateError();
+    void ShowDisplayText();
+    QString editText() const;
+    void showValue(const QString &displayText);
+
+    TLeftRight m_alignment = TLeftRight::taLeftJustify;
+    TDateZero m_dateZero = TDateZero::dzZeros;
+    TPartialDate m_partialDate = 0;
+    bool m_useMyDate = false;
+    QDate m_dateValue;
+    bool m_reentering = false;
+    QString m_textBeforeEdit;
+};

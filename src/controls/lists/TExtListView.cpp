@@ -1,0 +1,503 @@
+#include "TExtListView.h"
+
+#include "StandardButtonImages.h"
+#include "TCustomZorPanel.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int barHeight = 30;
+constexpr int themedInset = 4;
+
+TImgButton *makeButton(QWidget *parent, const QString &name, int image, const QString &hint, bool enabled)
+{
+    auto *button = new TImgButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->SetDefaultSize(dsImages22);
+    button->SetDefaultImages(true);
+    button->SetEnabledIndex(image);
+    // "~" marks a line break in hints.
+    button->setToolTip(QString(hint).replace(QLatin1Char('~'), QLatin1Char('\n')));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(enabled);
+    button->resize(28, 28);
+    return button;
+}
+
+QIcon standardIcon(int image)
+{
+    return QIcon(QPixmap::fromImage(StandardButtonImages(dsImages22).Image(image)));
+}
+
+} // namespace
+
+// Starts and ends in-place editing through the owner, which decides whether
+// the edit may begin and what a finished edit does.
+class ExtListDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ExtListDelegate(TExtListView *owner)
+        : QStyledItemDelegate(owner)
+        , m_owner(owner)
+    {
+        connect(this, &QAbstractItemDelegate::closeEditor, this, [this] {
+            if (m_owner->m_editing)
+                m_owner->EndInPlaceEdit(m_owner->m_list->currentItem(), nullptr);
+        });
+    }
+
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_owner->BeginInPlaceEdit(m_owner->m_list->item(index.row())))
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        const auto *edit = qobject_cast<QLineEdit *>(editor);
+        const QString text = edit ? edit->text() : QString();
+        m_owner->EndInPlaceEdit(m_owner->m_list->item(index.row()), &text);
+    }
+
+private:
+    TExtListView *m_owner;
+};
+
+// The inner list: accepts only drags that start in itself, and moves the
+// entry through the owner instead of Qt's own row move.
+class ExtListWidget : public QListWidget
+{
+public:
+    ExtListWidget(TExtListView *owner, QWidget *parent)
+        : QListWidget(parent)
+        , m_owner(owner)
+    { }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->source() == this && m_owner->Enabled())
+            QListWidget::dragEnterEvent(event);
+        else
+            event->ignore();
+    }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (event->source() == this && m_owner->Enabled()) {
+            event->setDropAction(Qt::MoveAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        if (event->source() != this || !m_owner->Enabled()) {
+            event->ignore();
+            return;
+        }
+        const QListWidgetItem *target = itemAt(event->position().toPoint());
+        m_owner->DropOn(target ? row(target) : -1);
+        // Copy: Qt must not remove the source row, the owner has moved it.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+
+private:
+    TExtListView *m_owner;
+};
+
+TExtListView::TExtListView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TExtListView"));
+    resize(252, 160);
+
+    m_captionBar = new TZorPanel(this);
+    m_captionBar->setObjectName(QStringLiteral("CaptionBar"));
+    m_captionBar->SetAlignment(TAlignment::taLeftJustify);
+    m_captionBar->SetParentBackground(true);
+    m_captionBar->SetBevelOuter(TBevelCut::bvNone);
+    m_btnNew = makeButton(
+        m_captionBar, QStringLiteral("BtnNew"), 14, QStringLiteral("Neuen Eintrag in Liste einfügen"), true);
+    m_btnChange = makeButton(
+        m_captionBar, QStringLiteral("BtnChange"), 15, QStringLiteral("Markierten Eintrag ändern"), false);
+    m_btnDelete = makeButton(
+        m_captionBar, QStringLiteral("BtnDelete"), 13, QStringLiteral("Markierten Eintrag löschen"), false);
+
+    m_list = new ExtListWidget(this, this);
+    m_list->setObjectName(QStringLiteral("List"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setDragEnabled(true);
+    m_list->setAcceptDrops(true);
+    m_list->setDropIndicatorShown(true);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->setItemDelegate(new ExtListDelegate(this));
+    m_list->installEventFilter(this);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("ELVPopup"));
+    m_miNew = m_popup->addAction(standardIcon(14), QStringLiteral("&Neu"), this, &TExtListView::NewItem);
+    m_miChange
+        = m_popup->addAction(standardIcon(15), QStringLiteral("&Ändern"), this, &TExtListView::ChangeItem);
+    m_miDelete
+        = m_popup->addAction(standardIcon(13), QStringLiteral("&Löschen"), this, &TExtListView::DeleteItem);
+    m_rankActions << m_popup->addSeparator();
+    m_miUp = m_popup->addAction(standardIcon(22), QStringLiteral("Nach &Oben"), this, &TExtListView::MoveUp);
+    m_miDown
+        = m_popup->addAction(standardIcon(23), QStringLiteral("Nach &Unten"), this, &TExtListView::MoveDown);
+    m_rankActions << m_miUp << m_miDown << m_popup->addSeparator();
+    m_miStart = m_popup->addAction(
+        standardIcon(32), QStringLiteral("Zum &Anfang"), this, &TExtListView::MoveToStart);
+    m_miEnd
+        = m_popup->addAction(standardIcon(33), QStringLiteral("Zum &Ende"), this, &TExtListView::MoveToEnd);
+    m_rankActions << m_miStart << m_miEnd;
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_enabled && GetSelected())
+            m_popup->popup(m_list->viewport()->mapToGlobal(pos));
+    });
+
+    m_rankBar = new TZorPanel(this);
+    m_rankBar->setObjectName(QStringLiteral("RankBar"));
+    m_rankBar->SetCaption(QStringLiteral("Reihenfolge ändern"));
+    m_rankBar->SetAlignment(TAlignment::taLeftJustify);
+    m_rankBar->SetParentBackground(true);
+    m_rankBar->SetBevelOuter(TBevelCut::bvNone);
+    m_btnUp = makeButton(m_rankBar, QStringLiteral("BtnUp"), 22,
+        QStringLiteral("Markierten Eintrag um eine~Position nach oben verschieben."), false);
+    m_btnDown = makeButton(m_rankBar, QStringLiteral("BtnDown"), 23,
+        QStringLiteral("Markierten Eintrag um eine~Position nach unten verschieben."), false);
+    m_btnUp->setAutoRepeat(true);
+    m_btnDown->setAutoRepeat(true);
+
+    connect(m_btnNew, &QPushButton::clicked, this, &TExtListView::NewItem);
+    connect(m_btnChange, &QPushButton::clicked, this, &TExtListView::ChangeItem);
+    connect(m_btnDelete, &QPushButton::clicked, this, &TExtListView::DeleteItem);
+    connect(m_btnUp, &QPushButton::clicked, this, &TExtListView::MoveUp);
+    connect(m_btnDown, &QPushButton::clicked, this, &TExtListView::MoveDown);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &TExtListView::UpdateButtons);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_btnChange->isEnabled())
+            m_btnChange->click();
+    });
+    connect(m_list, &QListWidget::itemClicked, this, [this] {
+        if (QListWidgetItem *item = GetSelected(); item && OnClick)
+            OnClick(this, item);
+    });
+    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        if (OnChangeItem)
+            OnChangeItem(this, item);
+    });
+    UpdateButtons();
+    UpdateLayout();
+}
+
+TExtListView::~TExtListView() = default;
+
+QString TExtListView::Caption() const
+{
+    return m_captionBar->Caption();
+}
+
+void TExtListView::SetCaption(const QString &caption)
+{
+    m_captionBar->SetCaption(caption);
+}
+
+void TExtListView::SetName(const QString &name)
+{
+    if (Caption() == objectName())
+        SetCaption(name);
+    setObjectName(name);
+}
+
+QFont TExtListView::GetCaptionFont() const
+{
+    return m_captionBar->font();
+}
+
+void TExtListView::SetCaptionFont(const QFont &font)
+{
+    m_captionBar->setFont(font);
+}
+
+QFont TExtListView::GetRankFont() const
+{
+    return m_rankBar->font();
+}
+
+void TExtListView::SetRankFont(const QFont &font)
+{
+    m_rankBar->setFont(font);
+}
+
+void TExtListView::SetShowCaption(bool value)
+{
+    m_showCaption = value;
+    m_captionBar->setVisible(value);
+    UpdateLayout();
+}
+
+void TExtListView::SetShowRank(bool value)
+{
+    m_showRank = value;
+    m_rankBar->setVisible(value);
+    for (QAction *action : m_rankActions)
+        action->setVisible(value);
+    UpdateLayout();
+}
+
+QListWidgetItem *TExtListView::GetSelected() const
+{
+    const auto selected = m_list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void *TExtListView::ItemData(const QListWidgetItem *item)
+{
+    return item ? reinterpret_cast<void *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+QListWidgetItem *TExtListView::AddItem(const QString &caption, void *data)
+{
+    auto *item = new QListWidgetItem(caption);
+    item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled);
+    item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    m_list->addItem(item);
+    return item;
+}
+
+void TExtListView::UpdateButtons()
+{
+    QListWidgetItem *item = m_enabled ? GetSelected() : nullptr;
+    const int row = item ? m_list->row(item) : -1;
+    const bool notFirst = item && row > 0;
+    const bool notLast = item && row < m_list->count() - 1;
+    bool canEdit = item != nullptr;
+    bool canDelete = item != nullptr;
+    if (item && OnCanEdit)
+        OnCanEdit(this, item, canEdit);
+    if (item && OnCanDelete)
+        OnCanDelete(this, item, canDelete);
+    m_btnUp->setEnabled(notFirst);
+    m_miUp->setEnabled(notFirst);
+    m_miStart->setEnabled(notFirst);
+    m_btnDown->setEnabled(notLast);
+    m_miDown->setEnabled(notLast);
+    m_miEnd->setEnabled(notLast);
+    m_btnChange->setEnabled(canEdit);
+    m_miChange->setEnabled(canEdit);
+    m_btnDelete->setEnabled(canDelete);
+    m_miDelete->setEnabled(canDelete);
+}
+
+void TExtListView::SetEnabled(bool value)
+{
+    if (value == m_enabled)
+        return;
+    m_enabled = value;
+    m_captionBar->SetEnabled(value);
+    m_rankBar->SetEnabled(value);
+    UpdateButtons();
+    m_btnNew->setEnabled(value);
+    m_miNew->setEnabled(value);
+}
+
+void TExtListView::NewItem()
+{
+    if (!OnNewItem || !m_enabled)
+        return;
+    auto temporary = std::make_unique<QListWidgetItem>();
+    bool accept = true;
+    OnNewItem(this, temporary.get(), accept);
+    if (!accept)
+        return;
+    QListWidgetItem *item = AddItem(temporary->text(), ItemData(temporary.get()));
+    item->setIcon(temporary->icon());
+    m_list->setCurrentItem(item);
+    m_list->scrollToItem(item);
+}
+
+void TExtListView::ChangeItem()
+{
+    QListWidgetItem *item = GetSelected();
+    if (!item || !m_btnChange->isEnabled())
+        return;
+    if (OnBtnEdit)
+        OnBtnEdit(this, item);
+    else
+        m_list->editItem(item);
+}
+
+bool TExtListView::BeginInPlaceEdit(QListWidgetItem *item)
+{
+    if (!item || !m_btnChange->isEnabled())
+        return false;
+    if (OnBtnEdit) {
+        OnBtnEdit(this, item);
+        return false;
+    }
+    m_editing = true;
+    if (OnBeginEdit)
+        OnBeginEdit(this);
+    return true;
+}
+
+void TExtListView::EndInPlaceEdit(QListWidgetItem *item, const QString *newText)
+{
+    if (item && newText && *newText != item->text() && !newText->trimmed().isEmpty()) {
+        const QString old = item->text();
+        item->setText(*newText);
+        bool accept = true;
+        if (OnEditItem)
+            OnEditItem(this, item, accept);
+        if (!accept)
+            item->setText(old);
+    }
+    m_editing = false;
+    if (OnEndEdit)
+        OnEndEdit(this);
+}
+
+void TExtListView::DeleteItem()
+{
+    QListWidgetItem *item = GetSelected();
+    if (!item || !m_btnDelete->isEnabled())
+        return;
+    bool accept = true;
+    if (OnDeleteItem)
+        OnDeleteItem(this, item, accept);
+    if (!accept)
+        return;
+    delete item;
+    if (QListWidgetItem *focused = m_list->currentItem())
+        focused->setSelected(true);
+    Modified = true;
+    UpdateButtons();
+}
+
+void TExtListView::MoveItem(int target)
+{
+    QListWidgetItem *moved = GetSelected();
+    if (!moved)
+        return;
+    auto *copy = new QListWidgetItem(*moved);
+    m_list->insertItem(target, copy);
+    m_list->setCurrentItem(copy);
+    delete moved;
+    m_list->scrollToItem(copy);
+    Modified = true;
+    UpdateButtons();
+}
+
+void TExtListView::MoveUp()
+{
+    if (QListWidgetItem *item = GetSelected(); item && m_list->row(item) > 0)
+        MoveItem(m_list->row(item) - 1);
+}
+
+void TExtListView::MoveDown()
+{
+    // Inserted below the following entry before the old one disappears.
+    if (QListWidgetItem *item = GetSelected(); item && m_list->row(item) < m_list->count() - 1)
+        MoveItem(m_list->row(item) + 2);
+}
+
+void TExtListView::MoveToStart()
+{
+    if (QListWidgetItem *item = GetSelected(); item && m_list->row(item) > 0)
+        MoveItem(0);
+}
+
+void TExtListView::MoveToEnd()
+{
+    if (QListWidgetItem *item = GetSelected(); item && m_list->row(item) < m_list->count() - 1)
+        MoveItem(m_list->count());
+}
+
+void TExtListView::DropOn(int row)
+{
+    QListWidgetItem *item = GetSelected();
+    if (!m_enabled || !item)
+        return;
+    if (row < 0)
+        MoveItem(m_list->count());
+    else if (row != m_list->row(item))
+        MoveItem(row);
+}
+
+bool TExtListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyRelease && m_enabled && !m_editing) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Insert:
+            m_btnNew->click();
+            return true;
+        case Qt::Key_F2:
+            if (m_btnChange->isEnabled())
+                m_btnChange->click();
+            return true;
+        case Qt::Key_Delete:
+            if (m_btnDelete->isEnabled())
+                m_btnDelete->click();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TExtListView::UpdateLayout()
+{
+    const int width = this->width() - 2 * themedInset;
+    const int height = this->height() - 2 * themedInset;
+    m_captionBar->setGeometry(themedInset, themedInset, width, barHeight);
+    const int buttonTop = (barHeight - m_btnNew->height()) / 2;
+    m_btnDelete->move(width - 30, buttonTop);
+    m_btnChange->move(width - 60, buttonTop);
+    m_btnNew->move(width - 90, buttonTop);
+    const int listTop = themedInset + (m_showCaption ? barHeight + 1 : 0);
+    const int listHeight = height - (m_showCaption ? barHeight + 1 : 0) - (m_showRank ? barHeight + 1 : 0);
+    m_list->setGeometry(themedInset, listTop, width, std::max(0, listHeight));
+    if (m_showRank)
+        m_rankBar->setGeometry(themedInset, this->height() - 35, width, barHeight);
+    else
+        m_rankBar->move(themedInset, this->height() + 1);
+    m_btnDown->move(width - 30, buttonTop);
+    m_btnUp->move(width - 60, buttonTop);
+}
+
+void TExtListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    UpdateLayout();
+}
+
+void TExtListView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = rect();
+    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, this);
+}

@@ -1,0 +1,163 @@
+#include "TDlgColors.h"
+#include "TImgButton.h"
+#include "TInfoLabel.h"
+#include "TMyImageList.h"
+#include "TMyPageControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Key(QWidget *target, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+QString Shown(const TDlgColors &dialog)
+{
+    return dialog.PageControl()->currentWidget()->objectName();
+}
+
+QString NameLabel(const TDlgColors &dialog)
+{
+    return dialog.findChild<TInfoLabel *>(QStringLiteral("TxtFarbe"))->text();
+}
+
+void Save(QWidget &widget, const char *name)
+{
+    const QByteArray dir = qgetenv("TVX_PICTURE_DIR");
+    if (!dir.isEmpty())
+        widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name);
+}
+
+// Runs Execute and acts on the dialog once it is shown.
+bool RunDialog(TColor &color, bool allowTransparent, const std::function<void(TDlgColors &)> &act)
+{
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TDlgColors *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+    return TDlgColors::Execute(color, allowTransparent);
+}
+
+TEST(TDlgColors, OpensOnTheRightPage)
+{
+    TDlgColors dialog;
+    dialog.ShowColor(NamedGridColor(3, 8), false);
+    EXPECT_EQ(Shown(dialog), QStringLiteral("TSStandard"));
+    EXPECT_EQ(dialog.Model().Column(), 3);
+    EXPECT_EQ(dialog.Model().Row(), 8);
+    EXPECT_EQ(NameLabel(dialog), QStringLiteral("Mittleres Purpurrot"));
+    Save(dialog, "colordialog-standard.png");
+
+    TDlgColors other;
+    other.ShowColor(RGBToColor(10, 200, 30), false);
+    EXPECT_EQ(Shown(other), QStringLiteral("TSErweitert"));
+    EXPECT_EQ(other.Model().Column(), -1);
+    EXPECT_EQ(NameLabel(other), QStringLiteral("<Ohne Namen>"));
+    Save(other, "colordialog-extended.png");
+}
+
+TEST(TDlgColors, KeysSelectCells)
+{
+    TDlgColors dialog;
+    dialog.ShowColor(RGBToColor(0, 0, 1), false);
+    dialog.PageControl()->setCurrentIndex(0);
+    QWidget *grid = dialog.findChild<QWidget *>(QStringLiteral("DGColors"));
+    Key(grid, Qt::Key_C, QStringLiteral("c"));
+    EXPECT_EQ(dialog.Model().Column(), 2);
+    EXPECT_EQ(dialog.Model().Row(), 0);
+    Key(grid, Qt::Key_3, QStringLiteral("3"));
+    EXPECT_EQ(dialog.Model().Row(), 3);
+    EXPECT_EQ(NameLabel(dialog), QStringLiteral("Helles Goldgelb"));
+    Key(grid, Qt::Key_M, QStringLiteral("m"));
+    Key(grid, Qt::Key_Right, QString());
+    EXPECT_EQ(dialog.Model().Column(), 12);
+    EXPECT_EQ(dialog.ResultColor(), NamedGridColor(12, 3));
+    // On the other page the keys are the editor's.
+    dialog.PageControl()->setCurrentIndex(1);
+    Key(grid, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(dialog.Model().Column(), 12);
+}
+
+TEST(TDlgColors, TransparencyHidesTheEditor)
+{
+    TDlgColors dialog;
+    dialog.ShowColor(clTransparent, true);
+    auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("CBTransparent"));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(dialog.TransparentChecked());
+    EXPECT_EQ(NameLabel(dialog), QStringLiteral("Transparent"));
+    EXPECT_FALSE(dialog.PageControl()->isTabVisible(1));
+    EXPECT_EQ(dialog.ResultColor(), clTransparent);
+    Save(dialog, "colordialog-transparent.png");
+    dialog.PressCell(0, 0);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(dialog.PageControl()->isTabVisible(1));
+    EXPECT_EQ(NameLabel(dialog), QStringLiteral("Kastanienbraun"));
+
+    // Without transparency allowed the box's page is not shown.
+    TDlgColors plain;
+    plain.ShowColor(clTransparent, false);
+    EXPECT_FALSE(plain.TransparentChecked());
+    EXPECT_EQ(plain.ResultColor(), clWhite);
+}
+
+TEST(TDlgColors, PickingOnTheEditor)
+{
+    TDlgColors dialog;
+    dialog.ShowColor(RGBToColor(1, 2, 3), false);
+    ASSERT_EQ(Shown(dialog), QStringLiteral("TSErweitert"));
+    dialog.PickSpace(QPoint(170, 200));
+    EXPECT_EQ(dialog.Model().S(), 255);
+    EXPECT_EQ(dialog.Model().V(), 111);
+    EXPECT_EQ(dialog.ResultColor(), HSVToColor(170, 255, 111));
+    dialog.PickSlider(2 + 64);
+    EXPECT_EQ(dialog.Model().H(), 170);
+    EXPECT_EQ(dialog.Model().S(), 128);
+    EXPECT_EQ(dialog.Model().V(), 255);
+    // Back on the grid page the colour is looked up again.
+    dialog.PageControl()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Model().Column(), -1);
+    dialog.PageControl()->setCurrentIndex(1);
+    dialog.PickSpace(QPoint(0, 0));
+    EXPECT_EQ(NameLabel(dialog), QStringLiteral("Weiß"));
+    dialog.PageControl()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Model().Column(), 12);
+    EXPECT_EQ(dialog.Model().Row(), 10);
+}
+
+TEST(TDlgColors, ExecuteReturnsTheChosenColour)
+{
+    TColor color = clBlack;
+    EXPECT_TRUE(RunDialog(color, false, [](TDlgColors &dialog) {
+        dialog.PressCell(7, 7);
+        dialog.findChild<TImgButton *>(QStringLiteral("BtnOK"))->click();
+    }));
+    EXPECT_EQ(color, NamedGridColor(7, 7));
+
+    color = clLime;
+    EXPECT_FALSE(RunDialog(color, false, [](TDlgColors &dialog) {
+        dialog.PressCell(1, 1);
+        dialog.findChild<TImgButton *>(QStringLiteral("BtnCancel"))->click();
+    }));
+    EXPECT_EQ(color, clLime);
+
+    color = clRed;
+    EXPECT_TRUE(RunDialog(color, true, [](TDlgColors &dialog) {
+        dialog.findChild<QCheckBox *>(QStringLiteral("CBTransparent"))->setChecked(true);
+        dialog.findChild<TImgButton *>(QStringLiteral("BtnOK"))->click();
+    }));
+    EXPECT_EQ(color, clTransparent);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorText.h"
+#include "SystemColors.h"
 #include "TColor.h"
 
 #include <QColor>
@@ -15,11 +16,10 @@
 inline constexpr TColor clTransparent = 0x10FFFFFF;
 
 // A system colour: the high byte set, the index (the Windows numbering) in
-// the low byte. The controls' own names for them (clBtnFace and the like)
-// are in the panel library's DrawColors.h.
+// the low byte; the names (clBtnFace and the like) are in SystemColors.h.
 inline constexpr TColor MakeSystemColor(int index)
 {
-    return TColor(0xFF000000u | quint32(index & 0xFF));
+    return SystemColor(index);
 }
 
 struct TNamedColor

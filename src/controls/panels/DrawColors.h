@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorText.h"
+#include "SystemColors.h"
 #include "TColor.h"
 
 #include <QColor>
@@ -9,17 +10,6 @@
 #include <QString>
 
 class QPainter;
-
-// The system colours the library's controls draw with, stored as the
-// program stores them ($FF0000nn) and mapped onto the widget's palette only
-// where they are drawn, so a desktop theme shows through.
-inline constexpr TColor clWindow = TColor(0xFF000005u);
-inline constexpr TColor clWindowFrame = TColor(0xFF000006u);
-inline constexpr TColor clWindowText = TColor(0xFF000008u);
-inline constexpr TColor clBtnFace = TColor(0xFF00000Fu);
-inline constexpr TColor clBtnShadow = TColor(0xFF000010u);
-inline constexpr TColor clBtnText = TColor(0xFF000012u);
-inline constexpr TColor clBtnHighlight = TColor(0xFF000014u);
 
 // $00BBGGRR or a system colour as a QColor; the special values (none,
 // default, transparent) give an invalid colour, which draws nothing.

@@ -302,7 +302,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
     std::shared_ptr<engine::Database> held;
     try {
         if (!tablesFolder.isEmpty() && QFileInfo(tablesFolder).isDir()
-            && engine::Database::tableMayExist(tablesFolder, CategoriesTable)) {
+            && engine::Database::tableMayExist(tablesFolder, TableNames::Kategorien)) {
             try {
                 held = engine::Database::open(tablesFolder);
                 held->hold(true);
@@ -310,7 +310,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
                 held.reset();
                 // Anything but the lock is for the version check to report.
                 if (resultOfEngineCode(error.code()) == OpenResultLocked)
-                    throw ETabError(1, CategoriesTable, QString(), error.message());
+                    throw ETabError(1, TableNames::Kategorien, QString(), error.message());
             }
         }
         int major = CurrentMajorVersion;
@@ -431,7 +431,7 @@ quint8 CheckDatabaseVersion(const QString &tableName, int &expectedMajor)
         // meets the lock first; only other failures are version errors.
         if (error.Kind == 1)
             throw;
-        throw ETabError(5, QString(), QString(), error.Message());
+        throw ETabError(5, QString(), QString(), error.message());
     } catch (const engine::EngineError &error) {
         throw ETabError(resultOfEngineCode(error.code()) == OpenResultLocked ? 1 : 5, QString(), QString(),
             error.message());

@@ -11,8 +11,7 @@
 
 #include <QTimer>
 
-#include <csignal>
-#include <cstdlib>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -21,6 +20,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorva's Tramvex"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tramvex"));
+    // Only the exit command ends the program, never a window that closes.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     InitBasics();
     EnsureSingleInstance(QStringLiteral("Zorva's Tramvex"));
@@ -55,6 +56,12 @@ int main(int argc, char **argv)
         if (form->StartState() != TFrmMenue::TStartState::Running)
             return;
         closer->stop();
+        // TVX_REPORT_STARTED: one line on the standard output once the main
+        // window shows with its database loaded (for timings of the start).
+        if (qEnvironmentVariableIsSet("TVX_REPORT_STARTED")) {
+            std::fputs("started\n", stdout);
+            std::fflush(stdout);
+        }
         if (closeRequested)
             QTimer::singleShot(closeAfter, form, [form] { form->close(); });
     });

@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -1350,11 +1351,11 @@ void TFrmMenue::terminate()
 
 void TFrmMenue::closeEvent(QCloseEvent *event)
 {
+    // Refused unless confirmed, also when the question itself fails.
+    event->ignore();
     QAction *exit = FActions.value(QStringLiteral("AcProgExit"));
     if (exit->isEnabled() && ConfirmExitProgram())
         event->accept();
-    else
-        event->ignore();
 }
 
 void TFrmMenue::saveSettings()
@@ -1457,7 +1458,10 @@ void TFrmMenue::AppException(std::exception_ptr error)
         } catch (...) {
             MsgException->ExecuteFmt({ QStringLiteral("Unbekannter Fehler"), SevereAdvice });
         }
+    } catch (const std::exception &e) {
+        // A failure while reporting a failure only goes to the error output.
+        std::fprintf(stderr, "tramvex: %s\n", e.what());
     } catch (...) {
-        // A failure while reporting a failure is not reported again.
+        std::fprintf(stderr, "tramvex: unknown failure while reporting a failure\n");
     }
 }

@@ -244,7 +244,7 @@ TEST_F(TableLayerTest, PackingKeepsTheOpenStateAndCanProtect)
     delete closed;
     const ETabError refused = openError(folder, "TVX2-Etiketten");
     EXPECT_EQ(refused.Kind, 0) << "a protected table needs its password";
-    EXPECT_NE(refused.Message(), QStringLiteral("opened"));
+    EXPECT_NE(refused.message(), QStringLiteral("opened"));
     engine::Session::instance().addPassword(QStringLiteral("Kennwort"));
     EXPECT_EQ(openError(folder, "TVX2-Etiketten").Kind, OpenedKind);
 }

@@ -634,9 +634,11 @@ TEST_F(DatabaseSessionTest, CreationKilledAtRandomMomentsLeavesAUsableFolder)
 {
     CloseDatabaseFiles();
     std::mt19937 random(1216);
-    // Child start-up comes before "start"; the creation itself takes about
-    // this long here, so the kills spread over all of it.
-    std::uniform_int_distribution<int> delayMs(0, 700);
+    // Child start-up comes before "start". Every other kill lands in the
+    // first milliseconds, where the catalogue file comes into being; the
+    // rest spread over the whole creation.
+    std::uniform_int_distribution<int> earlyMs(0, 15);
+    std::uniform_int_distribution<int> anyMs(0, 700);
     int completed = 0;
     for (int kill = 0; kill < 20; ++kill) {
         SCOPED_TRACE(kill);
@@ -648,7 +650,7 @@ TEST_F(DatabaseSessionTest, CreationKilledAtRandomMomentsLeavesAUsableFolder)
             ChildReaper creator { testsupport::startChild(
                 QStringLiteral("createDatabaseTables"), { tables }) };
             ASSERT_EQ(testsupport::readChildLine(creator.child), QStringLiteral("start"));
-            QThread::msleep(static_cast<unsigned long>(delayMs(random)));
+            QThread::msleep(static_cast<unsigned long>(kill % 2 == 0 ? earlyMs(random) : anyMs(random)));
         }
         OpenDatabaseIni(folder, QStringLiteral("Neu"));
         quint8 result = OpenDatabaseFiles(tables);

@@ -310,7 +310,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
                 held.reset();
                 // Anything but the lock is for the version check to report.
                 if (resultOfEngineCode(error.code()) == OpenResultLocked)
-                    throw ETabError(1, TableNames::Kategorien, QString(), error.message());
+                    throw ETabError(TabErrorKind::Locked, TableNames::Kategorien, QString(), error.message());
             }
         }
         int major = CurrentMajorVersion;
@@ -429,14 +429,15 @@ quint8 CheckDatabaseVersion(const QString &tableName, int &expectedMajor)
     } catch (const ETabError &error) {
         // A database another program holds is locked, whichever table
         // meets the lock first; only other failures are version errors.
-        if (error.Kind == 1)
+        if (error.Kind == TabErrorKind::Locked)
             throw;
-        throw ETabError(5, QString(), QString(), error.message());
+        throw ETabError(TabErrorKind::Version, QString(), QString(), error.message());
     } catch (const engine::EngineError &error) {
-        throw ETabError(resultOfEngineCode(error.code()) == OpenResultLocked ? 1 : 5, QString(), QString(),
+        const quint8 kind = TabErrorKindOfEngineCode(error.code());
+        throw ETabError(kind == TabErrorKind::Locked ? kind : TabErrorKind::Version, QString(), QString(),
             error.message());
     } catch (const std::exception &error) {
-        throw ETabError(5, QString(), QString(), messageOf(error));
+        throw ETabError(TabErrorKind::Version, QString(), QString(), messageOf(error));
     }
 }
 

@@ -57,6 +57,8 @@ StartRun StartProgram()
 {
     const QByteArray home = QFile::encodeName(scratch().filePath(QStringLiteral("home")));
     QDir().mkpath(QString::fromLocal8Bit(home) + QStringLiteral("/data/Tramvex"));
+    QFile::setPermissions(
+        QString::fromLocal8Bit(home), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     {
         QFile options(QString::fromLocal8Bit(home) + QStringLiteral("/data/Tramvex/TVX2_Main.inf"));
         if (options.open(QIODevice::WriteOnly))

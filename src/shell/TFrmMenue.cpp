@@ -8,19 +8,23 @@
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
 #include "MediaModel.h"
+#include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "ShellCommands.h"
+#include "StandardButtonImages.h"
 #include "TDMPiktogramme.h"
 #include "TDlgPassword.h"
 #include "TDlgProgInfos.h"
 #include "TExtDialog.h"
 #include "TFrmWillkommen.h"
 #include "TMsgMemoryError.h"
+#include "TMyImageList.h"
 #include "TMyMemIniFile.h"
 #include "TMyMemIniFileControls.h"
 #include "TMyTable.h"
+#include "TPartialDate.h"
 #include "TSortList.h"
 #include "TView.h"
 
@@ -186,6 +190,13 @@ void addButtons(TExtDialog *dialog, const QStringList &captions)
     for (const QString &caption : captions)
         dialog->AddButton(caption, false, -1, -1);
     dialog->SetLoading(false);
+}
+
+// The toolbar's picture of a button kind: the desktop theme's icon where it
+// has one, else our own (the standard button pictures at 22 pixels).
+QIcon toolIcon(TImgButtonKind kind)
+{
+    return QIcon(QPixmap::fromImage(StandardButtonImages(dsImages22).Image(int(kind) - 1)));
 }
 
 const QString SevereAdvice = QStringLiteral("Es wird empfohlen, das Programm zu beenden!");
@@ -620,27 +631,27 @@ void TFrmMenue::createToolBar()
     {
         const char *button;
         const char *action;
-        const char *icon;
+        TImgButtonKind kind;
         bool separatorAfter;
     };
     static const Def defs[] = {
-        { "TBProgExit", "AcProgExit", "application-exit", true },
-        { "TBQuickInfo", nullptr, "view-sidetree", true },
-        { "TBMedienVerw", "AcMedienVerw", "media-optical", false },
-        { "TBOrganisieren", "AcOrganisieren", "view-list-details", false },
-        { "TBSuchen", "AcSuchen", "edit-find", false },
-        { "TBDrucken", "AcDrucken", "document-print", false },
-        { "TBStatistik", "AcStatistik", "office-chart-bar", false },
-        { "TBVerleihVerw", "AcExVerleihVerw", "contact-new", false },
-        { "TBVorgaben", "AcVorgaben", "preferences-other", true },
-        { "TBSuchFrei", "AcSuchFrei", "zoom-in", false },
-        { "TBSuchLeer", "AcSuchLeer", "zoom-fit-best", true },
-        { "TBMediumNeu", "TBMediumNeu", "document-new", true },
-        { "TBTitelNeu", "TBTitelNeu", "list-add", false },
-        { "TBTitelInfo", "TBTitelInfo", "dialog-information", false },
-        { "TBTitelAendern", "TBTitelAendern", "document-edit", true },
-        { "TBTitelLoeschen", "TBTitelLoeschen", "list-remove", true },
-        { "TBDruckStarten", "AcDruStarten", "document-print-preview", false },
+        { "TBProgExit", "AcProgExit", bkExit, true },
+        { "TBQuickInfo", nullptr, bkDblArrowRight, true },
+        { "TBMedienVerw", "AcMedienVerw", bkFileOpen, false },
+        { "TBOrganisieren", "AcOrganisieren", bkAlphaSort, false },
+        { "TBSuchen", "AcSuchen", bkFolderFind, false },
+        { "TBDrucken", "AcDrucken", bkPrinter, false },
+        { "TBStatistik", "AcStatistik", bkAction, false },
+        { "TBVerleihVerw", "AcExVerleihVerw", bkReplace, false },
+        { "TBVorgaben", "AcVorgaben", bkOptions, true },
+        { "TBSuchFrei", "AcSuchFrei", bkZoomIn, false },
+        { "TBSuchLeer", "AcSuchLeer", bkZoomOut, true },
+        { "TBMediumNeu", "TBMediumNeu", bkFileNew, true },
+        { "TBTitelNeu", "TBTitelNeu", bkNew, false },
+        { "TBTitelInfo", "TBTitelInfo", bkInfo, false },
+        { "TBTitelAendern", "TBTitelAendern", bkEdit, true },
+        { "TBTitelLoeschen", "TBTitelLoeschen", bkDelete, true },
+        { "TBDruckStarten", "AcDruStarten", bkStartPrint, false },
     };
     for (const Def &def : defs) {
         auto *button = new QToolButton(TBMain);
@@ -649,11 +660,11 @@ void TFrmMenue::createToolBar()
         button->setAutoRaise(true);
         if (def.action) {
             QAction *action = FActions.value(QString::fromLatin1(def.action));
-            action->setIcon(QIcon::fromTheme(QString::fromLatin1(def.icon)));
+            action->setIcon(toolIcon(def.kind));
             button->setDefaultAction(action);
         } else {
             button->setCheckable(true);
-            button->setIcon(QIcon::fromTheme(QString::fromLatin1(def.icon)));
+            button->setIcon(toolIcon(def.kind));
             button->setToolTip(QStringLiteral("Quick-Info anzeigen/verbergen"));
             connect(button, &QToolButton::toggled, this, [this](bool down) { PnLeft->setVisible(down); });
         }
@@ -1142,7 +1153,8 @@ void TFrmMenue::StartUp()
 
 void TFrmMenue::StartUpFirstIdle()
 {
-    // "/DATE=" is read by the partial dates' own start-up.
+    if (HasParam(QStringLiteral("/DATE=")))
+        PartialDateDisplayFormat = GetParamValue(QStringLiteral("/DATE="));
     ReadProgramOptions();
     StartView = ProgramOptions.StartView;
     ExtDlgSound = ProgramOptions.Sounds;

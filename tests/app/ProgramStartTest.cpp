@@ -39,6 +39,7 @@ TEST(ProgramStart, ADatabaseOnTheCommandLineOpensAndTheCloseRequestEndsTheProgra
     // Ending asks no question, so that the close request of the test (as a
     // click on the window's close button) ends the program.
     QDir().mkpath(home + "/data/Tramvex");
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     {
         QFile options(home + "/data/Tramvex/TVX2_Main.inf");
         ASSERT_TRUE(options.open(QIODevice::WriteOnly));

@@ -17,6 +17,7 @@
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
+#include "TPartialDate.h"
 #include "TView.h"
 #include "TramvexApplication.h"
 
@@ -686,6 +687,18 @@ TEST_F(MainWindowTest, UserInputRestartsTheInactivityTimer)
     EXPECT_TRUE(form->Timer1->isActive());
     form->Timer1Timer();
     EXPECT_FALSE(form->Timer1->isActive()) << "the packing waits for the next input";
+}
+
+TEST_F(MainWindowTest, ADateParameterSetsTheDisplayFormatOfPartialDates)
+{
+    const QString before = PartialDateDisplayFormat;
+    InitBasics({ "/date=yyyy-MM-dd" });
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    start();
+    EXPECT_EQ(PartialDateDisplayFormat, "yyyy-MM-dd");
+    PartialDateDisplayFormat = before;
+    InitBasics(QStringList());
 }
 
 TEST(ApplicationHints, PooledHintsAndLineBreaks)

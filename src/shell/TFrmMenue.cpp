@@ -873,7 +873,7 @@ void TFrmMenue::setActionEnabled(const QString &name, bool enabled)
         return;
     }
     if (QAction *action = FActions.value(name)) {
-        if (FActionsEnabled || name.startsWith(QLatin1String("TB")) || name.startsWith(QLatin1String("Mn")))
+        if (FActionsEnabled || name.startsWith(QLatin1String("Mn")))
             action->setEnabled(on);
         else if (on)
             FBlocked.insert(name);
@@ -1086,19 +1086,19 @@ void TFrmMenue::EnableActions(bool enabled)
     if (!enabled) {
         FBlocked.clear();
         for (auto it = FActions.cbegin(); it != FActions.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("Ac")) && it.value()->isEnabled())
+            if (!it.key().startsWith(QLatin1String("Mn")) && it.value()->isEnabled())
                 FBlocked.insert(it.key());
         }
         FActionsEnabled = false;
         for (auto it = FActions.cbegin(); it != FActions.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("Ac")))
+            if (!it.key().startsWith(QLatin1String("Mn")))
                 it.value()->setEnabled(false);
         }
         PnTop->setEnabled(false);
     } else {
         FActionsEnabled = true;
         for (auto it = FActions.cbegin(); it != FActions.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("Ac")))
+            if (!it.key().startsWith(QLatin1String("Mn")))
                 it.value()->setEnabled(FBlocked.contains(it.key()));
         }
         FBlocked.clear();

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +254,46 @@ TEST_F(MainWindowTest, AStartDatabaseThatFailsIsReportedClosedAndNeitherBackedUp
     EXPECT_EQ(form->ShownView, 0);
     EXPECT_FALSE(enabled("AcMedienVerw"));
     EXPECT_TRUE(enabled("AcDBRestore"));
+}
+
+TEST_F(MainWindowTest, AMissingStartDatabaseCanBeForgottenAndTheNewDatabaseCommandFollows)
+{
+    const QString folder = temp.file("Weg") + "/";
+    QDir().mkpath(folder);
+    {
+        QFile settings(folder + "Weg.tx2db");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Medien-Nummern]\nZiffern=3\n");
+    }
+    makeDatabase("Andere");
+    knowDatabase("Weg");
+    knowDatabase("Andere");
+    SetCurrentDatabase(folder, "Weg");
+    registerViews();
+    SetCommand("AcDBNeue", [this] { log.append("AcDBNeue"); });
+    DialogAnswers answers;
+    answers.Answer(4, true); // "&Neue Datenbank", with "remove the hints" ticked
+    answers.Answer(mrOk);
+    start();
+
+    EXPECT_EQ(form->OpenResult, OpenResultNotFound);
+    ASSERT_EQ(answers.Asked().size(), 2);
+    const AskedDialog &asked = answers.Asked()[0];
+    EXPECT_EQ(asked.name, "DlgNoDatabase");
+    EXPECT_EQ(asked.title, "Datenbank nicht gefunden!");
+    EXPECT_EQ(asked.text,
+        "Die Datenbank \"Weg\" kann in dem erwarteten Verzeichnis \n\"" + folder
+            + "\" \nnicht gefunden werden!");
+    EXPECT_EQ(asked.buttons,
+        (QStringList { "&suchen", "&wiederherstellen", "&Andere Datenbank", "&Neue Datenbank" }));
+    EXPECT_TRUE(asked.hasCheckBox);
+    EXPECT_EQ(answers.Asked()[1].name, "MsgNoNewDatabase");
+    ASSERT_EQ(KnownDatabases.size(), 1);
+    EXPECT_EQ(KnownDatabases[0].Name, "Andere");
+    EXPECT_FALSE(QFile::exists(folder + "Weg.tx2db"));
+    EXPECT_TRUE(QDir(folder).exists()) << "the folder itself stays";
+    EXPECT_TRUE(CurrentDBFolder.isEmpty());
+    EXPECT_EQ(log, QStringList { "AcDBNeue" });
 }
 
 TEST_F(MainWindowTest, StoredStartViewZeroShowsTheMediaWindowWhenTheDatabaseOpens)

@@ -1319,6 +1319,9 @@ void TFrmMenue::ReportOpenResult()
 
 void TFrmMenue::CloseDatabase(bool programEnd)
 {
+    // A database that never opened (not found, or failed) has nothing to
+    // back up: only an open one gets the closing backup check.
+    const bool wasOpen = DatabaseIni && !DatabaseOpenFailed();
     EdtSchnellSuche->clear();
     setProperty("TitleShown", false);
     for (int number : { ViewDrucken, ViewOrganisieren, ViewSuchen, ViewVerleihVerw, ViewVorgaben }) {
@@ -1326,7 +1329,8 @@ void TFrmMenue::CloseDatabase(bool programEnd)
             view->DatabaseClosed();
     }
     SwitchView(nullptr);
-    CheckAutomaticBackup(this, { 2, 3 });
+    if (wasOpen)
+        CheckAutomaticBackup(this, { 2, 3 });
     UpdateToolButtons();
     CloseDatabaseFiles();
     CurrentMedium = nullptr;

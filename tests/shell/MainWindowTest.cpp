@@ -246,7 +246,8 @@ TEST_F(MainWindowTest, AStartDatabaseThatFailsIsReportedClosedAndNeitherBackedUp
     EXPECT_EQ(answers.Last().name, "MsgTabError");
     EXPECT_EQ(answers.Last().buttons, (QStringList { "&Wiederherstellen", "&Schließen" }));
     EXPECT_TRUE(answers.Last().text.startsWith("Die Tabelle \"")) << answers.Last().text.toStdString();
-    EXPECT_FALSE(log.contains("backup 1,3")) << log.join(" | ").toStdString();
+    EXPECT_TRUE(log.isEmpty()) << "no backup check, neither for opening nor for closing: "
+                               << log.join(" | ").toStdString();
     EXPECT_EQ(DatabaseIni, nullptr) << "the failed database is closed";
     EXPECT_EQ(CurrentDBFolder, temp.file("Kaputt") + "/")
         << "it stays the current one for the restore command";

@@ -1,8 +1,13 @@
 #include "QuickInfoGrids.h"
 
+#include "CommandLineDatabase.h"
 #include "DatabaseSettings.h"
+#include "FormHelpers.h"
 #include "InfoGridRows.h"
 #include "LookupCaches.h"
+#include "MainUnit.h"
+#include "ProgramFolders.h"
+#include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "QuickInfoFixture.h"
 #include "TLookupClass.h"
@@ -431,4 +436,22 @@ TEST(ApplyUseBarColors, UnsetColoursAreTheBuiltInOnes)
     EXPECT_EQ(bar.FontColorUsed(), clNavy);
     EXPECT_EQ(bar.ColorUsedStd(), clRed);
     ProgramOptions = TProgramOptions {};
+}
+
+TEST(ProgramIdentity, VersionTitleAndTheCommandLineDatabase)
+{
+    InitBasics({ "/DATE=dd.mm.yy", "Filme.tx2db" });
+    SetUpProgramIdentity();
+    EXPECT_EQ(ProgramVersionText, "2.15");
+    EXPECT_EQ(ProgramVersionTitle, "Version 2.15");
+    EXPECT_EQ(ProgramVersionNumbers, (std::array<int, 3> { 2, 15, 1 }));
+    EXPECT_EQ(ProgramTitle, "Zorva`s Tramvex");
+    EXPECT_EQ(ApplicationTitle(), "Zorva`s Tramvex 2.15");
+    EXPECT_EQ(CommandLineDatabaseFile, "") << "only the first parameter names a database";
+    InitBasics({ "Filme.tx2db", "/DATE=dd.mm.yy" });
+    SetUpProgramIdentity();
+    EXPECT_EQ(CommandLineDatabaseFile, "Filme.tx2db");
+    EXPECT_GT(ComputedMinMaxInfo().maxTrackSize.width(), 0);
+    InitBasics(QStringList());
+    ClearProgramIdentity();
 }

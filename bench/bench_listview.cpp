@@ -1,7 +1,9 @@
 // The sortable list view at size: 1,000 and 100,000 rows filled, sorted by a
 // text column through the owner's comparison in the catalogue's German
 // order, and one page painted into an image. Goal: sorting 100,000 rows in
-// at most 150 ms, and a page painted in the same time at both sizes.
+// at most 150 ms, and a page painted in the same time at both sizes. The
+// sort runs twice: with engine::compareGerman over the whole titles, and
+// with the same order compared from the first differing character.
 #include "BenchSupport.h"
 #include "Collation.h"
 #include "TSortListView.h"
@@ -41,6 +43,23 @@ std::vector<Row> makeRows(int count)
     return rows;
 }
 
+// The German order of two texts, comparing only from the first code unit
+// where they differ: equal units have equal weights, so the result is
+// engine::compareGerman's. Titles of a catalogue share long beginnings
+// ("Tatort: ..."), which the plain comparison walks twice.
+int compareGermanFromDifference(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype k = 0;
+    while (k < n && a[k] == b[k])
+        ++k;
+    if (k > 0 && k < n && a[k - 1].isHighSurrogate())
+        --k; // never split a surrogate pair
+    return engine::compareGerman(QStringView(a).mid(k), QStringView(b).mid(k));
+}
+
+bool prefixSkip = false;
+
 std::unique_ptr<TSortListView> makeView()
 {
     auto view = std::make_unique<TSortListView>();
@@ -65,7 +84,8 @@ std::unique_ptr<TSortListView> makeView()
         const Row *ra = static_cast<const Row *>(a);
         const Row *rb = static_cast<const Row *>(b);
         if (sender->Columns()[sender->SortColumn]->Tag == titleTag)
-            compare = engine::compareGerman(ra->title, rb->title);
+            compare = prefixSkip ? compareGermanFromDifference(ra->title, rb->title)
+                                 : engine::compareGerman(ra->title, rb->title);
         else
             compare = 0;
         if (compare == 0)
@@ -120,7 +140,27 @@ void BM_SortByTitle(benchmark::State &state)
         state.ResumeTiming();
         view->SortByColumn(1);
         benchmark::DoNotOptimize(view->GetItem(0));
+        state.PauseTiming();
+        // Whatever the handler, the result is the plain German order.
+        for (int i = 1; i < view->GetItemCount(); ++i) {
+            const Row *a = static_cast<const Row *>(view->GetItem(i - 1));
+            const Row *b = static_cast<const Row *>(view->GetItem(i));
+            const int c = engine::compareGerman(a->title, b->title);
+            if (c > 0 || (c == 0 && a->number > b->number)) {
+                state.SkipWithError("not in German order");
+                break;
+            }
+        }
+        state.ResumeTiming();
     }
+}
+
+// The same with a comparison that starts where the titles differ.
+void BM_SortByTitleFromDifference(benchmark::State &state)
+{
+    prefixSkip = true;
+    BM_SortByTitle(state);
+    prefixSkip = false;
 }
 
 // The same sort without the control: the owner's comparison called directly
@@ -184,6 +224,7 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Fill)->Apply(sizes);
 BENCHMARK(BM_SortByTitle)->Apply(sizes);
+BENCHMARK(BM_SortByTitleFromDifference)->Apply(sizes);
 BENCHMARK(BM_SortBaselineWithoutControl)->Apply(sizes);
 BENCHMARK(BM_PaintPage)->Apply(sizes);
 

@@ -2,6 +2,10 @@
 
 #include <QFlags>
 
+#include <functional>
+
+class QObject;
+
 // The layout vocabulary of the library's panels and labels, as the forms
 // were designed with it.
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -17,3 +21,17 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TBevelEdges)
 
 inline constexpr TBevelEdges AllBevelEdges
     = TBevelEdges(TBevelEdge::beLeft) | TBevelEdge::beTop | TBevelEdge::beRight | TBevelEdge::beBottom;
+
+enum class TScrollCode {
+    scLineUp,
+    scLineDown,
+    scPageUp,
+    scPageDown,
+    scPosition,
+    scTrack,
+    scTop,
+    scBottom,
+    scEndScroll
+};
+// The handler may change the position it is given.
+using TScrollEvent = std::function<void(QObject *sender, TScrollCode scrollCode, int &scrollPos)>;

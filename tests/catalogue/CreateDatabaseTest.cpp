@@ -385,8 +385,9 @@ TEST_F(CreateDatabaseTest, StatusProgressAndSessionAroundTheCreation)
     EXPECT_EQ(windows.calls[1], QStringLiteral("process"));
     EXPECT_EQ(windows.calls.last(), QStringLiteral("hide"));
     EXPECT_EQ(progress.starts, QList<int> { 40 });
-    EXPECT_GT(progress.steps, 0);
-    EXPECT_LE(progress.steps, 40);
+    // One step per table the run makes by itself: the pool and link tables
+    // of the seven built-in person categories come with their rows.
+    EXPECT_EQ(progress.steps, int(CatalogueTables().size()) - 2 * 7);
     EXPECT_EQ(progress.finishes, 1);
 
     // The password is gone from the session again: the protected tables,

@@ -33,10 +33,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -97,17 +99,53 @@ int FreePages(const QString &tablesFolder)
     return statement.step() ? int(statement.columnInt(0)) : -1;
 }
 
-// Holds the database in another process, as a second program would.
+// Holds the database in another process, as a second program would
+// (shared, or exclusively with "exclusive").
 TVX_CHILD_ROUTINE(holdDatabaseShared)
 {
-    TMyTable *table
-        = OpenTableAt(args.value(0), QStringLiteral("TVX2-Etiketten"), QString(), true, false, false);
+    TMyTable *table = OpenTableAt(args.value(0), QStringLiteral("TVX2-Etiketten"), QString(),
+        args.value(1) != QLatin1String("exclusive"), false, false);
     std::printf("held\n");
     std::fflush(stdout);
     ::sleep(60);
     CloseTable(table);
     return 0;
 }
+
+// Opens the database of a folder as the program does, reports the result
+// code and keeps the database open until it is killed.
+TVX_CHILD_ROUTINE(openDatabaseAndReport)
+{
+    SetCurrentDatabase(args.value(0), QStringLiteral("Filme"));
+    OpenDatabaseIni(args.value(0), QStringLiteral("Filme"));
+    std::printf("%d\n", int(OpenDatabaseFiles(CurrentDBTablesFolder)));
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// Creates the catalogue of a tables folder, says when it starts and ends.
+TVX_CHILD_ROUTINE(createDatabaseTables)
+{
+    std::printf("start\n");
+    std::fflush(stdout);
+    CreateDatabaseTables(args.value(0));
+    std::printf("made\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// Kills the child when the test ends, however it ends.
+struct ChildReaper
+{
+    testsupport::RunningChild child;
+    ~ChildReaper()
+    {
+        if (child.pid)
+            testsupport::killChild(child);
+    }
+};
 
 class DatabaseSessionTest : public ::testing::Test
 {
@@ -252,7 +290,10 @@ TEST_F(DatabaseSessionTest, EveryResultCodeFromItsFixtureAndClosingLeavesNoTable
             OpenResultNewerVersion, QString() },
         { "music table missing", dropTable(QStringLiteral("TVX2-Musik")), OpenResultTableError,
             QStringLiteral("TVX2-Musik") },
-        { "another program holds the database", nullptr, OpenResultLocked, QStringLiteral("TVX2-Aufnahmen") },
+        { "another program reads the database", nullptr, OpenResultLocked,
+            QStringLiteral("TVX2-Kategorien") },
+        { "another program holds the database", nullptr, OpenResultLocked,
+            QStringLiteral("TVX2-Kategorien") },
         { "primary index of the media missing",
             [](DatabaseSessionTest &, const QString &folder) {
                 engine::Database::open(folder)->dropIndex(QStringLiteral("TVX2-Medien"), QString());
@@ -289,7 +330,10 @@ TEST_F(DatabaseSessionTest, EveryResultCodeFromItsFixtureAndClosingLeavesNoTable
         if (c.spoil) {
             c.spoil(*this, tablesFolder);
         } else {
-            holder = testsupport::startChild(QStringLiteral("holdDatabaseShared"), { tablesFolder });
+            holder = testsupport::startChild(QStringLiteral("holdDatabaseShared"),
+                { tablesFolder,
+                    std::string_view(c.name).find("holds") != std::string_view::npos ? "exclusive"
+                                                                                     : "shared" });
             ASSERT_EQ(testsupport::readChildLine(holder), QStringLiteral("held"));
         }
         engine::Session::instance().removeAllPasswords();
@@ -362,6 +406,21 @@ TEST_F(DatabaseSessionTest, CheckDatabaseVersionAnswersAndRaisesKindFive)
         EXPECT_TRUE(error.TableName.isEmpty());
         EXPECT_TRUE(error.message().contains(QLatin1String("StwGrp1"))) << error.message().toStdString();
     }
+}
+
+TEST_F(DatabaseSessionTest, TablesFolderMustBeTheCurrentDatabases)
+{
+    const QString other = home.file(QStringLiteral("Andere/DB"));
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::copy(CatalogueFileIn(TemplateTables()), CatalogueFileIn(other)));
+    EXPECT_EQ(OpenDatabaseFiles(other), OpenResultTableError);
+    EXPECT_TRUE(OpenErrorMessage.contains(QLatin1String("Andere/DB"))) << OpenErrorMessage.toStdString();
+    EXPECT_TRUE(DatabaseOpenFailed());
+    CloseDatabaseFiles();
+
+    // The same folder written another way agrees.
+    EXPECT_EQ(OpenDatabaseFiles(tablesFolder + QLatin1Char('/')), OpenResultOK)
+        << OpenErrorMessage.toStdString();
 }
 
 TEST_F(DatabaseSessionTest, SessionPrivateFolderIsMadePerUserAndClearedOnClose)
@@ -473,7 +532,7 @@ TEST_F(DatabaseSessionTest, NewDatabaseOpensAndLoadsInOrder)
     EXPECT_EQ(steps, expected);
     ASSERT_FALSE(progress.starts.isEmpty());
     EXPECT_EQ(progress.starts.first(), 59);
-    EXPECT_GE(progress.finishes, 1);
+    EXPECT_EQ(progress.finishes, 1);
 
     // The kept tables stay open and registered; the checked ones do not.
     for (const QString &name : KeptDatabaseTables())
@@ -521,6 +580,97 @@ TEST_F(DatabaseSessionTest, ClosingWritesTheCurrentMedium)
     // Closing what is closed already does nothing.
     CloseDatabaseFiles();
     EXPECT_EQ(ActiveTableCount(), 0);
+}
+
+TEST_F(DatabaseSessionTest, TwoProgramsRacingForOneDatabase)
+{
+    // Exactly one opens; the other is told the database is locked, never
+    // that its version could not be read.
+    CloseDatabaseFiles();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ChildReaper first { testsupport::startChild(
+            QStringLiteral("openDatabaseAndReport"), { databaseFolder }) };
+        ChildReaper second { testsupport::startChild(
+            QStringLiteral("openDatabaseAndReport"), { databaseFolder }) };
+        QStringList codes { testsupport::readChildLine(first.child).trimmed(),
+            testsupport::readChildLine(second.child).trimmed() };
+        codes.sort();
+        EXPECT_EQ(codes, QStringList({ "0", "4" }));
+    }
+}
+
+TEST_F(DatabaseSessionTest, FailedOpeningLeavesTheSettingsFileToItsHolder)
+{
+    const QString settingsFile = DatabaseIniFileName(QStringLiteral("Filme"));
+    ChildReaper holder { testsupport::startChild(
+        QStringLiteral("holdDatabaseShared"), { tablesFolder, "exclusive" }) };
+    ASSERT_EQ(testsupport::readChildLine(holder.child), QStringLiteral("held"));
+    ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultLocked);
+    // Meanwhile the holding program saves its settings.
+    {
+        TMyMemIniFile theirs(settingsFile);
+        theirs.WriteInteger(QStringLiteral("Status"), QStringLiteral("Kassette"), 42);
+        theirs.WriteString(QStringLiteral("Medien-Nummern"), QStringLiteral("Trenner"), QStringLiteral("/"));
+        theirs.UpdateFile();
+    }
+    const QString saved = TMyMemIniFile(settingsFile).GetText();
+    CloseDatabaseFiles();
+    EXPECT_EQ(TMyMemIniFile(settingsFile).GetText(), saved);
+    EXPECT_EQ(DatabaseIni, nullptr);
+
+    // Once the other program is gone, opening and closing write as usual.
+    testsupport::killChild(holder.child);
+    holder.child = {};
+    OpenDatabaseIni(databaseFolder, QStringLiteral("Filme"));
+    ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultOK) << OpenErrorMessage.toStdString();
+    CurrentMedium = nullptr;
+    CloseDatabaseFiles();
+    EXPECT_EQ(
+        TMyMemIniFile(settingsFile).ReadInteger(QStringLiteral("Status"), QStringLiteral("Kassette"), 0), -1);
+}
+
+TEST_F(DatabaseSessionTest, CreationKilledAtRandomMomentsLeavesAUsableFolder)
+{
+    CloseDatabaseFiles();
+    std::mt19937 random(1216);
+    // Child start-up comes before "start". Every other kill lands in the
+    // first milliseconds, where the catalogue file comes into being; the
+    // rest spread over the whole creation.
+    std::uniform_int_distribution<int> earlyMs(0, 15);
+    std::uniform_int_distribution<int> anyMs(0, 700);
+    int completed = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE(kill);
+        const QString folder = home.file(QStringLiteral("Neu%1").arg(kill)) + QLatin1Char('/');
+        SetCurrentDatabase(folder, QStringLiteral("Neu"));
+        const QString tables = CurrentDBTablesFolder;
+        QDir().mkpath(tables);
+        {
+            ChildReaper creator { testsupport::startChild(
+                QStringLiteral("createDatabaseTables"), { tables }) };
+            ASSERT_EQ(testsupport::readChildLine(creator.child), QStringLiteral("start"));
+            QThread::msleep(static_cast<unsigned long>(kill % 2 == 0 ? earlyMs(random) : anyMs(random)));
+        }
+        OpenDatabaseIni(folder, QStringLiteral("Neu"));
+        quint8 result = OpenDatabaseFiles(tables);
+        if (result == OpenResultOK) {
+            ++completed;
+        } else {
+            // No database yet: creating it again works, and it opens.
+            EXPECT_EQ(result, OpenResultNotFound) << OpenErrorMessage.toStdString();
+            CloseDatabaseFiles();
+            EXPECT_NO_THROW(CreateDatabaseTables(tables));
+            CloseAllTables();
+            OpenDatabaseIni(folder, QStringLiteral("Neu"));
+            result = OpenDatabaseFiles(tables);
+            EXPECT_EQ(result, OpenResultOK) << OpenErrorMessage.toStdString();
+        }
+        CloseDatabaseFiles();
+        EXPECT_TRUE(QDir(tables).entryList({ "*.tmp" }, QDir::Files).isEmpty());
+    }
+    // Most kills land inside the creation.
+    EXPECT_LT(completed, 20);
 }
 
 TEST_F(DatabaseSessionTest, PackingAfterEnoughDeletions)

@@ -1,6 +1,7 @@
 // The settings of the open database and its automatic-backup settings.
 #include "DatabaseSettings.h"
 #include "AutoBackupSettings.h"
+#include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "testsupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -149,6 +151,65 @@ TEST_F(DatabaseSettingsTest, StoredValuesAndUnreadableOnes)
     EXPECT_EQ(b.RecordingsDue, 20);
     EXPECT_DOUBLE_EQ(b.LastBackup, 45366.5);
     EXPECT_FALSE(b.Pictures);
+}
+
+TEST_F(DatabaseSettingsTest, NumbersOutsideTheirRangeReadAsAbsent)
+{
+    struct Case
+    {
+        const char *line; // in the section named first
+        std::function<int()> read;
+        int expected;
+    };
+    const auto database = [] { return DatabaseSettings; };
+    const auto backup = [] { return AutoBackupSettings; };
+    const Case cases[] = {
+        { "Medien-Nummern]\nZiffern=2147483647", [&] { return database().Digits; }, 3 },
+        { "Medien-Nummern]\nZiffern=-1", [&] { return database().Digits; }, 3 },
+        { "Medien-Nummern]\nZiffern=9", [&] { return database().Digits; }, 9 },
+        { "Medien-Nummern]\nZiffern=10", [&] { return database().Digits; }, 3 },
+        { "Medien-Nummern]\nLänge=0", [&] { return database().PrefixLength; }, 2 },
+        { "Medien-Nummern]\nLänge=3", [&] { return database().PrefixLength; }, 3 },
+        { "Medien-Nummern]\nLänge=4", [&] { return database().PrefixLength; }, 2 },
+        { "Anzeige]\nAnzBelegung=3", [&] { return database().OccupancyMode; }, 1 },
+        { "Anzeige]\nAnzBelegung=-1", [&] { return database().OccupancyMode; }, 1 },
+        { "Personen]\nAutoSuch=4", [&] { return database().PersonAutoSearch; }, 4 },
+        { "Personen]\nAutoSuch=5", [&] { return database().PersonAutoSearch; }, -1 },
+        { "Personen]\nAutoSuch=-2", [&] { return database().PersonAutoSearch; }, -1 },
+        { "Auto-Sicherung]\nAktiviert=4", [&] { return backup().Moment; }, 0 },
+        { "Auto-Sicherung]\nAktiviert=-1", [&] { return backup().Moment; }, 0 },
+        { "Auto-Sicherung]\nGenerationen=0", [&] { return backup().Generations; }, 3 },
+        { "Auto-Sicherung]\nGenerationen=9", [&] { return backup().Generations; }, 9 },
+        { "Auto-Sicherung]\nGenerationen=2147483647", [&] { return backup().Generations; }, 3 },
+        { "Auto-Sicherung]\nIntervall=-1", [&] { return backup().IntervalDays; }, 1 },
+        { "Auto-Sicherung]\nIntervall=0", [&] { return backup().IntervalDays; }, 0 },
+        { "Auto-Sicherung]\nIntervall=100", [&] { return backup().IntervalDays; }, 1 },
+        { "Auto-Sicherung]\nAufnahmen=0", [&] { return backup().RecordingsDue; }, 10 },
+        { "Auto-Sicherung]\nAufnahmen=50", [&] { return backup().RecordingsDue; }, 50 },
+        { "Auto-Sicherung]\nAufnahmen=51", [&] { return backup().RecordingsDue; }, 10 },
+        { "Auto-Sicherung]\nNeue=-5", [&] { return backup().NewRecordings; }, 0 },
+        { "Auto-Sicherung]\nNeue=2147483647", [&] { return backup().NewRecordings; }, 2147483647 },
+        { "Layout]\nLayout=-3", [&] { return ReadLayoutNumber(QStringLiteral("Layout")); }, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        DatabaseIni.reset();
+        QFile::remove(iniPath());
+        open(QByteArray("[") + c.line + "\n");
+        EXPECT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(DatabaseSettingsTest, AbsurdNumbersNeitherAllocateNorOverflow)
+{
+    open("[Medien-Nummern]\nZiffern=2147483647\nVornullen=1\nPräfix=0\n"
+         "[Auto-Sicherung]\nNeue=2147483647\n");
+    EXPECT_EQ(FormatMediumNumber(QString(), 7, true), QStringLiteral("007"));
+    CountNewRecording();
+    EXPECT_EQ(AutoBackupSettings.NewRecordings, std::numeric_limits<int>::max()) << "the counter stops";
+    AutoBackupSettings.NewRecordings = 4;
+    CountNewRecording();
+    EXPECT_EQ(AutoBackupSettings.NewRecordings, 5);
 }
 
 TEST_F(DatabaseSettingsTest, TheSaveSwitchNamesTheBackupFolder)

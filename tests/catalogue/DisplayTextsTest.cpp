@@ -3,6 +3,7 @@
 #include "Collation.h"
 #include "CreateDatabase.h"
 #include "Database.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "LendingData.h"
 #include "LookupCaches.h"
@@ -113,35 +114,12 @@ public:
         return folder.path() + QStringLiteral("/DB");
     }
 
-    static void OpenCatalogue()
-    {
-        CreateLookupCaches();
-        PadArticles();
-        LoadAufnOpts();
-        OpenStwCategories(false);
-        OpenPersCategories(false);
-        OpenCategories(PersFktsLookup);
-        OpenStandorte();
-        OpenProjekte();
-        CreatePseudoMedium();
-        LoadMedia();
-        LoadLendingData();
-        CreateRecordingLists();
-        LoadRecordings();
-    }
+    // The catalogue as the session loads and frees it.
+    static void OpenCatalogue() { LoadCatalogue(false); }
 
     static void CloseCatalogue()
     {
-        FreeRecordingLists();
-        FreeAufnOpts();
-        FreeMedia();
-        ClearLendingLists();
-        CloseCategories();
-        FreeStandorte();
-        FreeProjekte();
-        FreeLookupCaches();
-        ClearStwCategories();
-        ClearPersCategories();
+        FreeCatalogue();
         CloseAllTables();
     }
 

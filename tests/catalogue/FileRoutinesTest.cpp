@@ -327,7 +327,45 @@ TEST(FileRoutines, VersionsAndVolumeLabels)
     EXPECT_EQ(GetFileVersion(other, major, minor, release, build), ENODATA);
     EXPECT_EQ(major + minor + release + build, 0);
     EXPECT_EQ(GetFileVersion(folder.file("fehlt"), major, minor, release, build), ENOENT);
+}
 
-    EXPECT_EQ(DriveVolumeLabel(folder.file("fehlt/gar/nicht")), QStorageInfo(folder.path()).name());
-    EXPECT_EQ(DriveVolumeLabel(""), "");
+// The file system the lookup is asked about, and its answer.
+QString askedVolumePath;
+VolumeLabelAnswer volumeAnswer;
+
+VolumeLabelAnswer FakeVolumeLabel(const QString &existingPath)
+{
+    askedVolumePath = existingPath;
+    return volumeAnswer;
+}
+
+TEST(FileRoutines, DriveVolumeLabelOfTheFileSystemHoldingThePath)
+{
+    testsupport::TempFolder folder;
+    SetVolumeLabelLookup(FakeVolumeLabel);
+    struct Case
+    {
+        const char *what;
+        QString path;
+        VolumeLabelAnswer answer;
+        QString asked;
+        QString label;
+    };
+    const QString root = QDir::cleanPath(folder.path());
+    const Case cases[] = {
+        { "an existing folder", folder.path(), { true, "FILME_2024" }, root, "FILME_2024" },
+        { "a missing path: its nearest folder", folder.file("fehlt/gar/nicht"), { true, "FILME_2024" }, root,
+            "FILME_2024" },
+        { "a file system without a label", folder.path(), { true, "" }, root, "" },
+        { "a drive that cannot be read", folder.path(), { false, "ALT" }, root, "" },
+        { "no path", "", { true, "NIE" }, "", "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        askedVolumePath.clear();
+        volumeAnswer = c.answer;
+        EXPECT_EQ(DriveVolumeLabel(c.path), c.label);
+        EXPECT_EQ(askedVolumePath, c.asked);
+    }
+    SetVolumeLabelLookup(nullptr);
 }

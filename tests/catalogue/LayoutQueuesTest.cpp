@@ -164,6 +164,21 @@ TEST_F(LayoutQueuesTest, AFailureWhileDeletingALayoutKeepsItAndItsQueue)
     EXPECT_EQ(Queue("TVX2-Etiketten"), QStringList({ QStringLiteral("%1:5").arg(label) }));
 }
 
+TEST_F(LayoutQueuesTest, ClosingAllTablesClearsTheLayoutTablePointers)
+{
+    const int layout = AddLabelLayoutRow("Erstes");
+    LoadLayoutLists(false);
+    ASSERT_NE(LabelQueueTable, nullptr);
+    ASSERT_NE(InlayLayoutTable, nullptr);
+    CloseAllTables();
+    for (TMyTable *table : { LabelQueueTable, InlayQueueTable, InlayLayoutTable, LabelLayoutTable })
+        EXPECT_EQ(table, nullptr);
+    // They come back when the layouts are used again.
+    EXPECT_EQ(QueueMediumForLabel(layout, 7)->LfdNr, layout);
+    EXPECT_NE(LabelQueueTable, nullptr);
+    EXPECT_EQ(Queue("TVX2-Etiketten"), QStringList({ QStringLiteral("%1:7").arg(layout) }));
+}
+
 TEST_F(LayoutQueuesTest, LayoutValuesRoundTripThroughTheirTables)
 {
     LoadLayoutLists(false);

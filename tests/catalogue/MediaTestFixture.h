@@ -7,6 +7,7 @@
 
 #include "CatalogueSchema.h"
 #include "Database.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "LendingData.h"
 #include "LookupCaches.h"
@@ -46,12 +47,7 @@ protected:
 
     void TearDown() override
     {
-        FreeMedia();
-        ClearLendingLists();
-        FreeLayoutLists();
-        FreeProjekte();
-        FreeStandorte();
-        FreeLookupCaches();
+        FreeCatalogue();
         CloseAllTables();
         DatabaseIni.reset();
         db.reset();

@@ -6,6 +6,7 @@
 #include "Collation.h"
 #include "CreateDatabase.h"
 #include "Database.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DeletionCounters.h"
 #include "EConvertError.h"
@@ -65,29 +66,12 @@ protected:
         engine::Session::instance().removeAllPasswords();
     }
 
-    void OpenCatalogue()
-    {
-        CreateLookupCaches();
-        PadArticles();
-        LoadAufnOpts();
-        OpenCategories(PersFktsLookup);
-        OpenStandorte();
-        OpenProjekte();
-        CreatePseudoMedium();
-        LoadMedia();
-        CreateRecordingLists();
-        LoadRecordings();
-    }
+    // The catalogue as the session loads and frees it.
+    void OpenCatalogue() { LoadCatalogue(false); }
 
     void CloseCatalogue()
     {
-        FreeRecordingLists();
-        FreeAufnOpts();
-        FreeMedia();
-        CloseCategories();
-        FreeStandorte();
-        FreeProjekte();
-        FreeLookupCaches();
+        FreeCatalogue();
         CloseAllTables();
     }
 
@@ -485,7 +469,7 @@ TEST_F(RecordingsTest, LoadingKeepsTheListsInStepAndSetsOrphansApart)
     EXPECT_EQ(loaded->AufnListe.Item<TAufnInfo>(0)->Titel, QStringLiteral("Erster"));
     EXPECT_EQ(loaded->AufnListe.Item<TAufnInfo>(1)->LaufNr, 2);
     EXPECT_EQ(loaded->Kassette()->ZeitBelegt, 1200);
-    EXPECT_LE(notifiedWhileLoading, MediaByLfdNr().Count());
+    EXPECT_EQ(notifiedWhileLoading, 0);
 }
 
 TEST_F(RecordingsTest, DeletingTakesTheRowsAndTheRecordingAway)

@@ -61,6 +61,13 @@ TEST(StringHelpers, NumbersFromText)
     }
 }
 
+TEST(StringHelpers, TrailingSlash)
+{
+    EXPECT_EQ(WithTrailingSlash(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(WithTrailingSlash(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(WithTrailingSlash(QString()), QString()) << "no folder is not the root";
+}
+
 TEST(StringHelpers, SmallArithmetic)
 {
     quint16 q = 0, r = 0;

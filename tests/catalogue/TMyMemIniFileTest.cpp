@@ -75,6 +75,59 @@ TEST(MemIniFile, ReadsWindowsLineEndsAndAByteOrderMark)
         QStringLiteral("/home/nutzer/Tramvex2-Daten/"));
 }
 
+TEST(MemIniFile, AByteOrderMarkCountsOnlyAtTheStartOfTheFile)
+{
+    const QString key = QString(QChar(0xFEFF)) + QStringLiteral("Schlüssel");
+    TMyMemIniFile ini { QString() };
+    ini.SetText(QString(QChar(0xFEFF)) + QStringLiteral("[Liste]\n") + key + QStringLiteral("=1\n"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({ "Liste" }));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Liste")), QStringList({ key }));
+    // Saving and loading again keeps the key whole, however often.
+    for (int round = 0; round < 3; ++round)
+        ini.SetText(ini.GetText());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Liste"), key, QString()), QStringLiteral("1"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Liste"), QStringLiteral("Schlüssel")));
+}
+
+TEST(MemIniFile, LookupsFollowEveryChange)
+{
+    TMyMemIniFile ini { QString() };
+    ini.SetText(QStringLiteral("[A]\nx=1\nX=2\n[B]\ny=1\n[a]\nx=3\nz=4\n[C]\nw=1\n"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({ "A", "B", "C" })) << "a second [a] merges into [A]";
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("X"), QString()), QStringLiteral("1"))
+        << "the first copy of a key wins";
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("z"), QString()), QStringLiteral("4"));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("x"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("2"))
+        << "the next copy comes forward";
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("neu"), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("z"), QString()), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("NEU"), QString()), QStringLiteral("5"));
+    ini.EraseSection(QStringLiteral("b"));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("B")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("C"), QStringLiteral("w"), QString()), QStringLiteral("1"))
+        << "sections after an erased one are still found";
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({ "A", "C", "B" }));
+    EXPECT_EQ(ini.GetText(), QStringLiteral("[A]\nX=2\nx=3\nz=4\nneu=5\n\n[C]\nw=1\n\n[B]\ny=2\n\n"));
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("A")));
+}
+
+TEST(MemIniFile, NumbersOutsideTheirRangeReadAsTheDefault)
+{
+    TMyMemIniFile ini { QString() };
+    ini.SetText(QStringLiteral("[S]\nklein=-1\nnull=0\ngross=2147483647\nfalsch=x\n"));
+    const auto read = [&](const char *key) {
+        return ini.ReadInteger(QStringLiteral("S"), QString::fromLatin1(key), 7, 0, 10);
+    };
+    EXPECT_EQ(read("klein"), 7);
+    EXPECT_EQ(read("null"), 0);
+    EXPECT_EQ(read("gross"), 7);
+    EXPECT_EQ(read("falsch"), 7);
+    EXPECT_EQ(read("fehlt"), 7);
+}
+
 TEST(MemIniFile, MissingFileAndFailedWrite)
 {
     testsupport::TempFolder folder;

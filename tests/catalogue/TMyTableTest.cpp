@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ProgressIndicator.h"
 #include "Session.h"
+#include "TableWrites.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -78,6 +79,9 @@ protected:
     QString folder;
 };
 
+// What openError gives for a table that opened: no kind the layer raises.
+constexpr quint8 OpenedKind = 255;
+
 ETabError openError(const QString &folder, const QString &name, const QString &index = QString())
 {
     try {
@@ -86,7 +90,7 @@ ETabError openError(const QString &folder, const QString &name, const QString &i
     } catch (const ETabError &error) {
         return error;
     }
-    return ETabError(255, QString(), QString(), QStringLiteral("opened"));
+    return ETabError(OpenedKind, QString(), QString(), QStringLiteral("opened"));
 }
 
 TEST_F(TableLayerTest, OpenFailuresBecomeTableErrorsByKind)
@@ -238,9 +242,11 @@ TEST_F(TableLayerTest, PackingKeepsTheOpenStateAndCanProtect)
     ProtectTable(closed, QStringLiteral("Kennwort"));
     EXPECT_FALSE(closed->active());
     delete closed;
-    EXPECT_EQ(openError(folder, "TVX2-Etiketten").Kind, 0) << "a protected table needs its password";
+    const ETabError refused = openError(folder, "TVX2-Etiketten");
+    EXPECT_EQ(refused.Kind, 0) << "a protected table needs its password";
+    EXPECT_NE(refused.message(), QStringLiteral("opened"));
     engine::Session::instance().addPassword(QStringLiteral("Kennwort"));
-    EXPECT_NE(openError(folder, "TVX2-Etiketten").Kind, 0);
+    EXPECT_EQ(openError(folder, "TVX2-Etiketten").Kind, OpenedKind);
 }
 
 TEST_F(TableLayerTest, PackAllTablesStepsOncePerTable)
@@ -273,12 +279,45 @@ TVX_CHILD_ROUTINE(openMediaAndReportKind)
 
 TEST_F(TableLayerTest, DatabaseHeldByAnotherProgramIsKindOne)
 {
+    // A child that crashed reports nothing and never passes.
+    const auto answer = [&] {
+        const testsupport::ChildResult result = testsupport::runChild("openMediaAndReportKind", { folder });
+        if (result.signal != 0 || result.exitCode != 0)
+            return QStringLiteral("crashed");
+        return result.output.trimmed();
+    };
     TMyTable *held = OpenTable("TVX2-Etiketten");
-    EXPECT_EQ(
-        testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(answer(), QStringLiteral("1"));
     CloseTable(held);
-    EXPECT_EQ(testsupport::runChild("openMediaAndReportKind", { folder }).output.trimmed(),
-        QStringLiteral("opened"));
+    EXPECT_EQ(answer(), QStringLiteral("opened"));
+}
+
+TEST_F(TableLayerTest, AFailedWriteLeavesNoRowPending)
+{
+    fillMedia(1);
+    TMyTable *t = OpenTable("TVX2-Medien");
+    // The number field refuses a value out of its range while the row is prepared.
+    EXPECT_THROW(PostRow(t,
+                     [&] {
+                         t->append();
+                         t->setValue(1, QStringLiteral("neu"));
+                         t->setValue(2, 1 << 20);
+                     }),
+        engine::EngineError);
+    EXPECT_EQ(t->state(), engine::Table::State::Browse);
+    EXPECT_EQ(t->recordCount(), 1);
+
+    PostRow(t, [&] {
+        t->append();
+        t->setValue(1, QStringLiteral("zweites"));
+    });
+    EXPECT_EQ(t->recordCount(), 2);
+
+    t->edit();
+    CancelPendingRow(t);
+    EXPECT_EQ(t->state(), engine::Table::State::Browse);
+    CloseOperationTable(*t);
+    EXPECT_FALSE(t->active());
 }
 
 TEST(TableErrorKinds, EngineCodesHaveOneClassification)

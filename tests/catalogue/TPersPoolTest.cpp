@@ -3,6 +3,7 @@
 #include "CatalogueSchema.h"
 #include "Database.h"
 #include "EngineError.h"
+#include "Sqlite.h"
 #include "TLookupClass.h"
 #include "testsupport.h"
 
@@ -252,6 +253,36 @@ TEST_F(PersPoolTest, MovingAPersonWithinAFunction)
     MovePersInRecording(MakePoolRef(2, 9), 10, Director, 7, true);
     EXPECT_EQ(linksOf(actors, 10).size(), 5u);
     EXPECT_EQ(linksOf(actors, 10)[1], (Link { 0, Director, 1, 9 }));
+}
+
+TEST_F(PersPoolTest, AFailedMoveLeavesEveryLinkAsItWas)
+{
+    for (int person : { 3, 5, 7 })
+        actors->links->Add(10, person, Actor);
+    const std::vector<Link> before = linksOf(actors, 10);
+    // The last link written back fails.
+    db->connection().exec(QStringLiteral("CREATE TRIGGER fail_move BEFORE INSERT ON \"%1\" "
+                                         "WHEN NEW.\"ID\" = 7 AND NEW.\"Position\" = 2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                              .arg(PersLinkTableName(2)));
+    EXPECT_THROW(MovePersInRecording(MakePoolRef(2, 5), 10, Actor, -1, false), engine::EngineError);
+    EXPECT_EQ(linksOf(actors, 10), before);
+}
+
+TEST_F(PersPoolTest, DeletingEntryZeroDeletesNobody)
+{
+    TPersPool &pool = *actors->pool;
+    const int first = pool.FindOrAdd(QStringLiteral("Erich"), QStringLiteral("Ponto"));
+    const int second = pool.FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Albers"));
+    AddPersToRecording(actors, first, 10, Actor);
+    AddPersToRecording(actors, second, 10, Actor);
+    const std::vector<Link> before = linksOf(actors, 10);
+    // The pool's cursor stands on a person, as after any look-up.
+    ASSERT_FALSE(pool.Table()->isEmpty());
+
+    DeletePersRef(MakePoolRef(2, 0));
+    EXPECT_EQ(pool.Count(), 2);
+    EXPECT_EQ(linksOf(actors, 10), before);
 }
 
 TEST_F(PersPoolTest, TextsNodesAndSearches)

@@ -1,6 +1,7 @@
 #include "TProjektInfo.h"
 
 #include "PlacesFixture.h"
+#include "Sqlite.h"
 
 #include <QStringList>
 
@@ -178,6 +179,24 @@ TEST_F(ProjektTest, TheNoProjectEntryIsNeverDeletedOrWritten)
 
     SaveProjekt(ohne);
     EXPECT_EQ(rows("Projekte"), before);
+}
+
+// A row numbered 0 (from an old import, say) is still no project:
+// "(Ohne Projekt)" must not be written into it.
+TEST_F(ProjektTest, SavingTheNoProjectEntryLeavesARowNumberedZeroAlone)
+{
+    addDefaultRows();
+    OpenProjekte();
+    database->connection().exec(QStringLiteral(
+        "INSERT INTO \"TVX2-Projekte\" (\"LfdNr\", \"Rang\", \"Bezeichnung\") VALUES (0, 5, 'Zeile null')"));
+    const QStringList before = rows("Projekte");
+    ASSERT_TRUE(before.first().startsWith(QStringLiteral("0|5|Zeile null"))) << before.first().toStdString();
+
+    TProjektInfo *ohne = OhneProjekt();
+    ohne->Rang = -1;
+    SaveProjekt(ohne);
+    EXPECT_EQ(rows("Projekte"), before);
+    EXPECT_EQ(ProjektByLfdNr(0), ohne);
 }
 
 TEST_F(ProjektTest, MediaJoinAndLeaveProjects)

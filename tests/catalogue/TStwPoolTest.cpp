@@ -117,6 +117,24 @@ TEST_F(StwPoolTest, AddingAndDeletingACategoryMakesAndRemovesItsTables)
     EXPECT_NE(StwCategoryAt(1)->pool, nullptr);
 }
 
+TEST_F(StwPoolTest, AFailedAddLeavesNoRowAndNoTable)
+{
+    // Making the category's link table fails, after its row and its pool.
+    db->connection().exec(QStringLiteral("CREATE TRIGGER fail_add BEFORE INSERT ON tvx_tables "
+                                         "WHEN NEW.name LIKE '%Stw_L%' "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_ANY_THROW(AddStwCategory(QStringLiteral("Genres")));
+    EXPECT_EQ(infoRows(), 0);
+    EXPECT_FALSE(db->hasTable(QStringLiteral("TVX2-Stw_P0001")));
+    EXPECT_EQ(StwCategoryByName(QStringLiteral("Genres")), StwNoneCategory());
+
+    db->connection().exec("DROP TRIGGER fail_add");
+    TStwInfo *genres = AddStwCategory(QStringLiteral("Genres"));
+    EXPECT_EQ(genres->number, 1) << "the failed add used no number";
+    EXPECT_EQ(infoRows(), 1);
+    EXPECT_TRUE(db->hasTable(QStringLiteral("TVX2-Stw_L0001")));
+}
+
 TEST_F(StwPoolTest, TheNoneCategory)
 {
     TStwInfo *none = StwNoneCategory();

@@ -106,6 +106,11 @@ QString germanGroupSeparator()
 
 } // namespace
 
+QString WithTrailingSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 QString ZeroPad(qint64 value, int digits)
 {
     QString text = absoluteDigits(value);

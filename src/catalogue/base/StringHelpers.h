@@ -35,6 +35,10 @@ QString IfThenStr(bool flag, const QString &whenTrue, const QString &whenFalse);
 int IfThenInt(bool flag, int whenTrue, int whenFalse);
 double IfThenFloat(bool flag, double whenTrue, double whenFalse);
 
+// The folder with one "/" at its end. An empty folder stays empty: it names
+// no folder, and "/" would be the root.
+QString WithTrailingSlash(const QString &folder);
+
 // At least `digits` digits with leading zeros ("%.*d"); "-" before the zeros.
 QString ZeroPad(qint64 value, int digits);
 // Digits grouped by threes with the German thousands separator, "-" in front.

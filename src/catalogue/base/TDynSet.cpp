@@ -1,17 +1,13 @@
 #include "TDynSet.h"
 
 #include "QuickSort.h"
+#include "TSortList.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int UnsortedLimit = 10;
-
-int CompareValues(qint32 a, qint32 b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
 
 } // namespace
 
@@ -50,5 +46,5 @@ int TDynSet::IndexOf(qint32 value) const
 
 void TDynSet::Sort()
 {
-    QuickSortRange(m_values.data(), 0, Count() - 1, CompareValues);
+    QuickSortRange(m_values.data(), 0, Count() - 1, CompareThreeWay<qint32>);
 }

@@ -136,6 +136,20 @@ private:
 // pointers in their order.
 void CopyList(const TSortList &source, TSortList &target);
 
+// -1, 0 or 1 as a is below, equal to or above b; never by subtraction,
+// which overflows.
+template<class T> constexpr int CompareThreeWay(const T &a, const T &b)
+{
+    return int(b < a) - int(a < b);
+}
+
+// The compare procedure of lists in ascending LfdNr order, the order
+// FindByLfdNr searches.
+template<class T> int CompareByLfdNr(const void *a, const void *b, intptr_t)
+{
+    return CompareThreeWay(static_cast<const T *>(a)->LfdNr, static_cast<const T *>(b)->LfdNr);
+}
+
 // Binary search of a list kept in ascending LfdNr order (records with an
 // LfdNr field); nullptr when no record has the number.
 template<class T> T *FindByLfdNr(const TSortList &list, int number)

@@ -2,6 +2,7 @@
 
 #include "ProgramIdentity.h"
 #include "ProgressIndicator.h"
+#include "StringHelpers.h"
 #include "WildcardMask.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,6 @@
 namespace {
 
 const QString invalidFileNameChars = QStringLiteral("\"*/:<>?\\|");
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // The names of the files in the folder that match the mask, in name order.
 QStringList matchingFiles(const QString &folder, const QString &mask, QDir::Filters extra = {})
@@ -149,7 +145,7 @@ bool IsFolder(const QString &path)
 
 bool FolderHasNoFiles(const QString &folder)
 {
-    return matchingFiles(withSlash(folder), QStringLiteral("*.*"), QDir::System).isEmpty();
+    return matchingFiles(WithTrailingSlash(folder), QStringLiteral("*.*"), QDir::System).isEmpty();
 }
 
 QString LastFolders(const QString &filePath, int n)
@@ -173,14 +169,14 @@ QString LastFolders(const QString &filePath, int n)
 
 void CountFiles(const QString &folder, const QString &mask, int &count)
 {
-    count += static_cast<int>(matchingFiles(withSlash(folder), mask).size());
+    count += static_cast<int>(matchingFiles(WithTrailingSlash(folder), mask).size());
 }
 
 bool CopyFiles(
     const QString &sourceFolder, const QString &targetFolder, const QString &mask, QStringList *failed)
 {
-    const QString from = withSlash(sourceFolder);
-    const QString to = withSlash(targetFolder);
+    const QString from = WithTrailingSlash(sourceFolder);
+    const QString to = WithTrailingSlash(targetFolder);
     return forEachMatch(
         from, mask, failed, [&](const QString &name) { return copyFileOver(from + name, to + name); });
 }
@@ -188,15 +184,15 @@ bool CopyFiles(
 bool MoveFiles(
     const QString &sourceFolder, const QString &targetFolder, const QString &mask, QStringList *failed)
 {
-    const QString from = withSlash(sourceFolder);
-    const QString to = withSlash(targetFolder);
+    const QString from = WithTrailingSlash(sourceFolder);
+    const QString to = WithTrailingSlash(targetFolder);
     return forEachMatch(
         from, mask, failed, [&](const QString &name) { return moveFileNoReplace(from + name, to + name); });
 }
 
 bool DeleteFiles(const QString &folder, const QString &mask, QStringList *failed)
 {
-    const QString in = withSlash(folder);
+    const QString in = WithTrailingSlash(folder);
     return forEachMatch(in, mask, failed, [&](const QString &name) { return QFile::remove(in + name); });
 }
 
@@ -248,8 +244,34 @@ int GetFileVersion(const QString &fileName, int &major, int &minor, int &release
     return 0;
 }
 
+namespace {
+
+VolumeLabelAnswer SystemVolumeLabel(const QString &existingPath)
+{
+    const QStorageInfo storage(existingPath);
+    return { storage.isValid() && storage.isReady(), storage.name() };
+}
+
+VolumeLabelLookup volumeLabelLookup = SystemVolumeLabel;
+
+} // namespace
+
+void SetVolumeLabelLookup(VolumeLabelLookup lookup)
+{
+    volumeLabelLookup = lookup ? lookup : SystemVolumeLabel;
+}
+
 QString DriveVolumeLabel(const QString &path)
 {
-    const QStorageInfo storage(path);
-    return storage.isValid() && storage.isReady() ? storage.name() : QString();
+    if (path.isEmpty())
+        return QString();
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return QString();
+        existing = parent;
+    }
+    const VolumeLabelAnswer answer = volumeLabelLookup(existing);
+    return answer.readable ? answer.label : QString();
 }

@@ -48,6 +48,19 @@ QString MakeValidFileName(const QString &text);
 // version it was built as; other files have none here (all 0). Returns 0, or
 // the error code (ENOENT for a missing file, ENODATA for a file without one).
 int GetFileVersion(const QString &fileName, int &major, int &minor, int &release, int &build);
-// The label of the file system that holds the path; empty when it has none
-// or the path names no mounted file system.
+// The label of the file system that holds the path (a path that does not
+// exist is held by the file system of its nearest existing folder, as a
+// drive holds every path that starts with its letter); empty when it has
+// none or cannot be read.
 QString DriveVolumeLabel(const QString &path);
+
+// What DriveVolumeLabel asks of the system about an existing path: whether
+// its file system can be read, and its label.
+struct VolumeLabelAnswer
+{
+    bool readable = false;
+    QString label;
+};
+using VolumeLabelLookup = VolumeLabelAnswer (*)(const QString &existingPath);
+// Installs another lookup (tests); nullptr restores the system's.
+void SetVolumeLabelLookup(VolumeLabelLookup lookup);

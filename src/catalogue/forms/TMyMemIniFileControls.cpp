@@ -41,9 +41,11 @@ void CentreOnDesktop(QWidget *form)
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // move() places the frame, so the frame is what is centred.
     const QRect desktop = screen->availableGeometry();
-    form->move(desktop.left() + (desktop.width() - form->width()) / 2,
-        desktop.top() + (desktop.height() - form->height()) / 2);
+    const QSize frame = form->frameGeometry().size();
+    form->move(desktop.left() + (desktop.width() - frame.width()) / 2,
+        desktop.top() + (desktop.height() - frame.height()) / 2);
 }
 
 } // namespace
@@ -66,11 +68,13 @@ void SaveFormPlacement(TMyMemIniFile &ini, const QWidget *form)
 void LoadFormPlacement(const TMyMemIniFile &ini, QWidget *form)
 {
     const QString section = form->objectName();
-    const int state = ini.ReadInteger(section, KeyWinState, 0);
-    const int left = ini.ReadInteger(section, KeyWinLeft, -1);
-    const int top = ini.ReadInteger(section, KeyWinTop, -1);
-    const int height = ini.ReadInteger(section, KeyWinHeight, form->height());
-    const int width = ini.ReadInteger(section, KeyWinWidth, form->width());
+    // Places and sizes beyond any desktop read as absent.
+    constexpr int largest = 100000;
+    const int state = ini.ReadInteger(section, KeyWinState, 0, 0, 2);
+    const int left = ini.ReadInteger(section, KeyWinLeft, -1, -1, largest);
+    const int top = ini.ReadInteger(section, KeyWinTop, -1, -1, largest);
+    const int height = ini.ReadInteger(section, KeyWinHeight, form->height(), 1, largest);
+    const int width = ini.ReadInteger(section, KeyWinWidth, form->width(), 1, largest);
     if (left < 0 || top < 0) {
         CentreOnDesktop(form);
         return;

@@ -246,6 +246,26 @@ void TCustomSetsBox::SetButtonFont(const QFont &font)
     m_btnDelete->setFont(font);
 }
 
+void TCustomSetsBox::SetHintBtnUp(const QString &hint)
+{
+    m_btnUp->setToolTip(hint);
+}
+
+void TCustomSetsBox::SetHintBtnDown(const QString &hint)
+{
+    m_btnDown->setToolTip(hint);
+}
+
+void TCustomSetsBox::SetHintBtnNew(const QString &hint)
+{
+    m_btnNew->setToolTip(hint);
+}
+
+void TCustomSetsBox::SetHintBtnDelete(const QString &hint)
+{
+    m_btnDelete->setToolTip(hint);
+}
+
 void TCustomSetsBox::UpdateLayout()
 {
     const bool addRemove = m_showAddRemove && !m_readOnly;
@@ -607,6 +627,11 @@ void TSetsBox::SetTab(int value)
 {
     m_tab = value;
     m_list->viewport()->update();
+}
+
+QString TSetsBox::GetHintListBox() const
+{
+    return m_list->toolTip();
 }
 
 void TSetsBox::SetHintListBox(const QString &hint)

@@ -82,6 +82,12 @@ public:
     int ButtonWidth() const { return m_buttonWidth; }
     void SetButtonWidth(int value);
     void SetButtonFont(const QFont &font);
+    void SetHintBtnUp(const QString &hint);
+    void SetHintBtnDown(const QString &hint);
+    void SetHintBtnNew(const QString &hint);
+    void SetHintBtnDelete(const QString &hint);
+    virtual QString GetHintListBox() const { return QString(); }
+    virtual void SetHintListBox(const QString &) { }
 
     QToolButton *BtnUp() const { return m_btnUp; }
     QToolButton *BtnDown() const { return m_btnDown; }
@@ -174,7 +180,8 @@ public:
     QString FormatStr;
     int Tab() const { return m_tab; }
     void SetTab(int value);
-    void SetHintListBox(const QString &hint);
+    QString GetHintListBox() const override;
+    void SetHintListBox(const QString &hint) override;
 
 protected:
     void newItem(bool insert) override;

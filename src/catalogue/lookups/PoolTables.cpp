@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "EngineError.h"
 #include "ProgressIndicator.h"
+#include "TableWrites.h"
 
 // ---------------------------------------------------------------------------
 // Packed references
@@ -120,14 +121,10 @@ int TPoolTable::AppendEntry(const std::function<void(TMyTable &)> &fill)
 {
     UsePrimaryIndex();
     engine::Transaction transaction(*m_table->database());
-    m_table->append();
-    try {
+    PostRow(m_table, [&] {
+        m_table->append();
         fill(*m_table);
-        m_table->post();
-    } catch (...) {
-        m_table->cancel();
-        throw;
-    }
+    });
     const int number = static_cast<int>(m_table->asInteger(m_fieldLfdNr));
     // References carry 16 bits of the number; a row no reference can name
     // would be unreachable, so it is not kept.
@@ -303,9 +300,8 @@ namespace {
 
 int CompareByNumber(const void *a, const void *b, intptr_t)
 {
-    const int x = static_cast<const TPoolInfo *>(a)->number;
-    const int y = static_cast<const TPoolInfo *>(b)->number;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    return CompareThreeWay(
+        static_cast<const TPoolInfo *>(a)->number, static_cast<const TPoolInfo *>(b)->number);
 }
 
 int CompareByName(const void *a, const void *b, intptr_t)

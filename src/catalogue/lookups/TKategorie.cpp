@@ -8,6 +8,7 @@
 #include "TMyTable.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "TableWrites.h"
 
 #include <array>
 #include <limits>
@@ -81,13 +82,6 @@ void SetCategoryFlags(TKategorie &category, int systemBits)
 
 namespace {
 
-int CompareNumbers(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TKategorie *>(a)->LfdNr;
-    const int y = static_cast<const TKategorie *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 // Equal ranks are kept apart by number, so that the order never depends on
 // how the list was sorted.
 int CompareRanks(const void *a, const void *b, intptr_t)
@@ -95,8 +89,8 @@ int CompareRanks(const void *a, const void *b, intptr_t)
     const auto *x = static_cast<const TKategorie *>(a);
     const auto *y = static_cast<const TKategorie *>(b);
     if (x->Rang != y->Rang)
-        return x->Rang < y->Rang ? -1 : 1;
-    return CompareNumbers(a, b, 0);
+        return CompareThreeWay(x->Rang, y->Rang);
+    return CompareByLfdNr<TKategorie>(a, b, 0);
 }
 
 int CompareUse(const void *a, const void *b, intptr_t)
@@ -104,8 +98,8 @@ int CompareUse(const void *a, const void *b, intptr_t)
     const auto *x = static_cast<const TKategorie *>(a);
     const auto *y = static_cast<const TKategorie *>(b);
     if (x->UseCount != y->UseCount)
-        return x->UseCount > y->UseCount ? -1 : 1;
-    return CompareNumbers(a, b, 0);
+        return CompareThreeWay(y->UseCount, x->UseCount);
+    return CompareByLfdNr<TKategorie>(a, b, 0);
 }
 
 struct Fields
@@ -128,7 +122,7 @@ struct Fields
 
 struct State
 {
-    TSortList byNumber { CompareNumbers, true, DeleteRecord<TKategorie> };
+    TSortList byNumber { CompareByLfdNr<TKategorie>, true, DeleteRecord<TKategorie> };
     TSortList byRank { CompareRanks };
     TSortList byUse { CompareUse };
     // Our own, unregistered table object, opened for each operation:
@@ -173,10 +167,7 @@ public:
     {
         if (!m_opened)
             return;
-        try {
-            m_table->cancel();
-            m_table->close();
-        } catch (...) { }
+        CloseOperationTable(*m_table);
     }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
@@ -450,7 +441,7 @@ void SaveCategory(TKategorie *category)
         number = last < 99 || last == std::numeric_limits<int>::max() ? 100 : last + 1;
         table->append();
     }
-    try {
+    PostRow(*table, [&] {
         table->setValue(f.lfdNr, number);
         table->setValue(f.rang, category->Rang);
         const TKategorie *base = category->Basis;
@@ -477,11 +468,7 @@ void SaveCategory(TKategorie *category)
             const TLookupInfo *fkt = category->PersFkt(i);
             table->setValue(f.persFkt[static_cast<size_t>(i)], IsFunction(fkt) ? fkt->LfdNr : -1);
         }
-        table->post();
-    } catch (...) {
-        table->cancel();
-        throw;
-    }
+    });
 
     category->LfdNr = number;
     // A listed category whose row had gone comes back under a new number;

@@ -5,17 +5,13 @@
 #include "EngineError.h"
 #include "StringHelpers.h"
 #include "TMyTable.h"
+#include "TableWrites.h"
 
 #include <QCoreApplication>
 
 #include <map>
 
 namespace {
-
-int Sign(long long difference)
-{
-    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
-}
 
 const TLookupInfo *Info(const void *item)
 {
@@ -27,22 +23,17 @@ QString ComparedName(const TLookupInfo *entry, bool oneLine)
     return oneLine ? ToSingleLine(entry->Name) : entry->Name;
 }
 
-int CompareNumbers(const void *a, const void *b, intptr_t)
-{
-    return Sign(static_cast<long long>(Info(a)->LfdNr) - Info(b)->LfdNr);
-}
-
 int CompareRanks(const void *a, const void *b, intptr_t)
 {
-    const int byRank = Sign(static_cast<long long>(Info(a)->Rang) - Info(b)->Rang);
-    return byRank != 0 ? byRank : CompareNumbers(a, b, 0);
+    const int byRank = CompareThreeWay(Info(a)->Rang, Info(b)->Rang);
+    return byRank != 0 ? byRank : CompareByLfdNr<TLookupInfo>(a, b, 0);
 }
 
 // Most used first; equal counts keep the rank order, so that charts and
 // lists built from it do not shuffle between runs.
 int CompareUse(const void *a, const void *b, intptr_t)
 {
-    const int byUse = Sign(static_cast<long long>(Info(b)->Anzahl) - Info(a)->Anzahl);
+    const int byUse = CompareThreeWay(Info(b)->Anzahl, Info(a)->Anzahl);
     return byUse != 0 ? byUse : CompareRanks(a, b, 0);
 }
 
@@ -51,7 +42,7 @@ int CompareNames(const void *a, const void *b, intptr_t oneLine)
 {
     const int byName
         = engine::compareGerman(ComparedName(Info(a), oneLine != 0), ComparedName(Info(b), oneLine != 0));
-    return byName != 0 ? byName : CompareNumbers(a, b, 0);
+    return byName != 0 ? byName : CompareByLfdNr<TLookupInfo>(a, b, 0);
 }
 
 void DisplayName(const void *item, QString &text)
@@ -97,11 +88,7 @@ public:
     {
         if (!m_opened)
             return;
-        try {
-            m_table.cancel();
-            m_table.cancelRange();
-            m_table.close();
-        } catch (...) { }
+        CloseOperationTable(m_table);
     }
     Operation(const Operation &) = delete;
     Operation &operator=(const Operation &) = delete;
@@ -134,7 +121,7 @@ TLookupClass::TLookupClass(
     : m_tableName(tableName)
     , m_group(group < 0 ? -1 : group)
     , m_oneLine(oneLine)
-    , m_byNumber(CompareNumbers, true, DeleteRecord<TLookupInfo>)
+    , m_byNumber(CompareByLfdNr<TLookupInfo>, true, DeleteRecord<TLookupInfo>)
     , m_byRank(CompareRanks)
     , m_byUse(CompareUse)
     , m_byName(CompareNames)

@@ -3,6 +3,7 @@
 #include "CatalogueSchema.h"
 #include "Database.h"
 #include "TLookupClass.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 
@@ -192,18 +193,14 @@ int TPersLink::LastPosition(int recording, int fkt)
 
 void TPersLink::Insert(int recording, int scene, int fkt, int position, int person)
 {
-    m_table->append();
-    try {
+    PostRow(m_table, [&] {
+        m_table->append();
         m_table->setValue(m_fieldAufnNr, recording);
         m_table->setValue(m_fieldSzene, scene);
         m_table->setValue(m_fieldFkt, fkt);
         m_table->setValue(m_fieldPosition, position);
         m_table->setValue(m_fieldID, person);
-        m_table->post();
-    } catch (...) {
-        m_table->cancel();
-        throw;
-    }
+    });
 }
 
 void TPersLink::Add(int recording, int person, int fkt)

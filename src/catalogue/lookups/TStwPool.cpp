@@ -2,6 +2,7 @@
 
 #include "CatalogueSchema.h"
 #include "Database.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 
@@ -159,17 +160,13 @@ int TStwLink::LastPosition(int recording)
 
 void TStwLink::Insert(int recording, int scene, int position, int keyword)
 {
-    m_table->append();
-    try {
+    PostRow(m_table, [&] {
+        m_table->append();
         m_table->setValue(m_fieldAufnNr, recording);
         m_table->setValue(m_fieldSzene, scene);
         m_table->setValue(m_fieldPosition, position);
         m_table->setValue(m_fieldID, keyword);
-        m_table->post();
-    } catch (...) {
-        m_table->cancel();
-        throw;
-    }
+    });
 }
 
 void TStwLink::Add(int recording, int keyword)

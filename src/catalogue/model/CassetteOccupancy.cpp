@@ -16,15 +16,6 @@
 
 namespace {
 
-std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium)
-{
-    std::vector<TAufnInfo *> recordings;
-    recordings.reserve(size_t(medium->AufnListe.Count()));
-    for (int i = 0; i < medium->AufnListe.Count(); ++i)
-        recordings.push_back(medium->AufnListe.Item<TAufnInfo>(i));
-    return recordings;
-}
-
 bool CountsAsFree(const TAufnInfo *recording)
 {
     return IsFreeLongPlayArea(recording) || RecordingIsErasable(recording);
@@ -78,6 +69,15 @@ bool CoversOther(
 }
 
 } // namespace
+
+std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium)
+{
+    std::vector<TAufnInfo *> recordings;
+    recordings.reserve(size_t(medium->AufnListe.Count()));
+    for (int i = 0; i < medium->AufnListe.Count(); ++i)
+        recordings.push_back(medium->AufnListe.Item<TAufnInfo>(i));
+    return recordings;
+}
 
 bool IsFreeLongPlayArea(const TAufnInfo *recording)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 struct TAufnInfo;
 struct TMediumInfo;
 
@@ -28,6 +30,9 @@ double MediumEndPosition(const TMediumInfo *medium);
 // do not count as occupied.
 int CheckRecordingPlacement(
     TAufnInfo *recording, bool newLongPlay, bool oldLongPlay, double start, double length);
+
+// The medium's recordings in the order of its list.
+std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium);
 
 // True for a free LongPlay area (category 0).
 bool IsFreeLongPlayArea(const TAufnInfo *recording);

@@ -16,12 +16,15 @@
 #include "TPartialDate.h"
 #include "TPersPool.h"
 #include "TProjektInfo.h"
+#include "TSortList.h"
 #include "TStandortInfo.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 #include "TTimeIndexFormat.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 #include <cmath>
 #include <utility>
@@ -30,18 +33,12 @@ namespace {
 
 const QString Unknown = QStringLiteral("???");
 
-// Three-way comparison without the overflow of a subtraction.
-template<class T> int Sign(T a, T b)
-{
-    return (a > b) - (a < b);
-}
-
 // The sign of a difference of seconds rounded to whole seconds, ties to
 // even: positions less than half a second apart count as equal.
 int CompareSeconds(double a, double b)
 {
     const double difference = std::nearbyint(a - b);
-    return Sign(difference, 0.0);
+    return CompareThreeWay(difference, 0.0);
 }
 
 int CompareTexts(const QString &a, const QString &b)
@@ -97,11 +94,11 @@ int CompareEntries(const CachedEntry &a, const CachedEntry &b, bool byName)
     if (a.cache && a.cache == b.cache && a.entry && b.entry)
         return a.cache->CompareEntries(a.entry, b.entry, byName);
     if (!byName)
-        return Sign(a.entry ? a.entry->Rang : -1, b.entry ? b.entry->Rang : -1);
+        return CompareThreeWay(a.entry ? a.entry->Rang : -1, b.entry ? b.entry->Rang : -1);
     const bool aNone = IsNoneEntry(a.entry, a.cache);
     const bool bNone = IsNoneEntry(b.entry, b.cache);
     if (aNone || bNone)
-        return Sign(int(bNone), int(aNone));
+        return CompareThreeWay(int(bNone), int(aNone));
     return CompareTexts(a.entry->Name, b.entry->Name);
 }
 
@@ -514,11 +511,11 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
     case 1:
         return CompareMediumNumbers(a, b);
     case 2:
-        return Sign(a->MedienArt, b->MedienArt);
+        return CompareThreeWay(a->MedienArt, b->MedienArt);
     case 3:
         return CompareTexts(MediumTitleText(a), MediumTitleText(b));
     case 4:
-        return Sign(a->Geschuetzt, b->Geschuetzt);
+        return CompareThreeWay(a->Geschuetzt, b->Geschuetzt);
     case 5:
         return CompareTexts(MediumColumnText(5, a), MediumColumnText(5, b));
     case 6:
@@ -536,7 +533,7 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
         return CompareInCache(MedAnwInfoLookups[info], UserInfoOf(a, info), UserInfoOf(b, info), byName);
     }
     case 18:
-        return Sign(a->AufnListe.Count(), b->AufnListe.Count());
+        return CompareThreeWay(a->AufnListe.Count(), b->AufnListe.Count());
     case 20:
         return OthersLast(IsLent(a), IsLent(b), [&] {
             const TVerlPerson *first = a->Ausleihe->Ausleiher;
@@ -545,7 +542,8 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
         });
     case 21:
         // The most recent lending first.
-        return OthersLast(IsLent(a), IsLent(b), [&] { return Sign(b->Ausleihe->Von, a->Ausleihe->Von); });
+        return OthersLast(
+            IsLent(a), IsLent(b), [&] { return CompareThreeWay(b->Ausleihe->Von, a->Ausleihe->Von); });
     case 30:
         return CompareDetails(a->IntMed(), b->IntMed(), [](const TIntMedInfo &x, const TIntMedInfo &y) {
             return CompareTexts(x.Verzeichnis, y.Verzeichnis);
@@ -559,16 +557,20 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
             });
     }
     case 60:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.Laenge, y.Laenge); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.Laenge, y.Laenge);
+            });
     case 64:
         return CompareDetails(
             a->Kassette(), b->Kassette(), [&](const TKassettenInfo &x, const TKassettenInfo &y) {
                 return CompareInCache(VideonormenLookup, x.Videonorm, y.Videonorm, byName);
             });
     case 73:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.MaxFrei, y.MaxFrei); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.MaxFrei, y.MaxFrei);
+            });
     case 90:
         return CompareDetails(a->ExtMed(), b->ExtMed(), [](const TExtMedInfo &x, const TExtMedInfo &y) {
             return CompareTexts(x.Bezeichnung, y.Bezeichnung);
@@ -580,11 +582,15 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
     case 93:
         return CompareAspect(a, b, Aspect::Typ, byName);
     case 94:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.Spielzeit, y.Spielzeit); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.Spielzeit, y.Spielzeit);
+            });
     case 95:
-        return CompareDetails(a->Kassette(), b->Kassette(),
-            [](const TKassettenInfo &x, const TKassettenInfo &y) { return Sign(x.BandRest, y.BandRest); });
+        return CompareDetails(
+            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
+                return CompareThreeWay(x.BandRest, y.BandRest);
+            });
     case 96:
         if (int c = CompareAspect(a, b, Aspect::Hersteller, byName))
             return c;
@@ -594,51 +600,222 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
     }
 }
 
+namespace {
+
+// One column of the recording lists: its caption, its cell text and its
+// order, side by side so that a column is written once. A caption of
+// nullptr: the column has none of its own; no comparison: every two
+// recordings compare equal in it.
+struct RecordingColumn
+{
+    int column;
+    const char *title; // UTF-8
+    QString (*text)(int column, const TAufnInfo *r, bool articleLast, bool detail);
+    int (*compare)(int column, const TAufnInfo *a, const TAufnInfo *b, bool byName);
+};
+
+using Rec = const TAufnInfo *;
+
+QString OptionTexts(int column, Rec r, bool, bool detail)
+{
+    const QChar separator = detail ? QLatin1Char('\r') : QLatin1Char(' ');
+    if (column == 127)
+        return AufnOptTextsA(r->AufnOpts, separator);
+    if (column == 128)
+        return AufnOptTextsB(r->AufnOpts, separator);
+    return AufnOptTextsC(r->AufnOpts, separator);
+}
+
+QString LongPlayMark(int column, Rec r, bool, bool detail)
+{
+    // Erasable recordings carry the same marks in the lists as LongPlay ones.
+    const bool on = column == 130 ? RecordingIsLongPlay(r) : RecordingIsErasable(r);
+    if (detail)
+        return on ? QStringLiteral("Ja") : QString();
+    return on ? QStringLiteral("LP") : QStringLiteral("--");
+}
+
+QString Persons(int column, Rec r, bool, bool)
+{
+    return PersonsOfGroup(r, column - 171);
+}
+
+QString Keywords(int column, Rec r, bool, bool)
+{
+    return KeywordsOfGroup(r, column - 181);
+}
+
+const RecordingColumn RecordingColumns[] {
+    { 100, "Medium/Pos",
+        [](int, Rec r, bool, bool) -> QString {
+            if (!r->Medium || r->Medium->MedienArt == MediumKindPseudo)
+                return QString();
+            if (ShowsRunningNumber(r))
+                return MediumNumberText(r->Medium) + QStringLiteral(" / ") + ZeroPad(r->LaufNr, 2);
+            return MediumNumberText(r->Medium);
+        },
+        [](int, Rec a, Rec b, bool) {
+            if (int c = PresentFirst(
+                    a->Medium, b->Medium, [&] { return CompareMediumNumbers(a->Medium, b->Medium); }))
+                return c;
+            return CompareThreeWay(a->LaufNr, b->LaufNr);
+        } },
+    { 101, "Pos.",
+        [](int, Rec r, bool, bool) { return ShowsRunningNumber(r) ? ZeroPad(r->LaufNr, 2) : QString(); },
+        [](int, Rec a, Rec b, bool) { return CompareThreeWay(a->LaufNr, b->LaufNr); } },
+    { 102, "Zeitindex", [](int, Rec r, bool, bool) { return PositionText(r); },
+        [](int, Rec a, Rec b, bool) { return CompareSeconds(a->TimeCode, b->TimeCode); } },
+    { 103, "Aufn.-Länge", [](int, Rec r, bool, bool) { return LengthText(r); },
+        [](int, Rec a, Rec b, bool) { return CompareSeconds(a->Laenge, b->Laenge); } },
+    { 104, "Von",
+        [](int, Rec r, bool, bool) {
+            QString text;
+            FormatPartialDate(r->VonDatum, true, text);
+            return text;
+        },
+        [](int, Rec a, Rec b, bool) {
+            return CompareThreeWay(ComparePartialDates(a->VonDatum, b->VonDatum), 0);
+        } },
+    { 105, "Bis",
+        [](int, Rec r, bool, bool) {
+            QString text;
+            FormatPartialDate(r->BisDatum, true, text);
+            return text;
+        },
+        [](int, Rec a, Rec b, bool) {
+            return CompareThreeWay(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
+        } },
+    { 106, "Datum",
+        [](int, Rec r, bool, bool) {
+            QString text;
+            FormatPartialDateRange(r->VonDatum, r->BisDatum, true, text);
+            return text;
+        },
+        [](int, Rec a, Rec b, bool) {
+            if (int c = ComparePartialDates(a->VonDatum, b->VonDatum))
+                return CompareThreeWay(c, 0);
+            return CompareThreeWay(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
+        } },
+    { 107, "Titel",
+        [](int, Rec r, bool articleLast, bool) {
+            return ToSingleLine(JoinTitle(r->Artikel, r->Titel, articleLast));
+        },
+        [](int, Rec a, Rec b, bool) { return CompareTexts(RecordingListText(a), RecordingListText(b)); } },
+    // Spelled so in every stored column layout and print.
+    { 108, "Kategroie",
+        [](int, Rec r, bool, bool detail) -> QString {
+            const TKategorie *category = CategoryOf(r);
+            if (!category)
+                return Unknown;
+            return detail ? category->Name : category->Kurz;
+        },
+        [](int, Rec a, Rec b, bool byName) {
+            return PresentFirst(CategoryOf(a), CategoryOf(b),
+                [&] { return CompareCategories(CategoryOf(a), CategoryOf(b), byName); });
+        } },
+    { 109, "Klasse", [](int, Rec r, bool, bool) { return ToSingleLine(NameOf(r->Klasse)); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(KlassenLookup, a->Klasse, b->Klasse, byName);
+        } },
+    { 110, "Aufn.-Gerät", [](int, Rec r, bool, bool) { return NameOf(r->AufnGeraet); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(AufnGeraeteLookup, a->AufnGeraet, b->AufnGeraet, byName);
+        } },
+    { 111, "Ton-Info", [](int, Rec r, bool, bool) { return NameOf(r->TonInfo); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(TonInfosLookup, a->TonInfo, b->TonInfo, byName);
+        } },
+    { 112, "Bild-Info", [](int, Rec r, bool, bool) { return NameOf(r->BildInfo); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(BildInfosLookup, a->BildInfo, b->BildInfo, byName);
+        } },
+    { 113, "Bild-Qualität", [](int, Rec r, bool, bool) { return NameOf(r->BildQualitaet); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(QualitaetBildLookup, a->BildQualitaet, b->BildQualitaet, byName);
+        } },
+    { 114, "Ton-Qualität", [](int, Rec r, bool, bool) { return NameOf(r->TonQualitaet); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(QualitaetTonLookup, a->TonQualitaet, b->TonQualitaet, byName);
+        } },
+    { 115, "Ton-Kanal A", [](int, Rec r, bool, bool) { return NameOf(r->TonKanalA); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(SprachenLookup, a->TonKanalA, b->TonKanalA, byName);
+        } },
+    { 116, "Ton-Kanal B", [](int, Rec r, bool, bool) { return NameOf(r->TonKanalB); },
+        [](int, Rec a, Rec b, bool byName) {
+            return CompareInCache(SprachenLookup, a->TonKanalB, b->TonKanalB, byName);
+        } },
+    { 117, "Generation", [](int, Rec r, bool, bool) { return QString::number(r->Generation); },
+        [](int, Rec a, Rec b, bool) { return CompareThreeWay(a->Generation, b->Generation); } },
+    { 118, nullptr,
+        [](int, Rec r, bool, bool) { return DatabaseSettings.ExtraInUse[0] ? r->ExtraTextA : QString(); },
+        [](int, Rec a, Rec b, bool) {
+            return DatabaseSettings.ExtraInUse[0] ? CompareTexts(a->ExtraTextA, b->ExtraTextA) : 0;
+        } },
+    { 119, nullptr,
+        [](int, Rec r, bool, bool) { return DatabaseSettings.ExtraInUse[1] ? r->ExtraTextB : QString(); },
+        [](int, Rec a, Rec b, bool) {
+            return DatabaseSettings.ExtraInUse[1] ? CompareTexts(a->ExtraTextB, b->ExtraTextB) : 0;
+        } },
+    { 120, nullptr, [](int, Rec r, bool, bool) { return UsesExtra(r, 0) ? r->ExtraTextC : QString(); },
+        [](int, Rec a, Rec b, bool) {
+            return OthersLast(
+                UsesExtra(a, 0), UsesExtra(b, 0), [&] { return CompareTexts(a->ExtraTextC, b->ExtraTextC); });
+        } },
+    { 121, nullptr, [](int, Rec r, bool, bool) { return UsesExtra(r, 1) ? r->ExtraTextD : QString(); },
+        [](int, Rec a, Rec b, bool) {
+            return OthersLast(
+                UsesExtra(a, 1), UsesExtra(b, 1), [&] { return CompareTexts(a->ExtraTextD, b->ExtraTextD); });
+        } },
+    { 122, nullptr, [](int, Rec r, bool, bool) { return ReadTechInfos(r->LfdNr); }, nullptr },
+    { 123, nullptr, [](int, Rec r, bool, bool) { return ReadInhalt(r->LfdNr); }, nullptr },
+    { 124, nullptr, [](int, Rec r, bool, bool) { return ReadKommentar(r->LfdNr); }, nullptr },
+    { 125, "Zeitindex/Länge",
+        [](int, Rec r, bool, bool) { return PositionText(r) + QStringLiteral(" / ") + LengthText(r); },
+        nullptr },
+    { 126, nullptr, [](int, Rec r, bool, bool) { return MediumKindShortText(MediumKindOf(r)); }, nullptr },
+    { 127, nullptr, OptionTexts, nullptr },
+    { 128, nullptr, OptionTexts, nullptr },
+    { 129, nullptr, OptionTexts, nullptr },
+    { 130, nullptr, LongPlayMark,
+        [](int, Rec a, Rec b, bool) {
+            return CompareThreeWay(RecordingIsLongPlay(a), RecordingIsLongPlay(b));
+        } },
+    { 131, nullptr, LongPlayMark,
+        [](int, Rec a, Rec b, bool) {
+            return CompareThreeWay(RecordingIsErasable(b), RecordingIsErasable(a));
+        } },
+    { 171, nullptr, Persons, nullptr },
+    { 172, nullptr, Persons, nullptr },
+    { 173, nullptr, Persons, nullptr },
+    { 174, nullptr, Persons, nullptr },
+    { 175, nullptr, Persons, nullptr },
+    { 176, nullptr, Persons, nullptr },
+    { 181, nullptr, Keywords, nullptr },
+    { 182, nullptr, Keywords, nullptr },
+    { 183, nullptr, Keywords, nullptr },
+    { 184, nullptr, Keywords, nullptr },
+    { 185, nullptr, [](int, Rec r, bool, bool) { return KeepsFiles(r) ? r->Dateiname : QString(); },
+        nullptr },
+    { 186, nullptr,
+        [](int, Rec r, bool, bool) { return KeepsFiles(r) ? FormatSizeKB(r->Groesse) : QString(); },
+        nullptr },
+};
+
+const RecordingColumn *RecordingColumnOf(int column)
+{
+    const auto *end = std::end(RecordingColumns);
+    const auto *found = std::lower_bound(std::begin(RecordingColumns), end, column,
+        [](const RecordingColumn &entry, int wanted) { return entry.column < wanted; });
+    return found != end && found->column == column ? found : nullptr;
+}
+
+} // namespace
+
 QString RecordingColumnTitle(int column)
 {
-    switch (column) {
-    case 100:
-        return QStringLiteral("Medium/Pos");
-    case 101:
-        return QStringLiteral("Pos.");
-    case 102:
-        return QStringLiteral("Zeitindex");
-    case 103:
-        return QStringLiteral("Aufn.-Länge");
-    case 104:
-        return QStringLiteral("Von");
-    case 105:
-        return QStringLiteral("Bis");
-    case 106:
-        return QStringLiteral("Datum");
-    case 107:
-        return QStringLiteral("Titel");
-    case 108:
-        // Spelled so in every stored column layout and print.
-        return QStringLiteral("Kategroie");
-    case 109:
-        return QStringLiteral("Klasse");
-    case 110:
-        return QStringLiteral("Aufn.-Gerät");
-    case 111:
-        return QStringLiteral("Ton-Info");
-    case 112:
-        return QStringLiteral("Bild-Info");
-    case 113:
-        return QStringLiteral("Bild-Qualität");
-    case 114:
-        return QStringLiteral("Ton-Qualität");
-    case 115:
-        return QStringLiteral("Ton-Kanal A");
-    case 116:
-        return QStringLiteral("Ton-Kanal B");
-    case 117:
-        return QStringLiteral("Generation");
-    case 125:
-        return QStringLiteral("Zeitindex/Länge");
-    default:
-        return QString();
-    }
+    const RecordingColumn *entry = RecordingColumnOf(column);
+    return entry && entry->title ? QString::fromUtf8(entry->title) : QString();
 }
 
 QString RecordingColumnText(int column, const TAufnInfo *recording, bool articleLast, bool detail)
@@ -647,112 +824,8 @@ QString RecordingColumnText(int column, const TAufnInfo *recording, bool article
         return Unknown;
     if (column < 100)
         return MediumColumnText(column, recording->Medium);
-    const TAufnInfo *r = recording;
-    switch (column) {
-    case 100:
-        if (!r->Medium || r->Medium->MedienArt == MediumKindPseudo)
-            return QString();
-        if (ShowsRunningNumber(r))
-            return MediumNumberText(r->Medium) + QStringLiteral(" / ") + ZeroPad(r->LaufNr, 2);
-        return MediumNumberText(r->Medium);
-    case 101:
-        return ShowsRunningNumber(r) ? ZeroPad(r->LaufNr, 2) : QString();
-    case 102:
-        return PositionText(r);
-    case 103:
-        return LengthText(r);
-    case 104:
-    case 105: {
-        QString text;
-        FormatPartialDate(column == 104 ? r->VonDatum : r->BisDatum, true, text);
-        return text;
-    }
-    case 106: {
-        QString text;
-        FormatPartialDateRange(r->VonDatum, r->BisDatum, true, text);
-        return text;
-    }
-    case 107:
-        return ToSingleLine(JoinTitle(r->Artikel, r->Titel, articleLast));
-    case 108: {
-        const TKategorie *category = CategoryOf(r);
-        if (!category)
-            return Unknown;
-        return detail ? category->Name : category->Kurz;
-    }
-    case 109:
-        return ToSingleLine(NameOf(r->Klasse));
-    case 110:
-        return NameOf(r->AufnGeraet);
-    case 111:
-        return NameOf(r->TonInfo);
-    case 112:
-        return NameOf(r->BildInfo);
-    case 113:
-        return NameOf(r->BildQualitaet);
-    case 114:
-        return NameOf(r->TonQualitaet);
-    case 115:
-        return NameOf(r->TonKanalA);
-    case 116:
-        return NameOf(r->TonKanalB);
-    case 117:
-        return QString::number(r->Generation);
-    case 118:
-        return DatabaseSettings.ExtraInUse[0] ? r->ExtraTextA : QString();
-    case 119:
-        return DatabaseSettings.ExtraInUse[1] ? r->ExtraTextB : QString();
-    case 120:
-        return UsesExtra(r, 0) ? r->ExtraTextC : QString();
-    case 121:
-        return UsesExtra(r, 1) ? r->ExtraTextD : QString();
-    case 122:
-        return ReadTechInfos(r->LfdNr);
-    case 123:
-        return ReadInhalt(r->LfdNr);
-    case 124:
-        return ReadKommentar(r->LfdNr);
-    case 125:
-        return PositionText(r) + QStringLiteral(" / ") + LengthText(r);
-    case 126:
-        return MediumKindShortText(MediumKindOf(r));
-    case 127:
-    case 128:
-    case 129: {
-        const QChar separator = detail ? QLatin1Char('\r') : QLatin1Char(' ');
-        if (column == 127)
-            return AufnOptTextsA(r->AufnOpts, separator);
-        if (column == 128)
-            return AufnOptTextsB(r->AufnOpts, separator);
-        return AufnOptTextsC(r->AufnOpts, separator);
-    }
-    case 130:
-    case 131: {
-        // Erasable recordings carry the same marks in the lists as LongPlay ones.
-        const bool on = column == 130 ? RecordingIsLongPlay(r) : RecordingIsErasable(r);
-        if (detail)
-            return on ? QStringLiteral("Ja") : QString();
-        return on ? QStringLiteral("LP") : QStringLiteral("--");
-    }
-    case 171:
-    case 172:
-    case 173:
-    case 174:
-    case 175:
-    case 176:
-        return PersonsOfGroup(r, column - 171);
-    case 181:
-    case 182:
-    case 183:
-    case 184:
-        return KeywordsOfGroup(r, column - 181);
-    case 185:
-        return KeepsFiles(r) ? r->Dateiname : QString();
-    case 186:
-        return KeepsFiles(r) ? FormatSizeKB(r->Groesse) : QString();
-    default:
-        return QString();
-    }
+    const RecordingColumn *entry = RecordingColumnOf(column);
+    return entry ? entry->text(column, recording, articleLast, detail) : QString();
 }
 
 int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool byName)
@@ -763,66 +836,8 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
         return PresentFirst(a, b, [] { return 0; });
     if (column < 100)
         return CompareMedia(column, a->Medium, b->Medium, true);
-    switch (column) {
-    case 100:
-        if (int c
-            = PresentFirst(a->Medium, b->Medium, [&] { return CompareMediumNumbers(a->Medium, b->Medium); }))
-            return c;
-        return Sign(a->LaufNr, b->LaufNr);
-    case 101:
-        return Sign(a->LaufNr, b->LaufNr);
-    case 102:
-        return CompareSeconds(a->TimeCode, b->TimeCode);
-    case 103:
-        return CompareSeconds(a->Laenge, b->Laenge);
-    case 104:
-        return Sign(ComparePartialDates(a->VonDatum, b->VonDatum), 0);
-    case 105:
-        return Sign(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
-    case 106:
-        if (int c = ComparePartialDates(a->VonDatum, b->VonDatum))
-            return Sign(c, 0);
-        return Sign(ComparePartialDates(a->BisDatum, b->BisDatum), 0);
-    case 107:
-        return CompareTexts(RecordingListText(a), RecordingListText(b));
-    case 108:
-        return PresentFirst(CategoryOf(a), CategoryOf(b),
-            [&] { return CompareCategories(CategoryOf(a), CategoryOf(b), byName); });
-    case 109:
-        return CompareInCache(KlassenLookup, a->Klasse, b->Klasse, byName);
-    case 110:
-        return CompareInCache(AufnGeraeteLookup, a->AufnGeraet, b->AufnGeraet, byName);
-    case 111:
-        return CompareInCache(TonInfosLookup, a->TonInfo, b->TonInfo, byName);
-    case 112:
-        return CompareInCache(BildInfosLookup, a->BildInfo, b->BildInfo, byName);
-    case 113:
-        return CompareInCache(QualitaetBildLookup, a->BildQualitaet, b->BildQualitaet, byName);
-    case 114:
-        return CompareInCache(QualitaetTonLookup, a->TonQualitaet, b->TonQualitaet, byName);
-    case 115:
-        return CompareInCache(SprachenLookup, a->TonKanalA, b->TonKanalA, byName);
-    case 116:
-        return CompareInCache(SprachenLookup, a->TonKanalB, b->TonKanalB, byName);
-    case 117:
-        return Sign(a->Generation, b->Generation);
-    case 118:
-        return DatabaseSettings.ExtraInUse[0] ? CompareTexts(a->ExtraTextA, b->ExtraTextA) : 0;
-    case 119:
-        return DatabaseSettings.ExtraInUse[1] ? CompareTexts(a->ExtraTextB, b->ExtraTextB) : 0;
-    case 120:
-        return OthersLast(
-            UsesExtra(a, 0), UsesExtra(b, 0), [&] { return CompareTexts(a->ExtraTextC, b->ExtraTextC); });
-    case 121:
-        return OthersLast(
-            UsesExtra(a, 1), UsesExtra(b, 1), [&] { return CompareTexts(a->ExtraTextD, b->ExtraTextD); });
-    case 130:
-        return Sign(RecordingIsLongPlay(a), RecordingIsLongPlay(b));
-    case 131:
-        return Sign(RecordingIsErasable(b), RecordingIsErasable(a));
-    default:
-        return 0;
-    }
+    const RecordingColumn *entry = RecordingColumnOf(column);
+    return entry && entry->compare ? entry->compare(column, a, b, byName) : 0;
 }
 
 QString MusikColumnText(int column, const TMusikInfo *music)
@@ -884,7 +899,7 @@ int CompareMusikItems(int column, const TMusikInfo *a, const TMusikInfo *b, bool
     case 205:
         return CompareTexts(a->Quelle, b->Quelle);
     case 206:
-        return Sign(a->Gema, b->Gema);
+        return CompareThreeWay(a->Gema, b->Gema);
     default:
         return CompareRecordings(column, a->Aufnahme, b->Aufnahme, byName);
     }

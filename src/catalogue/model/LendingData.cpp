@@ -8,19 +8,13 @@
 #include "TMediumInfo.h"
 #include "TMyTable.h"
 #include "TSortList.h"
+#include "TableWrites.h"
 
 #include <QLocale>
 
 #include <array>
 
 namespace {
-
-int CompareBorrowerNumbers(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TVerlPerson *>(a)->LfdNr;
-    const int y = static_cast<const TVerlPerson *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 int CompareBorrowerItems(const void *a, const void *b, intptr_t)
 {
@@ -32,13 +26,6 @@ void BorrowerItemName(const void *item, QString &text)
     text = BorrowerDisplayName(static_cast<const TVerlPerson *>(item));
 }
 
-int CompareLendingNumbers(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TVerlInfo *>(a)->LfdNr;
-    const int y = static_cast<const TVerlInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 int MediumNumberOf(const TVerlInfo *lending)
 {
     return lending->Medium ? lending->Medium->LfdNr : -1;
@@ -46,9 +33,8 @@ int MediumNumberOf(const TVerlInfo *lending)
 
 int CompareLendingMedia(const void *a, const void *b, intptr_t)
 {
-    const int x = MediumNumberOf(static_cast<const TVerlInfo *>(a));
-    const int y = MediumNumberOf(static_cast<const TVerlInfo *>(b));
-    return x < y ? -1 : (x > y ? 1 : 0);
+    return CompareThreeWay(
+        MediumNumberOf(static_cast<const TVerlInfo *>(a)), MediumNumberOf(static_cast<const TVerlInfo *>(b)));
 }
 
 // The twelve texts of a borrower in the order of the table's columns.
@@ -99,13 +85,6 @@ struct LendingFields
     std::array<int, 7> dates {};
 };
 
-void UsePrimaryIndex(TMyTable *table)
-{
-    table->cancelRange();
-    if (!table->indexName().isEmpty())
-        table->setIndexName(QString());
-}
-
 // Edits the row of the number, or appends one; true when appended.
 bool EditOrAppend(TMyTable *table, int number)
 {
@@ -116,20 +95,6 @@ bool EditOrAppend(TMyTable *table, int number)
     }
     table->append();
     return true;
-}
-
-template<class Write> void WriteAndPost(TMyTable *table, Write write)
-{
-    try {
-        write();
-        table->post();
-    } catch (...) {
-        // Leave no half-written row pending on the shared cursor.
-        try {
-            table->cancel();
-        } catch (...) { }
-        throw;
-    }
 }
 
 bool DeleteRowOf(TMyTable *table, int number)
@@ -166,7 +131,7 @@ QString OpenLendingDate(const TMediumInfo *medium, double TVerlInfo::*date)
 
 TSortList &BorrowersByNumber()
 {
-    static TSortList list(CompareBorrowerNumbers, true, DeleteRecord<TVerlPerson>, BorrowerItemName);
+    static TSortList list(CompareByLfdNr<TVerlPerson>, true, DeleteRecord<TVerlPerson>, BorrowerItemName);
     return list;
 }
 
@@ -178,7 +143,7 @@ TSortList &BorrowersByName()
 
 TSortList &LendingsByNumber()
 {
-    static TSortList list(CompareLendingNumbers, true, DeleteRecord<TVerlInfo>);
+    static TSortList list(CompareByLfdNr<TVerlInfo>, true, DeleteRecord<TVerlInfo>);
     return list;
 }
 
@@ -373,7 +338,7 @@ bool SaveBorrower(TVerlPerson *borrower)
     TMyTable *table = ModelTable(TableNames::VerlPersonen);
     const BorrowerFields fields(table);
     const bool appended = EditOrAppend(table, borrower->LfdNr);
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         const auto texts = BorrowerTexts(borrower);
         for (std::size_t i = 0; i < texts.size(); ++i)
             table->setValue(fields.texts[i], *texts[i]);
@@ -400,7 +365,7 @@ bool SaveLending(TVerlInfo *lending)
     TMyTable *table = ModelTable(TableNames::VerlInfos);
     const LendingFields fields(table);
     const bool appended = EditOrAppend(table, lending->LfdNr);
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         table->setValue(fields.mediumNr, MediumNumberOf(lending));
         table->setValue(fields.ausleiher, lending->Ausleiher ? lending->Ausleiher->LfdNr : -1);
         table->setValue(fields.status, int(lending->Status));

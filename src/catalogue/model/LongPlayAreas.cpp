@@ -12,6 +12,7 @@
 #include "TKategorie.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<TAufnInfo *> RecordingsOf(const TMediumInfo *medium)
-{
-    std::vector<TAufnInfo *> recordings;
-    recordings.reserve(size_t(medium->AufnListe.Count()));
-    for (int i = 0; i < medium->AufnListe.Count(); ++i)
-        recordings.push_back(medium->AufnListe.Item<TAufnInfo>(i));
-    return recordings;
-}
 
 struct RecordingColumns
 {
@@ -42,20 +34,6 @@ struct RecordingColumns
     { }
     int MediumNr, TimeCode, Laenge, AufnOpts, Titel, Kategorie, LfdNr;
 };
-
-TMyTable *PrimaryRecordingsTable()
-{
-    TMyTable *table = ModelTable(TableNames::Aufnahmen);
-    table->cancelRange();
-    table->setIndexName(QString());
-    return table;
-}
-
-void CancelPending(TMyTable *table)
-{
-    if (table->state() == engine::Table::State::Edit || table->state() == engine::Table::State::Insert)
-        table->cancel();
-}
 
 // Writes columns of a stored recording's row; a recording without a row is
 // changed in memory only.
@@ -123,7 +101,7 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
     if (removed.empty() && changed.empty())
         return;
 
-    TMyTable *table = PrimaryRecordingsTable();
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingColumns c(*table);
     std::vector<int> addedNumbers;
     int deletedRows = 0;
@@ -154,7 +132,7 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
 
@@ -224,7 +202,7 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
     }
 
     if (!removed.empty() || !changed.empty()) {
-        TMyTable *table = PrimaryRecordingsTable();
+        TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
         const RecordingColumns c(*table);
         int deletedRows = 0;
         try {
@@ -237,7 +215,7 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
             }
             transaction.commit();
         } catch (...) {
-            CancelPending(table);
+            CancelPendingRow(table);
             throw;
         }
         for (int i = 0; i < deletedRows; ++i)
@@ -263,7 +241,7 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         ++position;
     const double delta = up ? amount : -amount;
 
-    TMyTable *table = PrimaryRecordingsTable();
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     const RecordingColumns c(*table);
     std::vector<TAufnInfo *> shifted;
     try {
@@ -279,7 +257,7 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     for (TAufnInfo *r : shifted)

@@ -8,6 +8,7 @@
 #include "DatabaseSettings.h"
 #include "DeletionCounters.h"
 #include "LookupCaches.h"
+#include "MediumDetails.h"
 #include "MediumPlaceAccess.h"
 #include "ModelTables.h"
 #include "ProgressIndicator.h"
@@ -18,6 +19,7 @@
 #include "TMyTable.h"
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
+#include "TableWrites.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -74,13 +76,6 @@ int CompareNumbers(qint64 a, qint64 b)
     return int(std::clamp<qint64>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int CompareMediumLfdNr(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TMediumInfo *>(a)->LfdNr;
-    const int y = static_cast<const TMediumInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 void MediumListName(const void *item, QString &text)
 {
     text = MediumNumberText(static_cast<const TMediumInfo *>(item));
@@ -88,7 +83,7 @@ void MediumListName(const void *item, QString &text)
 
 TSortList &byLfdNr()
 {
-    static TSortList list(CompareMediumLfdNr, true, DeleteRecord<TMediumInfo>, MediumListName);
+    static TSortList list(CompareByLfdNr<TMediumInfo>, true, DeleteRecord<TMediumInfo>, MediumListName);
     return list;
 }
 
@@ -142,308 +137,30 @@ TLookupInfo *Entry(TLookupClass *cache, qint64 number)
     return LookupByNumber(cache, int(number));
 }
 
-// The caches whose entries a medium of the kind refers to.
-struct KindCaches
-{
-    TLookupClass *systeme = nullptr;
-    TLookupClass *hersteller = nullptr;
-    TLookupClass *typen = nullptr;
-};
-
-KindCaches CachesOfKind(int kind)
-{
-    switch (kind) {
-    case MediumKindCassette:
-        return { KassSystemeLookup, KassHerstellerLookup, KassTypenLookup };
-    case MediumKindDvd:
-        return { DvdSystemeLookup, DvdHerstellerLookup, DvdTypenLookup };
-    case MediumKindExternal:
-        return { ExtSystemeLookup, ExtHerstellerLookup, ExtTypenLookup };
-    default:
-        return {};
-    }
-}
-
-std::unique_ptr<TMediumDetails> NewDetails(int kind)
-{
-    const KindCaches caches = CachesOfKind(kind);
-    switch (kind) {
-    case MediumKindInternal:
-        return std::make_unique<TIntMedInfo>();
-    case MediumKindCassette: {
-        auto details = std::make_unique<TKassettenInfo>();
-        details->System = NoneEntryOf(caches.systeme);
-        details->Hersteller = NoneEntryOf(caches.hersteller);
-        details->Typ = NoneEntryOf(caches.typen);
-        details->Videonorm = NoneEntryOf(VideonormenLookup);
-        details->TonSpur1 = details->TonSpur2 = details->TonSpur3 = details->TonSpur4
-            = NoneEntryOf(SprachenLookup);
-        return details;
-    }
-    case MediumKindDvd:
-    case MediumKindExternal: {
-        auto details = std::make_unique<TExtMedInfo>();
-        details->System = NoneEntryOf(caches.systeme);
-        details->Hersteller = NoneEntryOf(caches.hersteller);
-        details->Typ = NoneEntryOf(caches.typen);
-        return details;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-void UsePrimaryIndex(TMyTable *table)
-{
-    table->cancelRange();
-    if (!table->indexName().isEmpty())
-        table->setIndexName(QString());
-}
-
-template<class Write> void WriteAndPost(TMyTable *table, Write write)
-{
-    try {
-        write();
-        table->post();
-    } catch (...) {
-        // Leave no half-written row pending on the shared cursor.
-        try {
-            table->cancel();
-        } catch (...) { }
-        throw;
-    }
-}
-
-int Field(const TMyTable *table, const char *name)
-{
-    return table->FieldIndex(QString::fromLatin1(name), true);
-}
-
 struct MediaFields
 {
     explicit MediaFields(const TMyTable *t)
-        : lfdNr(Field(t, "LfdNr"))
-        , medienArt(Field(t, "MedienArt"))
-        , praefix(Field(t, "Praefix"))
-        , nummer(Field(t, "Nummer"))
-        , titel(Field(t, "Titel"))
-        , geschuetzt(Field(t, "Geschuetzt"))
-        , projekt(Field(t, "Projekt"))
-        , art(Field(t, "Art"))
-        , standort(Field(t, "Standort"))
-        , symbolQu(Field(t, "SymbolQu"))
-        , symbolNr(Field(t, "SymbolNr"))
-        , klassenTitel(Field(t, "KlassenTitel"))
-        , ersterTitel(Field(t, "ErsterTitel"))
-        , infos(Field(t, "Infos"))
-        , anwInfo { Field(t, "AnwInfoA"), Field(t, "AnwInfoB"), Field(t, "AnwInfoC"), Field(t, "AnwInfoD"),
-            Field(t, "AnwInfoE"), Field(t, "AnwInfoF") }
+        : lfdNr(RequiredField(t, "LfdNr"))
+        , medienArt(RequiredField(t, "MedienArt"))
+        , praefix(RequiredField(t, "Praefix"))
+        , nummer(RequiredField(t, "Nummer"))
+        , titel(RequiredField(t, "Titel"))
+        , geschuetzt(RequiredField(t, "Geschuetzt"))
+        , projekt(RequiredField(t, "Projekt"))
+        , art(RequiredField(t, "Art"))
+        , standort(RequiredField(t, "Standort"))
+        , symbolQu(RequiredField(t, "SymbolQu"))
+        , symbolNr(RequiredField(t, "SymbolNr"))
+        , klassenTitel(RequiredField(t, "KlassenTitel"))
+        , ersterTitel(RequiredField(t, "ErsterTitel"))
+        , infos(RequiredField(t, "Infos"))
+        , anwInfo { RequiredField(t, "AnwInfoA"), RequiredField(t, "AnwInfoB"), RequiredField(t, "AnwInfoC"),
+            RequiredField(t, "AnwInfoD"), RequiredField(t, "AnwInfoE"), RequiredField(t, "AnwInfoF") }
     { }
     int lfdNr, medienArt, praefix, nummer, titel, geschuetzt, projekt, art, standort, symbolQu, symbolNr,
         klassenTitel, ersterTitel, infos;
     std::array<int, 6> anwInfo;
 };
-
-struct CassetteFields
-{
-    explicit CassetteFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , laenge(Field(t, "Laenge"))
-        , system(Field(t, "System"))
-        , hersteller(Field(t, "Hersteller"))
-        , typ(Field(t, "Typ"))
-        , videonorm(Field(t, "Videonorm"))
-        , tonSpur { Field(t, "TonSpur1"), Field(t, "TonSpur2"), Field(t, "TonSpur3"), Field(t, "TonSpur4") }
-        , lpFaktor(Field(t, "LPFaktor"))
-        , etikettNr(Field(t, "EtikettNr"))
-        , einlegerNr(Field(t, "EinlegerNr"))
-    { }
-    int mediumNr, laenge, system, hersteller, typ, videonorm;
-    std::array<int, 4> tonSpur;
-    int lpFaktor, etikettNr, einlegerNr;
-
-    void Read(const TMyTable *t, TKassettenInfo *k) const
-    {
-        const KindCaches caches = CachesOfKind(MediumKindCassette);
-        k->Laenge = int(t->asInteger(laenge)) * 60;
-        k->System = Entry(caches.systeme, t->asInteger(system));
-        k->Hersteller = Entry(caches.hersteller, t->asInteger(hersteller));
-        k->Typ = Entry(caches.typen, t->asInteger(typ));
-        k->Videonorm = Entry(VideonormenLookup, t->asInteger(videonorm));
-        k->TonSpur1 = Entry(SprachenLookup, t->asInteger(tonSpur[0]));
-        k->TonSpur2 = Entry(SprachenLookup, t->asInteger(tonSpur[1]));
-        k->TonSpur3 = Entry(SprachenLookup, t->asInteger(tonSpur[2]));
-        k->TonSpur4 = Entry(SprachenLookup, t->asInteger(tonSpur[3]));
-        k->LPFaktor = float(t->asFloat(lpFaktor));
-        k->EtikettNr = int(t->asInteger(etikettNr));
-        k->EinlegerNr = int(t->asInteger(einlegerNr));
-    }
-    void Write(TMyTable *t, const TKassettenInfo *k) const
-    {
-        t->setValue(laenge, k->Laenge / 60);
-        t->setValue(system, Number(k->System));
-        t->setValue(hersteller, Number(k->Hersteller));
-        t->setValue(typ, Number(k->Typ));
-        t->setValue(videonorm, Number(k->Videonorm));
-        t->setValue(tonSpur[0], Number(k->TonSpur1));
-        t->setValue(tonSpur[1], Number(k->TonSpur2));
-        t->setValue(tonSpur[2], Number(k->TonSpur3));
-        t->setValue(tonSpur[3], Number(k->TonSpur4));
-        t->setValue(lpFaktor, double(k->LPFaktor));
-        t->setValue(etikettNr, k->EtikettNr);
-        t->setValue(einlegerNr, k->EinlegerNr);
-    }
-};
-
-struct ExtMedFields
-{
-    explicit ExtMedFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , bezeichnung(Field(t, "Bezeichnung"))
-        , system(Field(t, "System"))
-        , hersteller(Field(t, "Hersteller"))
-        , typ(Field(t, "Typ"))
-        , lastDrive(Field(t, "LastDrive"))
-        , subDirPath(Field(t, "SubDirPath"))
-        , kapazitaet(Field(t, "Kapazitaet"))
-        , verfuegbar(Field(t, "Verfuegbar"))
-    { }
-    int mediumNr, bezeichnung, system, hersteller, typ, lastDrive, subDirPath, kapazitaet, verfuegbar;
-
-    void Read(const TMyTable *t, TExtMedInfo *e, int kind) const
-    {
-        // Kind 3 and kind 4 share the table; the kind picks the caches.
-        const KindCaches caches = CachesOfKind(kind);
-        e->Bezeichnung = t->asString(bezeichnung);
-        e->System = Entry(caches.systeme, t->asInteger(system));
-        e->Hersteller = Entry(caches.hersteller, t->asInteger(hersteller));
-        e->Typ = Entry(caches.typen, t->asInteger(typ));
-        e->LastDrive = t->asString(lastDrive);
-        e->SubDirPath = t->asString(subDirPath);
-        e->Kapazitaet = int(t->asInteger(kapazitaet));
-        e->Verfuegbar = int(t->asInteger(verfuegbar));
-    }
-    void Write(TMyTable *t, const TExtMedInfo *e) const
-    {
-        t->setValue(bezeichnung, e->Bezeichnung);
-        t->setValue(system, Number(e->System));
-        t->setValue(hersteller, Number(e->Hersteller));
-        t->setValue(typ, Number(e->Typ));
-        t->setValue(lastDrive, e->LastDrive);
-        t->setValue(subDirPath, e->SubDirPath);
-        t->setValue(kapazitaet, e->Kapazitaet);
-        t->setValue(verfuegbar, e->Verfuegbar);
-    }
-};
-
-struct IntMedFields
-{
-    explicit IntMedFields(const TMyTable *t)
-        : mediumNr(Field(t, "MediumNr"))
-        , verzeichnis(Field(t, "Verzeichnis"))
-    { }
-    int mediumNr, verzeichnis;
-};
-
-// The values of details whose row is missing.
-void SetMissingRowValues(TMediumInfo *medium)
-{
-    if (TKassettenInfo *k = medium->Kassette()) {
-        k->EtikettNr = -1;
-        k->EinlegerNr = -1;
-    } else if (TExtMedInfo *e = medium->ExtMed()) {
-        e->Bezeichnung = QStringLiteral("???");
-        e->SubDirPath = QStringLiteral("/"); // the medium's root folder
-    }
-}
-
-// Walks a details table in MediumNr order alongside the media, which are
-// read in LfdNr order, so that loading reads every table once.
-class DetailsCursor
-{
-public:
-    DetailsCursor(TMyTable *table, int keyField)
-        : m_table(table)
-        , m_key(keyField)
-    {
-        UsePrimaryIndex(m_table);
-        m_table->first();
-    }
-    // True when the cursor stands on the row of that medium.
-    bool Seek(int mediumNr)
-    {
-        while (!m_table->eof() && m_table->asInteger(m_key) < mediumNr)
-            m_table->next();
-        return !m_table->eof() && m_table->asInteger(m_key) == mediumNr;
-    }
-    const TMyTable *Table() const { return m_table; }
-
-private:
-    TMyTable *m_table;
-    int m_key;
-};
-
-bool FindRowOf(TMyTable *table, int mediumNr)
-{
-    UsePrimaryIndex(table);
-    return mediumNr >= 0 && table->findKey({ mediumNr });
-}
-
-// Edits the row of the medium in a kind table, or appends one for it.
-void EditOrAppendFor(TMyTable *table, int keyField, int mediumNr)
-{
-    if (FindRowOf(table, mediumNr)) {
-        table->edit();
-    } else {
-        table->append();
-        table->setValue(keyField, mediumNr);
-    }
-}
-
-void SaveDetails(const TMediumInfo *medium)
-{
-    if (const TKassettenInfo *k = medium->Kassette()) {
-        TMyTable *table = ModelTable(TableNames::Kassetten);
-        const CassetteFields fields(table);
-        WriteAndPost(table, [&] {
-            EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
-            fields.Write(table, k);
-        });
-    } else if (const TExtMedInfo *e = medium->ExtMed()) {
-        TMyTable *table = ModelTable(TableNames::ExtMedien);
-        const ExtMedFields fields(table);
-        WriteAndPost(table, [&] {
-            EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
-            fields.Write(table, e);
-        });
-    } else if (const TIntMedInfo *i = medium->IntMed()) {
-        TMyTable *table = ModelTable(TableNames::IntMedien);
-        const IntMedFields fields(table);
-        WriteAndPost(table, [&] {
-            EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
-            table->setValue(fields.verzeichnis, i->Verzeichnis);
-        });
-    }
-}
-
-QString DetailsTableOfKind(int kind)
-{
-    switch (kind) {
-    case MediumKindCassette:
-        return TableNames::Kassetten;
-    case MediumKindInternal:
-        return TableNames::IntMedien;
-    default:
-        return TableNames::ExtMedien;
-    }
-}
-
-void DeleteDetailsRow(int kind, int mediumNr)
-{
-    TMyTable *table = ModelTable(DetailsTableOfKind(kind));
-    if (FindRowOf(table, mediumNr))
-        table->remove();
-}
 
 TMediumInfo *FindByLfdNr(int lfdNr)
 {
@@ -481,12 +198,12 @@ void WriteMediumColumn(TMediumInfo *medium, const char *fieldName, int value)
     if (medium->LfdNr < 0)
         return;
     TMyTable *table = ModelTable(TableNames::Medien);
-    const int field = Field(table, fieldName);
+    const int field = RequiredField(table, fieldName);
     UsePrimaryIndex(table);
     if (!table->findKey({ medium->LfdNr }))
         return;
     table->edit();
-    WriteAndPost(table, [&] { table->setValue(field, value); });
+    PostRow(table, [&] { table->setValue(field, value); });
 }
 
 void AddPrefix(const QString &prefix)
@@ -563,7 +280,7 @@ TMediumInfo *NewMediumInfo(int kind)
     medium->Art = NoneEntryOf(GenArtenLookup);
     for (int i = 0; i < 6; ++i)
         medium->AnwInfo(i) = NoneEntryOf(MedAnwInfoLookups[i]);
-    medium->Details = NewDetails(kind);
+    medium->Details = NewMediumDetails(kind);
     return medium;
 }
 
@@ -579,12 +296,7 @@ void LoadMedia()
     EnsurePlaceAccess();
     TMyTable *table = ModelTable(TableNames::Medien);
     const MediaFields fields(table);
-    TMyTable *cassettes = ModelTable(TableNames::Kassetten);
-    TMyTable *extMedia = ModelTable(TableNames::ExtMedien);
-    TMyTable *intMedia = ModelTable(TableNames::IntMedien);
-    const CassetteFields cassetteFields(cassettes);
-    const ExtMedFields extFields(extMedia);
-    const IntMedFields intFields(intMedia);
+    MediumDetailsReader details;
 
     CurrentMedium = nullptr;
     TSortList &all = byLfdNr();
@@ -598,9 +310,6 @@ void LoadMedia()
     SetStandortMediaSorted(false);
     SetProjektMediaSorted(false);
 
-    DetailsCursor cassetteRows(cassettes, cassetteFields.mediumNr);
-    DetailsCursor extRows(extMedia, extFields.mediumNr);
-    DetailsCursor intRows(intMedia, intFields.mediumNr);
     int largest = 0;
 
     UsePrimaryIndex(table);
@@ -622,20 +331,7 @@ void LoadMedia()
         medium->ErsterTitel = table->asBoolean(fields.ersterTitel);
         medium->Infos = table->asString(fields.infos);
 
-        if (TKassettenInfo *k = medium->Kassette()) {
-            if (cassetteRows.Seek(medium->LfdNr))
-                cassetteFields.Read(cassetteRows.Table(), k);
-            else
-                SetMissingRowValues(medium);
-        } else if (TExtMedInfo *e = medium->ExtMed()) {
-            if (extRows.Seek(medium->LfdNr))
-                extFields.Read(extRows.Table(), e, medium->MedienArt);
-            else
-                SetMissingRowValues(medium);
-        } else if (TIntMedInfo *i = medium->IntMed()) {
-            if (intRows.Seek(medium->LfdNr))
-                i->Verzeichnis = intRows.Table()->asString(intFields.verzeichnis);
-        }
+        details.Read(medium);
 
         if (medium->Standort)
             medium->Standort->Medien.Add(medium);
@@ -692,7 +388,7 @@ bool SaveMediumRow(TMediumInfo *medium)
         table->append();
     else
         table->edit();
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         table->setValue(f.medienArt, int(medium->MedienArt));
         table->setValue(f.praefix, medium->Praefix);
         table->setValue(f.nummer, medium->Nummer);
@@ -727,7 +423,7 @@ bool SaveMedium(TMediumInfo *medium)
     try {
         engine::Transaction transaction(*table->database());
         const bool appended = SaveMediumRow(medium);
-        SaveDetails(medium);
+        SaveMediumDetails(medium);
         transaction.commit();
         return appended;
     } catch (...) {
@@ -762,7 +458,7 @@ bool DeleteMediumRows(TMediumInfo *medium)
         return false;
     TMyTable *table = ModelTable(TableNames::Medien);
     engine::Transaction transaction(*table->database());
-    DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
+    DeleteMediumDetailsRow(medium->MedienArt, medium->LfdNr);
     UsePrimaryIndex(table);
     bool rowDeleted = false;
     if (table->findKey({ medium->LfdNr })) {
@@ -796,8 +492,8 @@ void SetMediumKind(TMediumInfo *medium, int kind)
     if (!medium || medium->MedienArt == kind)
         return;
     if (medium->LfdNr >= 0 && medium->Details)
-        DeleteDetailsRow(medium->MedienArt, medium->LfdNr);
-    medium->Details = NewDetails(kind);
+        DeleteMediumDetailsRow(medium->MedienArt, medium->LfdNr);
+    medium->Details = NewMediumDetails(kind);
     medium->MedienArt = quint8(kind);
 }
 
@@ -1161,71 +857,4 @@ QString MediumNumberTextByLfdNr(int lfdNr, TMediumInfo **medium)
     if (medium)
         *medium = found;
     return MediumNumberText(found);
-}
-
-namespace {
-
-TLookupInfo *KassEntry(const TMediumInfo *medium, TLookupInfo *TKassettenInfo::*field, TLookupClass *cache)
-{
-    const TKassettenInfo *k = medium ? medium->Kassette() : nullptr;
-    return k && k->*field ? k->*field : NoneEntryOf(cache);
-}
-
-TLookupInfo *ExtEntry(
-    const TMediumInfo *medium, int kind, TLookupInfo *TExtMedInfo::*field, TLookupClass *cache)
-{
-    const TExtMedInfo *e = medium && medium->MedienArt == kind ? medium->ExtMed() : nullptr;
-    return e && e->*field ? e->*field : NoneEntryOf(cache);
-}
-
-} // namespace
-
-TLookupInfo *KassSystemOf(const TMediumInfo *medium)
-{
-    return KassEntry(medium, &TKassettenInfo::System, KassSystemeLookup);
-}
-
-TLookupInfo *KassHerstellerOf(const TMediumInfo *medium)
-{
-    return KassEntry(medium, &TKassettenInfo::Hersteller, KassHerstellerLookup);
-}
-
-TLookupInfo *KassTypOf(const TMediumInfo *medium)
-{
-    return KassEntry(medium, &TKassettenInfo::Typ, KassTypenLookup);
-}
-
-TLookupInfo *KassVideonormOf(const TMediumInfo *medium)
-{
-    return KassEntry(medium, &TKassettenInfo::Videonorm, VideonormenLookup);
-}
-
-TLookupInfo *DvdSystemOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindDvd, &TExtMedInfo::System, DvdSystemeLookup);
-}
-
-TLookupInfo *DvdHerstellerOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindDvd, &TExtMedInfo::Hersteller, DvdHerstellerLookup);
-}
-
-TLookupInfo *DvdTypOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindDvd, &TExtMedInfo::Typ, DvdTypenLookup);
-}
-
-TLookupInfo *ExtSystemOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindExternal, &TExtMedInfo::System, ExtSystemeLookup);
-}
-
-TLookupInfo *ExtHerstellerOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindExternal, &TExtMedInfo::Hersteller, ExtHerstellerLookup);
-}
-
-TLookupInfo *ExtTypOf(const TMediumInfo *medium)
-{
-    return ExtEntry(medium, MediumKindExternal, &TExtMedInfo::Typ, ExtTypenLookup);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediumDetails.h"
 #include "TMediumInfo.h"
 
 #include <QString>
@@ -131,16 +132,3 @@ int CountTitlesInRange(const TMediumInfo *from, const TMediumInfo *to, TMediumKi
 // The two callbacks of the label list of the print window.
 int MediumKeyOf(const TMediumInfo *medium);
 QString MediumNumberTextByLfdNr(int lfdNr, TMediumInfo **medium = nullptr);
-
-// The lookup entries of a medium's details when it has the getter's kind,
-// else the none entry of the getter's cache.
-TLookupInfo *KassSystemOf(const TMediumInfo *medium);
-TLookupInfo *KassHerstellerOf(const TMediumInfo *medium);
-TLookupInfo *KassTypOf(const TMediumInfo *medium);
-TLookupInfo *KassVideonormOf(const TMediumInfo *medium);
-TLookupInfo *DvdSystemOf(const TMediumInfo *medium);
-TLookupInfo *DvdHerstellerOf(const TMediumInfo *medium);
-TLookupInfo *DvdTypOf(const TMediumInfo *medium);
-TLookupInfo *ExtSystemOf(const TMediumInfo *medium);
-TLookupInfo *ExtHerstellerOf(const TMediumInfo *medium);
-TLookupInfo *ExtTypOf(const TMediumInfo *medium);

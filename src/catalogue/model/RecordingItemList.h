@@ -7,6 +7,7 @@
 #include "TAufnInfo.h"
 #include "TMyTable.h"
 #include "TSortList.h"
+#include "TableWrites.h"
 
 #include <QString>
 #include <QStringList>
@@ -145,9 +146,7 @@ public:
             }
             transaction.commit();
         } catch (...) {
-            if (table->state() == engine::Table::State::Edit
-                || table->state() == engine::Table::State::Insert)
-                table->cancel();
+            CancelPendingRow(table);
             throw;
         }
 
@@ -189,19 +188,13 @@ public:
         return m_all->Find(&key, index) ? m_all->template Item<T>(index) : nullptr;
     }
 
-    static int CompareNumbers(const void *a, const void *b, intptr_t)
-    {
-        const qint32 x = static_cast<const T *>(a)->LfdNr;
-        const qint32 y = static_cast<const T *>(b)->LfdNr;
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    static int CompareNumbers(const void *a, const void *b, intptr_t) { return CompareByLfdNr<T>(a, b, 0); }
 
     // Positions less than half a second apart count as equal.
     static int ComparePositions(const void *a, const void *b, intptr_t)
     {
-        const double difference
-            = std::nearbyint(static_cast<const T *>(a)->TimeCode - static_cast<const T *>(b)->TimeCode);
-        return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+        return CompareThreeWay(
+            std::nearbyint(static_cast<const T *>(a)->TimeCode - static_cast<const T *>(b)->TimeCode), 0.0);
     }
 
     static int CompareTexts(const void *a, const void *b, intptr_t)

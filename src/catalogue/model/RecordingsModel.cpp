@@ -12,12 +12,14 @@
 #include "MediaModel.h"
 #include "ModelTables.h"
 #include "ProgressIndicator.h"
+#include "RecordingTitles.h"
 #include "StringHelpers.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
 #include "TSortList.h"
+#include "TableWrites.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,13 +28,6 @@
 
 namespace {
 
-int CompareNumbers(const void *a, const void *b, intptr_t)
-{
-    const qint32 x = static_cast<const TAufnInfo *>(a)->LfdNr;
-    const qint32 y = static_cast<const TAufnInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 void ListDisplayName(const void *item, QString &text)
 {
     text = RecordingListText(static_cast<const TAufnInfo *>(item));
@@ -40,9 +35,9 @@ void ListDisplayName(const void *item, QString &text)
 
 struct RecordingLists
 {
-    TSortList byNumber { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    TSortList byNumber { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
     TSortList byTitle { CompareRecordingTitles, false, nullptr, ListDisplayName };
-    TSortList orphans { CompareNumbers, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    TSortList orphans { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
 };
 
 std::unique_ptr<RecordingLists> &Lists()
@@ -177,45 +172,6 @@ auto CategoryLookup()
     return LastLookup<TKategorie, decltype(find)>(find);
 }
 
-// The length of the articles cache's first entry with which the text
-// begins, its blank included; 0 when none. The text is lowered (locale) for
-// the comparison, the entries are compared as stored.
-qsizetype ArticleLength(const QString &text)
-{
-    if (!ArtikelLookup || text.isEmpty())
-        return 0;
-    // Only the beginning of the text can match: lower just that much.
-    constexpr qsizetype prefixSize = 32;
-    QChar prefix[prefixSize];
-    const qsizetype lowered = std::min(text.size(), prefixSize);
-    for (qsizetype i = 0; i < lowered; ++i)
-        prefix[i] = text[i].toLower();
-    const QStringView start(prefix, lowered);
-    const int count = ArtikelLookup->Count();
-    for (int i = 0; i < count; ++i) {
-        const QString &entry = ArtikelLookup->Items(i)->Name;
-        const qsizetype length = entry.size();
-        if (length == 0 || length > text.size())
-            continue;
-        if (length <= lowered ? start.startsWith(entry) : text.toLower().startsWith(entry))
-            return length;
-    }
-    return 0;
-}
-
-// SplitArticle for a text the caller gives up: the title keeps its buffer.
-void SplitOwnedTitle(QString &&text, QString &article, QString &title)
-{
-    const qsizetype length = ArticleLength(text);
-    if (length > 0) {
-        article = text.left(length - 1);
-        text.remove(0, length);
-    } else {
-        article.clear();
-    }
-    title = std::move(text);
-}
-
 void SetNoneEntries(TAufnInfo *recording)
 {
     recording->Klasse = NoneEntryOf(KlassenLookup);
@@ -226,13 +182,6 @@ void SetNoneEntries(TAufnInfo *recording)
     recording->TonQualitaet = NoneEntryOf(QualitaetTonLookup);
     recording->TonKanalA = NoneEntryOf(SprachenLookup);
     recording->TonKanalB = NoneEntryOf(SprachenLookup);
-}
-
-void CancelPending(TMyTable *table)
-{
-    if (table
-        && (table->state() == engine::Table::State::Edit || table->state() == engine::Table::State::Insert))
-        table->cancel();
 }
 
 void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInfo *r)
@@ -280,96 +229,9 @@ void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QStrin
     files.post();
 }
 
-// Texts of the title list's order without building them when the title
-// shows as it is stored.
-// engine::compareGerman, skipping the beginning both texts share exactly:
-// equal characters weigh the same in both of its passes, so the rest
-// decides alone. Titles of series share long beginnings, and the load sorts
-// a hundred thousand of them.
-int CompareTitleKeys(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t *x = a.utf16();
-    const char16_t *y = b.utf16();
-    qsizetype same = 0;
-    while (same < n && x[same] == y[same])
-        ++same;
-    // Never split a surrogate pair.
-    if (same > 0 && QChar::isHighSurrogate(x[same - 1]))
-        --same;
-    return engine::compareGerman(a.sliced(same), b.sliced(same));
-}
-
-bool HasLineBreaks(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r'))
-            return true;
-    }
-    return false;
-}
-
-QStringView TitleKey(const TAufnInfo *r, QString &buffer)
-{
-    const bool breaks = HasLineBreaks(r->Titel) || HasLineBreaks(r->Artikel);
-    if (r->Artikel.isEmpty() && !breaks)
-        return r->Titel;
-    if (breaks) {
-        buffer = RecordingListText(r);
-        return buffer;
-    }
-    // JoinTitle into one buffer.
-    buffer.clear();
-    buffer.reserve(r->Artikel.size() + r->Titel.size() + 2);
-    if (DatabaseSettings.TitleSort)
-        buffer.append(r->Titel).append(QStringLiteral(", ")).append(r->Artikel);
-    else
-        buffer.append(r->Artikel).append(QLatin1Char(' ')).append(r->Titel);
-    return buffer;
-}
-
 QString LowerTitle(const TAufnInfo *r)
 {
     return JoinTitle(r->Artikel, r->Titel, false).toLower();
-}
-
-// Enters the recordings into the title list in its order, sorting them
-// once: each display title is made once instead of twice per comparison.
-// Equal titles keep their order of loading (by number).
-void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordings)
-{
-    // The keys lie side by side in one block while they are sorted: the
-    // sort compares far more often than it moves, and scattered keys would
-    // cost a cache miss on nearly every comparison.
-    struct Keyed
-    {
-        qsizetype offset;
-        qsizetype length;
-        TAufnInfo *recording;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(recordings.size());
-    std::vector<char16_t> keys;
-    keys.reserve(recordings.size() * 32);
-    QString buffer;
-    for (TAufnInfo *r : recordings) {
-        const QStringView key = TitleKey(r, buffer);
-        keyed.push_back({ qsizetype(keys.size()), key.size(), r });
-        keys.insert(keys.end(), key.utf16(), key.utf16() + key.size());
-    }
-    const char16_t *base = keys.data();
-    std::stable_sort(keyed.begin(), keyed.end(), [base](const Keyed &a, const Keyed &b) {
-        return CompareTitleKeys(
-                   QStringView(base + a.offset, a.length), QStringView(base + b.offset, b.length))
-            < 0;
-    });
-    const bool empty = titles.Count() == 0;
-    for (const Keyed &k : keyed) {
-        if (empty)
-            titles.Insert(titles.Count(), k.recording);
-        else
-            titles.Add(k.recording);
-    }
 }
 
 } // namespace
@@ -484,7 +346,7 @@ void LoadRecordings()
         for (table->first(); !table->eof(); table->next()) {
             ProgressLine->Step();
             auto r = std::make_unique<TAufnInfo>();
-            SplitOwnedTitle(table->asString(f.Titel), r->Artikel, r->Titel);
+            SplitArticle(table->asString(f.Titel), r->Artikel, r->Titel);
             r->LfdNr = qint32(table->asInteger(f.LfdNr));
             r->Index = qint32(table->asInteger(f.Index));
             r->TimeFormat = qint32(table->asInteger(f.TimeFormat));
@@ -584,8 +446,8 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
-        CancelPending(files);
+        CancelPendingRow(table);
+        CancelPendingRow(files);
         throw;
     }
     recording->LfdNr = number;
@@ -615,7 +477,7 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
             table->setValue(fields[i], values[i]);
         table->post();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     return int(table->asInteger(f.LfdNr));
@@ -730,8 +592,8 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
             WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
-        CancelPending(files);
+        CancelPendingRow(table);
+        CancelPendingRow(files);
         throw;
     }
     return CopyAufnInfo(recording, medium, number);
@@ -749,7 +611,7 @@ TAufnInfo *CopyAufnInfo(TAufnInfo *recording, TMediumInfo *medium, int newNumber
     }
     EnterRecording(copy);
     AttachRecordingToMedium(copy, true);
-    ++AutoBackupSettings.NewRecordings;
+    CountNewRecording();
     return copy;
 }
 
@@ -817,7 +679,7 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
         }
         transaction.commit();
     } catch (...) {
-        CancelPending(table);
+        CancelPendingRow(table);
         throw;
     }
     for (TAufnInfo *r : changed)
@@ -874,45 +736,4 @@ void ResplitArticles()
         throw;
     }
     titles.SetSorted(true);
-}
-
-void PadArticles()
-{
-    if (!ArtikelLookup)
-        return;
-    const int count = ArtikelLookup->Count();
-    for (int i = 0; i < count; ++i) {
-        TLookupInfo *entry = ArtikelLookup->Items(i);
-        entry->Name = entry->Name.trimmed() + QLatin1Char(' ');
-    }
-}
-
-void SplitArticle(const QString &text, QString &article, QString &title)
-{
-    const qsizetype length = ArticleLength(text);
-    if (length > 0) {
-        article = text.left(length - 1);
-        title = text.mid(length);
-    } else {
-        article.clear();
-        title = text;
-    }
-}
-
-QString RecordingTitleText(const TAufnInfo *recording, bool articleLast)
-{
-    return JoinTitle(recording->Artikel, recording->Titel, articleLast);
-}
-
-QString RecordingListText(const TAufnInfo *recording)
-{
-    return ToSingleLine(RecordingTitleText(recording, DatabaseSettings.TitleSort));
-}
-
-int CompareRecordingTitles(const void *a, const void *b, intptr_t)
-{
-    QString bufferA;
-    QString bufferB;
-    return CompareTitleKeys(TitleKey(static_cast<const TAufnInfo *>(a), bufferA),
-        TitleKey(static_cast<const TAufnInfo *>(b), bufferB));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingTitles.h"
 #include "TAufnInfo.h"
 
 #include <QList>
@@ -90,21 +91,6 @@ bool FindRecordingsByTitle(const QString &text, TSortList &list);
 
 // Splits every title again with the current articles.
 void ResplitArticles();
-// Trims every article of the cache and gives it one trailing blank, so that
-// only whole words match.
-void PadArticles();
-// The article with which the title begins (its case kept, without the
-// blank) and the rest; no article when none of the cache's entries matches.
-void SplitArticle(const QString &text, QString &article, QString &title);
-
-QString RecordingTitleText(const TAufnInfo *recording, bool articleLast);
-// The title as the recording lists show it: articles last when the
-// "TitelSort" option is on (ResplitArticles sorts again after a change), on
-// one line.
-QString RecordingListText(const TAufnInfo *recording);
-// The title list's order.
-int CompareRecordingTitles(const void *a, const void *b, intptr_t);
-
 // Building blocks of the routines that change several recordings as one
 // transaction and touch memory only once it is committed.
 // Deletes the recording's row and file row; true when the row existed.

@@ -7,6 +7,7 @@
 #include "ProgressIndicator.h"
 #include "TMyTable.h"
 #include "TSortList.h"
+#include "TableWrites.h"
 
 #include <array>
 
@@ -48,13 +49,13 @@ QString TableName(const char *suffix)
     return tablePrefix() + QLatin1String(suffix);
 }
 
-// The registered table, opened again when closing the database freed it.
+// The registered table, opened again when closing the database freed it
+// (which clears the variable).
 TMyTable *Table(TMyTable *&variable, const char *suffix)
 {
+    WatchTableVariable(variable);
     variable = SharedModelTable(TableName(suffix));
-    variable->cancelRange();
-    if (!variable->indexName().isEmpty())
-        variable->setIndexName(QString());
+    UsePrimaryIndex(variable);
     return variable;
 }
 
@@ -75,13 +76,6 @@ TMyTable *LabelLayouts()
     return Table(LabelLayoutTable, "-EtiLayouts");
 }
 
-int CompareLayoutNumbers(const void *a, const void *b, intptr_t)
-{
-    const int x = static_cast<const TLayoutInfo *>(a)->LfdNr;
-    const int y = static_cast<const TLayoutInfo *>(b)->LfdNr;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 int CompareLayoutNames(const void *a, const void *b, intptr_t)
 {
     return engine::compareGerman(
@@ -93,21 +87,16 @@ void LayoutName(const void *item, QString &text)
     text = static_cast<const TLayoutInfo *>(item)->Name;
 }
 
-int Field(const TMyTable *table, const char *name)
-{
-    return table->FieldIndex(QString::fromLatin1(name), true);
-}
-
 // The page fields stand at the same positions in both layout tables.
 struct PageFields
 {
     explicit PageFields(const TMyTable *t)
-        : lfdNr(Field(t, "LfdNr"))
-        , name(Field(t, "Name"))
-        , seitenFormat(Field(t, "SeitenFormat"))
-        , seitenBreite(Field(t, "SeitenBreite"))
-        , seitenHoehe(Field(t, "SeitenHoehe"))
-        , orientierung(Field(t, "Orientierung"))
+        : lfdNr(RequiredField(t, "LfdNr"))
+        , name(RequiredField(t, "Name"))
+        , seitenFormat(RequiredField(t, "SeitenFormat"))
+        , seitenBreite(RequiredField(t, "SeitenBreite"))
+        , seitenHoehe(RequiredField(t, "SeitenHoehe"))
+        , orientierung(RequiredField(t, "Orientierung"))
     { }
     int lfdNr, name, seitenFormat, seitenBreite, seitenHoehe, orientierung;
 };
@@ -169,19 +158,6 @@ struct LabelFields
         t->setValue(gedreht, format->Gedreht);
     }
 };
-
-template<class Write> void WriteAndPost(TMyTable *table, Write write)
-{
-    try {
-        write();
-        table->post();
-    } catch (...) {
-        try {
-            table->cancel();
-        } catch (...) { }
-        throw;
-    }
-}
 
 void ReadPage(const TMyTable *t, const PageFields &f)
 {
@@ -272,11 +248,11 @@ void DeleteLayout(TLayoutInfo *info, TMyTable *queue, TMyTable *layouts, int &lo
 
 TLayoutInfo *Queue(TMyTable *queue, TLayoutInfo *layout, int mediumNr)
 {
-    const int layoutField = Field(queue, "LayoutNr");
-    const int mediumField = Field(queue, "KassNr");
+    const int layoutField = RequiredField(queue, "LayoutNr");
+    const int mediumField = RequiredField(queue, "KassNr");
     if (!queue->findKey({ layout->LfdNr, mediumNr })) {
         queue->append();
-        WriteAndPost(queue, [&] {
+        PostRow(queue, [&] {
             queue->setValue(layoutField, layout->LfdNr);
             queue->setValue(mediumField, mediumNr);
         });
@@ -286,7 +262,7 @@ TLayoutInfo *Queue(TMyTable *queue, TLayoutInfo *layout, int mediumNr)
 
 void RemoveFromQueue(TMyTable *queue, int mediumNr)
 {
-    const int mediumField = Field(queue, "KassNr");
+    const int mediumField = RequiredField(queue, "KassNr");
     queue->first();
     while (!queue->eof()) {
         if (queue->asInteger(mediumField) == mediumNr)
@@ -300,13 +276,13 @@ void RemoveFromQueue(TMyTable *queue, int mediumNr)
 
 TSortList &InlayLayoutsByNumber()
 {
-    static TSortList list(CompareLayoutNumbers, true, DeleteRecord<TLayoutInfo>, LayoutName);
+    static TSortList list(CompareByLfdNr<TLayoutInfo>, true, DeleteRecord<TLayoutInfo>, LayoutName);
     return list;
 }
 
 TSortList &LabelLayoutsByNumber()
 {
-    static TSortList list(CompareLayoutNumbers, true, DeleteRecord<TLayoutInfo>, LayoutName);
+    static TSortList list(CompareByLfdNr<TLayoutInfo>, true, DeleteRecord<TLayoutInfo>, LayoutName);
     return list;
 }
 
@@ -342,8 +318,8 @@ void LoadLayoutLists(bool)
     CurrentInlayLayout = NoLayout;
     CurrentLabelLayout = NoLayout;
 
-    InlayOptionsField = Field(InlayLayouts(), "Optionen");
-    LabelOptionsField = Field(LabelLayouts(), "Optionen");
+    InlayOptionsField = RequiredField(InlayLayouts(), "Optionen");
+    LabelOptionsField = RequiredField(LabelLayouts(), "Optionen");
     LoadInlayLayoutList();
     LoadLabelLayoutList();
     ProgressLine->Step();
@@ -371,10 +347,8 @@ void FreeLayoutLists()
     LabelLayoutsByName().Clear();
     InlayLayoutsByNumber().Clear();
     LabelLayoutsByNumber().Clear();
-    for (TMyTable **table : { &LabelQueueTable, &InlayQueueTable, &InlayLayoutTable, &LabelLayoutTable }) {
+    for (TMyTable **table : { &LabelQueueTable, &InlayQueueTable, &InlayLayoutTable, &LabelLayoutTable })
         CloseTable(*table);
-        *table = nullptr;
-    }
 }
 
 TLayoutInfo *InlayLayoutByNumber(int number)
@@ -407,9 +381,9 @@ bool LoadInlayLayout(int number)
     InlayLayoutName = table->asString(page.name);
     ReadPage(table, page);
     for (const auto &binding : InlayIntegers())
-        *binding.value = int(table->asInteger(Field(table, binding.field)));
+        *binding.value = int(table->asInteger(RequiredField(table, binding.field)));
     for (const auto &binding : InlayFlags())
-        *binding.value = table->asBoolean(Field(table, binding.field));
+        *binding.value = table->asBoolean(RequiredField(table, binding.field));
     return true;
 }
 
@@ -419,7 +393,7 @@ bool LoadLabelLayout(int number)
     const PageFields page(table);
     const LabelFields back(table, QStringLiteral("R_"), BackLabelFormat);
     const LabelFields top(table, QStringLiteral("O_"), TopLabelFormat);
-    const int typ = Field(table, "Typ");
+    const int typ = RequiredField(table, "Typ");
     if (!table->findKey({ number }))
         return false;
     LoadedLabelLayoutNr = number;
@@ -441,12 +415,12 @@ int SaveInlayLayout(bool append)
         table->edit();
     else
         return -1;
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         WritePage(table, page, InlayLayoutName);
         for (const auto &binding : InlayIntegers())
-            table->setValue(Field(table, binding.field), *binding.value);
+            table->setValue(RequiredField(table, binding.field), *binding.value);
         for (const auto &binding : InlayFlags())
-            table->setValue(Field(table, binding.field), *binding.value);
+            table->setValue(RequiredField(table, binding.field), *binding.value);
     });
     LoadedInlayLayoutNr = int(table->asInteger(page.lfdNr));
     return LoadedInlayLayoutNr;
@@ -458,14 +432,14 @@ int SaveLabelLayout(bool append)
     const PageFields page(table);
     const LabelFields back(table, QStringLiteral("R_"), BackLabelFormat);
     const LabelFields top(table, QStringLiteral("O_"), TopLabelFormat);
-    const int typ = Field(table, "Typ");
+    const int typ = RequiredField(table, "Typ");
     if (append)
         table->append();
     else if (LoadedLabelLayoutNr >= 0 && table->findKey({ LoadedLabelLayoutNr }))
         table->edit();
     else
         return -1;
-    WriteAndPost(table, [&] {
+    PostRow(table, [&] {
         WritePage(table, page, LabelLayoutName);
         table->setValue(typ, PageFormat.Typ);
         back.Write(table);

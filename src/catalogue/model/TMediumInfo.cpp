@@ -45,12 +45,8 @@ int CompareRecordingPositions(const void *a, const void *b, intptr_t)
     const auto *x = static_cast<const TAufnInfo *>(a);
     const auto *y = static_cast<const TAufnInfo *>(b);
     // Rounded to the even second, as the stored lists always were ordered.
-    const double difference = std::nearbyint(x->TimeCode - y->TimeCode);
-    if (difference < 0)
-        return -1;
-    if (difference > 0)
-        return 1;
-    return x->Index < y->Index ? -1 : (x->Index > y->Index ? 1 : 0);
+    const int byPosition = CompareThreeWay(std::nearbyint(x->TimeCode - y->TimeCode), 0.0);
+    return byPosition != 0 ? byPosition : CompareThreeWay(x->Index, y->Index);
 }
 
 TMediumInfo::TMediumInfo()

@@ -14,16 +14,6 @@ const TProjektInfo *asProjekt(const void *item)
     return static_cast<const TProjektInfo *>(item);
 }
 
-int threeWay(qint64 a, qint64 b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-int CompareByNr(const void *a, const void *b, intptr_t)
-{
-    return threeWay(asProjekt(a)->LfdNr, asProjekt(b)->LfdNr);
-}
-
 int CompareByName(const void *a, const void *b, intptr_t)
 {
     return engine::compareGerman(asProjekt(a)->Bezeichnung, asProjekt(b)->Bezeichnung);
@@ -33,14 +23,14 @@ int CompareByName(const void *a, const void *b, intptr_t)
 // defined order.
 int CompareByRang(const void *a, const void *b, intptr_t)
 {
-    const int result = threeWay(asProjekt(a)->Rang, asProjekt(b)->Rang);
-    return result != 0 ? result : CompareByNr(a, b, 0);
+    const int result = CompareThreeWay(asProjekt(a)->Rang, asProjekt(b)->Rang);
+    return result != 0 ? result : CompareByLfdNr<TProjektInfo>(a, b, 0);
 }
 
 int CompareByAnzahl(const void *a, const void *b, intptr_t)
 {
-    const int result = threeWay(asProjekt(b)->Anzahl, asProjekt(a)->Anzahl);
-    return result != 0 ? result : CompareByNr(a, b, 0);
+    const int result = CompareThreeWay(asProjekt(b)->Anzahl, asProjekt(a)->Anzahl);
+    return result != 0 ? result : CompareByLfdNr<TProjektInfo>(a, b, 0);
 }
 
 void DisplayName(const void *item, QString &text)
@@ -116,7 +106,7 @@ struct ProjektFields
 
 } // namespace
 
-TSortList ProjekteByNr(CompareByNr, true, DeleteRecord<TProjektInfo>, DisplayName);
+TSortList ProjekteByNr(CompareByLfdNr<TProjektInfo>, true, DeleteRecord<TProjektInfo>, DisplayName);
 TSortList ProjekteByName(CompareByName, false, nullptr, DisplayName);
 TSortList ProjekteByRang(CompareByRang, false, nullptr, DisplayName);
 TSortList ProjekteByAnzahl(CompareByAnzahl, false, nullptr, DisplayName);

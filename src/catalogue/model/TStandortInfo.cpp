@@ -16,16 +16,6 @@ const TStandortInfo *asStandort(const void *item)
     return static_cast<const TStandortInfo *>(item);
 }
 
-int threeWay(qint64 a, qint64 b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-int CompareByNr(const void *a, const void *b, intptr_t)
-{
-    return threeWay(asStandort(a)->LfdNr, asStandort(b)->LfdNr);
-}
-
 int CompareByName(const void *a, const void *b, intptr_t)
 {
     return engine::compareGerman(asStandort(a)->Name, asStandort(b)->Name);
@@ -35,14 +25,14 @@ int CompareByName(const void *a, const void *b, intptr_t)
 // defined order.
 int CompareByRang(const void *a, const void *b, intptr_t)
 {
-    const int result = threeWay(asStandort(a)->Rang, asStandort(b)->Rang);
-    return result != 0 ? result : CompareByNr(a, b, 0);
+    const int result = CompareThreeWay(asStandort(a)->Rang, asStandort(b)->Rang);
+    return result != 0 ? result : CompareByLfdNr<TStandortInfo>(a, b, 0);
 }
 
 int CompareByAnzahl(const void *a, const void *b, intptr_t)
 {
-    const int result = threeWay(asStandort(b)->Anzahl, asStandort(a)->Anzahl);
-    return result != 0 ? result : CompareByNr(a, b, 0);
+    const int result = CompareThreeWay(asStandort(b)->Anzahl, asStandort(a)->Anzahl);
+    return result != 0 ? result : CompareByLfdNr<TStandortInfo>(a, b, 0);
 }
 
 void DisplayName(const void *item, QString &text)
@@ -147,7 +137,7 @@ struct StandortFields
 
 } // namespace
 
-TSortList StandorteByNr(CompareByNr, true, DeleteRecord<TStandortInfo>, DisplayName);
+TSortList StandorteByNr(CompareByLfdNr<TStandortInfo>, true, DeleteRecord<TStandortInfo>, DisplayName);
 TSortList StandorteByName(CompareByName, false, nullptr, DisplayName);
 TSortList StandorteByRang(CompareByRang, false, nullptr, DisplayName);
 TSortList StandorteByAnzahl(CompareByAnzahl, false, nullptr, DisplayName);
@@ -351,7 +341,7 @@ int CompareStandortRecords(const TStandortInfo *a, const TStandortInfo *b, bool 
     if (a == b)
         return 0;
     if (!byName)
-        return threeWay(a->Rang, b->Rang);
+        return CompareThreeWay(a->Rang, b->Rang);
     if (a == DefaultStandort())
         return -1;
     if (b == DefaultStandort())

@@ -3,6 +3,7 @@
 #include "GraphicField.h"
 #include "ObjectStrings.h"
 #include "ProgressIndicator.h"
+#include "TableWrites.h"
 
 #include <QFile>
 
@@ -108,13 +109,7 @@ public:
     explicit TableCloser(engine::Table &table)
         : m_table(table)
     { }
-    ~TableCloser()
-    {
-        try {
-            if (m_table.active())
-                m_table.close();
-        } catch (...) { }
-    }
+    ~TableCloser() { CloseOperationTable(m_table); }
     TableCloser(const TableCloser &) = delete;
     TableCloser &operator=(const TableCloser &) = delete;
 

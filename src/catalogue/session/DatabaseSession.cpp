@@ -11,6 +11,7 @@
 #include "ProgramSettings.h"
 #include "ProgressIndicator.h"
 #include "RecordingsModel.h"
+#include "StringHelpers.h"
 #include "TAufnOpt.h"
 #include "TDMPiktogramme.h"
 #include "TKategorie.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 #include <new>
 
 QString OpenErrorTableName;
@@ -52,6 +54,9 @@ constexpr int MediaPackThreshold = 10;
 constexpr int OpenProgressSteps = 59;
 
 bool openFailed = false;
+// Set while the last opening has not succeeded: the settings file then
+// belongs to whoever holds the database, not to this program.
+bool settingsNotOurs = false;
 CatalogueLoadObserver loadObserver;
 
 void reportStep(const char *step)
@@ -94,6 +99,19 @@ quint8 resultOfEngineCode(int code)
     return resultOfKind(TabErrorKindOfEngineCode(code));
 }
 
+// The tables layer and the settings each keep the current tables folder;
+// copying, moving and deleting a database act on the settings' one, so a
+// database opened from another folder is refused rather than left to them.
+void CheckTablesFolderAgrees(const QString &tablesFolder)
+{
+    if (CurrentDBFolder.isEmpty())
+        return;
+    if (QDir::cleanPath(tablesFolder) != QDir::cleanPath(CurrentDBTablesFolder))
+        throw ETabError(TabErrorKind::Other, QString(), QString(),
+            QStringLiteral("Der Tabellenordner \"%1\" gehört nicht zur aktuellen Datenbank (\"%2\").")
+                .arg(tablesFolder, CurrentDBTablesFolder));
+}
+
 // The model's tables whose columns ReadFieldIndexes proves: media with their
 // kind details, recordings with their files, projects, music and scenes.
 const QStringList &FieldCheckedTables()
@@ -112,18 +130,13 @@ const QStringList &FieldCheckedTables()
     return tables;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // A folder of the current database, with "/"; empty without a current
 // database, whose folders would be relative to wherever the program runs.
 QString currentFolder(const QString &folder)
 {
     if (CurrentDBFolder.isEmpty() || QDir::isRelativePath(folder))
         return QString();
-    return withSlash(folder);
+    return WithTrailingSlash(folder);
 }
 
 // The files of a tables folder: those of the table format the catalogue
@@ -177,7 +190,7 @@ bool transferDatabaseFiles(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBTablesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("DB"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("DB"));
     if (!QDir().mkpath(to))
         return false;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
@@ -225,7 +238,7 @@ bool transferPictures(Transfer transfer, const QString &targetFolder)
     const QString from = currentFolder(CurrentDBPicturesFolder);
     if (from.isEmpty())
         return false;
-    const QString to = withSlash(withSlash(targetFolder) + QStringLiteral("Bilder"));
+    const QString to = WithTrailingSlash(WithTrailingSlash(targetFolder) + QStringLiteral("Bilder"));
     if (!QFileInfo(from).isDir())
         return true;
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
@@ -269,6 +282,7 @@ void SetCatalogueLoadObserver(CatalogueLoadObserver observer)
 quint8 OpenDatabaseFiles(const QString &tablesFolder)
 {
     registerCloseAtExit();
+    settingsNotOurs = true;
     quint8 result = OpenResultOK;
     OpenErrorTableName.clear();
     OpenErrorMessage.clear();
@@ -282,7 +296,23 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         result = code;
     };
 
+    // The database is held for this program before anything is read: two
+    // programs that both read first and then wanted it for themselves would
+    // each refuse the other, and neither would open it.
+    std::shared_ptr<engine::Database> held;
     try {
+        if (!tablesFolder.isEmpty() && QFileInfo(tablesFolder).isDir()
+            && engine::Database::tableMayExist(tablesFolder, TableNames::Kategorien)) {
+            try {
+                held = engine::Database::open(tablesFolder);
+                held->hold(true);
+            } catch (const engine::EngineError &error) {
+                held.reset();
+                // Anything but the lock is for the version check to report.
+                if (resultOfEngineCode(error.code()) == OpenResultLocked)
+                    throw ETabError(TabErrorKind::Locked, TableNames::Kategorien, QString(), error.message());
+            }
+        }
         int major = CurrentMajorVersion;
         switch (CheckDatabaseVersion(TableNames::Kategorien, major)) {
         case VersionTableNotFound:
@@ -295,6 +325,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
             break;
         }
         openFailed = false;
+        CheckTablesFolderAgrees(tablesFolder);
         OpenDatabaseTables();
         LoadCatalogue(false);
     } catch (const ETabError &error) {
@@ -309,12 +340,17 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         // caller must not take the database for open.
         fail(OpenResultTableError, QString(), messageOf(error));
     }
+    settingsNotOurs = result != OpenResultOK;
     return result;
 }
 
 void CloseDatabaseFiles()
 {
-    if (DatabaseIni)
+    // A database that failed to open (another program holding it, for one)
+    // keeps the settings file as it is: what this program read may be stale.
+    const bool keepSettingsFile = settingsNotOurs;
+    settingsNotOurs = false;
+    if (DatabaseIni && !keepSettingsFile)
         DatabaseIni->WriteInteger(
             QStringLiteral("Status"), QStringLiteral("Kassette"), CurrentMedium ? CurrentMedium->LfdNr : -1);
 
@@ -332,7 +368,10 @@ void CloseDatabaseFiles()
         session.removeAllPasswords();
         session.clearPrivateDir();
     } catch (...) { }
-    CloseDatabaseIni();
+    if (keepSettingsFile)
+        DiscardDatabaseIni();
+    else
+        CloseDatabaseIni();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -387,8 +426,18 @@ quint8 CheckDatabaseVersion(const QString &tableName, int &expectedMajor)
         return answer;
     } catch (const std::bad_alloc &) {
         throw;
+    } catch (const ETabError &error) {
+        // A database another program holds is locked, whichever table
+        // meets the lock first; only other failures are version errors.
+        if (error.Kind == TabErrorKind::Locked)
+            throw;
+        throw ETabError(TabErrorKind::Version, QString(), QString(), error.message());
+    } catch (const engine::EngineError &error) {
+        const quint8 kind = TabErrorKindOfEngineCode(error.code());
+        throw ETabError(kind == TabErrorKind::Locked ? kind : TabErrorKind::Version, QString(), QString(),
+            error.message());
     } catch (const std::exception &error) {
-        throw ETabError(5, QString(), QString(), messageOf(error));
+        throw ETabError(TabErrorKind::Version, QString(), QString(), messageOf(error));
     }
 }
 
@@ -508,6 +557,7 @@ void FreeCatalogue()
     FreeLookupCaches();
     ClearStwCategories();
     ClearPersCategories();
+    FreeLayoutLists();
 }
 
 void ReadFieldIndexes()

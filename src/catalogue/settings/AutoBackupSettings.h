@@ -30,3 +30,5 @@ extern TAutoBackupSettings AutoBackupSettings;
 // Reads them from a database's settings file; without one, the defaults.
 // The folder defaults to the database's tables folder.
 void LoadAutoBackupSettings(const TMyMemIniFile *ini, const QString &tablesFolder);
+// Counts one new recording; the counter stops at the largest integer.
+void CountNewRecording();

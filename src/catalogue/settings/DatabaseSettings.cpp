@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <exception>
+#include <limits>
 
 std::unique_ptr<TMyMemIniFile> DatabaseIni;
 TDatabaseSettings DatabaseSettings;
@@ -103,21 +104,22 @@ void OpenDatabaseIni(const QString &, const QString &name)
     s.ScenePositionFormat = ReadFormat(ini, "Motiv-TimeCode", 3);
     s.SceneLengthFormat = ReadFormat(ini, "Motiv-Länge", 3);
     s.ShowCapacity = ini.ReadBool(SectionDisplay, QStringLiteral("Kapazität"), false);
-    s.OccupancyMode = ini.ReadInteger(SectionDisplay, QStringLiteral("AnzBelegung"), 1);
+    s.OccupancyMode = ini.ReadInteger(SectionDisplay, QStringLiteral("AnzBelegung"), 1, 0, 2);
     for (int i = 0; i < 2; ++i) {
         s.ExtraCaption[i] = ini.ReadString(SectionDisplay, ExtraKey("Lb", i), s.ExtraCaption[i]);
         s.ExtraInUse[i] = ini.ReadBool(SectionDisplay, ExtraKey("Sh", i), false);
     }
     for (int i = 0; i < LookupSortFlagCount; ++i)
         s.SortByName[i] = ini.ReadBool(SectionDisplay, LookupSortKey(i), false);
-    s.PersonAutoSearch = ini.ReadInteger(SectionPersons, QStringLiteral("AutoSuch"), -1);
+    s.PersonAutoSearch = ini.ReadInteger(SectionPersons, QStringLiteral("AutoSuch"), -1, -1, 4);
     s.TitleCheck = ini.ReadBool(SectionOptions, QStringLiteral("TitelCheck"), true);
     s.TitleSort = ini.ReadBool(SectionOptions, QStringLiteral("TitelSort"), false);
-    s.Digits = ini.ReadInteger(SectionNumbers, QStringLiteral("Ziffern"), 3);
+    // Medium numbers have at most four digits; a few more only pad.
+    s.Digits = ini.ReadInteger(SectionNumbers, QStringLiteral("Ziffern"), 3, 0, 9);
     s.LeadingZeros = ini.ReadBool(SectionNumbers, QStringLiteral("Vornullen"), true);
     s.Prefix = ini.ReadBool(SectionNumbers, QStringLiteral("Präfix"), true);
     s.Separator = ini.ReadString(SectionNumbers, QStringLiteral("Trenner"), QStringLiteral("-"));
-    s.PrefixLength = ini.ReadInteger(SectionNumbers, QStringLiteral("Länge"), 2);
+    s.PrefixLength = ini.ReadInteger(SectionNumbers, QStringLiteral("Länge"), 2, 1, 3);
     s.PrefixNotUnique = ini.ReadBool(SectionNumbers, QStringLiteral("Eindeutig"), true);
     for (int i = 0; i < 6; ++i) {
         s.MediumInfoInUse[i] = ini.ReadBool(SectionInfos, QStringLiteral("MedAnwInfos") + Letter(i), false);
@@ -143,6 +145,11 @@ void CloseDatabaseIni()
     } catch (const EIniFileError &) {
         // The database closes all the same.
     }
+    DatabaseIni.reset();
+}
+
+void DiscardDatabaseIni()
+{
     DatabaseIni.reset();
 }
 
@@ -242,7 +249,9 @@ void SavePrintFont(const QString &name, const TFont &font)
 
 int ReadLayoutNumber(const QString &section)
 {
-    return DatabaseIni ? DatabaseIni->ReadInteger(section, QStringLiteral("Layout"), 0) : 0;
+    return DatabaseIni
+        ? DatabaseIni->ReadInteger(section, QStringLiteral("Layout"), 0, 0, std::numeric_limits<int>::max())
+        : 0;
 }
 
 void SaveLayoutNumber(const QString &section, int number)

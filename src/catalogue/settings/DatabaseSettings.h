@@ -107,6 +107,8 @@ QString DatabaseIniFileName(const QString &name);
 void OpenDatabaseIni(const QString &folder, const QString &name);
 // Writes DatabaseIni back, ignoring a failure, and frees it.
 void CloseDatabaseIni();
+// Frees DatabaseIni without writing it (a database that failed to open).
+void DiscardDatabaseIni();
 // Reads the automatic-backup settings again from the open database's
 // settings file (OpenDatabaseIni does it too).
 void LoadAutoBackupSettings();

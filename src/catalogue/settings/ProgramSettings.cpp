@@ -7,6 +7,7 @@
 #include "RegistryValues.h"
 
 #include "Session.h"
+#include "StringHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,11 +79,6 @@ void WriteKnownDatabases()
         ProgramIni->WriteString(SectionDatabases, DatabaseNameToKey(entry.Name), entry.Folder);
 }
 
-QString WithSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // A move that copies when the program folder cannot give the file up.
 void MoveIntoDataFolder(const QString &from, const QString &to)
 {
@@ -142,7 +138,7 @@ void SetUpDataFolder()
 void OpenProgramIni()
 {
     const QString fileName = ProgramDataFolder + ProgramIniName;
-    const QString oldFile = WithSlash(ProgramFolder) + ProgramIniName;
+    const QString oldFile = WithTrailingSlash(ProgramFolder) + ProgramIniName;
     if (!QFile::exists(fileName) && !ProgramFolder.isEmpty() && QFile::exists(oldFile))
         MoveIntoDataFolder(oldFile, fileName);
     ProgramIni = std::make_unique<TMyMemIniFile>(fileName);
@@ -197,7 +193,7 @@ bool ReadProgramOptions()
     ProgramOptions.FillFound = color("FuellSuch");
     ProgramOptions.TextUsed = color("TextBespielt");
     ProgramOptions.TextFree = color("TextFrei");
-    ProgramOptions.StartView = ini.ReadInteger(SectionOptions, QStringLiteral("Ansicht"), 1);
+    ProgramOptions.StartView = ini.ReadInteger(SectionOptions, QStringLiteral("Ansicht"), 1, 0, 99);
     ProgramOptions.Sounds = ini.ReadBool(SectionOptions, QStringLiteral("Klänge"), true);
     ProgramOptions.PrintDialog = ini.ReadBool(SectionOptions, QStringLiteral("DlgDruck"), true);
     ProgramOptions.ConfirmExit = ini.ReadBool(SectionOptions, QStringLiteral("DlgProgEnde"), true);

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "ProgressIndicator.h"
 #include "Session.h"
+#include "StringHelpers.h"
 #include "TablePassword.h"
 
 #include <QBuffer>
@@ -45,11 +46,6 @@ QString &bitmapFolderSetting()
 {
     static QString folder;
     return folder;
-}
-
-QString WithSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 // --- the creation under way -----------------------------------------------
@@ -665,7 +661,7 @@ TCreateDatabaseWindows &CreateDatabaseWindows()
 
 void SetBitmapFolder(const QString &folder)
 {
-    bitmapFolderSetting() = folder.isEmpty() ? QString() : WithSlash(folder);
+    bitmapFolderSetting() = folder.isEmpty() ? QString() : WithTrailingSlash(folder);
 }
 
 QString BitmapFolder()

@@ -22,6 +22,20 @@ QString &tablesFolder()
     return folder;
 }
 
+std::vector<TMyTable **> &watchedVariables()
+{
+    static std::vector<TMyTable **> variables;
+    return variables;
+}
+
+void forgetFreed(const TMyTable *freed)
+{
+    for (TMyTable **variable : watchedVariables()) {
+        if (*variable == freed)
+            *variable = nullptr;
+    }
+}
+
 void deregister(TMyTable *table)
 {
     auto &tables = openTables();
@@ -170,8 +184,11 @@ void CloseTable(TMyTable *&table)
 {
     if (!table || !isRegistered(table))
         return;
-    deregister(table);
-    delete table;
+    // The variable may be a watched one that forgetFreed clears.
+    TMyTable *freed = table;
+    deregister(freed);
+    forgetFreed(freed);
+    delete freed;
     table = nullptr;
 }
 
@@ -181,8 +198,16 @@ void CloseAllTables()
     while (!tables.empty()) {
         TMyTable *table = tables.back();
         tables.pop_back();
+        forgetFreed(table);
         delete table;
     }
+}
+
+void WatchTableVariable(TMyTable *&variable)
+{
+    auto &variables = watchedVariables();
+    if (std::find(variables.begin(), variables.end(), &variable) == variables.end())
+        variables.push_back(&variable);
 }
 
 void GetActiveTables(QList<TMyTable *> &list)

@@ -82,6 +82,10 @@ TMyTable *OpenTable(const QString &tableName);
 // Frees a registered table and clears the variable; anything else is left alone.
 void CloseTable(TMyTable *&table);
 void CloseAllTables();
+// Makes the variable (a global that holds a registered table) one that
+// CloseTable and CloseAllTables set to nullptr when they free its table, so
+// that no pointer outlives the table. Watching a variable twice is harmless.
+void WatchTableVariable(TMyTable *&variable);
 void GetActiveTables(QList<TMyTable *> &list);
 int FieldIndexOf(const TMyTable *table, const QString &fieldName, bool mustExist);
 

@@ -6,6 +6,7 @@
 #include "TInfoLabel.h"
 #include "TMyImageList.h"
 #include "TMyPageControl.h"
+#include "TNumUpDown.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -242,7 +243,7 @@ TDlgColors::TDlgColors(QWidget *parent)
 
     PageControl1 = new TMyPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 8, 309, 365);
+    PageControl1->setGeometry(8, 8, 309, 369);
     TSStandard = PageControl1->AddSheet(QStringLiteral("Standard"));
     TSStandard->setObjectName(QStringLiteral("TSStandard"));
     TSErweitert = PageControl1->AddSheet(QStringLiteral("Erweitert"));
@@ -298,24 +299,43 @@ void TDlgColors::BuildExtendedPage()
     PnFarbraum = new TZorPanel(TSErweitert);
     PnFarbraum->setObjectName(QStringLiteral("PnFarbraum"));
     PnFarbraum->SetBevelOuter(TBevelCut::bvLowered);
-    PnFarbraum->setGeometry(10, 10, 260, 260);
+    PnFarbraum->setGeometry(6, 6, 260, 260);
     PBFarbraum = new ColorSpaceView(this, PnFarbraum);
     PBFarbraum->setObjectName(QStringLiteral("PBFarbraum"));
     PBFarbraum->move(2, 2);
     PBSlider = new ColorSliderView(this, TSErweitert);
     PBSlider->setObjectName(QStringLiteral("PBSlider"));
-    PBSlider->move(276, 10);
+    PBSlider->move(272, 4);
 
     const auto shape = [this](const char *name, const QString &caption, int x) {
         auto *label = new QLabel(caption, TSErweitert);
-        label->setGeometry(x, 280, 60, 18);
+        label->setGeometry(x, 272, 46, 18);
         auto *s = new ColorShape(TSErweitert);
         s->setObjectName(QString::fromLatin1(name));
-        s->setGeometry(x, 298, 60, 30);
+        s->setGeometry(x, 292, 38, 46);
         return s;
     };
-    ShNeu = shape("ShNeu", QStringLiteral("Neu:"), 160);
-    ShAkt = shape("ShAkt", QStringLiteral("Aktuell:"), 230);
+    const auto spin = [this](const char *name, const QString &caption, int x, int y) {
+        auto *label = new QLabel(caption, TSErweitert);
+        label->setGeometry(x, y + 2, x < 100 ? 60 : 34, 18);
+        auto *field = new TNumUpDown(TSErweitert);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetThousands(false);
+        field->SetMin(0);
+        field->SetMax(255);
+        field->setGeometry(x + (x < 100 ? 60 : 34), y, 52, 22);
+        field->OnBtnClick = [this, field](QObject *, TUDBtnType) { SpinChanged(field); };
+        field->OnExit = [this, field](QObject *) { SpinChanged(field); };
+        return field;
+    };
+    NUDColorH = spin("NUDColorH", QStringLiteral("Farbton:"), 6, 272);
+    NUDColorS = spin("NUDColorS", QStringLiteral("Sättigung:"), 6, 296);
+    NUDColorV = spin("NUDColorV", QStringLiteral("Intensität:"), 6, 320);
+    NUDColorR = spin("NUDColorR", QStringLiteral("Rot:"), 124, 272);
+    NUDColorG = spin("NUDColorG", QStringLiteral("Grün"), 124, 296);
+    NUDColorB = spin("NUDColorB", QStringLiteral("Blau:"), 124, 320);
+    ShNeu = shape("ShNeu", QStringLiteral("Neu:"), 214);
+    ShAkt = shape("ShAkt", QStringLiteral("Aktuell:"), 256);
 }
 
 bool TDlgColors::TransparentChecked() const
@@ -374,7 +394,42 @@ void TDlgColors::ModelChanged()
     PBSlider->update();
 }
 
-void TDlgColors::SetSpinValues() { }
+void TDlgColors::SetSpinValues()
+{
+    m_updatingSpins = true;
+    NUDColorH->SetValue(m_model.H());
+    NUDColorS->SetValue(m_model.S());
+    NUDColorV->SetValue(m_model.V());
+    NUDColorR->SetValue(m_model.R());
+    NUDColorG->SetValue(m_model.G());
+    NUDColorB->SetValue(m_model.B());
+    m_updatingSpins = false;
+}
+
+TNumUpDown *TDlgColors::Spin(const QString &name) const
+{
+    return findChild<TNumUpDown *>(name);
+}
+
+void TDlgColors::SpinChanged(TNumUpDown *spin)
+{
+    if (m_updatingSpins)
+        return;
+    const int value = qBound(0, spin->Value(), 255);
+    if (spin == NUDColorH)
+        m_model.SetHue(value);
+    else if (spin == NUDColorS)
+        m_model.SetSaturation(value);
+    else if (spin == NUDColorV)
+        m_model.SetValue(value);
+    else if (spin == NUDColorR)
+        m_model.SetRed(value);
+    else if (spin == NUDColorG)
+        m_model.SetGreen(value);
+    else
+        m_model.SetBlue(value);
+    ModelChanged();
+}
 
 void TDlgColors::PressCell(int column, int row)
 {

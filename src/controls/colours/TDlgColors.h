@@ -16,6 +16,7 @@ class ColorSpaceView;
 class ColorSliderView;
 class ColorShape;
 class QLabel;
+class TNumUpDown;
 
 // The program's own colour chooser ("Farben"): the named colours as a grid
 // of 11 rows by 13 columns with keyboard selection ("Standard"), and a
@@ -43,6 +44,8 @@ public:
 
     // Selects a grid cell as a mouse press does.
     void PressCell(int column, int row);
+    // The number fields of the editor ("NUDColorH" ... "NUDColorB").
+    TNumUpDown *Spin(const QString &name) const;
     // Picks on the colour space or the slider as a press there does.
     void PickSpace(const QPoint &at);
     void PickSlider(int y);
@@ -63,6 +66,7 @@ private:
     void PageChanged(int index);
     void SetSpinValues();
     void UpdateNameLabel();
+    void SpinChanged(TNumUpDown *spin);
 
     ColorDlgModel m_model;
     bool m_dragging = false;
@@ -79,6 +83,12 @@ private:
     TZorPanel *PnFarbraum;
     ColorSpaceView *PBFarbraum;
     ColorSliderView *PBSlider;
+    TNumUpDown *NUDColorH;
+    TNumUpDown *NUDColorS;
+    TNumUpDown *NUDColorV;
+    TNumUpDown *NUDColorR;
+    TNumUpDown *NUDColorG;
+    TNumUpDown *NUDColorB;
     ColorShape *ShNeu;
     ColorShape *ShAkt;
     TImgButton *BtnOK;

@@ -413,8 +413,9 @@ void TSortListView::SortItems()
     // Without a sort column there is no order to keep (the owners' handlers
     // read the column at SortColumn).
     if (m_items.size() >= 2 && OnCompare && SortColumn >= 0) {
-        // Merge sort: fewer calls of the owner's comparison than a
-        // quicksort, and equal items keep their order.
+        // A merge sort: at most n log n calls of the owner's comparison
+        // whatever the input (a middle-pivot quicksort turns quadratic on
+        // organ-pipe orders), and equal items keep their order.
         std::stable_sort(
             m_items.begin(), m_items.end(), [this](void *a, void *b) { return CompareItems(a, b) < 0; });
     }

@@ -21,8 +21,22 @@ QColor ToQColor(TColor color, const QPalette &palette)
             return palette.color(QPalette::Dark);
         case 18:
             return palette.color(QPalette::ButtonText);
+        case 13:
+            return palette.color(QPalette::Highlight);
+        case 14:
+            return palette.color(QPalette::HighlightedText);
+        case 17:
+            return palette.color(QPalette::Disabled, QPalette::Text);
         case 20:
             return palette.color(QPalette::Light);
+        case 21:
+            return palette.color(QPalette::Shadow);
+        case 22:
+            return palette.color(QPalette::Midlight);
+        case 23:
+            return palette.color(QPalette::ToolTipText);
+        case 24:
+            return palette.color(QPalette::ToolTipBase);
         default:
             return palette.color(QPalette::Window);
         }

@@ -10,18 +10,6 @@
 enum class TTrackBarOrientation { trHorizontal, trVertical };
 enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 enum class TTickStyle { tsNone, tsAuto, tsManual };
-enum class TScrollCode {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll
-};
-using TScrollEvent = std::function<void(QObject *sender, TScrollCode scrollCode, int &scrollPos)>;
 
 class TZoomSlider;
 

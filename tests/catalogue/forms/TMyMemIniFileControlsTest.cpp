@@ -8,6 +8,7 @@
 #include "TMyRadioButton.h"
 #include "TMyRadioGroup.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -196,6 +197,43 @@ TEST(FormPlacement, NeverSavedIsCentredKeepingSizeAndState)
     EXPECT_EQ(form.size(), QSize(400, 300));
     EXPECT_EQ(form.geometry().center().x(), desktop.center().x());
     EXPECT_EQ(form.geometry().center().y(), desktop.center().y());
+    EXPECT_EQ(form.windowState(), Qt::WindowNoState);
+}
+
+TEST(FormPlacement, TheFrameIsCentredNotTheClientArea)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmStatistik"));
+    form.resize(400, 300);
+    form.show();
+    QCoreApplication::processEvents();
+    // The fault shows only where the frame is larger than the client area.
+    ASSERT_NE(form.frameGeometry().size(), form.geometry().size()) << "a window with a frame";
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char *stored : { "", "WinLeft=-5\nWinTop=10\n", "WinLeft=10\nWinTop=-1\n" }) {
+        SCOPED_TRACE(stored);
+        TMyMemIniFile ini { QString() };
+        ini.SetText(QStringLiteral("[FrmStatistik]\n") + QString::fromLatin1(stored));
+        form.move(0, 0);
+        LoadFormPlacement(ini, &form);
+        QCoreApplication::processEvents();
+        const QRect frame = form.frameGeometry();
+        EXPECT_EQ(frame.left() - desktop.left(), desktop.right() - frame.right());
+        EXPECT_EQ(frame.top() - desktop.top(), desktop.bottom() - frame.bottom());
+        EXPECT_EQ(form.size(), QSize(400, 300));
+    }
+}
+
+TEST(FormPlacement, PlacesAndSizesBeyondAnyDesktopReadAsAbsent)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmStatistik"));
+    form.resize(400, 300);
+    TMyMemIniFile ini { QString() };
+    ini.SetText(QStringLiteral(
+        "[FrmStatistik]\nWinLeft=10\nWinTop=20\nWinWidth=-50\nWinHeight=2147483647\nWinState=7\n"));
+    LoadFormPlacement(ini, &form);
+    EXPECT_EQ(form.geometry(), QRect(10, 20, 400, 300));
     EXPECT_EQ(form.windowState(), Qt::WindowNoState);
 }
 

@@ -205,6 +205,23 @@ TEST_F(SetsBoxTest, AFailedSaveKeepsTheOldLinks)
     EXPECT_EQ(events, 8);
 }
 
+TEST_F(SetsBoxTest, InsertingPutsTheNewEntryBeforeTheSelectedOne)
+{
+    keywords->LoadItems({ 10, 0 }, false);
+    keywords->OnItemNew = [](TCustomSetsBox *, TMyTable *, int &item) { item = 3; };
+    keywords->ListBox()->setCurrentRow(1);
+    keywords->InsertNewItem();
+    EXPECT_EQ(keywords->ItemNumbers(), QList<int>({ 2, 3, 4, 5 }));
+    EXPECT_EQ(keywords->ItemText(1), "Western");
+    EXPECT_TRUE(keywords->Modified());
+
+    // Sorted, the entries stand in text order, wherever they were added.
+    keywords->SetSorted(true);
+    keywords->AddItems({ 1 });
+    EXPECT_EQ(keywords->ListBox()->item(0)->text(), "Abenteuer");
+    EXPECT_EQ(keywords->ItemNumbers(), QList<int>({ 1, 5, 4, 2, 3 }));
+}
+
 TEST_F(SetsBoxTest, PersonLinksCarryTheFunction)
 {
     persons->LoadItems({ 10, 0, 3 }, false);
@@ -309,6 +326,8 @@ TEST_F(SetsBoxTest, ReadOnlyAndSortedLayouts)
     EXPECT_EQ(keywords->ListBox()->height(), 200 - 24);
 
     keywords->SetReadOnly(false);
+    keywords->SetHintListBox("Stichworte der Aufnahme");
+    EXPECT_EQ(static_cast<TCustomSetsBox *>(keywords)->GetHintListBox(), "Stichworte der Aufnahme");
     keywords->SetButtonWidth(80);
     EXPECT_EQ(keywords->BtnNew()->width(), 80);
     EXPECT_EQ(keywords->BtnNew()->x(), (240 - 164) / 2);

@@ -3,6 +3,7 @@
 #include "TInfoLabel.h"
 #include "TMyImageList.h"
 #include "TMyPageControl.h"
+#include "TNumUpDown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,6 +159,47 @@ TEST(TDlgColors, ExecuteReturnsTheChosenColour)
         dialog.findChild<TImgButton *>(QStringLiteral("BtnOK"))->click();
     }));
     EXPECT_EQ(color, clTransparent);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TDlgColors, NumberFieldsFollowAndLead)
+{
+    TDlgColors dialog;
+    dialog.ShowColor(RGBToColor(1, 2, 3), false);
+    const auto spin = [&](const char *name) { return dialog.Spin(QString::fromLatin1(name)); };
+    EXPECT_EQ(spin("NUDColorR")->Value(), 1);
+    EXPECT_EQ(spin("NUDColorB")->Value(), 3);
+    EXPECT_EQ(spin("NUDColorV")->Value(), 3);
+    dialog.PickSpace(QPoint(40, 200));
+    EXPECT_EQ(spin("NUDColorH")->Value(), 40);
+    EXPECT_EQ(spin("NUDColorS")->Value(), 255);
+    EXPECT_EQ(spin("NUDColorV")->Value(), 111);
+    EXPECT_EQ(spin("NUDColorR")->Value(), dialog.Model().R());
+
+    // A field's value counts when it is left or stepped.
+    const auto enter = [&](const char *name, int value) {
+        TNumUpDown *field = spin(name);
+        field->SetValue(value);
+        field->OnExit(field);
+    };
+    enter("NUDColorS", 100);
+    EXPECT_EQ(spin("NUDColorV")->Value(), 255);
+    enter("NUDColorV", 50);
+    EXPECT_EQ(spin("NUDColorS")->Value(), 255);
+    enter("NUDColorR", 0);
+    enter("NUDColorG", 0);
+    enter("NUDColorB", 255);
+    EXPECT_EQ(spin("NUDColorH")->Value(), 170);
+    EXPECT_EQ(spin("NUDColorS")->Value(), 255);
+    EXPECT_EQ(spin("NUDColorV")->Value(), 255);
+    EXPECT_EQ(dialog.ResultColor(), clBlue);
+    spin("NUDColorH")->SetValue(0);
+    spin("NUDColorH")->OnBtnClick(spin("NUDColorH"), TUDBtnType::btNext);
+    EXPECT_EQ(dialog.ResultColor(), clRed);
+    Save(dialog, "colordialog-fields.png");
 }
 
 } // namespace

@@ -221,6 +221,26 @@ TEST(BlendFill, TransparentColoursLetTheBackgroundShow)
     EXPECT_GE(image.pixelColor(199, 10).red(), 250);
 }
 
+TEST(BlendFill, RingsNeverRunPastTheRamp)
+{
+    // With one colour transparent the mask is painted with the ring factor 5:
+    // two and a half times as many rings as ramp colours. The inner rings
+    // keep the last colour, so the middle shows the background.
+    for (TBlendFillType type : { bfRectM, bfSquareM, bfCircular, bfElliptic, bfRounded, bfOval, bfToInner }) {
+        QImage image = Canvas();
+        {
+            QPainter painter(&image);
+            BlendFillRect(painter, image.rect(), image.rect(), clBlack, clTransparent, type, 16, 2);
+        }
+        EXPECT_EQ(image.pixelColor(100, 75), background) << BlendFillName(type).toStdString();
+        // The outermost ring is the opaque colour (the centred squares and the
+        // circle begin above the area).
+        if (type == bfRectM || type == bfElliptic || type == bfRounded || type == bfOval) {
+            EXPECT_EQ(image.pixelColor(100, 1).red(), 0) << BlendFillName(type).toStdString();
+        }
+    }
+}
+
 TEST(BlendFill, PainterClippingStaysAsItWas)
 {
     QImage image = Canvas();

@@ -1,7 +1,9 @@
 #include "ListViewFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <algorithm>
@@ -456,4 +458,84 @@ TEST_F(SortListViewTest, RendersHeaderSortArrowAndSelection)
     EXPECT_EQ(image.pixelColor(selected), view->palette().color(QPalette::Highlight));
     EXPECT_NE(image.pixelColor(view->viewport()->mapTo(form.get(), rowPoint(3, 2))),
         view->palette().color(QPalette::Highlight));
+}
+
+TEST(SortListViewSorting, EveryShapeOfInputComesOutInOrder)
+{
+    struct Shape
+    {
+        const char *name;
+        std::function<int(int i, int n)> key;
+        int count;
+    };
+    const Shape shapes[] = {
+        { "two", [](int i, int) { return 2 - i; }, 2 },
+        { "three", [](int i, int) { return (i * 2) % 3; }, 3 },
+        { "ascending", [](int i, int) { return i; }, 5000 },
+        { "descending", [](int i, int n) { return n - i; }, 5000 },
+        { "all equal", [](int, int) { return 7; }, 5000 },
+        { "few distinct keys", [](int i, int) { return (i * 7919) % 5; }, 5000 },
+        { "scattered", [](int i, int) { return (i * 7919) % 4999; }, 5000 },
+        { "organ pipe", [](int i, int n) { return i < n / 2 ? i : n - i; }, 5000 },
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        std::vector<int> keys;
+        for (int i = 0; i < shape.count; ++i)
+            keys.push_back(shape.key(i, shape.count));
+        TSortListView view;
+        view.AddColumn("Wert", 50);
+        int comparisons = 0;
+        view.OnCompare = [&](TSortListView *, void *a, void *b, int &compare) {
+            ++comparisons;
+            compare = threeWay(*static_cast<int *>(a), *static_cast<int *>(b));
+        };
+        view.BeginUpdate();
+        for (int &key : keys)
+            view.AddItem(&key);
+        view.EndUpdate();
+        view.SortByColumn(0);
+        ASSERT_EQ(view.GetItemCount(), shape.count);
+        std::vector<int> sorted;
+        for (int i = 0; i < view.GetItemCount(); ++i)
+            sorted.push_back(*static_cast<int *>(view.GetItem(i)));
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+        // Quadratic behaviour would show as millions of comparisons.
+        EXPECT_LT(comparisons, 40 * shape.count + 10);
+    }
+}
+
+TEST_F(SortListViewTest, HeaderMenuOpensOnTheHeaderAndItsFiller)
+{
+    fill(3);
+    view->Loaded();
+    show();
+    QMenu menu;
+    menu.addAction("&Standard-Ansicht");
+    view->HeaderMenu = &menu;
+    const QPoint filler(view->Header()->width() - 5, 5);
+    ASSERT_GT(filler.x(), view->Header()->SectionsWidth());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, filler, view->Header()->mapToGlobal(filler));
+    QApplication::sendEvent(view->Header(), &event);
+    EXPECT_TRUE(menu.isVisible());
+    menu.close();
+}
+
+TEST_F(SortListViewTest, ScrollEventsReportTheBarThatMoved)
+{
+    fill(200);
+    view->Columns()[1]->SetWidth(800);
+    view->Loaded();
+    show();
+    QApplication::processEvents();
+    int vertical = -1, horizontal = -1;
+    view->OnVertScroll = [&](TSortListView *, int position) { vertical = position; };
+    view->OnHorzScroll = [&](TSortListView *, int position) { horizontal = position; };
+    view->verticalScrollBar()->setValue(20);
+    EXPECT_EQ(vertical, 20);
+    EXPECT_EQ(horizontal, -1);
+    EXPECT_EQ(view->GetTopIndex(), 20);
+    view->horizontalScrollBar()->setValue(40);
+    EXPECT_EQ(horizontal, 40);
+    EXPECT_EQ(view->Header()->Offset(), 40);
 }

@@ -80,8 +80,9 @@ void TMyMemIniFile::WriteSet(const QString &section, const QString &key, const T
 void TMyMemIniFile::LoadFont(const QString &section, TFont &font, int defaultSize) const
 {
     font.Name = ReadString(section, KeyName, QStringLiteral("Arial"));
-    font.Size = ReadInteger(section, KeySize, defaultSize);
-    font.Style = ReadInteger(section, KeyStyle, 0);
+    // The largest size a desktop font takes; the style is its four flags.
+    font.Size = ReadInteger(section, KeySize, defaultSize, 1, 1638);
+    font.Style = ReadInteger(section, KeyStyle, 0, 0, 15);
     font.Color = ReadInteger(section, KeyColor, 0);
 }
 

@@ -11,9 +11,11 @@
 
 namespace {
 
-bool SameName(const QString &a, const QString &b)
+// Names compare without regard to case; this is the form they are looked
+// up by.
+QString NameKey(const QString &name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 } // namespace
@@ -145,11 +147,11 @@ void TMemIniFile::SetText(const QString &text)
 {
     Clear();
     Section *current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A byte order mark belongs to the file, not to a line: one at the start
+    // of any later line is part of a name or value.
+    const QStringList lines = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
-        QString line = raw.trimmed();
-        if (line.startsWith(QChar(0xFEFF)))
-            line = line.mid(1).trimmed();
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -162,10 +164,15 @@ void TMemIniFile::SetText(const QString &text)
         if (!current)
             continue;
         const int equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
+        if (equals < 0) {
             current->lines.append({ QString(), line, false });
-        else
-            current->lines.append({ line.left(equals).trimmed(), line.mid(equals + 1).trimmed(), true });
+        } else {
+            const QString key = line.left(equals).trimmed();
+            // The first copy of a key is the one read.
+            if (const QString k = NameKey(key); !current->keys.contains(k))
+                current->keys.insert(k, current->lines.size());
+            current->lines.append({ key, line.mid(equals + 1).trimmed(), true });
+        }
     }
 }
 
@@ -183,10 +190,8 @@ QString TMemIniFile::GetText() const
 
 const TMemIniFile::Section *TMemIniFile::FindSection(const QString &name) const
 {
-    for (const Section &section : FSections)
-        if (SameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto it = FSectionIndex.constFind(NameKey(name));
+    return it == FSectionIndex.constEnd() ? nullptr : &FSections[*it];
 }
 
 TMemIniFile::Section *TMemIniFile::FindSection(const QString &name)
@@ -196,16 +201,30 @@ TMemIniFile::Section *TMemIniFile::FindSection(const QString &name)
 
 TMemIniFile::Section &TMemIniFile::AddSection(const QString &name)
 {
-    FSections.append({ name, {} });
+    FSectionIndex.insert(NameKey(name), FSections.size());
+    FSections.append({ name, {}, {} });
     return FSections.last();
 }
 
 int TMemIniFile::FindKey(const Section &section, const QString &key)
 {
-    for (int i = 0; i < section.lines.size(); ++i)
-        if (section.lines[i].hasKey && SameName(section.lines[i].key, key))
-            return i;
-    return -1;
+    return int(section.keys.value(NameKey(key), -1));
+}
+
+void TMemIniFile::IndexKeys(Section &section)
+{
+    section.keys.clear();
+    for (qsizetype i = 0; i < section.lines.size(); ++i)
+        if (const QString k = NameKey(section.lines[i].key);
+            section.lines[i].hasKey && !section.keys.contains(k))
+            section.keys.insert(k, i);
+}
+
+void TMemIniFile::IndexSections()
+{
+    FSectionIndex.clear();
+    for (qsizetype i = 0; i < FSections.size(); ++i)
+        FSectionIndex.insert(NameKey(FSections[i].name), i);
 }
 
 QString TMemIniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -225,14 +244,23 @@ void TMemIniFile::WriteString(const QString &section, const QString &key, const 
     const int index = FindKey(*found, key);
     if (index >= 0)
         found->lines[index].value = value;
-    else
+    else {
+        found->keys.insert(NameKey(key), found->lines.size());
         found->lines.append({ key, value, true });
+    }
 }
 
 int TMemIniFile::ReadInteger(const QString &section, const QString &key, int defaultValue) const
 {
     int value = 0;
     return TryStrToInt(ReadString(section, key, QString()), value) ? value : defaultValue;
+}
+
+int TMemIniFile::ReadInteger(
+    const QString &section, const QString &key, int defaultValue, int minimum, int maximum) const
+{
+    const int value = ReadInteger(section, key, defaultValue);
+    return value >= minimum && value <= maximum ? value : defaultValue;
 }
 
 void TMemIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -316,11 +344,11 @@ QStringList TMemIniFile::ReadSectionValues(const QString &section) const
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    for (int i = 0; i < FSections.size(); ++i)
-        if (SameName(FSections[i].name, section)) {
-            FSections.removeAt(i);
-            return;
-        }
+    const auto it = FSectionIndex.constFind(NameKey(section));
+    if (it == FSectionIndex.constEnd())
+        return;
+    FSections.removeAt(*it);
+    IndexSections();
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &key)
@@ -329,13 +357,16 @@ void TMemIniFile::DeleteKey(const QString &section, const QString &key)
     if (!found)
         return;
     const int index = FindKey(*found, key);
-    if (index >= 0)
+    if (index >= 0) {
         found->lines.removeAt(index);
+        IndexKeys(*found);
+    }
 }
 
 void TMemIniFile::Clear()
 {
     FSections.clear();
+    FSectionIndex.clear();
 }
 
 void TMemIniFile::UpdateFile()

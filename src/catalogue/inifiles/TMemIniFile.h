@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,11 @@ public:
     // Decimal, or hexadecimal after "0x" or "$"; a value that is not a
     // 32-bit number gives the default.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    // The same, and a number outside minimum to maximum reads as absent too:
+    // a file edited by hand must not make a caller allocate or count
+    // without bound.
+    int ReadInteger(
+        const QString &section, const QString &key, int defaultValue, int minimum, int maximum) const;
     void WriteInteger(const QString &section, const QString &key, int value);
     // "1" and "0"; any number other than 0 reads as true, a value that is
     // no number gives the default.
@@ -96,6 +102,8 @@ private:
     {
         QString name;
         QList<Line> lines;
+        // Case-folded key to the first line with that key.
+        QHash<QString, qsizetype> keys;
     };
 
     void LoadValues();
@@ -103,7 +111,12 @@ private:
     Section *FindSection(const QString &name);
     Section &AddSection(const QString &name);
     static int FindKey(const Section &section, const QString &key);
+    static void IndexKeys(Section &section);
+    void IndexSections();
 
     QString FFileName;
     QList<Section> FSections;
+    // Case-folded section name to its place in FSections: files with tens
+    // of thousands of sections load in linear time.
+    QHash<QString, qsizetype> FSectionIndex;
 };

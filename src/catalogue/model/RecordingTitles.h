@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TSortList;
+struct TAufnInfo;
+
+// A recording's title and article: splitting a title at the articles of the
+// articles cache, the title texts the lists show, and the title list's
+// order. Loading and searching the recordings (RecordingsModel.h) use them.
+
+// Trims every article of the cache and gives it one trailing blank, so that
+// only whole words match.
+void PadArticles();
+// The article with which the title begins (its case kept, without the
+// blank) and the rest; no article when none of the cache's entries matches.
+void SplitArticle(const QString &text, QString &article, QString &title);
+
+QString RecordingTitleText(const TAufnInfo *recording, bool articleLast);
+// The title as the recording lists show it: articles last when the
+// "TitelSort" option is on (ResplitArticles sorts again after a change), on
+// one line.
+QString RecordingListText(const TAufnInfo *recording);
+// The title list's order.
+int CompareRecordingTitles(const void *a, const void *b, intptr_t);
+// SplitArticle for a text the caller gives up: the title keeps its buffer.
+void SplitArticle(QString &&text, QString &article, QString &title);
+// Enters the recordings into the title list in its order, sorting them
+// once. Equal titles keep their order in the vector.
+void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordings);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -205,4 +206,76 @@ TEST_F(PicEditorTest, DrawSaveReopenAndFindThePictogramBack)
     Reopen();
     EXPECT_EQ(store.Pictogram(number).pixel(3, 4), Blue);
     EXPECT_EQ(store.PictogramCount(), before + 1);
+}
+
+TEST(PicEditor, LoadsAPictureStretchedAndSavesABitmap)
+{
+    testsupport::TempFolder folder;
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            wide.setPixel(x, y, Blue);
+    const QString picture = folder.file("breit.png");
+    ASSERT_TRUE(wide.save(picture));
+    const QString broken = folder.file("kaputt.bmp");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM kein Bild");
+    }
+    const QString saved = folder.file("piktogramm.bmp");
+
+    struct Asked
+    {
+        bool save;
+        QString filter;
+        int index;
+        QString extension;
+    };
+    QList<Asked> asked;
+    QStringList answers { picture, broken, "", saved };
+    SetPictureFileQuestion(
+        [&](bool save, const QString &, const QString &filter, int index, const QString &ext) {
+            asked.append({ save, filter, index, ext });
+            return answers.takeFirst();
+        });
+
+    TDlgPicEditor editor;
+    QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(asked[0].save);
+    EXPECT_EQ(asked[0].index, 4) << "bitmaps preselected";
+    EXPECT_TRUE(asked[0].filter.startsWith("Alle Dateien (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"));
+    for (int y = 0; y < 20; ++y) {
+        EXPECT_EQ(editor.Pixels().At(0, y), clRed) << "stretched without keeping the aspect ratio";
+        EXPECT_EQ(editor.Pixels().At(9, y), clRed);
+        EXPECT_EQ(editor.Pixels().At(10, y), clBlue);
+        EXPECT_EQ(editor.Pixels().At(19, y), clBlue);
+    }
+    EXPECT_FALSE(editor.BtnMoveLeft->isEnabled()) << "loading re-checks the shift buttons";
+
+    {
+        DialogAnswers dialogs;
+        dialogs.Answer(1);
+        QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+        ASSERT_EQ(dialogs.Asked().size(), 1);
+        EXPECT_EQ(dialogs.Last().name, "MsgLaden");
+        EXPECT_EQ(dialogs.Last().text, "Die Datei \"" + broken + "\" kann nicht als Bild geladen werden.");
+    }
+    EXPECT_EQ(editor.Pixels().At(0, 0), clRed) << "a file that is no picture changes nothing";
+    QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+    EXPECT_EQ(editor.Pixels().At(19, 0), clBlue) << "a cancelled choice changes nothing";
+
+    QTest::mouseClick(editor.BtnSpeichern, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_TRUE(asked[3].save);
+    EXPECT_EQ(asked[3].filter, "Alle Dateien (*.*)|*.*|Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(asked[3].index, 2);
+    EXPECT_EQ(asked[3].extension, "bmp");
+    const QImage back(saved, "BMP");
+    ASSERT_EQ(back.size(), QSize(20, 20));
+    EXPECT_EQ(back.pixel(0, 0), Red);
+    EXPECT_EQ(back.pixel(19, 19), Blue);
+    SetPictureFileQuestion({});
 }

@@ -315,6 +315,11 @@ TEST_F(QuickInfoGridsTest, TheGridShowsTheRowsBelowAnEmptyFirstRowAndHidesForNon
     pate->Inhalt = QStringLiteral("Der Aufstieg des Michael Corleone zum Oberhaupt einer Mafiafamilie im "
                                   "New York der Nachkriegszeit, erzählt über zehn Jahre.");
     SaveRecording(pate, false);
+    TPersInfo *cast = PersCategoryByNumber(1);
+    AddPersToRecording(
+        cast, cast->pool->FindOrAdd(QStringLiteral("Marlon"), QStringLiteral("Brando")), pate->LfdNr, 2);
+    AddPersToRecording(
+        cast, cast->pool->FindOrAdd(QStringLiteral("Al"), QStringLiteral("Pacino")), pate->LfdNr, 2);
     TAufnInfo *free = Recording(m, QStringLiteral("frei"), 10500, 1800, 0);
 
     TInfoGrid grid;
@@ -333,22 +338,27 @@ TEST_F(QuickInfoGridsTest, TheGridShowsTheRowsBelowAnEmptyFirstRowAndHidesForNon
     EXPECT_FALSE(grid.isVisible());
 
     Search search(QStringLiteral("corleone"), SuchModusBeliebig, true, false, { 123 });
+    search.Second(QStringLiteral("pate"), { 107 });
     FillRecordingInfoGrid(&grid, pate, &search.info);
     EXPECT_TRUE(grid.isVisible());
     EXPECT_EQ(grid.Rows(), RecordingQuickInfoRows(pate, &search.info));
     int total = 0;
     int singleLine = 0;
     int inhalt = 0;
+    int persons = 0;
     for (int row = 0; row < grid.rowCount(); ++row) {
         total += grid.rowHeight(row);
         if (row > 0 && grid.item(row, 0)->text() == "Kategorie:")
             singleLine = grid.rowHeight(row);
+        if (row > 0 && grid.item(row, 0)->text() == "Darsteller:")
+            persons = grid.rowHeight(row);
         if (row > 0 && grid.item(row, 0)->text() == "Inhalt:") {
             inhalt = grid.rowHeight(row);
             EXPECT_EQ(grid.RowObject(row), &search.info);
         }
     }
     EXPECT_GT(inhalt, 2 * singleLine) << "a long value wraps into several lines";
+    EXPECT_GT(persons, singleLine) << "one person a line";
     EXPECT_EQ(grid.height(), total + 2 * grid.frameWidth());
     SaveShot(grid, "QuickInfoRecording");
 

@@ -229,6 +229,28 @@ TEST_F(MainWindowTest, AnEmptyKnownListRunsTheNewDatabaseCommandAndSaysSoWhenNon
     }
 }
 
+TEST_F(MainWindowTest, AFirstStartWithAVersionOneInstallationOffersItsDataForTheNewDatabase)
+{
+    Version1Folder = temp.file("alt") + "/";
+    registerViews();
+    installCommands();
+    SetCommand("AcDBNeue", [this] {
+        log.append("AcDBNeue");
+        SetCurrentDatabase(temp.file("Neu") + "/", "Neu");
+    });
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    start();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgOldImport");
+    EXPECT_EQ(answers.Last().title, "Datenübernahme?");
+    EXPECT_TRUE(answers.Last().text.startsWith("Das Programm hat eine Datenbank einer früheren Version\n"));
+    EXPECT_TRUE(answers.Last().text.endsWith("(Je nach Menge der Daten kann dies einige Minuten dauern!)"));
+    EXPECT_EQ(log, (QStringList { "AcDBNeue", "AcDBConvertTVX1" }));
+    EXPECT_TRUE(form->Action("AcDBConvertTVX1")->isVisible());
+    Version1Folder.clear();
+}
+
 TEST_F(MainWindowTest, AStartDatabaseThatFailsIsReportedClosedAndNeitherBackedUpNorAskedForItsPassword)
 {
     const QString file = makeDatabase("Kaputt");

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -408,6 +409,34 @@ TEST_F(DisplayTextsTest, MediumColumnTexts)
     }
     EXPECT_EQ(MediumColumnText(1, nullptr), QStringLiteral("???"));
     EXPECT_EQ(MediumColumnText(2, PseudoMedium()), QString());
+}
+
+TEST_F(DisplayTextsTest, EachUserInfoAndLendingColumnReadsItsOwnField)
+{
+    // Every user info holds a value of its own on both media, the
+    // cassette's ranking first and the DVD's sorting first by name, so a
+    // column that reads a neighbouring info shows the wrong name.
+    for (int info = 0; info < 6; ++info) {
+        K->AnwInfo(info) = MedAnwInfoLookups[info]->Add(QStringLiteral("Zeder %1").arg(info + 1));
+        D->AnwInfo(info) = MedAnwInfoLookups[info]->Add(QStringLiteral("Ahorn %1").arg(info + 1));
+    }
+    for (int column = 10; column <= 15; ++column) {
+        const int info = column - 9;
+        EXPECT_EQ(MediumColumnText(column, K), QStringLiteral("Zeder %1").arg(info)) << column;
+        EXPECT_EQ(MediumColumnText(column, D), QStringLiteral("Ahorn %1").arg(info)) << column;
+        EXPECT_LT(CompareMedia(column, K, D, false), 0) << column;
+        EXPECT_GT(CompareMedia(column, K, D, true), 0) << column;
+    }
+
+    TVerlInfo *lending = K->Ausleihe;
+    ASSERT_TRUE(lending);
+    lending->Verl1 = Days(2024, 4, 1);
+    lending->Mahn2 = Days(2024, 4, 10);
+    lending->Verl2 = Days(2024, 4, 20);
+    const std::pair<int, const char *> dates[] = { { 21, "01.03.2024" }, { 22, "15.03.2024" },
+        { 23, "20.03.2024" }, { 24, "01.04.2024" }, { 25, "10.04.2024" }, { 26, "20.04.2024" } };
+    for (const auto &[column, text] : dates)
+        EXPECT_EQ(MediumColumnText(column, K), QString::fromUtf8(text)) << column;
 }
 
 TEST_F(DisplayTextsTest, DetailTextsOfEachKind)

@@ -1,145 +1,65 @@
 #include "TKategorie.h"
 
 #include "CatalogueSchema.h"
+#include "CreateDatabase.h"
 #include "Database.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "LookupCaches.h"
+#include "Session.h"
 #include "TLookupClass.h"
+#include "TMyTable.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "TablePassword.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <memory>
+
 namespace {
 
-struct CategoryRow
-{
-    int lfdNr;
-    int rang;
-    int basis;
-    int system;
-    int picNr;
-    const char *name;
-    const char *kurz;
-    const char *lbTitel;
-    const char *lbKlasse;
-    std::vector<std::pair<const char *, int>> groups;
-};
-
-// The categories a new database starts with.
-const std::vector<CategoryRow> &DefaultCategories()
-{
-    static const std::vector<CategoryRow> rows {
-        { 0, -1, 0, 7, 2, "Freier LP-Bereich", "", "", "", { { "StwGrp1", 2 }, { "StwGrp2", 0 } } },
-        { 1, 1, 1, 11, 3, "Spielfilm", "Film", "Filmtitel", "Klassifizierung",
-            { { "StwGrp1", 1 }, { "PersGrp1", 1 }, { "PersFkt1", 1 }, { "PersGrp2", 1 }, { "PersFkt2", 2 },
-                { "PersGrp3", 2 }, { "PersFkt3", 3 } } },
-        { 2, 13, 2, 10, 4, "Serie", "Serie", "Folgentitel", "Serientitel", {} },
-        { 3, 5, 3, 11, 5, "Reportage", "Rep.", "Thema", "Themenbereich",
-            { { "PersGrp1", 3 }, { "PersFkt1", 4 } } },
-        { 4, 6, 4, 11, 6, "Sport", "Sport", "Thema", "Sportart",
-            { { "StwGrp1", 2 }, { "PersGrp1", 3 }, { "PersFkt1", 4 } } },
-        { 5, 14, 5, 10, 7, "Unterhaltung", "Unterh.", "Titel", "Art", {} },
-        { 6, 4, 6, 11, 8, "Kinder", "Kinder", "Titel", "Art", {} },
-        { 7, 12, 7, 11, 9, "Sonstiges", "Sonst.", "Titel", "Klassifizierung", {} },
-        { 8, 2, 8, 11, 10, "Familie", "Familie", "Titel", "Art", {} },
-        { 9, 3, 9, 11, 11, "Reise", "Reise", "Titel", "Art", { { "StwGrp1", 3 } } },
-        { 10, 7, 10, 11, 12, "Dokumentation", "Doku.", "Thema", "Themenbereich",
-            { { "PersGrp1", 4 }, { "PersFkt1", 5 }, { "PersGrp2", 5 }, { "PersFkt2", 6 } } },
-        { 11, 9, 11, 11, 13, "Auftragsfilm", "Auftr.", "Titel", "Art",
-            { { "PersGrp1", 4 }, { "PersFkt1", 5 }, { "PersGrp2", 5 }, { "PersFkt2", 6 }, { "PersGrp3", 6 },
-                { "PersFkt3", 7 } } },
-        { 12, 10, 12, 11, 14, "Industriefilm", "Indust.", "Titel", "Themenbereich", {} },
-        { 13, 11, 13, 11, 15, "Trickfilm", "Trick", "Titel", "Art",
-            { { "PersGrp1", 1 }, { "PersFkt1", 1 }, { "PersGrp2", 6 }, { "PersFkt2", 7 }, { "PersGrp3", 6 },
-                { "PersFkt3", 8 } } },
-        { 14, 8, 14, 11, 16, "Schule", "Schule", "Titel", "Fach / Thema", {} },
-    };
-    return rows;
-}
-
+// A new database as the program creates it, with two keyword categories
+// added, opened the way the session opens one.
 class KategorieTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         folder = temp.path() + QStringLiteral("/DB");
-        db = engine::Database::open(folder, engine::Database::Mode::Create);
-        {
-            engine::Transaction transaction(*db);
-            for (const char *name :
-                { "TVX2-Kategorien", "TVX2-Stw_Infos", "TVX2-Pers_Infos", "TVX2-Pers_Fkts" })
-                db->createTable(CatalogueTable(QString::fromLatin1(name)));
-            for (int n = 1; n <= 6; ++n) {
-                db->createTable(PersPoolTableDef(n));
-                db->createTable(PersLinkTableDef(n));
-            }
-            transaction.commit();
-        }
+        QDir().mkpath(folder);
+        CreateDatabaseTables(folder);
+        // Creating leaves the session without passwords; opening gives it the table password.
+        engine::Session::instance().addPassword(CatalogueTablePassword());
         SetTablesFolder(folder);
-        fillDefaults();
+        db = engine::Database::open(folder);
+        DatabaseIni = std::make_unique<TMyMemIniFile>(temp.file(QStringLiteral("Test.tx2db")));
+        DatabaseSettings = TDatabaseSettings {};
+        DatabaseSettings.UpdateDerived();
 
+        // Stored before the categories load, as in a database that has them.
         OpenStwCategories(false);
-        genres = AddStwCategory(QStringLiteral("Genres")); // 1, used by "Spielfilm"
+        AddStwCategory(QStringLiteral("Genres")); // 1, used by "Spielfilm"
         AddStwCategory(QStringLiteral("Länder")); // 2
-        OpenPersCategories(false);
-        functions = TLookupClass::Create(QStringLiteral("TVX2-Pers_Fkts"), QString(), -1);
-        OpenCategories(functions.get());
+        ClearStwCategories();
+
+        LoadCatalogue(false);
+        genres = StwCategoryByNumber(1);
+        functions = PersFktsLookup;
     }
 
     void TearDown() override
     {
-        CloseCategories();
-        functions.reset();
-        ClearPersCategories();
-        ClearStwCategories();
+        FreeCatalogue();
         CloseAllTables();
-    }
-
-    void fillDefaults()
-    {
-        engine::Transaction transaction(*db);
-        TMyTable *t = OpenDBTable(QStringLiteral("TVX2-Pers_Infos"), QString(), true, false, false);
-        for (const char *name :
-            { "Regie/Darsteller", "Musiker", "Moderation", "Sprecher", "Kameraleute", "Techniker" }) {
-            t->append();
-            t->setValue(1, QString::fromUtf8(name));
-            t->setValue(2, true);
-            t->post();
-        }
-        CloseTable(t);
-        t = OpenDBTable(QStringLiteral("TVX2-Pers_Fkts"), QString(), true, false, false);
-        const std::pair<const char *, int> fkts[] = { { "Regie", 16 }, { "Darsteller", 17 }, { "Musik", 18 },
-            { "Moderation", 19 }, { "Sprecher", 22 }, { "Kamera", 21 }, { "Technik", 23 }, { "Tricks", 24 } };
-        int rank = 0;
-        for (const auto &[name, data] : fkts) {
-            t->append();
-            t->setValue(1, ++rank);
-            t->setValue(2, QString::fromUtf8(name));
-            t->setValue(3, data);
-            t->post();
-        }
-        CloseTable(t);
-        t = OpenDBTable(QStringLiteral("TVX2-Kategorien"), QString(), true, false, false);
-        for (const CategoryRow &row : DefaultCategories()) {
-            t->append();
-            const auto set = [&](const char *field, const QVariant &value) {
-                t->setValue(t->FieldIndex(QString::fromLatin1(field), true), value);
-            };
-            set("LfdNr", row.lfdNr);
-            set("Rang", row.rang);
-            set("Basis", row.basis);
-            set("System", row.system);
-            set("PicNr", row.picNr);
-            set("Name", QString::fromUtf8(row.name));
-            set("Kurz", QString::fromUtf8(row.kurz));
-            set("LbTitel", QString::fromUtf8(row.lbTitel));
-            set("LbKlasse", QString::fromUtf8(row.lbKlasse));
-            for (const auto &[field, value] : row.groups)
-                set(field, value);
-            t->post();
-        }
-        CloseTable(t);
-        transaction.commit();
+        db.reset();
+        engine::Session::instance().removeAllPasswords();
+        DatabaseIni.reset();
+        DatabaseSettings = TDatabaseSettings {};
+        DatabaseSettings.UpdateDerived();
     }
 
     // A field of the stored row of a category.
@@ -156,7 +76,7 @@ protected:
     testsupport::TempFolder temp;
     QString folder;
     std::shared_ptr<engine::Database> db;
-    std::unique_ptr<TLookupClass> functions;
+    TLookupClass *functions = nullptr; // the person functions
     TStwInfo *genres = nullptr;
 };
 

@@ -25,8 +25,9 @@
 #include <QLocale>
 
 #include <algorithm>
-
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -338,160 +339,322 @@ int BeforeViewChange()
     return 0;
 }
 
+namespace {
+
+// A table of columns sorted by number, each row beginning with its number.
+template<class Column, std::size_t N> constexpr bool SortedByNumber(const Column (&table)[N])
+{
+    return std::is_sorted(std::begin(table), std::end(table),
+        [](const Column &a, const Column &b) { return a.column < b.column; });
+}
+
+template<class Column, std::size_t N> const Column *ColumnOf(const Column (&table)[N], int column)
+{
+    const Column *end = std::end(table);
+    const Column *found = std::lower_bound(std::begin(table), end, column,
+        [](const Column &entry, int wanted) { return entry.column < wanted; });
+    return found != end && found->column == column ? found : nullptr;
+}
+
+using Med = const TMediumInfo *;
+
+// One column of the media lists: its text and its order, side by side so
+// that a column is written once. A column shows either a text of every
+// medium, or (with no text of its own) the text of the details of the
+// medium's kind; a kind without a text for it shows nothing. The external
+// text serves DVDs/CDs and external media alike unless externalKind names
+// one of them. No comparison: every two media compare equal in it.
+struct MediumColumn
+{
+    int column;
+    QString (*text)(int column, Med m) = nullptr;
+    QString (*cassette)(const TKassettenInfo &k) = nullptr;
+    QString (*internal)(const TIntMedInfo &i) = nullptr;
+    QString (*external)(const TExtMedInfo &e) = nullptr;
+    int externalKind = MediumKindUnknown;
+    int (*compare)(int column, Med a, Med b, bool byName) = nullptr;
+};
+
+template<TLookupInfo *TKassettenInfo::*Field> QString CassetteName(const TKassettenInfo &k)
+{
+    return NameOf(k.*Field);
+}
+
+template<qint32 TKassettenInfo::*Field> QString CassetteMinutes(const TKassettenInfo &k)
+{
+    return MinutesText(k.*Field);
+}
+
+// Cassettes by a number of their details, other media after them.
+template<qint32 TKassettenInfo::*Field> int CassetteOrder(int, Med a, Med b, bool)
+{
+    return CompareDetails(a->Kassette(), b->Kassette(),
+        [](const TKassettenInfo &x, const TKassettenInfo &y) { return CompareThreeWay(x.*Field, y.*Field); });
+}
+
+QString CassetteMakerAndType(const TKassettenInfo &k)
+{
+    return MakerAndType(k.Hersteller, k.Typ);
+}
+
+template<TLookupInfo *TExtMedInfo::*Field> QString ExternalName(const TExtMedInfo &e)
+{
+    return NameOf(e.*Field);
+}
+
+template<qint32 TExtMedInfo::*Field> QString ExternalSize(const TExtMedInfo &e)
+{
+    return FormatSizeKB(e.*Field);
+}
+
+QString ExternalTitle(const TExtMedInfo &e)
+{
+    return e.Bezeichnung;
+}
+
+QString ExternalSubDir(const TExtMedInfo &e)
+{
+    return e.SubDirPath;
+}
+
+QString ExternalMakerAndType(const TExtMedInfo &e)
+{
+    return MakerAndType(e.Hersteller, e.Typ);
+}
+
+// Media of one external kind by their sub-folder, others after them.
+template<int Kind> int SubDirOrder(int, Med a, Med b, bool)
+{
+    return CompareDetails(ExtOfKind(a, Kind), ExtOfKind(b, Kind),
+        [](const TExtMedInfo &x, const TExtMedInfo &y) { return CompareTexts(x.SubDirPath, y.SubDirPath); });
+}
+
+template<Aspect A> int AspectOrder(int, Med a, Med b, bool byName)
+{
+    return CompareAspect(a, b, A, byName);
+}
+
+QString UserInfoText(int column, Med m)
+{
+    return NameOf(UserInfoOf(m, column - 10));
+}
+
+int UserInfoOrder(int column, Med a, Med b, bool byName)
+{
+    const int info = column - 10;
+    return CompareInCache(MedAnwInfoLookups[info], UserInfoOf(a, info), UserInfoOf(b, info), byName);
+}
+
+QString ProjectText(int, Med m)
+{
+    return m->Projekt ? m->Projekt->Bezeichnung : QString();
+}
+
+constexpr MediumColumn MediumColumns[] {
+    { .column = 1,
+        .text = [](int, Med m) { return MediumNumberText(m); },
+        .compare = [](int, Med a, Med b, bool) { return CompareMediumNumbers(a, b); } },
+    { .column = 2,
+        .text = [](int, Med m) { return MediumKindShortText(m->MedienArt); },
+        .compare = [](int, Med a, Med b, bool) { return CompareThreeWay(a->MedienArt, b->MedienArt); } },
+    { .column = 3,
+        .text = [](int, Med m) { return MediumTitleText(m); },
+        .compare
+        = [](int, Med a, Med b, bool) { return CompareTexts(MediumTitleText(a), MediumTitleText(b)); } },
+    { .column = 4,
+        .text = [](int, Med m) { return YesNo(m->Geschuetzt); },
+        .compare = [](int, Med a, Med b, bool) { return CompareThreeWay(a->Geschuetzt, b->Geschuetzt); } },
+    { .column = 5,
+        .text = ProjectText,
+        .compare
+        = [](int, Med a, Med b, bool) { return CompareTexts(ProjectText(5, a), ProjectText(5, b)); } },
+    { .column = 6,
+        .text = [](int, Med m) { return NameOf(m->Art); },
+        .compare = [](int, Med a, Med b,
+                       bool byName) { return CompareInCache(GenArtenLookup, a->Art, b->Art, byName); } },
+    { .column = 7,
+        .text = [](int, Med m) { return m->Standort ? m->Standort->Name : QString(); },
+        .compare =
+            [](int, Med a, Med b, bool byName) {
+                return PresentFirst(a->Standort, b->Standort,
+                    [&] { return CompareStandortRecords(a->Standort, b->Standort, byName); });
+            } },
+    { .column = 8, .text = [](int, Med m) { return m->Infos; } },
+    { .column = 10, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 11, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 12, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 13, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 14, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 15, .text = UserInfoText, .compare = UserInfoOrder },
+    { .column = 16, .text = [](int, Med m) { return MediumKindLongText(m->MedienArt); } },
+    { .column = 17, .text = [](int, Med m) { return MediumContentsText(m); } },
+    { .column = 18,
+        .text = [](int, Med m) { return QString::number(m->AufnListe.Count()); },
+        .compare = [](int, Med a, Med b,
+                       bool) { return CompareThreeWay(a->AufnListe.Count(), b->AufnListe.Count()); } },
+    { .column = 20,
+        .text = [](int, Med m) { return MediumBorrowerText(m, true); },
+        .compare =
+            [](int, Med a, Med b, bool) {
+                return OthersLast(IsLent(a), IsLent(b), [&] {
+                    const TVerlPerson *first = a->Ausleihe->Ausleiher;
+                    const TVerlPerson *second = b->Ausleihe->Ausleiher;
+                    return PresentFirst(first, second, [&] { return CompareBorrowers(first, second); });
+                });
+            } },
+    // The most recent lending first.
+    { .column = 21,
+        .text = [](int, Med m) { return MediumLentFromText(m); },
+        .compare =
+            [](int, Med a, Med b, bool) {
+                return OthersLast(IsLent(a), IsLent(b),
+                    [&] { return CompareThreeWay(b->Ausleihe->Von, a->Ausleihe->Von); });
+            } },
+    { .column = 22, .text = [](int, Med m) { return MediumLentUntilText(m); } },
+    { .column = 23, .text = [](int, Med m) { return MediumReminder1Text(m); } },
+    { .column = 24, .text = [](int, Med m) { return MediumExtended1Text(m); } },
+    { .column = 25, .text = [](int, Med m) { return MediumReminder2Text(m); } },
+    { .column = 26, .text = [](int, Med m) { return MediumExtended2Text(m); } },
+    { .column = 30,
+        .internal = [](const TIntMedInfo &i) { return i.Verzeichnis; },
+        .compare =
+            [](int, Med a, Med b, bool) {
+                return CompareDetails(
+                    a->IntMed(), b->IntMed(), [](const TIntMedInfo &x, const TIntMedInfo &y) {
+                        return CompareTexts(x.Verzeichnis, y.Verzeichnis);
+                    });
+            } },
+    // 40 to 47 belong to external media, 50 to 57 are their twins for DVDs/CDs.
+    { .column = 40, .external = ExternalTitle, .externalKind = MediumKindExternal },
+    { .column = 41, .external = ExternalName<&TExtMedInfo::System>, .externalKind = MediumKindExternal },
+    { .column = 42, .external = ExternalName<&TExtMedInfo::Hersteller>, .externalKind = MediumKindExternal },
+    { .column = 43, .external = ExternalName<&TExtMedInfo::Typ>, .externalKind = MediumKindExternal },
+    { .column = 44, .external = ExternalSize<&TExtMedInfo::Kapazitaet>, .externalKind = MediumKindExternal },
+    { .column = 45, .external = ExternalSize<&TExtMedInfo::Verfuegbar>, .externalKind = MediumKindExternal },
+    { .column = 46,
+        .external = ExternalSubDir,
+        .externalKind = MediumKindExternal,
+        .compare = SubDirOrder<MediumKindExternal> },
+    { .column = 47, .external = ExternalMakerAndType, .externalKind = MediumKindExternal },
+    { .column = 50, .external = ExternalTitle, .externalKind = MediumKindDvd },
+    { .column = 51, .external = ExternalName<&TExtMedInfo::System>, .externalKind = MediumKindDvd },
+    { .column = 52, .external = ExternalName<&TExtMedInfo::Hersteller>, .externalKind = MediumKindDvd },
+    { .column = 53, .external = ExternalName<&TExtMedInfo::Typ>, .externalKind = MediumKindDvd },
+    { .column = 54, .external = ExternalSize<&TExtMedInfo::Kapazitaet>, .externalKind = MediumKindDvd },
+    { .column = 55, .external = ExternalSize<&TExtMedInfo::Verfuegbar>, .externalKind = MediumKindDvd },
+    { .column = 56,
+        .external = ExternalSubDir,
+        .externalKind = MediumKindDvd,
+        .compare = SubDirOrder<MediumKindDvd> },
+    { .column = 57, .external = ExternalMakerAndType, .externalKind = MediumKindDvd },
+    { .column = 60,
+        .cassette = CassetteMinutes<&TKassettenInfo::Laenge>,
+        .compare = CassetteOrder<&TKassettenInfo::Laenge> },
+    { .column = 61, .cassette = CassetteName<&TKassettenInfo::System> },
+    { .column = 62, .cassette = CassetteName<&TKassettenInfo::Hersteller> },
+    { .column = 63, .cassette = CassetteName<&TKassettenInfo::Typ> },
+    { .column = 64,
+        .cassette = CassetteName<&TKassettenInfo::Videonorm>,
+        .compare =
+            [](int, Med a, Med b, bool byName) {
+                return CompareDetails(
+                    a->Kassette(), b->Kassette(), [&](const TKassettenInfo &x, const TKassettenInfo &y) {
+                        return CompareInCache(VideonormenLookup, x.Videonorm, y.Videonorm, byName);
+                    });
+            } },
+    { .column = 65, .cassette = CassetteName<&TKassettenInfo::TonSpur1> },
+    { .column = 66, .cassette = CassetteName<&TKassettenInfo::TonSpur2> },
+    { .column = 67, .cassette = CassetteName<&TKassettenInfo::TonSpur3> },
+    { .column = 68, .cassette = CassetteName<&TKassettenInfo::TonSpur4> },
+    { .column = 69, .cassette = [](const TKassettenInfo &k) { return LongPlayFactorText(k.LPFaktor); } },
+    { .column = 70, .cassette = CassetteMakerAndType },
+    { .column = 71, .cassette = CassetteMinutes<&TKassettenInfo::Spielzeit> },
+    { .column = 72, .cassette = CassetteMinutes<&TKassettenInfo::BandRest> },
+    { .column = 73,
+        .cassette = CassetteMinutes<&TKassettenInfo::MaxFrei>,
+        .compare = CassetteOrder<&TKassettenInfo::MaxFrei> },
+    { .column = 74, .cassette = SoundTracksText },
+    // 90 to 97 show each kind's counterpart of the same thing.
+    { .column = 90,
+        .external = ExternalTitle,
+        .compare =
+            [](int, Med a, Med b, bool) {
+                return CompareDetails(
+                    a->ExtMed(), b->ExtMed(), [](const TExtMedInfo &x, const TExtMedInfo &y) {
+                        return CompareTexts(x.Bezeichnung, y.Bezeichnung);
+                    });
+            } },
+    { .column = 91,
+        .cassette = CassetteName<&TKassettenInfo::System>,
+        .external = ExternalName<&TExtMedInfo::System>,
+        .compare = AspectOrder<Aspect::System> },
+    { .column = 92,
+        .cassette = CassetteName<&TKassettenInfo::Hersteller>,
+        .external = ExternalName<&TExtMedInfo::Hersteller>,
+        .compare = AspectOrder<Aspect::Hersteller> },
+    { .column = 93,
+        .cassette = CassetteName<&TKassettenInfo::Typ>,
+        .external = ExternalName<&TExtMedInfo::Typ>,
+        .compare = AspectOrder<Aspect::Typ> },
+    { .column = 94,
+        .cassette = CassetteMinutes<&TKassettenInfo::Spielzeit>,
+        .external = ExternalSize<&TExtMedInfo::Kapazitaet>,
+        .compare = CassetteOrder<&TKassettenInfo::Spielzeit> },
+    { .column = 95,
+        .cassette = CassetteMinutes<&TKassettenInfo::BandRest>,
+        .external = ExternalSize<&TExtMedInfo::Verfuegbar>,
+        .compare = CassetteOrder<&TKassettenInfo::BandRest> },
+    { .column = 96,
+        .cassette = CassetteMakerAndType,
+        .external = ExternalMakerAndType,
+        .compare =
+            [](int, Med a, Med b, bool byName) {
+                if (int c = CompareAspect(a, b, Aspect::Hersteller, byName))
+                    return c;
+                return CompareAspect(a, b, Aspect::Typ, byName);
+            } },
+    { .column = 97,
+        .cassette =
+            [](const TKassettenInfo &k) {
+                return QStringLiteral("%1/%2 Min.").arg(k.Spielzeit / 60).arg(k.BandRest / 60);
+            },
+        .external = CapacityPairText },
+};
+static_assert(SortedByNumber(MediumColumns));
+
+} // namespace
+
 QString MediumDetailText(int column, const TKassettenInfo &cassette)
 {
-    switch (column) {
-    case 60:
-        return MinutesText(cassette.Laenge);
-    case 61:
-    case 91:
-        return NameOf(cassette.System);
-    case 62:
-    case 92:
-        return NameOf(cassette.Hersteller);
-    case 63:
-    case 93:
-        return NameOf(cassette.Typ);
-    case 64:
-        return NameOf(cassette.Videonorm);
-    case 65:
-        return NameOf(cassette.TonSpur1);
-    case 66:
-        return NameOf(cassette.TonSpur2);
-    case 67:
-        return NameOf(cassette.TonSpur3);
-    case 68:
-        return NameOf(cassette.TonSpur4);
-    case 69:
-        return LongPlayFactorText(cassette.LPFaktor);
-    case 70:
-    case 96:
-        return MakerAndType(cassette.Hersteller, cassette.Typ);
-    case 71:
-    case 94:
-        return MinutesText(cassette.Spielzeit);
-    case 72:
-    case 95:
-        return MinutesText(cassette.BandRest);
-    case 73:
-        return MinutesText(cassette.MaxFrei);
-    case 74:
-        return SoundTracksText(cassette);
-    case 97:
-        return QStringLiteral("%1/%2 Min.").arg(cassette.Spielzeit / 60).arg(cassette.BandRest / 60);
-    default:
-        return QString();
-    }
+    const MediumColumn *entry = ColumnOf(MediumColumns, column);
+    return entry && entry->cassette ? entry->cassette(cassette) : QString();
 }
 
 QString MediumDetailText(int column, const TIntMedInfo &internal)
 {
-    return column == 30 ? internal.Verzeichnis : QString();
+    const MediumColumn *entry = ColumnOf(MediumColumns, column);
+    return entry && entry->internal ? entry->internal(internal) : QString();
 }
 
 QString MediumDetailText(int column, const TExtMedInfo &external, int kind)
 {
-    switch (column) {
-    case 90:
-        return external.Bezeichnung;
-    case 91:
-        return NameOf(external.System);
-    case 92:
-        return NameOf(external.Hersteller);
-    case 93:
-        return NameOf(external.Typ);
-    case 94:
-        return FormatSizeKB(external.Kapazitaet);
-    case 95:
-        return FormatSizeKB(external.Verfuegbar);
-    case 96:
-        return MakerAndType(external.Hersteller, external.Typ);
-    case 97:
-        return CapacityPairText(external);
-    default:
-        break;
-    }
-    // 40 to 47 belong to external media, 50 to 57 are their twins for DVDs/CDs.
-    int own = -1;
-    if (kind == MediumKindExternal && column >= 40 && column <= 47)
-        own = column;
-    else if (kind == MediumKindDvd && column >= 50 && column <= 57)
-        own = column - 10;
-    switch (own) {
-    case 40:
-        return external.Bezeichnung;
-    case 41:
-        return NameOf(external.System);
-    case 42:
-        return NameOf(external.Hersteller);
-    case 43:
-        return NameOf(external.Typ);
-    case 44:
-        return FormatSizeKB(external.Kapazitaet);
-    case 45:
-        return FormatSizeKB(external.Verfuegbar);
-    case 46:
-        return external.SubDirPath;
-    case 47:
-        return MakerAndType(external.Hersteller, external.Typ);
-    default:
+    const MediumColumn *entry = ColumnOf(MediumColumns, column);
+    if (!entry || !entry->external)
         return QString();
-    }
+    if (entry->externalKind != MediumKindUnknown && entry->externalKind != kind)
+        return QString();
+    return entry->external(external);
 }
 
 QString MediumColumnText(int column, const TMediumInfo *medium)
 {
     if (!medium)
         return Unknown;
-    switch (column) {
-    case 1:
-        return MediumNumberText(medium);
-    case 2:
-        return MediumKindShortText(medium->MedienArt);
-    case 3:
-        return MediumTitleText(medium);
-    case 4:
-        return YesNo(medium->Geschuetzt);
-    case 5:
-        return medium->Projekt ? medium->Projekt->Bezeichnung : QString();
-    case 6:
-        return NameOf(medium->Art);
-    case 7:
-        return medium->Standort ? medium->Standort->Name : QString();
-    case 8:
-        return medium->Infos;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-        return NameOf(UserInfoOf(medium, column - 10));
-    case 16:
-        return MediumKindLongText(medium->MedienArt);
-    case 17:
-        return MediumContentsText(medium);
-    case 18:
-        return QString::number(medium->AufnListe.Count());
-    case 20:
-        return MediumBorrowerText(medium, true);
-    case 21:
-        return MediumLentFromText(medium);
-    case 22:
-        return MediumLentUntilText(medium);
-    case 23:
-        return MediumReminder1Text(medium);
-    case 24:
-        return MediumExtended1Text(medium);
-    case 25:
-        return MediumReminder2Text(medium);
-    case 26:
-        return MediumExtended2Text(medium);
-    default:
-        break;
-    }
-    if (column < 30 || column > 97)
+    const MediumColumn *entry = ColumnOf(MediumColumns, column);
+    if (!entry)
         return QString();
+    if (entry->text)
+        return entry->text(column, medium);
     if (const TKassettenInfo *cassette = medium->Kassette())
         return MediumDetailText(column, *cassette);
     if (const TIntMedInfo *internal = medium->IntMed())
@@ -507,97 +670,8 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
         return 0;
     if (!a || !b)
         return PresentFirst(a, b, [] { return 0; });
-    switch (column) {
-    case 1:
-        return CompareMediumNumbers(a, b);
-    case 2:
-        return CompareThreeWay(a->MedienArt, b->MedienArt);
-    case 3:
-        return CompareTexts(MediumTitleText(a), MediumTitleText(b));
-    case 4:
-        return CompareThreeWay(a->Geschuetzt, b->Geschuetzt);
-    case 5:
-        return CompareTexts(MediumColumnText(5, a), MediumColumnText(5, b));
-    case 6:
-        return CompareInCache(GenArtenLookup, a->Art, b->Art, byName);
-    case 7:
-        return PresentFirst(a->Standort, b->Standort,
-            [&] { return CompareStandortRecords(a->Standort, b->Standort, byName); });
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: {
-        const int info = column - 10;
-        return CompareInCache(MedAnwInfoLookups[info], UserInfoOf(a, info), UserInfoOf(b, info), byName);
-    }
-    case 18:
-        return CompareThreeWay(a->AufnListe.Count(), b->AufnListe.Count());
-    case 20:
-        return OthersLast(IsLent(a), IsLent(b), [&] {
-            const TVerlPerson *first = a->Ausleihe->Ausleiher;
-            const TVerlPerson *second = b->Ausleihe->Ausleiher;
-            return PresentFirst(first, second, [&] { return CompareBorrowers(first, second); });
-        });
-    case 21:
-        // The most recent lending first.
-        return OthersLast(
-            IsLent(a), IsLent(b), [&] { return CompareThreeWay(b->Ausleihe->Von, a->Ausleihe->Von); });
-    case 30:
-        return CompareDetails(a->IntMed(), b->IntMed(), [](const TIntMedInfo &x, const TIntMedInfo &y) {
-            return CompareTexts(x.Verzeichnis, y.Verzeichnis);
-        });
-    case 46:
-    case 56: {
-        const int kind = column == 46 ? MediumKindExternal : MediumKindDvd;
-        return CompareDetails(
-            ExtOfKind(a, kind), ExtOfKind(b, kind), [](const TExtMedInfo &x, const TExtMedInfo &y) {
-                return CompareTexts(x.SubDirPath, y.SubDirPath);
-            });
-    }
-    case 60:
-        return CompareDetails(
-            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
-                return CompareThreeWay(x.Laenge, y.Laenge);
-            });
-    case 64:
-        return CompareDetails(
-            a->Kassette(), b->Kassette(), [&](const TKassettenInfo &x, const TKassettenInfo &y) {
-                return CompareInCache(VideonormenLookup, x.Videonorm, y.Videonorm, byName);
-            });
-    case 73:
-        return CompareDetails(
-            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
-                return CompareThreeWay(x.MaxFrei, y.MaxFrei);
-            });
-    case 90:
-        return CompareDetails(a->ExtMed(), b->ExtMed(), [](const TExtMedInfo &x, const TExtMedInfo &y) {
-            return CompareTexts(x.Bezeichnung, y.Bezeichnung);
-        });
-    case 91:
-        return CompareAspect(a, b, Aspect::System, byName);
-    case 92:
-        return CompareAspect(a, b, Aspect::Hersteller, byName);
-    case 93:
-        return CompareAspect(a, b, Aspect::Typ, byName);
-    case 94:
-        return CompareDetails(
-            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
-                return CompareThreeWay(x.Spielzeit, y.Spielzeit);
-            });
-    case 95:
-        return CompareDetails(
-            a->Kassette(), b->Kassette(), [](const TKassettenInfo &x, const TKassettenInfo &y) {
-                return CompareThreeWay(x.BandRest, y.BandRest);
-            });
-    case 96:
-        if (int c = CompareAspect(a, b, Aspect::Hersteller, byName))
-            return c;
-        return CompareAspect(a, b, Aspect::Typ, byName);
-    default:
-        return 0;
-    }
+    const MediumColumn *entry = ColumnOf(MediumColumns, column);
+    return entry && entry->compare ? entry->compare(column, a, b, byName) : 0;
 }
 
 namespace {
@@ -645,7 +719,7 @@ QString Keywords(int column, Rec r, bool, bool)
     return KeywordsOfGroup(r, column - 181);
 }
 
-const RecordingColumn RecordingColumns[] {
+constexpr RecordingColumn RecordingColumns[] {
     { 100, "Medium/Pos",
         [](int, Rec r, bool, bool) -> QString {
             if (!r->Medium || r->Medium->MedienArt == MediumKindPseudo)
@@ -802,19 +876,13 @@ const RecordingColumn RecordingColumns[] {
         nullptr },
 };
 
-const RecordingColumn *RecordingColumnOf(int column)
-{
-    const auto *end = std::end(RecordingColumns);
-    const auto *found = std::lower_bound(std::begin(RecordingColumns), end, column,
-        [](const RecordingColumn &entry, int wanted) { return entry.column < wanted; });
-    return found != end && found->column == column ? found : nullptr;
-}
+static_assert(SortedByNumber(RecordingColumns));
 
 } // namespace
 
 QString RecordingColumnTitle(int column)
 {
-    const RecordingColumn *entry = RecordingColumnOf(column);
+    const RecordingColumn *entry = ColumnOf(RecordingColumns, column);
     return entry && entry->title ? QString::fromUtf8(entry->title) : QString();
 }
 
@@ -824,7 +892,7 @@ QString RecordingColumnText(int column, const TAufnInfo *recording, bool article
         return Unknown;
     if (column < 100)
         return MediumColumnText(column, recording->Medium);
-    const RecordingColumn *entry = RecordingColumnOf(column);
+    const RecordingColumn *entry = ColumnOf(RecordingColumns, column);
     return entry ? entry->text(column, recording, articleLast, detail) : QString();
 }
 
@@ -836,90 +904,100 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
         return PresentFirst(a, b, [] { return 0; });
     if (column < 100)
         return CompareMedia(column, a->Medium, b->Medium, true);
-    const RecordingColumn *entry = RecordingColumnOf(column);
+    const RecordingColumn *entry = ColumnOf(RecordingColumns, column);
     return entry && entry->compare ? entry->compare(column, a, b, byName) : 0;
 }
 
+namespace {
+
+// One column of the scene or music lists, as the recording columns are
+// written. A column not in the item's table is the recording column of the
+// item's recording.
+template<class Item> struct ItemColumn
+{
+    int column;
+    QString (*text)(int column, const Item *item);
+    int (*compare)(int column, const Item *a, const Item *b, bool byName);
+};
+
+template<class Item, std::size_t N>
+QString ItemColumnText(const ItemColumn<Item> (&table)[N], int column, const Item *item)
+{
+    if (!item)
+        return Unknown;
+    if (const ItemColumn<Item> *entry = ColumnOf(table, column))
+        return entry->text(column, item);
+    return RecordingColumnText(column, item->Aufnahme, false, false);
+}
+
+template<class Item, std::size_t N>
+int CompareItems(const ItemColumn<Item> (&table)[N], int column, const Item *a, const Item *b, bool byName)
+{
+    if (a == b)
+        return 0;
+    if (!a || !b)
+        return PresentFirst(a, b, [] { return 0; });
+    if (const ItemColumn<Item> *entry = ColumnOf(table, column))
+        return entry->compare ? entry->compare(column, a, b, byName) : 0;
+    return CompareRecordings(column, a->Aufnahme, b->Aufnahme, byName);
+}
+
+// The first of the two position columns is absolute on the medium, the
+// second relative to the recording; neither orders, the items keep the
+// order they have.
+template<class Item> QString ItemPosition(int column, const Item *item, int absoluteColumn)
+{
+    return ScenePositionText(item->Aufnahme, item->TimeCode, column == absoluteColumn);
+}
+
+using Mus = const TMusikInfo *;
+
+constexpr ItemColumn<TMusikInfo> MusikColumns[] {
+    { 200, [](int, Mus m) { return m->Titel; },
+        [](int, Mus a, Mus b, bool) { return CompareTexts(a->Titel, b->Titel); } },
+    { 201, [](int column, Mus m) { return ItemPosition(column, m, 201); }, nullptr },
+    { 202, [](int column, Mus m) { return ItemPosition(column, m, 201); }, nullptr },
+    { 203, [](int, Mus m) { return SceneLengthText(m->Aufnahme, m->Laenge); },
+        [](int, Mus a, Mus b, bool) { return CompareSeconds(a->Laenge, b->Laenge); } },
+    { 204, [](int, Mus m) { return m->Interpret; },
+        [](int, Mus a, Mus b, bool) { return CompareTexts(a->Interpret, b->Interpret); } },
+    { 205, [](int, Mus m) { return m->Quelle; },
+        [](int, Mus a, Mus b, bool) { return CompareTexts(a->Quelle, b->Quelle); } },
+    { 206, [](int, Mus m) { return YesNo(m->Gema); },
+        [](int, Mus a, Mus b, bool) { return CompareThreeWay(a->Gema, b->Gema); } },
+};
+static_assert(SortedByNumber(MusikColumns));
+
+using Sz = const TSzeneInfo *;
+
+constexpr ItemColumn<TSzeneInfo> SzeneColumns[] {
+    { 190, [](int, Sz s) { return s->Beschreibung; },
+        [](int, Sz a, Sz b, bool) { return CompareTexts(a->Beschreibung, b->Beschreibung); } },
+    { 191, [](int column, Sz s) { return ItemPosition(column, s, 191); }, nullptr },
+    { 192, [](int column, Sz s) { return ItemPosition(column, s, 191); }, nullptr },
+    { 193, [](int, Sz s) { return SceneLengthText(s->Aufnahme, s->Laenge); },
+        [](int, Sz a, Sz b, bool) { return CompareSeconds(a->Laenge, b->Laenge); } },
+};
+static_assert(SortedByNumber(SzeneColumns));
+
+} // namespace
+
 QString MusikColumnText(int column, const TMusikInfo *music)
 {
-    if (!music)
-        return Unknown;
-    switch (column) {
-    case 200:
-        return music->Titel;
-    case 201:
-    case 202:
-        return ScenePositionText(music->Aufnahme, music->TimeCode, column == 201);
-    case 203:
-        return SceneLengthText(music->Aufnahme, music->Laenge);
-    case 204:
-        return music->Interpret;
-    case 205:
-        return music->Quelle;
-    case 206:
-        return YesNo(music->Gema);
-    default:
-        return RecordingColumnText(column, music->Aufnahme, false, false);
-    }
+    return ItemColumnText(MusikColumns, column, music);
 }
 
 QString SzeneColumnText(int column, const TSzeneInfo *scene)
 {
-    if (!scene)
-        return Unknown;
-    switch (column) {
-    case 190:
-        return scene->Beschreibung;
-    case 191:
-    case 192:
-        return ScenePositionText(scene->Aufnahme, scene->TimeCode, column == 191);
-    case 193:
-        return SceneLengthText(scene->Aufnahme, scene->Laenge);
-    default:
-        return RecordingColumnText(column, scene->Aufnahme, false, false);
-    }
+    return ItemColumnText(SzeneColumns, column, scene);
 }
 
 int CompareMusikItems(int column, const TMusikInfo *a, const TMusikInfo *b, bool byName)
 {
-    if (a == b)
-        return 0;
-    if (!a || !b)
-        return PresentFirst(a, b, [] { return 0; });
-    switch (column) {
-    case 200:
-        return CompareTexts(a->Titel, b->Titel);
-    case 201:
-    case 202:
-        return 0;
-    case 203:
-        return CompareSeconds(a->Laenge, b->Laenge);
-    case 204:
-        return CompareTexts(a->Interpret, b->Interpret);
-    case 205:
-        return CompareTexts(a->Quelle, b->Quelle);
-    case 206:
-        return CompareThreeWay(a->Gema, b->Gema);
-    default:
-        return CompareRecordings(column, a->Aufnahme, b->Aufnahme, byName);
-    }
+    return CompareItems(MusikColumns, column, a, b, byName);
 }
 
 int CompareSzeneItems(int column, const TSzeneInfo *a, const TSzeneInfo *b, bool byName)
 {
-    if (a == b)
-        return 0;
-    if (!a || !b)
-        return PresentFirst(a, b, [] { return 0; });
-    switch (column) {
-    case 190:
-        return CompareTexts(a->Beschreibung, b->Beschreibung);
-    case 191:
-    case 192:
-        return 0;
-    case 193:
-        return CompareSeconds(a->Laenge, b->Laenge);
-    default:
-        return CompareRecordings(column, a->Aufnahme, b->Aufnahme, byName);
-    }
+    return CompareItems(SzeneColumns, column, a, b, byName);
 }

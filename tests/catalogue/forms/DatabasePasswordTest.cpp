@@ -3,6 +3,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "NewDatabaseFixture.h"
 #include "ProgramSettings.h"
 #include "TDlgPassword.h"
 #include "TExtDialog.h"
@@ -26,30 +27,15 @@
 namespace {
 
 // A new database, opened as the program opens one.
-class DatabasePasswordTest : public ::testing::Test
+class DatabasePasswordTest : public NewDatabaseFixture
 {
 protected:
-    void SetUp() override
-    {
-        folder = home.file("Filme") + "/";
-        SetCurrentDatabase(folder, "Filme");
-        QDir().mkpath(CurrentDBTablesFolder);
-        CreateDatabaseTables(CurrentDBTablesFolder);
-        CloseAllTables();
-        reopen();
-    }
     void TearDown() override
     {
         SetPasswordWait({});
-        CloseDatabaseFiles();
-        SetCurrentDatabase(QString(), QString());
+        NewDatabaseFixture::TearDown();
     }
-    void reopen()
-    {
-        CloseDatabaseFiles();
-        OpenDatabaseIni(folder, "Filme");
-        ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
-    }
+    void reopen() { Reopen(); }
     QByteArray catalogueBytes() const
     {
         QFile file(engine::Database::catalogueFile(CurrentDBTablesFolder));
@@ -64,9 +50,6 @@ protected:
         zero->LbKlasse = EncodePassword(password);
         SaveCategory(zero);
     }
-
-    testsupport::TempFolder home;
-    QString folder;
 };
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "InfoGridRows.h"
 #include "LookupCaches.h"
 #include "MainUnit.h"
+#include "NewDatabaseFixture.h"
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
-#include "QuickInfoFixture.h"
 #include "TLookupClass.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
@@ -137,7 +137,7 @@ TEST(HighlightSearchTerm, BothTermsAreFoundInThePlainTextAndOnlyInTheirColumns)
     EXPECT_FALSE(highlighted);
 }
 
-class QuickInfoGridsTest : public QuickInfoFixture
+class QuickInfoGridsTest : public NewDatabaseFixture
 {
 protected:
     void TearDown() override
@@ -145,7 +145,7 @@ protected:
         DatabaseSettings = TDatabaseSettings {};
         DatabaseSettings.UpdateDerived();
         ProgramOptions = TProgramOptions {};
-        QuickInfoFixture::TearDown();
+        NewDatabaseFixture::TearDown();
     }
 };
 

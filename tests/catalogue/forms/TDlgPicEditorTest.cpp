@@ -2,7 +2,7 @@
 
 #include "ColorText.h"
 #include "DialogSeam.h"
-#include "QuickInfoFixture.h"
+#include "NewDatabaseFixture.h"
 #include "TColorButton.h"
 #include "TDMPiktogramme.h"
 #include "TImgButton.h"
@@ -81,20 +81,20 @@ void SaveShot(QWidget &widget, const char *name)
     widget.grab().save(QStringLiteral(TVX_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
 }
 
-class PicEditorTest : public QuickInfoFixture
+class PicEditorTest : public NewDatabaseFixture
 {
 protected:
     void SetUp() override
     {
         DMPiktogramme = &store;
         TDlgPicEditor::Install();
-        QuickInfoFixture::SetUp();
+        NewDatabaseFixture::SetUp();
     }
     void TearDown() override
     {
         SetPictogramEditor({});
         SetPictureFileQuestion({});
-        QuickInfoFixture::TearDown();
+        NewDatabaseFixture::TearDown();
         DMPiktogramme = nullptr;
     }
     TDMPiktogramme store;

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-class QuickInfoFixture : public ::testing::Test
+class NewDatabaseFixture : public ::testing::Test
 {
 protected:
     void SetUp() override

@@ -111,7 +111,7 @@ struct ImgButtonKindInfo
     const char *caption; // UTF-8
     int modalResult;
     // The freedesktop icon name the user's theme is asked for; empty where
-    // the naming specification has nothing that fits, so our own picture shows.
+    // the freedesktop icon names have nothing that fits, so our own picture shows.
     const char *iconName;
 };
 

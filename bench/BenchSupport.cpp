@@ -14,32 +14,6 @@ long peakRssKb()
     return usage.ru_maxrss;
 }
 
-const QStringList &sampleTitles()
-{
-    static const QStringList titles { QStringLiteral("Der Name der Rose"),
-        QStringLiteral("Tatort: Reifezeugnis"), QStringLiteral("Die Blechtrommel"),
-        QStringLiteral("Das Boot"), QStringLiteral("Lola rennt"),
-        QStringLiteral("Heimat – Eine deutsche Chronik"), QStringLiteral("Sportschau"),
-        QStringLiteral("Ein Käfig voller Narren"), QStringLiteral("Tagesschau"),
-        QStringLiteral("Metropolis") };
-    return titles;
-}
-
-int sampleMediumKind(int i)
-{
-    switch (i % 10) {
-    case 0:
-        return 1; // internal data carrier
-    case 1:
-        return 4; // external data carrier
-    case 2:
-    case 3:
-        return 3; // DVD
-    default:
-        return 2; // cassette
-    }
-}
-
 qint64 readEveryValue(sqlite3_stmt *statement)
 {
     qint64 checksum = 0;

@@ -105,9 +105,25 @@ void RecordingRowReader::publish(std::vector<LoadedRecording> &rows, bool last)
 void RecordingRowReader::run()
 {
     try {
+        // The file rows first, apart: a reader holds the file's read lock
+        // only while a batch of one table is read, so a write on the
+        // database's connection waits for one batch at most and never for
+        // a read that waits for it in turn.
+        struct FileRow
+        {
+            qint64 number;
+            QString name;
+            qint64 size;
+        };
+        std::vector<FileRow> fileRows;
+        while (m_files->next())
+            fileRows.push_back({ m_files->asInteger(0), m_files->asString(1), m_files->asInteger(2) });
+        m_files.reset();
+        size_t nextFile = 0;
+
+        std::vector<TAufnInfo *> all;
         std::vector<LoadedRecording> rows;
         rows.reserve(chunkRows);
-        bool haveFile = m_files->next();
         while (m_recordings->next()) {
             LoadedRecording row;
             auto r = std::make_unique<TAufnInfo>();
@@ -141,19 +157,16 @@ void RecordingRowReader::run()
                 row.lookups[i] = int(t.asInteger(Klasse + i));
 
             // Both tables come in number order: the file rows alongside.
-            while (haveFile && m_files->asInteger(0) < r->LfdNr)
-                haveFile = m_files->next();
-            if (haveFile && m_files->asInteger(0) == r->LfdNr) {
+            while (nextFile < fileRows.size() && fileRows[nextFile].number < r->LfdNr)
+                ++nextFile;
+            if (nextFile < fileRows.size() && fileRows[nextFile].number == r->LfdNr) {
                 row.hasFile = true;
-                row.fileName = m_files->asString(1);
-                row.fileSize = m_files->asInteger(2);
+                r->Dateiname = std::move(fileRows[nextFile].name);
+                r->Groesse = fileRows[nextFile].size;
             }
-            const QString key = TitleOrderKey(r->Artikel, r->Titel, m_titleSort);
-            m_keyed.push_back(
-                { std::uint32_t(m_keys.size()), std::uint32_t(key.size()), std::uint32_t(m_keyed.size()) });
-            m_keys.insert(m_keys.end(), key.utf16(), key.utf16() + key.size());
+            all.push_back(r.get());
             row.recording = r.release();
-            rows.push_back(std::move(row));
+            rows.push_back(row);
             if (rows.size() == chunkRows) {
                 publish(rows, false);
                 std::lock_guard lock(m_mutex);
@@ -161,9 +174,12 @@ void RecordingRowReader::run()
                     break;
             }
         }
+        fileRows = {};
+        // The last rows wait for the keys: until the loader has them, it
+        // touches none of the titles.
+        collectKeys(all);
         publish(rows, true);
         m_recordings.reset();
-        m_files.reset();
     } catch (...) {
         std::lock_guard lock(m_mutex);
         m_failure = std::current_exception();
@@ -174,6 +190,35 @@ void RecordingRowReader::run()
     sort();
 }
 
+void RecordingRowReader::collectKeys(const std::vector<TAufnInfo *> &all)
+{
+    const auto append
+        = [this](QStringView text) { m_keys.insert(m_keys.end(), text.utf16(), text.utf16() + text.size()); };
+    size_t total = 0;
+    for (const TAufnInfo *r : all)
+        total += size_t(r->Artikel.isEmpty() ? r->Titel.size() : r->Artikel.size() + r->Titel.size() + 2);
+    m_keys.reserve(total);
+    m_keyed.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const TAufnInfo *r = all[i];
+        const size_t start = m_keys.size();
+        if (HasTitleLineBreaks(r->Titel) || HasTitleLineBreaks(r->Artikel)) {
+            append(TitleOrderKey(r->Artikel, r->Titel, m_titleSort));
+        } else if (r->Artikel.isEmpty()) {
+            append(r->Titel);
+        } else if (m_titleSort) {
+            append(r->Titel);
+            append(u", ");
+            append(r->Artikel);
+        } else {
+            append(r->Artikel);
+            append(u" ");
+            append(r->Titel);
+        }
+        m_keyed.push_back({ std::uint32_t(start), std::uint32_t(m_keys.size() - start), std::uint32_t(i) });
+    }
+}
+
 void RecordingRowReader::sort()
 {
     {
@@ -181,7 +226,6 @@ void RecordingRowReader::sort()
         if (m_cancelled)
             return;
     }
-    m_keys.shrink_to_fit();
     const char16_t *base = m_keys.data();
     // Equal titles keep their order of loading (by number).
     try {

@@ -28,9 +28,9 @@ struct LoadedRecording
     qint32 kategorie = 0;
     qint32 lookups[8]
         = {}; // Klasse, AufnGeraet, TonInfo, BildInfo, BildQualitaet, TonQualitaet, TonKanalA, TonKanalB
-    bool hasFile = false; // a row of "TVX2-AufnDateien" belongs to it
-    QString fileName;
-    qint64 fileSize = 0; // as the column holds it
+    // A row of "TVX2-AufnDateien" belongs to it: its file name and size (as
+    // the column holds it) are in the record.
+    bool hasFile = false;
 };
 
 // Reads "TVX2-Aufnahmen" with its file rows on a thread of its own, on a
@@ -59,6 +59,7 @@ public:
 private:
     void run();
     void read();
+    void collectKeys(const std::vector<TAufnInfo *> &all);
     void sort();
     void publish(std::vector<LoadedRecording> &rows, bool last);
 

@@ -122,6 +122,11 @@ QString TitleOrderKey(const QString &article, const QString &title, bool titleSo
     return HasLineBreaks(key) ? ToSingleLine(key) : key;
 }
 
+bool HasTitleLineBreaks(const QString &text)
+{
+    return HasLineBreaks(text);
+}
+
 int CompareTitleOrderKeys(QStringView a, QStringView b)
 {
     return CompareTitleKeys(a, b);

@@ -42,3 +42,5 @@ qsizetype ArticleLength(const QStringList &paddedArticles, QStringView text);
 // The text the title list sorts a recording by, and that order.
 QString TitleOrderKey(const QString &article, const QString &title, bool titleSort);
 int CompareTitleOrderKeys(QStringView a, QStringView b);
+// Whether the text holds a line break of the stored kinds ("|", "\r").
+bool HasTitleLineBreaks(const QString &text);

@@ -576,8 +576,10 @@ void LoadRecordings()
                 }
                 const bool known = medium && medium != pseudo && medium->LfdNr == number;
                 if (known && KeepsFiles(medium) && row.hasFile) {
-                    r->Dateiname = std::move(row.fileName);
-                    r->Groesse = SizeFromColumn(row.fileSize);
+                    r->Groesse = SizeFromColumn(r->Groesse);
+                } else if (row.hasFile) {
+                    r->Dateiname.clear();
+                    r->Groesse = 0;
                 }
                 read.push_back(r.get());
                 listed.push_back(known);

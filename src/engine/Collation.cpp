@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -99,9 +100,53 @@ inline char32_t nextUtf16(QStringView s, qsizetype &i)
     return c.unicode();
 }
 
-template<typename Text, typename Index, typename Next>
-int compareWith(const Text &a, const Text &b, Next next)
+inline bool isContinuationByte(char c)
 {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Titles often share long beginnings ("Tatort: ..."); identical characters
+// weigh the same in both passes, so the comparison may start after them, at
+// a character boundary of both texts.
+std::size_t commonStart(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t k = 0;
+    while (k < n && a[k] == b[k])
+        ++k;
+    while (
+        k > 0 && ((k < a.size() && isContinuationByte(a[k])) || (k < b.size() && isContinuationByte(b[k]))))
+        --k;
+    return k;
+}
+
+qsizetype commonStart(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype k = 0;
+    while (k < n && a[k] == b[k])
+        ++k;
+    if (k > 0 && a[k - 1].isHighSurrogate())
+        --k;
+    return k;
+}
+
+inline std::string_view suffix(std::string_view text, std::size_t start)
+{
+    return text.substr(start);
+}
+
+inline QStringView suffix(QStringView text, qsizetype start)
+{
+    return text.sliced(start);
+}
+
+template<typename Text, typename Index, typename Next>
+int compareWith(const Text &fullA, const Text &fullB, Next next)
+{
+    const auto start = commonStart(fullA, fullB);
+    const Text a = suffix(fullA, start);
+    const Text b = suffix(fullB, start);
     for (int pass = 0; pass < 2; ++pass) {
         Index i = 0, j = 0;
         const auto na = static_cast<Index>(a.size());

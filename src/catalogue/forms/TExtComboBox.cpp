@@ -2,7 +2,7 @@
 
 #include "ComboObjectStrings.h"
 #include "TDataComboBox.h"
-#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TInfoLabel.h"
 #include "TLookupClass.h"
 #include "TMyImageList.h"
@@ -26,16 +26,15 @@ TExtComboBox::TExtComboBox(QWidget *parent)
     m_readOnlyLabel = new TInfoLabel(this);
     m_readOnlyLabel->setObjectName(QStringLiteral("ReadOnlyLabel"));
     m_readOnlyLabel->hide();
-    m_button = new TImgButton(this);
+    m_button = new TImgSpeedBtn(this);
     m_button->setObjectName(QStringLiteral("NewButton"));
     m_button->setToolTip(QStringLiteral("Neuen Eintrag erzeugen"));
     m_button->SetDefaultImages(true);
     m_button->SetEnabledIndex(14);
-    m_button->setFlat(true);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->SetFlat(true);
     m_combo->OnChange = [this](QObject *) { userChange(); };
     m_combo->installEventFilter(this);
-    connect(m_button, &TImgButton::clicked, this, [this] { NewEntry(); });
+    m_button->OnClick = [this](QObject *) { NewEntry(); };
     SetNewStyle(true);
     resize(250, 36);
 }

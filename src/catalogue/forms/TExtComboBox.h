@@ -8,7 +8,7 @@
 
 class QLabel;
 class TInfoLabel;
-class TImgButton;
+class TImgSpeedBtn;
 class TDataComboBox;
 class TExtComboBox;
 class TLookupClass;
@@ -60,7 +60,7 @@ public:
     TDataComboBox *ComboBox() const { return m_combo; }
     QLabel *CaptionLabel() const { return m_caption; }
     TInfoLabel *ReadOnlyLabel() const { return m_readOnlyLabel; }
-    TImgButton *NewButton() const { return m_button; }
+    TImgSpeedBtn *NewButton() const { return m_button; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanged;
@@ -82,7 +82,7 @@ private:
     QLabel *m_caption;
     TDataComboBox *m_combo;
     TInfoLabel *m_readOnlyLabel;
-    TImgButton *m_button;
+    TImgSpeedBtn *m_button;
     int m_indent = 100;
     bool m_newStyle = true;
     bool m_readOnly = false;

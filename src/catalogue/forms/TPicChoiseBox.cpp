@@ -2,7 +2,7 @@
 
 #include "ItemStrings.h"
 #include "MaskedImageList.h"
-#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyComboBox.h"
 #include "TMyImageList.h"
 
@@ -24,19 +24,18 @@ TPicChoiseBox::TPicChoiseBox(QWidget *parent)
         if (OnChange)
             OnChange(this);
     };
-    m_btnNew = new TImgButton(this);
+    m_btnNew = new TImgSpeedBtn(this);
     m_btnNew->setObjectName(QStringLiteral("BtnNew"));
     m_btnNew->setToolTip(QStringLiteral("Neues Piktogramm erzeugen"));
-    m_btnEdit = new TImgButton(this);
+    m_btnEdit = new TImgSpeedBtn(this);
     m_btnEdit->setObjectName(QStringLiteral("BtnEdit"));
     m_btnEdit->setToolTip(QString::fromUtf8("Angezeigtes Piktogramm ändern"));
-    for (TImgButton *button : { m_btnNew, m_btnEdit }) {
+    for (TImgSpeedBtn *button : { m_btnNew, m_btnEdit }) {
         button->SetDefaultImages(true);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->SetFlat(true);
     }
-    connect(m_btnNew, &TImgButton::clicked, this, [this] { NewPic(); });
-    connect(m_btnEdit, &TImgButton::clicked, this, [this] { EditPic(); });
+    m_btnNew->OnClick = [this](QObject *) { NewPic(); };
+    m_btnEdit->OnClick = [this](QObject *) { EditPic(); };
     SetNewStyle(true);
 }
 
@@ -70,7 +69,7 @@ void TPicChoiseBox::SetNewStyle(bool value)
     m_newStyle = value;
     const int size = value ? 30 : 25;
     m_combo->move(0, value ? 3 : 0);
-    for (TImgButton *button : { m_btnNew, m_btnEdit }) {
+    for (TImgSpeedBtn *button : { m_btnNew, m_btnEdit }) {
         button->SetDefaultSize(value ? dsImages22 : dsImages18);
         button->resize(size, size);
     }

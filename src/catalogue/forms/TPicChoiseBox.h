@@ -8,7 +8,7 @@
 #include <functional>
 
 class MaskedImageList;
-class TImgButton;
+class TImgSpeedBtn;
 class TMyComboBox;
 class TMyComboBoxStrings;
 class TPicChoiseBox;
@@ -41,8 +41,8 @@ public:
     void SetNewStyle(bool value);
 
     TMyComboBox *ComboBox() const { return m_combo; }
-    TImgButton *NewButton() const { return m_btnNew; }
-    TImgButton *EditButton() const { return m_btnEdit; }
+    TImgSpeedBtn *NewButton() const { return m_btnNew; }
+    TImgSpeedBtn *EditButton() const { return m_btnEdit; }
 
     TNotifyEvent OnChange;
     TNotifyPic OnNewPic;
@@ -58,8 +58,8 @@ private:
     void drawItem(int index, const QRect &rect, TOwnerDrawState state);
 
     TMyComboBox *m_combo;
-    TImgButton *m_btnNew;
-    TImgButton *m_btnEdit;
+    TImgSpeedBtn *m_btnNew;
+    TImgSpeedBtn *m_btnEdit;
     bool m_enabled = true;
     bool m_newStyle = true;
 };

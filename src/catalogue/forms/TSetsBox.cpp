@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "StringHelpers.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
 #include "TMyTable.h"
 
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QToolButton>
 
 namespace {
 
@@ -134,16 +134,17 @@ TCustomSetsBox::TCustomSetsBox(QWidget *parent)
     : QGroupBox(parent)
 {
     setTitle(objectName());
-    m_btnUp = new QToolButton(this);
+    m_btnUp = new TImgSpeedBtn(this);
     m_btnUp->setObjectName(QStringLiteral("BtnUp"));
-    m_btnUp->setArrowType(Qt::UpArrow);
-    m_btnDown = new QToolButton(this);
+    m_btnUp->SetEnabledIndex(22);
+    m_btnDown = new TImgSpeedBtn(this);
     m_btnDown->setObjectName(QStringLiteral("BtnDown"));
-    m_btnDown->setArrowType(Qt::DownArrow);
-    for (QToolButton *button : { m_btnUp, m_btnDown }) {
-        button->setAutoRepeat(true);
+    m_btnDown->SetEnabledIndex(23);
+    for (TImgSpeedBtn *button : { m_btnUp, m_btnDown }) {
+        button->SetDefaultImages(true);
+        button->SetDefaultSize(dsImages22);
+        button->SetAutoRepeat(true);
         button->setEnabled(false);
-        button->setFocusPolicy(Qt::NoFocus);
         button->resize(UpDownSize, UpDownSize);
     }
     m_btnNew = new TImgButton(this);
@@ -161,8 +162,8 @@ TCustomSetsBox::TCustomSetsBox(QWidget *parent)
         // Their own font, not the box's.
         button->setFont(button->font());
     }
-    connect(m_btnUp, &QToolButton::clicked, this, [this] { MoveUp(); });
-    connect(m_btnDown, &QToolButton::clicked, this, [this] { MoveDown(); });
+    m_btnUp->OnClick = [this](QObject *) { MoveUp(); };
+    m_btnDown->OnClick = [this](QObject *) { MoveDown(); };
     connect(m_btnNew, &TImgButton::clicked, this, [this] { NewItem(); });
     connect(m_btnDelete, &TImgButton::clicked, this, [this] { DeleteItem(); });
 }

@@ -14,7 +14,7 @@
 class QListWidget;
 class QAbstractButton;
 class TImgButton;
-class QToolButton;
+class TImgSpeedBtn;
 class TMyTable;
 class TCustomSetsBox;
 
@@ -89,8 +89,8 @@ public:
     virtual QString GetHintListBox() const { return QString(); }
     virtual void SetHintListBox(const QString &) { }
 
-    QToolButton *BtnUp() const { return m_btnUp; }
-    QToolButton *BtnDown() const { return m_btnDown; }
+    TImgSpeedBtn *BtnUp() const { return m_btnUp; }
+    TImgSpeedBtn *BtnDown() const { return m_btnDown; }
     TImgButton *BtnNew() const { return m_btnNew; }
     TImgButton *BtnDelete() const { return m_btnDelete; }
 
@@ -124,8 +124,8 @@ protected:
     // The key that last went down in the list; a release counts only for it.
     int m_lastKeyDown = 0;
 
-    QToolButton *m_btnUp;
-    QToolButton *m_btnDown;
+    TImgSpeedBtn *m_btnUp;
+    TImgSpeedBtn *m_btnDown;
     TImgButton *m_btnNew;
     TImgButton *m_btnDelete;
 };

@@ -1,7 +1,7 @@
 #include "TZorColorBox.h"
 
 #include "Colors.h"
-#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
 
 #include <QPainter>
@@ -13,14 +13,11 @@ TZorColorBox::TZorColorBox(QWidget *parent)
     SetBevelOuter(TBevelCut::bvRaised);
     SetBevelInner(TBevelCut::bvLowered);
     SetBorderWidth(1);
-    auto *button = new TImgButton(this);
-    button->setObjectName(QStringLiteral("Button"));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->SetDefaultImages(true);
-    button->SetEnabledIndex(18);
-    button->SetMargin(-1);
-    FButton = button;
-    connect(button, &QAbstractButton::clicked, this, [this] { ButtonClicked(); });
+    FButton = new TImgSpeedBtn(this);
+    FButton->setObjectName(QStringLiteral("Button"));
+    FButton->SetDefaultImages(true);
+    FButton->SetEnabledIndex(18);
+    FButton->OnClick = [this](QObject *) { ButtonClicked(); };
     resize(100, 30);
     ApplyStyle();
 }
@@ -29,7 +26,7 @@ void TZorColorBox::ApplyStyle()
 {
     const int side = FNewStyle ? 30 : 25;
     setFixedHeight(side);
-    static_cast<TImgButton *>(FButton)->SetDefaultSize(FNewStyle ? dsImages22 : dsImages18);
+    FButton->SetDefaultSize(FNewStyle ? dsImages22 : dsImages18);
     FButton->setGeometry(width() - side, 0, side, side);
 }
 

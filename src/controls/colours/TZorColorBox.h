@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QAbstractButton;
+class TImgSpeedBtn;
 
 // Asks the owner for a new colour and alpha; Changed comes in false.
 using TZCBBtnClick = std::function<void(QObject *sender, TColor &color, quint8 &alpha, bool &changed)>;
@@ -31,7 +31,7 @@ public:
     void SetNewStyle(bool value);
     void SetEnabled(bool value) override;
 
-    QAbstractButton *Button() const { return FButton; }
+    TImgSpeedBtn *Button() const { return FButton; }
     // The text written over the swatch: "Transparent", "50%" or nothing.
     QString SwatchText() const;
     QRect SwatchRect() const;
@@ -53,5 +53,5 @@ private:
     TColor FInnerColor = clWhite;
     quint8 FInnerAlpha = 255;
     bool FNewStyle = true;
-    QAbstractButton *FButton = nullptr;
+    TImgSpeedBtn *FButton = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "StandardButtonImages.h"
 #include "TCustomZorPanel.h"
-#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
 
 #include <QDragEnterEvent>
@@ -19,11 +19,11 @@ namespace {
 constexpr int barHeight = 30;
 constexpr int themedInset = 4;
 
-TImgButton *makeButton(QWidget *parent, const QString &name, int image, const QString &hint, bool enabled)
+TImgSpeedBtn *makeButton(QWidget *parent, const QString &name, int image, const QString &hint, bool enabled)
 {
-    auto *button = new TImgButton(parent);
+    auto *button = new TImgSpeedBtn(parent);
     button->setObjectName(name);
-    button->setFlat(true);
+    button->SetFlat(true);
     button->SetDefaultSize(dsImages22);
     button->SetDefaultImages(true);
     button->SetEnabledIndex(image);
@@ -186,18 +186,18 @@ TExtListView::TExtListView(QWidget *parent)
         QStringLiteral("Markierten Eintrag um eine~Position nach oben verschieben."), false);
     m_btnDown = makeButton(m_rankBar, QStringLiteral("BtnDown"), 23,
         QStringLiteral("Markierten Eintrag um eine~Position nach unten verschieben."), false);
-    m_btnUp->setAutoRepeat(true);
-    m_btnDown->setAutoRepeat(true);
+    m_btnUp->SetAutoRepeat(true);
+    m_btnDown->SetAutoRepeat(true);
 
-    connect(m_btnNew, &QPushButton::clicked, this, &TExtListView::NewItem);
-    connect(m_btnChange, &QPushButton::clicked, this, &TExtListView::ChangeItem);
-    connect(m_btnDelete, &QPushButton::clicked, this, &TExtListView::DeleteItem);
-    connect(m_btnUp, &QPushButton::clicked, this, &TExtListView::MoveUp);
-    connect(m_btnDown, &QPushButton::clicked, this, &TExtListView::MoveDown);
+    m_btnNew->OnClick = [this](QObject *) { NewItem(); };
+    m_btnChange->OnClick = [this](QObject *) { ChangeItem(); };
+    m_btnDelete->OnClick = [this](QObject *) { DeleteItem(); };
+    m_btnUp->OnClick = [this](QObject *) { MoveUp(); };
+    m_btnDown->OnClick = [this](QObject *) { MoveDown(); };
     connect(m_list, &QListWidget::itemSelectionChanged, this, &TExtListView::UpdateButtons);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_btnChange->isEnabled())
-            m_btnChange->click();
+            m_btnChange->Click();
     });
     connect(m_list, &QListWidget::itemClicked, this, [this] {
         if (QListWidgetItem *item = GetSelected(); item && OnClick)
@@ -450,15 +450,15 @@ bool TExtListView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list && event->type() == QEvent::KeyRelease && m_enabled && !m_editing) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Insert:
-            m_btnNew->click();
+            m_btnNew->Click();
             return true;
         case Qt::Key_F2:
             if (m_btnChange->isEnabled())
-                m_btnChange->click();
+                m_btnChange->Click();
             return true;
         case Qt::Key_Delete:
             if (m_btnDelete->isEnabled())
-                m_btnDelete->click();
+                m_btnDelete->Click();
             return true;
         default:
             break;

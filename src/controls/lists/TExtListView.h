@@ -8,7 +8,7 @@
 
 class QAction;
 class QMenu;
-class TImgButton;
+class TImgSpeedBtn;
 class TZorPanel;
 
 // The editor of the simple ordered lookup lists: a caption bar with New,
@@ -66,11 +66,11 @@ public:
     QListWidgetItem *AddItem(const QString &caption, void *data = nullptr);
     static void *ItemData(const QListWidgetItem *item);
 
-    TImgButton *BtnNew() const { return m_btnNew; }
-    TImgButton *BtnChange() const { return m_btnChange; }
-    TImgButton *BtnDelete() const { return m_btnDelete; }
-    TImgButton *BtnUp() const { return m_btnUp; }
-    TImgButton *BtnDown() const { return m_btnDown; }
+    TImgSpeedBtn *BtnNew() const { return m_btnNew; }
+    TImgSpeedBtn *BtnChange() const { return m_btnChange; }
+    TImgSpeedBtn *BtnDelete() const { return m_btnDelete; }
+    TImgSpeedBtn *BtnUp() const { return m_btnUp; }
+    TImgSpeedBtn *BtnDown() const { return m_btnDown; }
     QMenu *PopupMenu() const { return m_popup; }
     TZorPanel *CaptionBar() const { return m_captionBar; }
     TZorPanel *RankBar() const { return m_rankBar; }
@@ -104,11 +104,11 @@ private:
 
     TZorPanel *m_captionBar;
     TZorPanel *m_rankBar;
-    TImgButton *m_btnNew;
-    TImgButton *m_btnChange;
-    TImgButton *m_btnDelete;
-    TImgButton *m_btnUp;
-    TImgButton *m_btnDown;
+    TImgSpeedBtn *m_btnNew;
+    TImgSpeedBtn *m_btnChange;
+    TImgSpeedBtn *m_btnDelete;
+    TImgSpeedBtn *m_btnUp;
+    TImgSpeedBtn *m_btnDown;
     QListWidget *m_list;
     QMenu *m_popup;
     QAction *m_miNew;

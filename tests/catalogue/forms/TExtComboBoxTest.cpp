@@ -6,6 +6,7 @@
 #include "QStringPrinter.h"
 #include "TDataComboBox.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TInfoLabel.h"
 #include "TLookupClass.h"
 #include "TMyImageList.h"

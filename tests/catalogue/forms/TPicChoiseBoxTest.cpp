@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "TDMPiktogramme.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyComboBox.h"
 #include "TMyImageList.h"
 #include "TablePassword.h"

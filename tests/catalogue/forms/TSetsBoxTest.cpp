@@ -7,6 +7,7 @@
 #include "QStringPrinter.h"
 #include "Sqlite.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
 #include "TMyTable.h"
 #include "testsupport.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include "TDataComboBox.h"
 #include "TZorColorBox.h"
 
-#include <QAbstractButton>
+#include "TImgSpeedBtn.h"
+#include "TMyImageList.h"
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(TZorColorBox, ButtonAsksTheOwner)
     box.resize(120, 30);
     int changes = 0;
     box.OnChanged = [&](QObject *) { ++changes; };
-    box.Button()->click(); // no handler: nothing
+    box.Button()->Click(); // no handler: nothing
     bool answer = false;
     TColor seenColor = 0;
     int seenAlpha = 0;
@@ -53,13 +54,13 @@ TEST(TZorColorBox, ButtonAsksTheOwner)
         alpha = 77;
         changed = answer;
     };
-    box.Button()->click();
+    box.Button()->Click();
     EXPECT_EQ(seenColor, clWhite);
     EXPECT_EQ(seenAlpha, 255);
     EXPECT_EQ(box.InnerColor(), clWhite);
     EXPECT_EQ(changes, 0);
     answer = true;
-    box.Button()->click();
+    box.Button()->Click();
     EXPECT_EQ(box.InnerColor(), clRed);
     EXPECT_EQ(box.InnerAlpha(), 77);
     EXPECT_EQ(changes, 1);
@@ -179,12 +180,12 @@ TEST(TColorBlend, ValuesChosenThroughTheParts)
         alpha = 200;
         changed = true;
     };
-    blend.ColorBox2()->Button()->click();
+    blend.ColorBox2()->Button()->Click();
     EXPECT_EQ(blend.Color2(), clMaroon);
     EXPECT_EQ(blend.Alpha2(), 200);
     EXPECT_EQ(blend.ColorBox2()->InnerColor(), clMaroon);
     EXPECT_EQ(changes, 1);
-    blend.ColorBox1()->Button()->click(); // no handler
+    blend.ColorBox1()->Button()->Click(); // no handler
     EXPECT_EQ(changes, 1);
 
     // Choosing "konisch" in the list.

@@ -1,6 +1,6 @@
 #include "TCustomZorPanel.h"
 #include "TExtListView.h"
-#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
 
 #include <QAbstractItemModelTester>
@@ -71,7 +71,7 @@ TEST_F(ExtListViewTest, StartsWithOnlyNewEnabled)
 {
     EXPECT_EQ(view->PopupMenu()->objectName(), "ELVPopup");
     EXPECT_TRUE(view->BtnNew()->isEnabled());
-    for (TImgButton *button : { view->BtnChange(), view->BtnDelete(), view->BtnUp(), view->BtnDown() })
+    for (TImgSpeedBtn *button : { view->BtnChange(), view->BtnDelete(), view->BtnUp(), view->BtnDown() })
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(menuItem("&Neu")->isEnabled());
     for (const char *text :
@@ -105,7 +105,7 @@ TEST_F(ExtListViewTest, SelectionSetsTheMoveAndEditCommands)
 TEST_F(ExtListViewTest, NewOnlyThroughTheOwnersEvent)
 {
     QTest::keyClick(list(), Qt::Key_Insert);
-    view->BtnNew()->click();
+    view->BtnNew()->Click();
     EXPECT_EQ(list()->count(), 4);
     bool accept = false;
     int extra = 9;
@@ -114,7 +114,7 @@ TEST_F(ExtListViewTest, NewOnlyThroughTheOwnersEvent)
         item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&extra)));
         ok = accept;
     };
-    view->BtnNew()->click();
+    view->BtnNew()->Click();
     EXPECT_EQ(list()->count(), 4);
     accept = true;
     QTest::keyClick(list(), Qt::Key_Insert);
@@ -127,13 +127,13 @@ TEST_F(ExtListViewTest, NewOnlyThroughTheOwnersEvent)
 TEST_F(ExtListViewTest, MovesKeepCaptionAndDataAndSetModified)
 {
     select(1);
-    view->BtnDown()->click();
+    view->BtnDown()->Click();
     EXPECT_EQ(captions(), (QStringList { "E-60", "E-180", "E-120", "E-240" }));
     EXPECT_EQ(view->GetSelected()->text(), "E-120");
     EXPECT_TRUE(view->Modified);
     view->Modified = false;
-    view->BtnUp()->click();
-    view->BtnUp()->click();
+    view->BtnUp()->Click();
+    view->BtnUp()->Click();
     EXPECT_EQ(captions(), (QStringList { "E-120", "E-60", "E-180", "E-240" }));
     EXPECT_FALSE(view->BtnUp()->isEnabled());
     menuItem("Zum &Ende")->trigger();
@@ -169,7 +169,7 @@ TEST_F(ExtListViewTest, DeleteAsksTheOwner)
     EXPECT_EQ(list()->count(), 4);
     EXPECT_FALSE(view->Modified);
     accept = true;
-    view->BtnDelete()->click();
+    view->BtnDelete()->Click();
     EXPECT_EQ(captions(), (QStringList { "E-60", "E-180", "E-240" }));
     EXPECT_TRUE(view->Modified);
 }
@@ -217,7 +217,7 @@ TEST_F(ExtListViewTest, InPlaceEditing)
     }
     // Escape ends the edit without a change.
     select(1);
-    view->BtnChange()->click();
+    view->BtnChange()->Click();
     QLineEdit *editor = openEditor();
     ASSERT_NE(editor, nullptr);
     editor->setText("anders");
@@ -253,7 +253,7 @@ TEST_F(ExtListViewTest, DisablingBlocksEverythingAndEnablingOffersNew)
     view->SetEnabled(false);
     EXPECT_FALSE(view->CaptionBar()->Enabled());
     EXPECT_FALSE(view->RankBar()->Enabled());
-    for (TImgButton *button :
+    for (TImgSpeedBtn *button :
         { view->BtnNew(), view->BtnChange(), view->BtnDelete(), view->BtnUp(), view->BtnDown() })
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     QTest::keyClick(list(), Qt::Key_Insert);

@@ -1,0 +1,57 @@
+#include "MainUnit.h"
+
+#include "CommandLineDatabase.h"
+#include "FormHelpers.h"
+#include "ProgramFolders.h"
+#include "ProgramIdentity.h"
+#include "TwainStuff.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+QString ProgramVersionTitle;
+std::array<int, 3> ProgramVersionNumbers {};
+
+namespace {
+std::unique_ptr<TTwain32> twain;
+} // namespace
+
+QString ApplicationTitle()
+{
+    return QString::fromUtf8(ProductTitle) + QLatin1Char(' ') + ProgramVersionText;
+}
+
+void SetUpProgramIdentity()
+{
+    ProgramVersionText = QString::number(ProgramVersionMajor) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(ProgramVersionMinor, 2, 10, QLatin1Char('0'));
+    ProgramVersionTitle = QStringLiteral("Version ") + ProgramVersionText;
+    ProgramVersionNumbers = { ProgramVersionMajor, ProgramVersionMinor, 1 };
+    ProgramTitle = QString::fromUtf8(ProductTitle);
+    CommandLineDatabaseFile = CommandLineDatabase();
+    ComputeMinMaxInfo(1);
+}
+
+void ProgramIdentity()
+{
+    SetUpProgramIdentity();
+    const QString title = ApplicationTitle();
+    QGuiApplication::setApplicationDisplayName(title);
+    EnsureSingleInstance(title);
+    try {
+        twain = std::make_unique<TTwain32>(QString::fromUtf8(ProductTitle));
+    } catch (const ETwainError &) {
+        twain.reset();
+    }
+}
+
+void DoneProgramIdentity()
+{
+    twain.reset();
+}
+
+TTwain32 *ProgramTwain()
+{
+    return twain.get();
+}

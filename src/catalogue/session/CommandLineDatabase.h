@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The database named on the command line: the first parameter when it
+// contains ".tx2db", written exactly so (a name ending in ".TX2DB" is not
+// taken); empty otherwise. The other switches ("/DATE=", "/SAVE=",
+// "-Debug") are recognised in any parameter by their prefix in any case
+// (HasParam), so they may stand before or after it.
+QString CommandLineDatabase();
+QString CommandLineDatabase(const QStringList &parameters);
+
+// Set by the program start (ProgramIdentity) from the command line.
+extern QString CommandLineDatabaseFile;

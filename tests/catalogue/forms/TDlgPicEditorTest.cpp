@@ -1,0 +1,281 @@
+#include "TDlgPicEditor.h"
+
+#include "ColorText.h"
+#include "DialogSeam.h"
+#include "QuickInfoFixture.h"
+#include "TColorButton.h"
+#include "TDMPiktogramme.h"
+#include "TImgButton.h"
+
+#include "QStringPrinter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Blue = 0xFF0000FF;
+constexpr QRgb Green = 0xFF008000;
+
+QPoint CellCentre(int x, int y)
+{
+    return QPoint(2 + x * 8 + 4, 2 + y * 8 + 4);
+}
+
+void Click(TDlgPicEditor *editor, int x, int y, Qt::MouseButton button = Qt::LeftButton,
+    Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QTest::mouseClick(editor->PBBild, button, keys, CellCentre(x, y));
+}
+
+// A drag with the left button held, cell by cell.
+void Drag(TDlgPicEditor *editor, QPoint from, QPoint to)
+{
+    QWidget *area = editor->PBBild;
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, CellCentre(from.x(), from.y()));
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint cell(
+            from.x() + (to.x() - from.x()) * i / steps, from.y() + (to.y() - from.y()) * i / steps);
+        const QPointF at = CellCentre(cell.x(), cell.y());
+        QMouseEvent move(
+            QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, CellCentre(to.x(), to.y()));
+}
+
+TColorButton *PaletteButton(TDlgPicEditor *editor, const char *name)
+{
+    return editor->findChild<TColorButton *>(QString::fromLatin1(name));
+}
+
+void ChooseColor(TDlgPicEditor *editor, const char *name)
+{
+    QTest::mouseClick(PaletteButton(editor, name), Qt::LeftButton);
+}
+
+// Runs the steps in the editor once it is shown modally.
+void WhenEditorShows(std::function<void(TDlgPicEditor *)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto *editor = qobject_cast<TDlgPicEditor *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        steps(editor);
+    });
+}
+
+void SaveShot(QWidget &widget, const char *name)
+{
+    QDir().mkpath(TVX_SHOTS_DIR);
+    widget.grab().save(QStringLiteral(TVX_SHOTS_DIR "/%1.png").arg(QLatin1String(name)));
+}
+
+class PicEditorTest : public QuickInfoFixture
+{
+protected:
+    void SetUp() override
+    {
+        DMPiktogramme = &store;
+        TDlgPicEditor::Install();
+        QuickInfoFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        SetPictogramEditor({});
+        SetPictureFileQuestion({});
+        QuickInfoFixture::TearDown();
+        DMPiktogramme = nullptr;
+    }
+    TDMPiktogramme store;
+};
+
+} // namespace
+
+TEST(PictogramPixels, ShiftsFillsAndTheEdgesThatMayMove)
+{
+    PictogramPixels p;
+    EXPECT_TRUE(p.CanShift(0, -1) && p.CanShift(0, 1) && p.CanShift(-1, 0) && p.CanShift(1, 0));
+    p.Set(5, 0, clRed);
+    EXPECT_FALSE(p.CanShift(0, -1));
+    EXPECT_TRUE(p.CanShift(0, 1));
+    p.Shift(0, 1);
+    EXPECT_EQ(p.At(5, 1), clRed);
+    EXPECT_EQ(p.At(5, 0), clFuchsia) << "the row that became free is transparent";
+    p.Shift(1, 0);
+    EXPECT_EQ(p.At(6, 1), clRed);
+    p.Set(19, 19, clBlue);
+    EXPECT_FALSE(p.CanShift(1, 0));
+    EXPECT_FALSE(p.CanShift(0, 1));
+    for (int y = 0; y < 20; ++y)
+        p.Set(10, y, clNavy);
+    p.FloodFill(0, 0, clLime);
+    EXPECT_EQ(p.At(9, 19), clLime);
+    EXPECT_EQ(p.At(6, 1), clRed) << "another colour is a border";
+    EXPECT_EQ(p.At(11, 0), clFuchsia) << "the wall of navy stops the fill";
+}
+
+TEST_F(PicEditorTest, DrawSaveReopenAndFindThePictogramBack)
+{
+    const int before = store.PictogramCount(); // the empty one and the new database's own
+    WhenEditorShows([](TDlgPicEditor *editor) {
+        EXPECT_EQ(editor->windowTitle(), "Piktogramm-Editor");
+        EXPECT_EQ(HelpContextOf(editor), 4100);
+        EXPECT_EQ(editor->CurrentColor(), clBlack);
+        EXPECT_TRUE(PaletteButton(editor, "BtnCBlack")->isChecked());
+        EXPECT_EQ(editor->Pixels().At(0, 0), clFuchsia) << "a new picture is transparent";
+
+        ChooseColor(editor, "BtnCRed");
+        Click(editor, 3, 4);
+        EXPECT_EQ(editor->Pixels().At(3, 4), clRed);
+        Click(editor, 3, 4);
+        EXPECT_EQ(editor->Pixels().At(3, 4), clFuchsia) << "the same colour twice: transparent again";
+        Click(editor, 3, 4);
+
+        ChooseColor(editor, "BtnCBlue");
+        Click(editor, 7, 0);
+        EXPECT_FALSE(editor->BtnMoveUp->isEnabled()) << "the top row holds a pixel";
+        EXPECT_TRUE(editor->BtnMoveDown->isEnabled());
+        Click(editor, 7, 0);
+        EXPECT_TRUE(editor->BtnMoveUp->isEnabled());
+
+        Drag(editor, { 10, 0 }, { 10, 19 });
+        for (int y = 0; y < 20; ++y)
+            EXPECT_EQ(editor->Pixels().At(10, y), clBlue) << y;
+        EXPECT_FALSE(editor->BtnMoveUp->isEnabled());
+        EXPECT_FALSE(editor->BtnMoveDown->isEnabled());
+
+        // Right click takes a cell's colour, Shift with the left button fills.
+        Click(editor, 3, 4, Qt::RightButton);
+        EXPECT_EQ(editor->CurrentColor(), clRed);
+        EXPECT_TRUE(PaletteButton(editor, "BtnCRed")->isChecked());
+        ChooseColor(editor, "BtnCGreen");
+        Click(editor, 0, 19, Qt::LeftButton, Qt::ShiftModifier);
+        EXPECT_EQ(editor->Pixels().At(9, 0), clGreen);
+        EXPECT_EQ(editor->Pixels().At(3, 4), clRed);
+        EXPECT_EQ(editor->Pixels().At(15, 15), clFuchsia);
+
+        // Outside the cells nothing changes.
+        QTest::mouseClick(editor->PBBild, Qt::LeftButton, Qt::NoModifier, QPoint(163, 163));
+        EXPECT_EQ(editor->Pixels().At(19, 19), clFuchsia);
+
+        SaveShot(*editor, "PicEditor");
+        QTest::keyClick(editor, Qt::Key_Return);
+    });
+    const int number = store.NewPictogram();
+    ASSERT_EQ(number, before);
+
+    Reopen();
+    const QImage back = store.Pictogram(number);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.pixel(3, 4), Red);
+    EXPECT_EQ(back.pixel(10, 7), Blue);
+    EXPECT_EQ(back.pixel(2, 2), Green);
+    EXPECT_EQ(qAlpha(back.pixel(15, 15)), 0) << "transparent stays transparent";
+
+    // An edit shows the stored picture; clearing and cancelling changes nothing.
+    WhenEditorShows([](TDlgPicEditor *editor) {
+        EXPECT_EQ(editor->Pixels().At(3, 4), clRed);
+        EXPECT_FALSE(editor->BtnMoveLeft->isEnabled());
+        QTest::mouseClick(editor->BtnLoeschen, Qt::LeftButton);
+        EXPECT_EQ(editor->Pixels().At(3, 4), clFuchsia);
+        EXPECT_TRUE(editor->BtnMoveLeft->isEnabled() && editor->BtnMoveUp->isEnabled());
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(store.EditPictogram(TDMPiktogramme::ImageIndexOf(number)));
+    Reopen();
+    EXPECT_EQ(store.Pictogram(number).pixel(3, 4), Red);
+
+    // A changed pixel is stored in place.
+    WhenEditorShows([](TDlgPicEditor *editor) {
+        ChooseColor(editor, "BtnCBlue");
+        Click(editor, 3, 4);
+        QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(store.EditPictogram(TDMPiktogramme::ImageIndexOf(number)));
+    Reopen();
+    EXPECT_EQ(store.Pictogram(number).pixel(3, 4), Blue);
+    EXPECT_EQ(store.PictogramCount(), before + 1);
+}
+
+TEST(PicEditor, LoadsAPictureStretchedAndSavesABitmap)
+{
+    testsupport::TempFolder folder;
+    QImage wide(200, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            wide.setPixel(x, y, Blue);
+    const QString picture = folder.file("breit.png");
+    ASSERT_TRUE(wide.save(picture));
+    const QString broken = folder.file("kaputt.bmp");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM kein Bild");
+    }
+    const QString saved = folder.file("piktogramm.bmp");
+
+    struct Asked
+    {
+        bool save;
+        QString filter;
+        int index;
+        QString extension;
+    };
+    QList<Asked> asked;
+    QStringList answers { picture, broken, "", saved };
+    SetPictureFileQuestion(
+        [&](bool save, const QString &, const QString &filter, int index, const QString &ext) {
+            asked.append({ save, filter, index, ext });
+            return answers.takeFirst();
+        });
+
+    TDlgPicEditor editor;
+    QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(asked[0].save);
+    EXPECT_EQ(asked[0].index, 4) << "bitmaps preselected";
+    EXPECT_TRUE(asked[0].filter.startsWith("Alle Dateien (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"));
+    for (int y = 0; y < 20; ++y) {
+        EXPECT_EQ(editor.Pixels().At(0, y), clRed) << "stretched without keeping the aspect ratio";
+        EXPECT_EQ(editor.Pixels().At(9, y), clRed);
+        EXPECT_EQ(editor.Pixels().At(10, y), clBlue);
+        EXPECT_EQ(editor.Pixels().At(19, y), clBlue);
+    }
+    EXPECT_FALSE(editor.BtnMoveLeft->isEnabled()) << "loading re-checks the shift buttons";
+
+    {
+        DialogAnswers dialogs;
+        dialogs.Answer(1);
+        QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+        ASSERT_EQ(dialogs.Asked().size(), 1);
+        EXPECT_EQ(dialogs.Last().name, "MsgLaden");
+        EXPECT_EQ(dialogs.Last().text, "Die Datei \"" + broken + "\" kann nicht als Bild geladen werden.");
+    }
+    EXPECT_EQ(editor.Pixels().At(0, 0), clRed) << "a file that is no picture changes nothing";
+    QTest::mouseClick(editor.BtnLaden, Qt::LeftButton);
+    EXPECT_EQ(editor.Pixels().At(19, 0), clBlue) << "a cancelled choice changes nothing";
+
+    QTest::mouseClick(editor.BtnSpeichern, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_TRUE(asked[3].save);
+    EXPECT_EQ(asked[3].filter, "Alle Dateien (*.*)|*.*|Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(asked[3].index, 2);
+    EXPECT_EQ(asked[3].extension, "bmp");
+    const QImage back(saved, "BMP");
+    ASSERT_EQ(back.size(), QSize(20, 20));
+    EXPECT_EQ(back.pixel(0, 0), Red);
+    EXPECT_EQ(back.pixel(19, 19), Blue);
+    SetPictureFileQuestion({});
+}

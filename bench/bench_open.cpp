@@ -17,6 +17,7 @@
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "TDMPiktogramme.h"
 #include "TSortList.h"

@@ -69,8 +69,10 @@ int CompareTitleKeys(QStringView a, QStringView b)
 
 bool HasLineBreaks(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r'))
+    const ushort *c = text.utf16();
+    const ushort *end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c == u'|' || *c == u'\r')
             return true;
     }
     return false;

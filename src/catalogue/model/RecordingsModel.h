@@ -21,6 +21,9 @@ struct TMediumInfo;
 
 // The lists; valid between CreateRecordingLists and FreeRecordingLists.
 TSortList &RecordingsByLfdNr();
+// The title list is sorted on the reader's thread after loading and filled
+// on the first call after an open: ask for it afresh rather than keep the
+// reference across an open.
 TSortList &RecordingsByTitle();
 TSortList &OrphanRecordings();
 // The placeholder "?? Aufnahme unbekannt!"; nullptr before the first

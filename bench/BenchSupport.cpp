@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "SampleCatalogue.h"
+
 #include <QByteArray>
 
 #include <sqlite3.h>
@@ -12,6 +14,16 @@ long peakRssKb()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+const QStringList &sampleTitles()
+{
+    return SampleTitles();
+}
+
+int sampleMediumKind(int i)
+{
+    return SampleMediumKind(i);
 }
 
 qint64 readEveryValue(sqlite3_stmt *statement)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SampleCatalogue.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +50,12 @@ long peakRssKb();
 
 // The shape of the sample catalogue the catalogue benchmarks build.
 constexpr int mediaCount = 10000;
+constexpr int recordingsPerMedium = 10;
 constexpr int recordingCount = mediaCount * recordingsPerMedium;
+// Ten title stems that share beginnings, as real catalogues do.
+const QStringList &sampleTitles();
+// Mostly cassettes, some DVDs, a few data carriers: the kind of medium i.
+int sampleMediumKind(int i);
 
 // Steps a prepared statement to its end, turning every value into what the
 // program keeps (integers, doubles, QStrings, QByteArrays); returns a

@@ -13,6 +13,7 @@
 // so that the cost per recording can be compared across sizes.
 #include "BenchSupport.h"
 #include "HeapTuning.h"
+#include "SampleCatalogue.h"
 
 #include "Database.h"
 #include "DatabaseSession.h"
@@ -111,7 +112,8 @@ Catalogue Build(int media)
     c.media = media;
     c.name = QStringLiteral("Bench%1").arg(media);
     c.databaseFolder = scratch().filePath(c.name) + QLatin1Char('/');
-    c.tablesFolder = benchsupport::BuildSampleCatalogue(c.databaseFolder, c.name, media);
+    MakeSampleCatalogue(c.databaseFolder, c.name, media, benchsupport::recordingsPerMedium);
+    c.tablesFolder = CurrentDBTablesFolder;
     c.file = engine::Database::catalogueFile(c.tablesFolder);
     return c;
 }

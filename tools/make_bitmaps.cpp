@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -60,6 +61,11 @@ public:
     }
 
     void fill(int x, int y, int w, int h, const QColor &colour) { p.fillRect(x, y, w, h, colour); }
+    void fills(std::initializer_list<QRect> rects, const QColor &colour)
+    {
+        for (const QRect &rect : rects)
+            p.fillRect(rect, colour);
+    }
     void dot(int x, int y, const QColor &colour) { fill(x, y, 1, 1, colour); }
     void frame(int x, int y, int w, int h, const QColor &colour)
     {
@@ -76,6 +82,12 @@ public:
     {
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
         p.drawLine(x1, y1, x2, y2);
+    }
+    void lines(std::initializer_list<QLine> lines, const QColor &colour, int width = 1)
+    {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        for (const QLine &each : lines)
+            p.drawLine(each);
     }
     void ellipse(int x, int y, int w, int h, const QColor &inside, const QColor &outline)
     {
@@ -132,12 +144,9 @@ void KatUnbekannt(Canvas &c)
 {
     // A question mark on a blue disc.
     c.ellipse(1, 1, 18, 18, Blue, Navy);
-    c.fill(7, 4, 6, 2, White);
-    c.fill(12, 5, 2, 4, White);
-    c.fill(6, 5, 2, 2, White);
-    c.fill(10, 8, 3, 2, White);
-    c.fill(9, 9, 2, 3, White);
-    c.fill(9, 14, 2, 2, White);
+    c.fills(
+        { { 7, 4, 6, 2 }, { 12, 5, 2, 4 }, { 6, 5, 2, 2 }, { 10, 8, 3, 2 }, { 9, 9, 2, 3 }, { 9, 14, 2, 2 } },
+        White);
 }
 
 void KatLuecke(Canvas &c)
@@ -161,12 +170,9 @@ void KatSpielfilm(Canvas &c)
         c.fill(5, y, 1, 2, White);
         c.fill(14, y, 1, 2, White);
     }
-    c.fill(7, 2, 6, 7, Aqua);
-    c.fill(7, 11, 6, 7, Aqua);
-    c.fill(8, 5, 4, 3, Green);
-    c.fill(8, 14, 4, 3, Green);
-    c.fill(10, 3, 2, 2, Yellow);
-    c.fill(10, 12, 2, 2, Yellow);
+    c.fills({ { 7, 2, 6, 7 }, { 7, 11, 6, 7 } }, Aqua);
+    c.fills({ { 8, 5, 4, 3 }, { 8, 14, 4, 3 } }, Green);
+    c.fills({ { 10, 3, 2, 2 }, { 10, 12, 2, 2 } }, Yellow);
 }
 
 void KatSerie(Canvas &c)
@@ -182,10 +188,7 @@ void KatReportage(Canvas &c)
 {
     // A reporter's hand microphone with its cable.
     c.ellipse(6, 1, 8, 8, Silver, Black);
-    c.line(7, 4, 12, 4, Gray);
-    c.line(7, 6, 12, 6, Gray);
-    c.line(9, 2, 9, 7, Gray);
-    c.line(11, 2, 11, 7, Gray);
+    c.lines({ { 7, 4, 12, 4 }, { 7, 6, 12, 6 }, { 9, 2, 9, 7 }, { 11, 2, 11, 7 } }, Gray);
     c.fill(8, 9, 4, 7, Black);
     c.fill(8, 10, 4, 1, Red);
     c.polyline(Points({ { 10, 16 }, { 10, 18 }, { 5, 18 }, { 3, 16 } }), Maroon);
@@ -196,24 +199,16 @@ void KatSport(Canvas &c)
     // A football.
     c.ellipse(1, 1, 18, 18, White, Black);
     c.polygon(Points({ { 10, 6 }, { 13, 8 }, { 12, 12 }, { 8, 12 }, { 7, 8 } }), Black, Black);
-    c.line(10, 2, 10, 5, Black);
-    c.line(13, 8, 17, 6, Black);
-    c.line(12, 12, 15, 16, Black);
-    c.line(8, 12, 5, 16, Black);
-    c.line(7, 8, 3, 6, Black);
-    c.fill(9, 2, 3, 1, Black);
-    c.fill(16, 6, 2, 3, Black);
-    c.fill(2, 6, 2, 3, Black);
-    c.fill(14, 15, 2, 2, Black);
-    c.fill(4, 15, 2, 2, Black);
+    c.lines(
+        { { 10, 2, 10, 5 }, { 13, 8, 17, 6 }, { 12, 12, 15, 16 }, { 8, 12, 5, 16 }, { 7, 8, 3, 6 } }, Black);
+    c.fills({ { 9, 2, 3, 1 }, { 16, 6, 2, 3 }, { 2, 6, 2, 3 }, { 14, 15, 2, 2 }, { 4, 15, 2, 2 } }, Black);
 }
 
 void KatUnterhaltung(Canvas &c)
 {
     // A laughing face.
     c.ellipse(1, 1, 18, 18, Yellow, Black);
-    c.fill(6, 6, 2, 3, Black);
-    c.fill(12, 6, 2, 3, Black);
+    c.fills({ { 6, 6, 2, 3 }, { 12, 6, 2, 3 } }, Black);
     c.pie(5, 7, 10, 9, 180, 180, Black);
     c.fill(7, 13, 6, 1, Red);
 }
@@ -235,9 +230,7 @@ void KatSonstiges(Canvas &c)
 {
     // "And so on": three dots in a box.
     c.box(1, 5, 18, 10, Silver, Gray);
-    c.fill(4, 9, 3, 3, Black);
-    c.fill(9, 9, 3, 3, Black);
-    c.fill(14, 9, 3, 3, Black);
+    c.fills({ { 4, 9, 3, 3 }, { 9, 9, 3, 3 }, { 14, 9, 3, 3 } }, Black);
 }
 
 void KatFamilie(Canvas &c)
@@ -256,11 +249,9 @@ void KatReise(Canvas &c)
     // A suitcase.
     c.frame(7, 2, 6, 5, Black);
     c.box(1, 6, 18, 12, Maroon, Black);
-    c.fill(5, 7, 2, 10, Olive);
-    c.fill(13, 7, 2, 10, Olive);
+    c.fills({ { 5, 7, 2, 10 }, { 13, 7, 2, 10 } }, Olive);
     c.fill(9, 7, 2, 2, Yellow);
-    c.fill(2, 17, 2, 2, Black);
-    c.fill(16, 17, 2, 2, Black);
+    c.fills({ { 2, 17, 2, 2 }, { 16, 17, 2, 2 } }, Black);
 }
 
 void KatDokumentation(Canvas &c)
@@ -272,8 +263,7 @@ void KatDokumentation(Canvas &c)
         c.line(3, y, 7, y, Gray);
         c.line(12, y, 16, y, Gray);
     }
-    c.line(1, 17, 9, 18, Blue);
-    c.line(10, 18, 18, 17, Blue);
+    c.lines({ { 1, 17, 9, 18 }, { 10, 18, 18, 17 } }, Blue);
 }
 
 void KatAuftragsfilm(Canvas &c)
@@ -282,8 +272,7 @@ void KatAuftragsfilm(Canvas &c)
     c.box(2, 2, 13, 17, Maroon, Black);
     c.fill(4, 4, 9, 13, White);
     c.box(6, 1, 5, 3, Silver, Black);
-    c.line(5, 9, 7, 11, Green, 2);
-    c.line(7, 11, 11, 6, Green, 2);
+    c.lines({ { 5, 9, 7, 11 }, { 7, 11, 11, 6 } }, Green, 2);
     c.line(5, 14, 11, 14, Gray);
     c.fill(12, 12, 8, 8, Black);
     for (int x = 13; x < 20; x += 2) {
@@ -313,27 +302,20 @@ void KatTrickfilm(Canvas &c)
     c.polygon(Points({ { 13, 1 }, { 15, 7 }, { 19, 7 }, { 16, 11 }, { 17, 17 }, { 13, 13 }, { 9, 17 },
                   { 10, 11 }, { 7, 7 }, { 11, 7 } }),
         Yellow, Black);
-    c.fill(12, 8, 1, 2, Black);
-    c.fill(14, 8, 1, 2, Black);
-    c.line(0, 6, 5, 6, Red);
-    c.line(1, 10, 7, 10, Red);
-    c.line(0, 14, 5, 14, Red);
+    c.fills({ { 12, 8, 1, 2 }, { 14, 8, 1, 2 } }, Black);
+    c.lines({ { 0, 6, 5, 6 }, { 1, 10, 7, 10 }, { 0, 14, 5, 14 } }, Red);
 }
 
 void KatSchule(Canvas &c)
 {
     // A blackboard on its easel.
-    c.line(3, 13, 1, 19, Maroon, 2);
-    c.line(16, 13, 18, 19, Maroon, 2);
+    c.lines({ { 3, 13, 1, 19 }, { 16, 13, 18, 19 } }, Maroon, 2);
     c.box(1, 1, 18, 13, Green, Maroon);
     c.frame(2, 2, 16, 11, Olive);
     // "1+1" in chalk
-    c.line(5, 4, 5, 10, White);
-    c.line(4, 5, 5, 4, White);
-    c.line(8, 7, 11, 7, White);
-    c.line(9, 6, 9, 8, White);
-    c.line(14, 4, 14, 10, White);
-    c.line(13, 5, 14, 4, White);
+    c.lines({ { 5, 4, 5, 10 }, { 4, 5, 5, 4 }, { 8, 7, 11, 7 }, { 9, 6, 9, 8 }, { 14, 4, 14, 10 },
+                { 13, 5, 14, 4 } },
+        White);
     c.fill(12, 15, 4, 1, White);
 }
 
@@ -348,8 +330,7 @@ void PersRegie(Canvas &c)
 {
     // The director's clapperboard, its clapper lifted.
     c.box(1, 9, 18, 10, Black, Black);
-    c.line(3, 12, 16, 12, White);
-    c.line(3, 15, 12, 15, White);
+    c.lines({ { 3, 12, 16, 12 }, { 3, 15, 12, 15 } }, White);
     QPainter &p = c.painter();
     p.save();
     p.translate(2, 8);
@@ -368,12 +349,10 @@ void PersDarsteller(Canvas &c)
 {
     // The two masks of the theatre.
     c.ellipse(8, 1, 11, 13, Yellow, Black);
-    c.fill(10, 5, 2, 2, Black);
-    c.fill(15, 5, 2, 2, Black);
+    c.fills({ { 10, 5, 2, 2 }, { 15, 5, 2, 2 } }, Black);
     c.arc(10, 6, 7, 5, 180, 180, Black);
     c.ellipse(1, 6, 11, 13, White, Black);
-    c.fill(3, 10, 2, 2, Black);
-    c.fill(8, 10, 2, 2, Black);
+    c.fills({ { 3, 10, 2, 2 }, { 8, 10, 2, 2 } }, Black);
     c.arc(3, 14, 7, 5, 0, 180, Black);
 }
 
@@ -382,8 +361,7 @@ void PersMusik(Canvas &c)
     // Two beamed quavers.
     c.ellipse(2, 14, 6, 5, Black, Black);
     c.ellipse(11, 12, 6, 5, Black, Black);
-    c.fill(6, 4, 2, 12, Black);
-    c.fill(15, 2, 2, 12, Black);
+    c.fills({ { 6, 4, 2, 12 }, { 15, 2, 2, 12 } }, Black);
     c.polygon(Points({ { 6, 3 }, { 16, 1 }, { 16, 4 }, { 6, 6 } }), Black, Black);
 }
 
@@ -393,8 +371,7 @@ void PersModeration(Canvas &c)
     Person(c, 1, 1, Teal);
     c.fill(1, 12, 9, 7, Teal);
     c.ellipse(13, 3, 5, 6, Silver, Black);
-    c.fill(15, 9, 1, 8, Black);
-    c.fill(12, 17, 7, 2, Black);
+    c.fills({ { 15, 9, 1, 8 }, { 12, 17, 7, 2 } }, Black);
     c.line(11, 4, 11, 7, Gray);
 }
 
@@ -414,8 +391,7 @@ void PersKamera(Canvas &c)
     // A film camera with its two reels and the lens.
     c.ellipse(1, 0, 7, 7, Silver, Black);
     c.ellipse(8, 0, 7, 7, Silver, Black);
-    c.fill(4, 3, 1, 1, Black);
-    c.fill(11, 3, 1, 1, Black);
+    c.fills({ { 4, 3, 1, 1 }, { 11, 3, 1, 1 } }, Black);
     c.box(1, 7, 13, 9, Black, Black);
     c.fill(3, 9, 3, 2, Red);
     c.polygon(Points({ { 14, 9 }, { 19, 6 }, { 19, 17 }, { 14, 14 } }), Gray, Black);
@@ -428,9 +404,7 @@ void PersSprecher(Canvas &c)
     c.ellipse(0, 1, 20, 14, White, Black);
     c.polygon(Points({ { 4, 12 }, { 3, 19 }, { 9, 13 } }), White, Black);
     c.fill(4, 12, 5, 2, White);
-    c.line(4, 5, 15, 5, Gray);
-    c.line(4, 8, 15, 8, Gray);
-    c.line(4, 11, 11, 11, Gray);
+    c.lines({ { 4, 5, 15, 5 }, { 4, 8, 15, 8 }, { 4, 11, 11, 11 } }, Gray);
 }
 
 void PersTechnik(Canvas &c)
@@ -471,18 +445,13 @@ void OptLongPlay(Canvas &c)
     // A video cassette with "LP" on its label: LongPlay recordings.
     c.box(0, 2, 20, 16, Black, Black);
     c.fill(2, 3, 16, 6, White);
-    c.line(6, 4, 6, 7, Red);
-    c.line(7, 7, 8, 7, Red);
-    c.line(11, 4, 11, 7, Red);
-    c.line(12, 4, 13, 4, Red);
-    c.line(13, 5, 13, 5, Red);
-    c.line(12, 6, 13, 6, Red);
+    c.lines({ { 6, 4, 6, 7 }, { 7, 7, 8, 7 }, { 11, 4, 11, 7 }, { 12, 4, 13, 4 }, { 13, 5, 13, 5 },
+                { 12, 6, 13, 6 } },
+        Red);
     c.fill(3, 10, 14, 6, Silver);
     c.ellipse(3, 10, 6, 6, White, Gray);
     c.ellipse(11, 10, 6, 6, White, Gray);
-    c.fill(5, 12, 2, 2, Black);
-    c.fill(13, 12, 2, 2, Black);
-    c.fill(8, 14, 4, 2, Black);
+    c.fills({ { 5, 12, 2, 2 }, { 13, 12, 2, 2 }, { 8, 14, 4, 2 } }, Black);
 }
 
 void OptSW(Canvas &c)

@@ -1,5 +1,7 @@
 #include "TMyComboBox.h"
 
+#include "TMyListBox.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QLineEdit>
@@ -21,14 +23,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        TOwnerDrawState state;
-        if (option.state & QStyle::State_Selected)
-            state |= TOwnerDrawStateFlag::odSelected;
-        if (option.state & QStyle::State_HasFocus)
-            state |= TOwnerDrawStateFlag::odFocused;
-        if (!(option.state & QStyle::State_Enabled))
-            state |= TOwnerDrawStateFlag::odDisabled;
-        FBox->DrawItem(*painter, index.row(), option.rect, state);
+        FBox->DrawItem(*painter, index.row(), option.rect, OwnerDrawStateOf(option));
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override

@@ -74,14 +74,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        TOwnerDrawState state;
-        if (option.state & QStyle::State_Selected)
-            state |= TOwnerDrawStateFlag::odSelected;
-        if (option.state & QStyle::State_HasFocus)
-            state |= TOwnerDrawStateFlag::odFocused;
-        if (!(option.state & QStyle::State_Enabled))
-            state |= TOwnerDrawStateFlag::odDisabled;
-        FList->DrawItem(*painter, index.row(), option.rect, state);
+        FList->DrawItem(*painter, index.row(), option.rect, OwnerDrawStateOf(option));
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -111,6 +104,18 @@ bool isNavigationKey(int key)
 }
 
 } // namespace
+
+TOwnerDrawState OwnerDrawStateOf(const QStyleOptionViewItem &option)
+{
+    TOwnerDrawState state;
+    if (option.state & QStyle::State_Selected)
+        state |= TOwnerDrawStateFlag::odSelected;
+    if (option.state & QStyle::State_HasFocus)
+        state |= TOwnerDrawStateFlag::odFocused;
+    if (!(option.state & QStyle::State_Enabled))
+        state |= TOwnerDrawStateFlag::odDisabled;
+    return state;
+}
 
 TMyListBox::TMyListBox(QWidget *parent)
     : QListWidget(parent)

@@ -9,7 +9,12 @@
 #include <memory>
 
 class QPainter;
+class QStyleOptionViewItem;
 class TMyListBox;
+
+// The owner-draw state of an item as its style option shows it: the list
+// box and the combo box's dropped list draw their items with it.
+TOwnerDrawState OwnerDrawStateOf(const QStyleOptionViewItem &option);
 
 using TBeforeDrawItem = std::function<void(QWidget *control, int index)>;
 using TPrepareDrawItem = std::function<void(TMyListBox *control, int index)>;

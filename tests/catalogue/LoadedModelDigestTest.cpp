@@ -70,7 +70,8 @@ protected:
 TEST_F(LoadedModelDigestTest, SampleCatalogueLoadsToTheSameModel)
 {
     const QString databaseFolder = folder.filePath(QStringLiteral("Probe")) + QLatin1Char('/');
-    const QString tables = benchsupport::BuildSampleCatalogue(databaseFolder, QStringLiteral("Probe"), 300);
+    MakeSampleCatalogue(databaseFolder, QStringLiteral("Probe"), 300, 10);
+    const QString tables = CurrentDBTablesFolder;
     for (const bool titleSort : { false, true }) {
         OpenDatabaseIni(databaseFolder, QStringLiteral("Probe"));
         ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();

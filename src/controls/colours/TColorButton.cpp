@@ -1,5 +1,6 @@
 #include "TColorButton.h"
 
+#include "CheckerPattern.h"
 #include "Colors.h"
 #include "DrawColors.h"
 #include "TCustomZorPanel.h"
@@ -36,14 +37,7 @@ bool TColorButton::DrawnDown() const
 const QPixmap &TColorButton::TransparentPattern()
 {
     // Our own pattern: a small white and light-grey checkerboard.
-    static const QPixmap pattern = [] {
-        QPixmap pixmap(8, 8);
-        pixmap.fill(Qt::white);
-        QPainter painter(&pixmap);
-        painter.fillRect(0, 0, 4, 4, QColor(0xC0, 0xC0, 0xC0));
-        painter.fillRect(4, 4, 4, 4, QColor(0xC0, 0xC0, 0xC0));
-        return pixmap;
-    }();
+    static const QPixmap pattern = CheckerPattern(4, QColor(0xC0, 0xC0, 0xC0));
     return pattern;
 }
 

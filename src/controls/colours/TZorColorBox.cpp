@@ -1,5 +1,6 @@
 #include "TZorColorBox.h"
 
+#include "CheckerPattern.h"
 #include "Colors.h"
 #include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
@@ -98,14 +99,7 @@ QRect TZorColorBox::SwatchRect() const
 const QPixmap &TZorColorBox::TransparentPattern()
 {
     // Our own pattern: a fine grey and white checkerboard.
-    static const QPixmap pattern = [] {
-        QPixmap pixmap(6, 6);
-        pixmap.fill(Qt::white);
-        QPainter painter(&pixmap);
-        painter.fillRect(0, 0, 3, 3, QColor(0xD0, 0xD0, 0xD0));
-        painter.fillRect(3, 3, 3, 3, QColor(0xD0, 0xD0, 0xD0));
-        return pixmap;
-    }();
+    static const QPixmap pattern = CheckerPattern(3, QColor(0xD0, 0xD0, 0xD0));
     return pattern;
 }
 

@@ -156,7 +156,7 @@ void TNumberEdit::contextMenuEvent(QContextMenuEvent *event)
 // --- TNumEdit ---
 
 TNumEdit::TNumEdit(QWidget *parent)
-    : TNumberEdit(parent)
+    : TRangedEdit(parent)
 {
     SetMaxLength(int(QString::number(m_maxValue).size()));
     setText(QStringLiteral("0"));
@@ -182,23 +182,8 @@ void TNumEdit::SetThousands(bool value)
 
 void TNumEdit::SetMaxValue(int value)
 {
-    m_maxValue = value;
     SetMaxLength(int(QString::number(value).size()));
-    if (CheckRange())
-        rangeChanged();
-}
-
-void TNumEdit::SetMinValue(int value)
-{
-    m_minValue = value;
-    if (CheckRange())
-        rangeChanged();
-}
-
-void TNumEdit::rangeChanged()
-{
-    if (!isBlankText())
-        FormatValue(Value(), true);
+    TRangedEdit::SetMaxValue(value);
 }
 
 int TNumEdit::Value() const
@@ -206,7 +191,7 @@ int TNumEdit::Value() const
     if (BlankAllowed() && text().isEmpty()) {
         if (m_blankIsMaxInt)
             return INT_MAX;
-        return m_minValue <= 0 && m_maxValue >= 0 ? 0 : m_minValue;
+        return blankValue();
     }
     return LeadingInt(text(), m_minValue);
 }
@@ -228,7 +213,7 @@ void TNumEdit::FormatValue(int value, bool clamp)
         return;
     }
     if (clamp && CheckRange())
-        value = std::clamp(value, std::min(m_minValue, m_maxValue), m_maxValue);
+        value = clampedToRange(value);
     if (m_thousands)
         setText(FormatThousands(value));
     else if (m_leadingZeros)
@@ -247,25 +232,6 @@ void TNumEdit::rewriteOnExit()
 {
     if (!isBlankText())
         FormatValue(Value(), false);
-}
-
-bool TNumEdit::checkRangeOnExit()
-{
-    if (isBlankText() || !CheckRange())
-        return true;
-    int value = Value();
-    if (value >= m_minValue && value <= m_maxValue)
-        return true;
-    bool accept = false;
-    if (OnRangeError) {
-        OnRangeError(this, value, accept);
-    } else {
-        BeepFor(SoundOnError());
-        accept = true;
-    }
-    // Always written, clamped: the value read back may equal the refused one.
-    FormatValue(value, true);
-    return accept;
 }
 
 void TNumEdit::pasteText(const QString &clip)
@@ -292,7 +258,7 @@ bool TNumEdit::focusNextPrevChild(bool next)
 // --- TFloatEdit ---
 
 TFloatEdit::TFloatEdit(QWidget *parent)
-    : TNumberEdit(parent)
+    : TRangedEdit(parent)
 {
     setText(FormatText(0.0));
 }
@@ -325,30 +291,10 @@ void TFloatEdit::SetThousands(bool value)
         setText(FormatText(current));
 }
 
-void TFloatEdit::SetMaxValue(double value)
-{
-    m_maxValue = value;
-    if (CheckRange())
-        rangeChanged();
-}
-
-void TFloatEdit::SetMinValue(double value)
-{
-    m_minValue = value;
-    if (CheckRange())
-        rangeChanged();
-}
-
-void TFloatEdit::rangeChanged()
-{
-    if (!isBlankText())
-        writeValue(Value());
-}
-
 double TFloatEdit::Value() const
 {
     if (BlankAllowed() && text().isEmpty())
-        return m_minValue <= 0 && m_maxValue >= 0 ? 0.0 : m_minValue;
+        return blankValue();
     QString plain = text().trimmed();
     plain.remove(InputThousandSeparator());
     if (plain.isEmpty() || plain == QLatin1String("-"))
@@ -367,7 +313,7 @@ void TFloatEdit::SetValue(double value)
 void TFloatEdit::writeValue(double value)
 {
     if (CheckRange())
-        value = std::clamp(value, std::min(m_minValue, m_maxValue), m_maxValue);
+        value = clampedToRange(value);
     setText(FormatText(value));
 }
 
@@ -380,24 +326,6 @@ void TFloatEdit::rewriteOnExit()
 {
     if (!isBlankText())
         setText(FormatText(Value()));
-}
-
-bool TFloatEdit::checkRangeOnExit()
-{
-    if (isBlankText() || !CheckRange())
-        return true;
-    double value = Value();
-    if (value >= m_minValue && value <= m_maxValue)
-        return true;
-    bool accept = false;
-    if (OnRangeError) {
-        OnRangeError(this, value, accept);
-    } else {
-        BeepFor(SoundOnError());
-        accept = true;
-    }
-    writeValue(value);
-    return accept;
 }
 
 void TFloatEdit::pasteText(const QString &clip)

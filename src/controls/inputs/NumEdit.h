@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <functional>
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
@@ -86,9 +87,78 @@ private:
     int m_maxLength = 0;
 };
 
+// What the integer and the float edit share over their number type: the
+// range, what an allowed blank reads as, and the check when the focus leaves.
+template<typename T> class TRangedEdit : public TNumberEdit
+{
+public:
+    using TRangeError = std::function<void(QObject *sender, T &newValue, bool &accept)>;
+
+    T MaxValue() const { return m_maxValue; }
+    void SetMaxValue(T value)
+    {
+        m_maxValue = value;
+        if (CheckRange())
+            rangeChanged();
+    }
+    T MinValue() const { return m_minValue; }
+    void SetMinValue(T value)
+    {
+        m_minValue = value;
+        if (CheckRange())
+            rangeChanged();
+    }
+    virtual T Value() const = 0;
+
+    TRangeError OnRangeError;
+
+protected:
+    explicit TRangedEdit(QWidget *parent)
+        : TNumberEdit(parent)
+    { }
+
+    // Writes the value in display form, clamped when the range is checked.
+    virtual void writeClamped(T value) = 0;
+
+    // An allowed blank reads as 0 where the range holds it, else as the minimum.
+    T blankValue() const { return m_minValue <= 0 && m_maxValue >= 0 ? T(0) : m_minValue; }
+    T clampedToRange(T value) const
+    {
+        return std::clamp(value, std::min(m_minValue, m_maxValue), m_maxValue);
+    }
+
+    void rangeChanged() override
+    {
+        if (!isBlankText())
+            writeClamped(Value());
+    }
+
+    bool checkRangeOnExit() override
+    {
+        if (isBlankText() || !CheckRange())
+            return true;
+        T value = Value();
+        if (value >= m_minValue && value <= m_maxValue)
+            return true;
+        bool accept = false;
+        if (OnRangeError) {
+            OnRangeError(this, value, accept);
+        } else {
+            BeepFor(SoundOnError());
+            accept = true;
+        }
+        // Always written, clamped: the value read back may equal the refused one.
+        writeClamped(value);
+        return accept;
+    }
+
+    T m_maxValue = T(100);
+    T m_minValue = T(0);
+};
+
 // A single-line edit for an integer: thousands separators or leading zeros,
 // a range checked when the focus leaves.
-class TNumEdit : public TNumberEdit
+class TNumEdit : public TRangedEdit<int>
 {
     Q_OBJECT
 
@@ -102,67 +172,54 @@ public:
     bool LeadingZeros() const { return m_leadingZeros; }
     void SetLeadingZeros(bool value);
     void SetThousands(bool value);
-    int MaxValue() const { return m_maxValue; }
+    // The limit of typed digits follows the maximum.
     void SetMaxValue(int value);
-    int MinValue() const { return m_minValue; }
-    void SetMinValue(int value);
     bool WantTabs() const { return m_wantTabs; }
     void SetWantTabs(bool value) { m_wantTabs = value; }
-    int Value() const;
+    int Value() const override;
     void SetValue(int value);
     // The text for the number: empty for the blank max-int, clamped when asked
     // and the range is checked, grouped, zero-padded or plain.
     void FormatValue(int value, bool clamp);
 
-    TIntRangeError OnRangeError;
-
 protected:
     void enterPressed() override;
     void rewriteOnExit() override;
-    bool checkRangeOnExit() override;
+    void writeClamped(int value) override { FormatValue(value, true); }
     void pasteText(const QString &clip) override;
-    void rangeChanged() override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     bool m_acceptReturn = false;
     bool m_blankIsMaxInt = false;
     bool m_leadingZeros = false;
-    int m_maxValue = 100;
-    int m_minValue = 0;
     bool m_wantTabs = false;
 };
 
 // A single-line edit for a floating-point number shown with a fixed number
 // of decimals.
-class TFloatEdit : public TNumberEdit
+class TFloatEdit : public TRangedEdit<double>
 {
     Q_OBJECT
 
 public:
     explicit TFloatEdit(QWidget *parent = nullptr);
 
-    double MaxValue() const { return m_maxValue; }
-    void SetMaxValue(double value);
-    double MinValue() const { return m_minValue; }
-    void SetMinValue(double value);
     int Precision() const { return m_precision; }
     void SetPrecision(int value);
     void SetThousands(bool value);
-    double Value() const;
+    double Value() const override;
     void SetValue(double value);
     QString FormatText(double value) const;
 
     // The FormatFloat pattern of the shown text.
     QString DisplayPattern = QStringLiteral("#0.00");
-    TFloatRangeError OnRangeError;
 
 protected:
     bool isAcceptedChar(QChar c) const override;
     void rewriteOnExit() override;
-    bool checkRangeOnExit() override;
+    void writeClamped(double value) override { writeValue(value); }
     void pasteText(const QString &clip) override;
-    void rangeChanged() override;
 
 private:
     void BuildFormat();
@@ -170,7 +227,5 @@ private:
     // text already reads as it.
     void writeValue(double value);
 
-    double m_maxValue = 100.0;
-    double m_minValue = 0.0;
     int m_precision = 2;
 };

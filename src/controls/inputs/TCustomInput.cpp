@@ -13,10 +13,11 @@
 #include <algorithm>
 
 TCustomInput::TCustomInput(QWidget *parent, TNumberEdit *edit, TUpDownBase *upDown)
-    : QWidget(parent)
+    : TEditUpDownField(parent)
     , m_edit(edit)
     , m_upDown(upDown)
 {
+    SetParts(m_edit, m_upDown);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edit);
@@ -66,15 +67,6 @@ TCustomInput::~TCustomInput()
     m_edit->removeEventFilter(this);
 }
 
-void TCustomInput::SetReadOnly(bool value)
-{
-    m_readOnly = value;
-    m_edit->setReadOnly(m_readOnly || m_noEditing);
-    if (isEnabled())
-        m_upDown->setEnabled(!m_readOnly);
-    update();
-}
-
 void TCustomInput::SetNoEditing(bool value)
 {
     m_noEditing = value;
@@ -83,13 +75,6 @@ void TCustomInput::SetNoEditing(bool value)
     pal.setColor(QPalette::Base, ColorToQColor(value ? clBtnFace : clWindow));
     m_edit->setPalette(pal);
     update();
-}
-
-void TCustomInput::SetShowButtons(bool value)
-{
-    m_showButtons = value;
-    m_upDown->setVisible(value);
-    LayoutParts();
 }
 
 void TCustomInput::SetShowScrollbar(bool value)
@@ -304,6 +289,13 @@ bool TCustomInput::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TCustomInput::changeEvent(QEvent *event)
+{
+    TEditUpDownField::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        update();
+}
+
 void TCustomInput::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
@@ -340,28 +332,4 @@ void TCustomInput::mouseReleaseEvent(QMouseEvent *event)
     }
     QWidget::mouseReleaseEvent(event);
     mouseEvent(QEvent::MouseButtonRelease, event, event->position().toPoint());
-}
-
-void TCustomInput::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    LayoutParts();
-}
-
-void TCustomInput::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_edit->setFont(font());
-        LayoutParts();
-    } else if (event->type() == QEvent::EnabledChange) {
-        m_upDown->setEnabled(isEnabled() && !m_readOnly);
-        update();
-    }
-}
-
-void TCustomInput::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    m_edit->setFocus(event->reason());
 }

@@ -3,14 +3,12 @@
 #include "ControlEvents.h"
 #include "NumEdit.h"
 #include "TColor.h"
+#include "TEditUpDownField.h"
 #include "TUpDownBase.h"
 #include "UpDownTypes.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
-
-class QAbstractButton;
 
 using TInputRangeError = std::function<void(
     QObject *sender, const QString &minValue, const QString &maxValue, const QString &newValue)>;
@@ -20,25 +18,14 @@ using TInputRangeError = std::function<void(
 // and that can be clicked or dragged. The value lives in the edit's text;
 // the up-down holds range, step and position. TIntInput and TFloatInput
 // fill in the number type.
-class TCustomInput : public QWidget
+class TCustomInput : public TEditUpDownField
 {
     Q_OBJECT
 
 public:
     ~TCustomInput() override;
 
-    bool AcceptReturn = false;
-    bool AutoRange = false;
-    TSoundType SoundOnError = TSoundType::sndNone;
-    // The form's cancel button: leaving the field towards it does not check.
-    QPointer<QAbstractButton> CancelButton;
-
-    bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool value);
-    bool NoEditing() const { return m_noEditing; }
     void SetNoEditing(bool value);
-    bool ShowButtons() const { return m_showButtons; }
-    void SetShowButtons(bool value);
     bool ShowScrollbar() const { return m_showScrollbar; }
     void SetShowScrollbar(bool value);
     TColor SBColorMin() const { return m_sbColorMin; }
@@ -103,15 +90,13 @@ protected:
     void DoAfterChanging();
     bool IsCancelling() const;
     float BarFraction(int x) const;
-    void LayoutParts();
+    void LayoutParts() override;
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // The edit's clicks and mouse events are the control's own.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,9 +108,6 @@ private:
 
     TNumberEdit *m_edit;
     TUpDownBase *m_upDown;
-    bool m_readOnly = false;
-    bool m_noEditing = false;
-    bool m_showButtons = true;
     bool m_showScrollbar = true;
     TColor m_sbColorMin = 0x808000;
     TColor m_sbColorMax = 0x0000FF;

@@ -2,8 +2,8 @@
 
 #include "StringHelpers.h"
 #include "TSpinBtn.h"
+#include "UpDownAssociate.h"
 
-#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -102,18 +102,11 @@ void TMyUpDown::Click(TUDBtnType button)
 
 void TMyUpDown::SetAssociate(QWidget *control)
 {
-    if (control && parentWidget()) {
-        const auto siblings = parentWidget()->findChildren<TMyUpDown *>(Qt::FindDirectChildrenOnly);
-        for (TMyUpDown *other : siblings)
-            if (other != this && other->Associate() == control)
-                throw EUpDownAssociateError(QStringLiteral("%1 ist bereits mit %2 verknüpft")
-                                                .arg(control->objectName(), other->objectName()));
-    }
+    CheckNotServedYet(this, control, [](const TMyUpDown *) { return true; });
     if (m_associate)
         m_associate->removeEventFilter(this);
     m_associate = nullptr;
-    if (!control || control->parentWidget() != parentWidget() || qobject_cast<TMyUpDown *>(control)
-        || qobject_cast<QAbstractItemView *>(control))
+    if (!CanBeServed<TMyUpDown>(this, control))
         return;
     m_associate = control;
     control->installEventFilter(this);
@@ -126,10 +119,7 @@ void TMyUpDown::placeNextToAssociate()
     if (!m_associate)
         return;
     // The buddy keeps its bounds; the arrows sit beside it.
-    const QRect bounds = m_associate->geometry();
-    const int x
-        = m_alignButton == TUDAlignButton::udRight ? bounds.x() + bounds.width() : bounds.x() - width();
-    move(x, bounds.y());
+    move(PlaceBeside(m_associate->geometry(), m_alignButton, width()));
 }
 
 void TMyUpDown::SetAlignButton(TUDAlignButton value)
@@ -187,8 +177,7 @@ void TMyUpDown::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
-        m_alignButton
-            = m_alignButton == TUDAlignButton::udRight ? TUDAlignButton::udLeft : TUDAlignButton::udRight;
+        m_alignButton = Mirrored(m_alignButton);
     if (event->type() == QEvent::EnabledChange) {
         m_first->setEnabled(isEnabled());
         m_second->setEnabled(isEnabled());

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 TNumUpDown::TNumUpDown(QWidget *parent)
-    : QWidget(parent)
+    : TEditUpDownField(parent)
 {
     m_edit = new TNumEdit(this);
     m_edit->SetAlignment(TLeftRight::taRightJustify);
@@ -20,6 +20,7 @@ TNumUpDown::TNumUpDown(QWidget *parent)
     m_upDown->setGeometry(62 - 13, 0, 13, 22);
     m_upDown->SetThousands(true);
     m_upDown->SetAssociate(m_edit);
+    SetParts(m_edit, m_upDown);
     m_upDown->OnChange = [this](QObject *) {
         if (OnChange)
             OnChange(this);
@@ -91,22 +92,6 @@ void TNumUpDown::SetNoEditing(bool value)
     SetReadOnly(m_readOnly);
 }
 
-void TNumUpDown::SetReadOnly(bool value)
-{
-    m_readOnly = value;
-    m_edit->setReadOnly(m_readOnly || m_noEditing);
-    if (isEnabled())
-        m_upDown->setEnabled(!m_readOnly);
-    update();
-}
-
-void TNumUpDown::SetShowButtons(bool value)
-{
-    m_showButtons = value;
-    m_upDown->setVisible(value);
-    LayoutParts();
-}
-
 void TNumUpDown::LayoutParts()
 {
     const QRect inner = rect().adjusted(1, 1, -1, -1);
@@ -140,29 +125,6 @@ void TNumUpDown::paintEvent(QPaintEvent *)
     if (m_edit->hasFocus())
         frame.state |= QStyle::State_HasFocus;
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
-}
-
-void TNumUpDown::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    LayoutParts();
-}
-
-void TNumUpDown::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_edit->setFont(font());
-        LayoutParts();
-    }
-    if (event->type() == QEvent::EnabledChange)
-        m_upDown->setEnabled(isEnabled() && !m_readOnly);
-}
-
-void TNumUpDown::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    m_edit->setFocus(event->reason());
 }
 
 void TNumUpDown::EditEnter()

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "NumEdit.h"
+#include "TEditUpDownField.h"
 #include "TMyUpDown.h"
 
-#include <QPointer>
 #include <QWidget>
-
-class QAbstractButton;
 
 // The number field most windows use for one integer: an integer edit with
 // an up-down beside it in one frame. The range is checked when the focus
 // leaves, Esc goes back to the value last set by code, PageUp and PageDown
 // jump to the limits.
-class TNumUpDown : public QWidget
+class TNumUpDown : public TEditUpDownField
 {
     Q_OBJECT
 
@@ -23,18 +21,7 @@ public:
     TNumEdit *Edit() const { return m_edit; }
     TMyUpDown *UpDown() const { return m_upDown; }
 
-    bool AcceptReturn = false;
-    bool AutoRange = false;
-    TSoundType SoundOnError = TSoundType::sndNone;
-    // The form's cancel button: leaving the field towards it does not check.
-    QPointer<QAbstractButton> CancelButton;
-
-    bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool value);
-    bool NoEditing() const { return m_noEditing; }
     void SetNoEditing(bool value);
-    bool ShowButtons() const { return m_showButtons; }
-    void SetShowButtons(bool value);
     int Min() const { return m_upDown->Min(); }
     void SetMin(int value);
     int Max() const { return m_upDown->Max(); }
@@ -61,12 +48,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void LayoutParts();
+    void LayoutParts() override;
     void EditEnter();
     void EditExit();
     void EditKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -74,9 +58,6 @@ private:
 
     TNumEdit *m_edit = nullptr;
     TMyUpDown *m_upDown = nullptr;
-    bool m_readOnly = false;
-    bool m_noEditing = false;
-    bool m_showButtons = true;
     bool m_btnClickPending = false;
     int m_committedValue = 0;
 };

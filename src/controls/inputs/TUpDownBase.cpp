@@ -1,8 +1,8 @@
 #include "TUpDownBase.h"
 
 #include "TSpinBtn.h"
+#include "UpDownAssociate.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -51,17 +51,10 @@ void TUpDownBase::SetAlignButton(TUDAlignButton value)
 
 void TUpDownBase::SetAssociate(QWidget *control)
 {
-    if (control && parentWidget()) {
-        const auto siblings = parentWidget()->findChildren<TUpDownBase *>(Qt::FindDirectChildrenOnly);
-        for (TUpDownBase *other : siblings) {
-            if (other != this && other->metaObject() == metaObject() && other->Associate() == control)
-                throw EUpDownAssociateError(QStringLiteral("%1 ist bereits mit %2 verknüpft")
-                                                .arg(control->objectName(), other->objectName()));
-        }
-    }
+    CheckNotServedYet(
+        this, control, [this](const TUpDownBase *other) { return other->metaObject() == metaObject(); });
     releaseAssociate();
-    if (!control || control->parentWidget() != parentWidget() || qobject_cast<TUpDownBase *>(control)
-        || qobject_cast<QAbstractItemView *>(control))
+    if (!CanBeServed<TUpDownBase>(this, control))
         return;
     m_associate = control;
     m_destroyConnection = connect(control, &QObject::destroyed, this, [this] { m_associate = nullptr; });
@@ -92,10 +85,7 @@ void TUpDownBase::placeNextToAssociate()
 {
     if (!m_associate)
         return;
-    const QRect bounds = m_associate->geometry();
-    const int x
-        = m_alignButton == TUDAlignButton::udRight ? bounds.x() + bounds.width() : bounds.x() - width();
-    move(x, bounds.y());
+    move(PlaceBeside(m_associate->geometry(), m_alignButton, width()));
 }
 
 void TUpDownBase::Click(TUDBtnType button)
@@ -229,6 +219,5 @@ void TUpDownBase::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
-        m_alignButton
-            = m_alignButton == TUDAlignButton::udRight ? TUDAlignButton::udLeft : TUDAlignButton::udRight;
+        m_alignButton = Mirrored(m_alignButton);
 }

@@ -21,18 +21,8 @@ double snapped(double value)
 } // namespace
 
 TUpDownFloat::TUpDownFloat(QWidget *parent)
-    : TUpDownBase(parent)
+    : TUpDownRange(parent)
 { }
-
-void TUpDownFloat::SetMin(double value)
-{
-    m_min = value > m_max ? m_max - 1.0 : value;
-}
-
-void TUpDownFloat::SetMax(double value)
-{
-    m_max = value < m_min ? m_min + 1.0 : value;
-}
 
 void TUpDownFloat::SetPrecision(int value)
 {
@@ -61,13 +51,6 @@ double TUpDownFloat::ReadAssociate() const
     return TryParseInputFloat(text, value) ? value : m_position;
 }
 
-void TUpDownFloat::SetPosition(double value)
-{
-    if (value != m_position)
-        m_position = std::clamp(value, m_min, m_max);
-    updateAssociate();
-}
-
 void TUpDownFloat::updateAssociate()
 {
     QLineEdit *edit = associateEdit();
@@ -81,16 +64,6 @@ void TUpDownFloat::updateAssociate()
     else
         edit->setText(FormatFloatPattern(DisplayPattern, m_position));
     m_updatingAssociate = false;
-}
-
-bool TUpDownFloat::CanChange(double newValue)
-{
-    bool allow = true;
-    if (OnChanging)
-        OnChanging(this, allow);
-    if (allow && OnBeforeChanging)
-        OnBeforeChanging(this, allow, newValue);
-    return allow;
 }
 
 void TUpDownFloat::StepBy(double delta)
@@ -124,33 +97,8 @@ void TUpDownFloat::stepBy(bool up, Qt::KeyboardModifiers modifiers)
     StepBy(up ? step : -step);
 }
 
-void TUpDownFloat::Commit(double value)
-{
-    bool changed = false;
-    if (CanChange(value)) {
-        changed = value != m_position && value >= m_min && value <= m_max;
-        m_position = value;
-        updateAssociate();
-    } else if (Associate()) {
-        Associate()->setFocus(Qt::OtherFocusReason);
-    }
-    afterCommit(changed);
-}
-
-bool TUpDownFloat::IsTextValid()
-{
-    const double value = ReadAssociate();
-    return value >= m_min && value <= m_max && CanChange(value);
-}
-
 void TUpDownFloat::associateFocusLost(const std::function<void()> &passOn)
 {
-    if (auto *floatEdit = qobject_cast<TFloatEdit *>(associateEdit())) {
-        if (floatEdit->CheckRange()) {
-            passOn();
-            Commit(ReadAssociate());
-            return;
-        }
-    }
-    Commit(std::clamp(ReadAssociate(), m_min, m_max));
+    auto *floatEdit = qobject_cast<TFloatEdit *>(associateEdit());
+    commitOnFocusLost(floatEdit && floatEdit->CheckRange(), passOn);
 }

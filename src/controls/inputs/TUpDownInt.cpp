@@ -8,18 +8,8 @@
 #include <algorithm>
 
 TUpDownInt::TUpDownInt(QWidget *parent)
-    : TUpDownBase(parent)
+    : TUpDownRange(parent)
 { }
-
-void TUpDownInt::SetMin(int value)
-{
-    m_min = value > m_max ? m_max - 1 : value;
-}
-
-void TUpDownInt::SetMax(int value)
-{
-    m_max = value < m_min ? m_min + 1 : value;
-}
 
 int TUpDownInt::ReadAssociate() const
 {
@@ -35,13 +25,6 @@ int TUpDownInt::ReadAssociate() const
     return ok ? value : m_position;
 }
 
-void TUpDownInt::SetPosition(int value)
-{
-    if (value != m_position)
-        m_position = std::clamp(value, m_min, m_max);
-    updateAssociate();
-}
-
 void TUpDownInt::updateAssociate()
 {
     QLineEdit *edit = associateEdit();
@@ -53,16 +36,6 @@ void TUpDownInt::updateAssociate()
     else
         edit->setText(QString::number(m_position));
     m_updatingAssociate = false;
-}
-
-bool TUpDownInt::CanChange(int newValue)
-{
-    bool allow = true;
-    if (OnChanging)
-        OnChanging(this, allow);
-    if (allow && OnBeforeChanging)
-        OnBeforeChanging(this, allow, newValue);
-    return allow;
 }
 
 void TUpDownInt::StepBy(int delta)
@@ -93,37 +66,11 @@ void TUpDownInt::stepBy(bool up, Qt::KeyboardModifiers modifiers)
     StepBy(up ? step : -step);
 }
 
-void TUpDownInt::Commit(int value)
-{
-    bool changed = false;
-    if (CanChange(value)) {
-        changed = value != m_position && value >= m_min && value <= m_max;
-        m_position = value;
-        updateAssociate();
-    } else if (Associate()) {
-        Associate()->setFocus(Qt::OtherFocusReason);
-    }
-    afterCommit(changed);
-}
-
-bool TUpDownInt::IsTextValid()
-{
-    const int value = ReadAssociate();
-    return value >= m_min && value <= m_max && CanChange(value);
-}
-
 void TUpDownInt::associateFocusLost(const std::function<void()> &passOn)
 {
-    if (auto *numEdit = qobject_cast<TNumEdit *>(associateEdit())) {
-        // A blank that is allowed stays blank.
-        if (numEdit->BlankAllowed() && numEdit->text().isEmpty())
-            return;
-        if (numEdit->CheckRange()) {
-            // The edit's own range check first.
-            passOn();
-            Commit(ReadAssociate());
-            return;
-        }
-    }
-    Commit(std::clamp(ReadAssociate(), m_min, m_max));
+    auto *numEdit = qobject_cast<TNumEdit *>(associateEdit());
+    // A blank that is allowed stays blank.
+    if (numEdit && numEdit->BlankAllowed() && numEdit->text().isEmpty())
+        return;
+    commitOnFocusLost(numEdit && numEdit->CheckRange(), passOn);
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -46,6 +47,17 @@ void fillShape(QPainter &p, const QPainterPath &path, const QColor &c)
     p.setPen(pen(c.darker(150), 1.2));
     p.setBrush(g);
     p.drawPath(path);
+}
+
+// A closed outline through the points, in order.
+QPainterPath outline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.moveTo(*points.begin());
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        path.lineTo(*it);
+    path.closeSubpath();
+    return path;
 }
 
 void disc(QPainter &p, const QColor &c, double r = 13)
@@ -116,15 +128,8 @@ void arrow(QPainter &p, const QColor &c, double degrees, double shift = 0, doubl
     p.rotate(degrees);
     p.translate(shift, 0);
     p.scale(scale, scale);
-    QPainterPath path;
-    path.moveTo(-11, -4);
-    path.lineTo(1, -4);
-    path.lineTo(1, -10);
-    path.lineTo(12, 0);
-    path.lineTo(1, 10);
-    path.lineTo(1, 4);
-    path.lineTo(-11, 4);
-    path.closeSubpath();
+    const QPainterPath path = outline({ QPointF(-11, -4), QPointF(1, -4), QPointF(1, -10), QPointF(12, 0),
+        QPointF(1, 10), QPointF(1, 4), QPointF(-11, 4) });
     fillShape(p, path, c);
     p.restore();
 }
@@ -134,14 +139,8 @@ void doubleArrow(QPainter &p, const QColor &c, double degrees)
     p.translate(16, 16);
     p.rotate(degrees);
     for (double x : { -7.0, 3.0 }) {
-        QPainterPath path;
-        path.moveTo(x - 5, -11);
-        path.lineTo(x + 7, 0);
-        path.lineTo(x - 5, 11);
-        path.lineTo(x - 5, 5);
-        path.lineTo(x + 1, 0);
-        path.lineTo(x - 5, -5);
-        path.closeSubpath();
+        const QPainterPath path = outline({ QPointF(x - 5, -11), QPointF(x + 7, 0), QPointF(x - 5, 11),
+            QPointF(x - 5, 5), QPointF(x + 1, 0), QPointF(x - 5, -5) });
         fillShape(p, path, c);
     }
     p.restore();
@@ -161,13 +160,8 @@ void arrowToBar(QPainter &p, const QColor &c, double degrees)
 
 void document(QPainter &p, QRectF r = QRectF(7, 3, 18, 26))
 {
-    QPainterPath path;
-    path.moveTo(r.left(), r.top());
-    path.lineTo(r.right() - 6, r.top());
-    path.lineTo(r.right(), r.top() + 6);
-    path.lineTo(r.right(), r.bottom());
-    path.lineTo(r.left(), r.bottom());
-    path.closeSubpath();
+    const QPainterPath path = outline({ QPointF(r.left(), r.top()), QPointF(r.right() - 6, r.top()),
+        QPointF(r.right(), r.top() + 6), QPointF(r.right(), r.bottom()), QPointF(r.left(), r.bottom()) });
     p.setPen(pen(Grey, 1.2));
     p.setBrush(Paper);
     p.drawPath(path);
@@ -181,14 +175,8 @@ void document(QPainter &p, QRectF r = QRectF(7, 3, 18, 26))
 }
 void folder(QPainter &p, bool open = false)
 {
-    QPainterPath back;
-    back.moveTo(3, 7);
-    back.lineTo(12, 7);
-    back.lineTo(14.5, 10);
-    back.lineTo(29, 10);
-    back.lineTo(29, 26);
-    back.lineTo(3, 26);
-    back.closeSubpath();
+    const QPainterPath back = outline({ QPointF(3, 7), QPointF(12, 7), QPointF(14.5, 10), QPointF(29, 10),
+        QPointF(29, 26), QPointF(3, 26) });
     fillShape(p, back, Folder.darker(115));
     QPainterPath front;
     if (open) {
@@ -223,13 +211,8 @@ void printer(QPainter &p)
 }
 void floppy(QPainter &p, const QColor &c = Blue)
 {
-    QPainterPath body;
-    body.moveTo(4, 4);
-    body.lineTo(24, 4);
-    body.lineTo(28, 8);
-    body.lineTo(28, 28);
-    body.lineTo(4, 28);
-    body.closeSubpath();
+    const QPainterPath body
+        = outline({ QPointF(4, 4), QPointF(24, 4), QPointF(28, 8), QPointF(28, 28), QPointF(4, 28) });
     fillShape(p, body, c);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xe8, 0xec, 0xf0));
@@ -292,11 +275,7 @@ void refresh(QPainter &p, const QColor &c)
     p.setPen(pen(c.darker(115), 4));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(6, 6, 20, 20), 100 * 16, 280 * 16);
-    QPainterPath head;
-    head.moveTo(14, 1.5);
-    head.lineTo(22, 6.5);
-    head.lineTo(14, 11.5);
-    head.closeSubpath();
+    const QPainterPath head = outline({ QPointF(14, 1.5), QPointF(22, 6.5), QPointF(14, 11.5) });
     fillShape(p, head, c);
 }
 void pencil(QPainter &p, const QColor &c = Orange)
@@ -307,11 +286,7 @@ void pencil(QPainter &p, const QColor &c = Orange)
     QPainterPath body;
     body.addRect(QRectF(-9, -3.5, 17, 7));
     fillShape(p, body, c);
-    QPainterPath tip;
-    tip.moveTo(8, -3.5);
-    tip.lineTo(14, 0);
-    tip.lineTo(8, 3.5);
-    tip.closeSubpath();
+    const QPainterPath tip = outline({ QPointF(8, -3.5), QPointF(14, 0), QPointF(8, 3.5) });
     p.setPen(pen(Grey, 1));
     p.setBrush(QColor(0xf0, 0xd9, 0xb5));
     p.drawPath(tip);
@@ -361,12 +336,7 @@ void clipboard(QPainter &p)
 }
 void trash(QPainter &p)
 {
-    QPainterPath can;
-    can.moveTo(8, 9);
-    can.lineTo(24, 9);
-    can.lineTo(22.5, 29);
-    can.lineTo(9.5, 29);
-    can.closeSubpath();
+    const QPainterPath can = outline({ QPointF(8, 9), QPointF(24, 9), QPointF(22.5, 29), QPointF(9.5, 29) });
     fillShape(p, can, QColor(0x8a, 0x92, 0x9c));
     p.setPen(pen(QColor(0xdd, 0xe1, 0xe5), 1.6));
     for (double x : { 13.0, 16.0, 19.0 })
@@ -405,16 +375,8 @@ void thumb(QPainter &p, const QColor &c, bool up)
 }
 void download(QPainter &p, const QColor &c)
 {
-    QPainterPath tray;
-    tray.moveTo(3, 20);
-    tray.lineTo(8, 20);
-    tray.lineTo(8, 24);
-    tray.lineTo(24, 24);
-    tray.lineTo(24, 20);
-    tray.lineTo(29, 20);
-    tray.lineTo(29, 29);
-    tray.lineTo(3, 29);
-    tray.closeSubpath();
+    const QPainterPath tray = outline({ QPointF(3, 20), QPointF(8, 20), QPointF(8, 24), QPointF(24, 24),
+        QPointF(24, 20), QPointF(29, 20), QPointF(29, 29), QPointF(3, 29) });
     fillShape(p, tray, Grey);
     p.save();
     p.translate(0, -3.5);
@@ -423,20 +385,9 @@ void download(QPainter &p, const QColor &c)
 }
 void letterA(QPainter &p, const QColor &c)
 {
-    QPainterPath a;
-    a.moveTo(4, 28);
-    a.lineTo(13, 4);
-    a.lineTo(19, 4);
-    a.lineTo(28, 28);
-    a.lineTo(22.5, 28);
-    a.lineTo(20.5, 22);
-    a.lineTo(11.5, 22);
-    a.lineTo(9.5, 28);
-    a.closeSubpath();
-    a.moveTo(13, 17.5);
-    a.lineTo(19, 17.5);
-    a.lineTo(16, 9);
-    a.closeSubpath();
+    QPainterPath a = outline({ QPointF(4, 28), QPointF(13, 4), QPointF(19, 4), QPointF(28, 28),
+        QPointF(22.5, 28), QPointF(20.5, 22), QPointF(11.5, 22), QPointF(9.5, 28) });
+    a.addPath(outline({ QPointF(13, 17.5), QPointF(19, 17.5), QPointF(16, 9) }));
     a.setFillRule(Qt::OddEvenFill);
     fillShape(p, a, c);
 }
@@ -485,12 +436,7 @@ void scanner(QPainter &p)
     QPainterPath body;
     body.addRoundedRect(QRectF(3, 14, 26, 12), 2.5, 2.5);
     fillShape(p, body, QColor(0x9a, 0xa0, 0xa8));
-    QPainterPath lid;
-    lid.moveTo(4, 13);
-    lid.lineTo(26, 5);
-    lid.lineTo(28, 9);
-    lid.lineTo(7, 13);
-    lid.closeSubpath();
+    const QPainterPath lid = outline({ QPointF(4, 13), QPointF(26, 5), QPointF(28, 9), QPointF(7, 13) });
     fillShape(p, lid, Dark);
     p.setPen(pen(QColor(0x6c, 0xe0, 0x8c), 2));
     p.drawLine(QPointF(7, 18), QPointF(25, 18));
@@ -511,14 +457,8 @@ void wrench(QPainter &p, const QColor &c)
 }
 void bolt(QPainter &p, const QColor &c)
 {
-    QPainterPath path;
-    path.moveTo(19, 2);
-    path.lineTo(7, 18);
-    path.lineTo(15, 18);
-    path.lineTo(12, 30);
-    path.lineTo(25, 13);
-    path.lineTo(17, 13);
-    path.closeSubpath();
+    const QPainterPath path = outline({ QPointF(19, 2), QPointF(7, 18), QPointF(15, 18), QPointF(12, 30),
+        QPointF(25, 13), QPointF(17, 13) });
     fillShape(p, path, c);
 }
 void curvedArrow(QPainter &p, const QColor &c, bool mirrored)
@@ -534,11 +474,7 @@ void curvedArrow(QPainter &p, const QColor &c, bool mirrored)
     p.setPen(pen(c.darker(110), 4));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    QPainterPath head;
-    head.moveTo(13, 3);
-    head.lineTo(4, 11);
-    head.lineTo(13, 19);
-    head.closeSubpath();
+    const QPainterPath head = outline({ QPointF(13, 3), QPointF(4, 11), QPointF(13, 19) });
     fillShape(p, head, c);
     p.restore();
 }
@@ -552,27 +488,50 @@ void badge(QPainter &p, const QColor &c, const std::function<void(QPainter &)> &
     p.restore();
 }
 
+// Pictures made of parts: the parts with their own defaults, and one laid
+// over another.
+Draw over(Draw below, Draw above)
+{
+    return [below = std::move(below), above = std::move(above)](QPainter &p) {
+        below(p);
+        above(p);
+    };
+}
+Draw Disc(const QColor &c, double r = 13)
+{
+    return [c, r](QPainter &p) { disc(p, c, r); };
+}
+Draw Star(const QColor &c)
+{
+    return [c](QPainter &p) { star(p, c); };
+}
+Draw Badge(const QColor &c, Draw glyph)
+{
+    return [c, glyph = std::move(glyph)](QPainter &p) { badge(p, c, glyph); };
+}
+const Draw Check = [](QPainter &p) { check(p); };
+const Draw Cross = [](QPainter &p) { cross(p); };
+const Draw Exclamation = [](QPainter &p) { exclamation(p); };
+const Draw Information = [](QPainter &p) { information(p); };
+const Draw Question = [](QPainter &p) { question(p); };
+const Draw Plus = [](QPainter &p) { plus(p); };
+const Draw Minus = [](QPainter &p) { minus(p); };
+const Draw Document = [](QPainter &p) { document(p); };
+const Draw Pencil = [](QPainter &p) { pencil(p); };
+const Draw Floppy = [](QPainter &p) { floppy(p); };
+const Draw ClosedFolder = [](QPainter &p) { folder(p); };
+const Draw Printer = printer;
+const Draw Picture = picture;
+
 // The 77 button pictures, in the order of the button kinds (bkOK first).
 std::vector<Draw> buttonPictures()
 {
     return {
         /* bkOK */ [](QPainter &p) { check(p, Green, 5); },
         /* bkCancel */ [](QPainter &p) { cross(p, Red, 5); },
-        /* bkHelp */
-        [](QPainter &p) {
-            disc(p, Blue);
-            question(p);
-        },
-        /* bkYes */
-        [](QPainter &p) {
-            disc(p, Green);
-            check(p);
-        },
-        /* bkNo */
-        [](QPainter &p) {
-            disc(p, Red);
-            cross(p);
-        },
+        /* bkHelp */ over(Disc(Blue), Question),
+        /* bkYes */ over(Disc(Green), Check),
+        /* bkNo */ over(Disc(Red), Cross),
         /* bkClose */ [](QPainter &p) { door(p); },
         /* bkAbort */
         [](QPainter &p) {
@@ -608,38 +567,14 @@ std::vector<Draw> buttonPictures()
         },
         /* bkBack */ [](QPainter &p) { arrow(p, Blue, 180); },
         /* bkExit */ [](QPainter &p) { door(p); },
-        /* bkDelete */
-        [](QPainter &p) {
-            disc(p, Red);
-            minus(p);
-        },
+        /* bkDelete */ over(Disc(Red), Minus),
         /* bkErase */ [](QPainter &p) { trash(p); },
-        /* bkNew */
-        [](QPainter &p) {
-            disc(p, Green);
-            plus(p);
-        },
-        /* bkEdit */
-        [](QPainter &p) {
-            document(p);
-            pencil(p);
-        },
-        /* bkInfo */
-        [](QPainter &p) {
-            disc(p, Blue);
-            information(p);
-        },
-        /* bkHelpNew */
-        [](QPainter &p) {
-            disc(p, Violet);
-            question(p);
-        },
+        /* bkNew */ over(Disc(Green), Plus),
+        /* bkEdit */ over(Document, Pencil),
+        /* bkInfo */ over(Disc(Blue), Information),
+        /* bkHelpNew */ over(Disc(Violet), Question),
         /* bkColor */ [](QPainter &p) { palette(p); },
-        /* bkQuestion */
-        [](QPainter &p) {
-            disc(p, Teal);
-            information(p);
-        },
+        /* bkQuestion */ over(Disc(Teal), Information),
         /* bkChkMarkGreen */ [](QPainter &p) { check(p, Green, 5.5); },
         /* bkChkMarkYellow */ [](QPainter &p) { check(p, Yellow.darker(110), 5.5); },
         /* bkArrowUp */ [](QPainter &p) { arrow(p, Blue, -90); },
@@ -647,11 +582,7 @@ std::vector<Draw> buttonPictures()
         /* bkArrowLeft */ [](QPainter &p) { arrow(p, Blue, 180); },
         /* bkArrowRight */ [](QPainter &p) { arrow(p, Blue, 0); },
         /* bkPrinter */ [](QPainter &p) { printer(p); },
-        /* bkPrntChoise */
-        [](QPainter &p) {
-            printer(p);
-            badge(p, Blue, [](QPainter &q) { check(q); });
-        },
+        /* bkPrntChoise */ over(Printer, Badge(Blue, Check)),
         /* bkPrntProp */
         [](QPainter &p) {
             printer(p);
@@ -670,18 +601,10 @@ std::vector<Draw> buttonPictures()
         /* bkFont */ [](QPainter &p) { letterA(p, Blue); },
         /* bkArrowTop */ [](QPainter &p) { arrowToBar(p, Blue, -90); },
         /* bkArrowBottom */ [](QPainter &p) { arrowToBar(p, Blue, 90); },
-        /* bkFileNew */
-        [](QPainter &p) {
-            document(p);
-            star(p, Yellow);
-        },
+        /* bkFileNew */ over(Document, Star(Yellow)),
         /* bkFileOpen */ [](QPainter &p) { folder(p, true); },
         /* bkFileSave */ [](QPainter &p) { floppy(p); },
-        /* bkFileAs */
-        [](QPainter &p) {
-            floppy(p);
-            pencil(p);
-        },
+        /* bkFileAs */ over(Floppy, Pencil),
         /* bkUndo */ [](QPainter &p) { curvedArrow(p, Blue, false); },
         /* bkCut */ [](QPainter &p) { scissors(p); },
         /* bkCopy */
@@ -700,40 +623,16 @@ std::vector<Draw> buttonPictures()
         /* bkRedo */ [](QPainter &p) { curvedArrow(p, Blue, true); },
         /* bkRefresh */ [](QPainter &p) { refresh(p, Blue); },
         /* bkAlphaSort */ [](QPainter &p) { sortLines(p); },
-        /* bkFolderNew */
-        [](QPainter &p) {
-            folder(p);
-            star(p, Yellow);
-        },
-        /* bkFolderFind */
-        [](QPainter &p) {
-            folder(p);
-            badge(p, Blue, [](QPainter &q) { check(q); });
-        },
-        /* bkHelpContext */
-        [](QPainter &p) {
-            document(p);
-            badge(p, Blue, [](QPainter &q) { question(q); });
-        },
+        /* bkFolderNew */ over(ClosedFolder, Star(Yellow)),
+        /* bkFolderFind */ over(ClosedFolder, Badge(Blue, Check)),
+        /* bkHelpContext */ over(Document, Badge(Blue, Question)),
         /* bkOptions2 */ [](QPainter &p) { gear(p, Blue); },
         /* bkOptions3 */ [](QPainter &p) { gear(p, Green); },
         /* bkGoBack */ [](QPainter &p) { curvedArrow(p, Green, false); },
         /* bkImage */ [](QPainter &p) { picture(p); },
-        /* bkImageAdd */
-        [](QPainter &p) {
-            picture(p);
-            badge(p, Green, [](QPainter &q) { plus(q); });
-        },
-        /* bkImageDel */
-        [](QPainter &p) {
-            picture(p);
-            badge(p, Red, [](QPainter &q) { minus(q); });
-        },
-        /* bkImageEdit */
-        [](QPainter &p) {
-            picture(p);
-            pencil(p);
-        },
+        /* bkImageAdd */ over(Picture, Badge(Green, Plus)),
+        /* bkImageDel */ over(Picture, Badge(Red, Minus)),
+        /* bkImageEdit */ over(Picture, Pencil),
         /* bkScanner */ [](QPainter &p) { scanner(p); },
         /* bkDblArrowLeft */ [](QPainter &p) { doubleArrow(p, Blue, 180); },
         /* bkDblArrowRight */ [](QPainter &p) { doubleArrow(p, Blue, 0); },
@@ -766,11 +665,7 @@ std::vector<Draw> buttonPictures()
 
 void triangle(QPainter &p, const QColor &c)
 {
-    QPainterPath path;
-    path.moveTo(16, 2.5);
-    path.lineTo(30, 28);
-    path.lineTo(2, 28);
-    path.closeSubpath();
+    const QPainterPath path = outline({ QPointF(16, 2.5), QPointF(30, 28), QPointF(2, 28) });
     fillShape(p, path, c);
 }
 void rounded(QPainter &p, const QColor &c)
@@ -799,39 +694,20 @@ std::vector<Draw> messageSymbols()
             triangle(p, Yellow);
             exclamation(p, Dark, 2.5);
         },
-        [](QPainter &p) {
-            disc(p, Red, 14);
-            cross(p);
-        },
-        [](QPainter &p) {
-            disc(p, Blue, 14);
-            information(p);
-        },
-        [](QPainter &p) {
-            disc(p, Blue, 14);
-            question(p);
-        },
+        over(Disc(Red, 14), Cross),
+        over(Disc(Blue, 14), Information),
+        over(Disc(Blue, 14), Question),
     };
     using Shape = void (*)(QPainter &, const QColor &);
-    using Glyph = void (*)(QPainter &);
     const Shape shapes[] = { [](QPainter &p, const QColor &c) { disc(p, c, 14); }, rounded, shield };
     const QColor colours[] = { Green, Orange, Violet, Teal, Grey };
-    const Glyph glyphs[] = {
-        [](QPainter &p) { check(p); },
-        [](QPainter &p) { exclamation(p); },
-        [](QPainter &p) { information(p); },
-        [](QPainter &p) { question(p); },
-        [](QPainter &p) { cross(p); },
-    };
+    const Draw glyphs[] = { Check, Exclamation, Information, Question, Cross };
     for (const Shape shape : shapes)
         for (const QColor &colour : colours)
             for (int g = 0; g < 5 && symbols.size() < 43; ++g) {
                 if ((g + int(symbols.size())) % 2)
                     continue;
-                symbols.push_back([shape, colour, glyph = glyphs[g]](QPainter &p) {
-                    shape(p, colour);
-                    glyph(p);
-                });
+                symbols.push_back(over([shape, colour](QPainter &p) { shape(p, colour); }, glyphs[g]));
             }
     // Pictures for the rest: the button artwork's everyday subjects.
     const std::vector<Draw> extra = buttonPictures();

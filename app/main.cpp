@@ -1,0 +1,79 @@
+// The program body: the application object, the welcome popup, the main
+// window and the status popup; the message loop; the orderly end.
+#include "HeapTuning.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "TFrmMenue.h"
+#include "TFrmStatus.h"
+#include "TFrmWillkommen.h"
+#include "TProgressLine.h"
+#include "TramvexApplication.h"
+
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    platform::tuneHeapForCatalogue();
+    TramvexApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorva's Tramvex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tramvex"));
+    // Only the exit command ends the program, never a window that closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InitBasics();
+    EnsureSingleInstance(QStringLiteral("Zorva's Tramvex"));
+    if (SingleInstanceExiting)
+        return 0;
+    InitSettings();
+    InstallProgressLine();
+    CommandLineDatabaseFile = StartDatabaseFromParameters(ProgramParameters());
+
+    auto *welcome = new TFrmWillkommen;
+    welcome->show();
+    welcome->repaint();
+
+    auto *form = new TFrmMenue;
+    form->Willkommen = welcome;
+    auto status = std::make_unique<TFrmStatus>();
+    SetFrmStatus(status.get());
+    SetSecondStartHandler([form](const QStringList &) {
+        form->showNormal();
+        form->raise();
+        form->activateWindow();
+    });
+
+    // TVX_CLOSE_AFTER_START_MS: a close request, as the user's click on the
+    // window's close button, that many milliseconds after the start-up has
+    // finished (for tests and timings of the real program).
+    const int closeAfter = qEnvironmentVariableIntValue("TVX_CLOSE_AFTER_START_MS");
+    const bool closeRequested = qEnvironmentVariableIsSet("TVX_CLOSE_AFTER_START_MS");
+    auto *closer = new QTimer(form);
+    closer->setInterval(20);
+    QObject::connect(closer, &QTimer::timeout, form, [form, closer, closeAfter, closeRequested] {
+        if (form->StartState() != TFrmMenue::TStartState::Running)
+            return;
+        closer->stop();
+        // TVX_REPORT_STARTED: one line on the standard output once the main
+        // window shows with its database loaded (for timings of the start).
+        if (qEnvironmentVariableIsSet("TVX_REPORT_STARTED")) {
+            std::fputs("started\n", stdout);
+            std::fflush(stdout);
+        }
+        if (closeRequested)
+            QTimer::singleShot(closeAfter, form, [form] { form->close(); });
+    });
+    closer->start();
+
+    form->StartUp();
+    const int result = app.exec();
+
+    delete form;
+    SetFrmStatus(nullptr);
+    status.reset();
+    DoneSettings();
+    DoneBasics();
+    return result;
+}

@@ -1,0 +1,74 @@
+#include "ShellCommands.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, TCommandHandler> &commands()
+{
+    static QHash<QString, TCommandHandler> list;
+    return list;
+}
+
+TOpenDatabaseHandler openHandler;
+TBackupCheck backupCheck;
+TIndexCheck indexCheck;
+
+} // namespace
+
+void SetCommand(const QString &actionName, TCommandHandler handler)
+{
+    if (handler)
+        commands().insert(actionName, std::move(handler));
+    else
+        commands().remove(actionName);
+}
+
+TCommandHandler Command(const QString &actionName)
+{
+    return commands().value(actionName);
+}
+
+bool CommandInstalled(const QString &actionName)
+{
+    return commands().contains(actionName);
+}
+
+void SetOpenDatabaseHandler(TOpenDatabaseHandler handler)
+{
+    openHandler = std::move(handler);
+}
+
+TOpenDatabaseHandler OpenDatabaseHandler()
+{
+    return openHandler;
+}
+
+void SetBackupCheck(TBackupCheck check)
+{
+    backupCheck = std::move(check);
+}
+
+void CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
+{
+    if (backupCheck)
+        backupCheck(owner, moments);
+}
+
+void SetIndexCheck(TIndexCheck check)
+{
+    indexCheck = std::move(check);
+}
+
+bool RunIndexCheck()
+{
+    return indexCheck ? indexCheck() : false;
+}
+
+void ClearShellCommands()
+{
+    commands().clear();
+    openHandler = nullptr;
+    backupCheck = nullptr;
+    indexCheck = nullptr;
+}

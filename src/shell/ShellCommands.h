@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The main window's commands whose work lives in later libraries (database
+// commands, media and recording commands, backup, exchange, printing, the
+// options dialog, the search windows). Each library installs its handler
+// under the action's name when it starts; until then the action stays
+// disabled, so no menu entry pretends to work.
+using TCommandHandler = std::function<void()>;
+void SetCommand(const QString &actionName, TCommandHandler handler);
+// An empty function when nothing is installed.
+TCommandHandler Command(const QString &actionName);
+bool CommandInstalled(const QString &actionName);
+
+// Opening a database with its dialogs (the database commands). Without a
+// handler the main window opens it itself, without the extra checks.
+using TOpenDatabaseHandler = std::function<void(const QString &folder, const QString &name)>;
+void SetOpenDatabaseHandler(TOpenDatabaseHandler handler);
+TOpenDatabaseHandler OpenDatabaseHandler();
+
+// The automatic-backup check with the moments that apply (1 start or
+// opening, 2 end or closing, 3 after new recordings). Nothing without one.
+using TBackupCheck = std::function<void(QWidget *owner, const QSet<int> &moments)>;
+void SetBackupCheck(TBackupCheck check);
+void CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments);
+
+// The index check and repair of the current database; true when it
+// repaired something. Without one, nothing is repaired.
+using TIndexCheck = std::function<bool()>;
+void SetIndexCheck(TIndexCheck check);
+bool RunIndexCheck();
+
+// Removes every handler (tests).
+void ClearShellCommands();

@@ -1,0 +1,80 @@
+#include "TramvexApplication.h"
+
+#include "TFrmMenue.h"
+#include "TTextPool.h"
+
+#include <QHelpEvent>
+#include <QPalette>
+#include <QToolTip>
+#include <QWidget>
+
+#include <cstdio>
+
+TramvexApplication::TramvexApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    ApplyHintPalette();
+}
+
+bool TramvexApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
+            if (ShowApplicationHint(static_cast<QWidget *>(receiver), static_cast<QHelpEvent *>(event)))
+                return true;
+        }
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+void HandleApplicationException(std::exception_ptr error)
+{
+    if (TFrmMenue *form = FrmMenue()) {
+        form->AppException(error);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "tramvex: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tramvex: unknown failure\n");
+    }
+}
+
+QString ApplicationHintText(const QString &hint)
+{
+    QString text = hint;
+    TextPool().ExpandHint(text);
+    return text;
+}
+
+int ApplicationHintDisplayMs(const QString &text)
+{
+    // The classic desktop keeps a tooltip up for 2.5 seconds; the pool's
+    // factor stretches that, and long texts get a little more to be read.
+    return 2500 * TextPoolHintHidePauseFactor + 40 * int(text.size());
+}
+
+bool ShowApplicationHint(QWidget *widget, QHelpEvent *event)
+{
+    const QString hint = widget->toolTip();
+    if (hint.isEmpty() || (!hint.startsWith(QLatin1Char('#')) && !hint.contains(QLatin1Char('~'))))
+        return false;
+    const QString text = ApplicationHintText(hint);
+    QToolTip::showText(event->globalPos(), text, widget, QRect(), ApplicationHintDisplayMs(text));
+    return true;
+}
+
+void ApplyHintPalette()
+{
+    QPalette palette = QToolTip::palette();
+    const quint32 color = TextPoolHintColor;
+    palette.setColor(QPalette::ToolTipBase,
+        QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(palette);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+class QHelpEvent;
+class QWidget;
+
+// The program's application object. Every event is delivered inside a
+// guard, so no exception crosses the event loop: what escapes a handler goes
+// to the exception handler (the main window's while it exists). Tooltips
+// take their texts from the hint-text pool.
+class TramvexApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TramvexApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Where an exception that no code handled goes; without a main window it is
+// only logged.
+void HandleApplicationException(std::exception_ptr error);
+
+// The program's tooltip of the widget: a "#" hint is looked up in the pool,
+// "~" becomes a line break; shown in the pool's colour for longer than the
+// desktop's default. True when it was shown (or hidden for an empty hint).
+bool ShowApplicationHint(QWidget *widget, QHelpEvent *event);
+// The text and the display time ShowApplicationHint uses.
+QString ApplicationHintText(const QString &hint);
+int ApplicationHintDisplayMs(const QString &text);
+// Gives the tooltips the pool's colour.
+void ApplyHintPalette();

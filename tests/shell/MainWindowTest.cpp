@@ -1,0 +1,781 @@
+#include "TFrmMenue.h"
+
+#include "DatabasePassword.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "DialogSeam.h"
+#include "EConvertError.h"
+#include "EOutOfResources.h"
+#include "ImageButtonKinds.h"
+#include "MediaModel.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "SampleCatalogue.h"
+#include "ShellCommands.h"
+#include "TDlgPassword.h"
+#include "TImgButton.h"
+#include "TMsgMemoryError.h"
+#include "TMyMemIniFile.h"
+#include "TMyTable.h"
+#include "TPartialDate.h"
+#include "TView.h"
+#include "TramvexApplication.h"
+
+#include "testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A view that only records what the main window asks of it.
+class FakeView : public TView
+{
+public:
+    explicit FakeView(int number, QStringList *log)
+        : number(number)
+        , log(log)
+    {
+        form.setWindowTitle(QStringLiteral("Ansicht %1").arg(number));
+    }
+    QWidget *Form() override { return &form; }
+    void ShowView(int page) override { log->append(QStringLiteral("%1 show %2").arg(number).arg(page)); }
+    void SelectPage(int page) override { log->append(QStringLiteral("%1 select %2").arg(number).arg(page)); }
+    void HideView() override { log->append(QStringLiteral("%1 hide").arg(number)); }
+    void DatabaseOpened() override { log->append(QStringLiteral("%1 opened").arg(number)); }
+    void DatabaseClosed() override { log->append(QStringLiteral("%1 closed").arg(number)); }
+    int ActivePage() const override { return page; }
+
+    int number;
+    int page = 0;
+    QStringList *log;
+    QWidget form;
+};
+
+const QStringList LaterCommands
+    = { "AcSuchLeer", "AcSuchFrei", "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
+          "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
+          "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
+          "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen", "MIDruEinrichten" };
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitBasics(QStringList());
+        InitSettings();
+        KnownDatabases.clear();
+        ProgramIni->EraseSection(QStringLiteral("Datenbanken"));
+        SetCurrentDatabase(QString(), QString());
+        CommandLineDatabaseFile.clear();
+        TFrmMenue::SetTerminateHook([this] { ++terminated; });
+        SetBackupCheck([this](QWidget *, const QSet<int> &moments) {
+            QList<int> sorted(moments.begin(), moments.end());
+            std::sort(sorted.begin(), sorted.end());
+            QStringList texts;
+            for (int m : sorted)
+                texts.append(QString::number(m));
+            log.append(QStringLiteral("backup ") + texts.join(QLatin1Char(',')));
+        });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CloseDatabaseFiles();
+        const QString file = ProgramIni->FileName();
+        DoneSettings();
+        QFile::remove(file);
+        KnownDatabases.clear();
+        SetCurrentDatabase(QString(), QString());
+        CommandLineDatabaseFile.clear();
+        ClearShellCommands();
+        for (int n = 1; n <= ViewCount; ++n)
+            RegisterView(n, {});
+        TFrmMenue::SetTerminateHook({});
+        SetPasswordWait({});
+    }
+
+    // A sample database in the temporary folder; its settings file path.
+    QString makeDatabase(const QString &name, int media = 3, int perMedium = 2)
+    {
+        const QString folder = temp.file(name) + "/";
+        MakeSampleCatalogue(folder, name, media, perMedium);
+        SetCurrentDatabase(QString(), QString());
+        return folder + name + ".tx2db";
+    }
+    void knowDatabase(const QString &name)
+    {
+        KnownDatabases.append({ name, temp.file(name) + "/" });
+        ProgramIni->WriteString(QStringLiteral("Datenbanken"), name, temp.file(name) + "/");
+    }
+    void registerViews()
+    {
+        for (int n = 1; n <= ViewCount; ++n)
+            RegisterView(n, [this, n] {
+                auto *view = new FakeView(n, &log);
+                views[n] = view;
+                return view;
+            });
+    }
+    void installCommands()
+    {
+        for (const QString &name : LaterCommands)
+            SetCommand(name, [this, name] { log.append(name); });
+    }
+    void start()
+    {
+        form = std::make_unique<TFrmMenue>();
+        form->StartUpFirstIdle();
+        form->StartUpSecondIdle();
+    }
+    bool enabled(const QString &name) const
+    {
+        if (name == "EdtSchnellSuche")
+            return form->EdtSchnellSuche->isEnabled();
+        QAction *action = form->Action(name);
+        EXPECT_NE(action, nullptr) << name.toStdString();
+        return action && action->isEnabled();
+    }
+
+    testsupport::TempFolder temp;
+    std::unique_ptr<TFrmMenue> form;
+    QStringList log;
+    QHash<int, FakeView *> views;
+    int terminated = 0;
+};
+
+void dropTable(const QString &databaseFile, const char *table)
+{
+    const QString catalogue = QFileInfo(databaseFile).absolutePath() + "/DB/Katalog.DB";
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(catalogue).constData(), &db), SQLITE_OK);
+    const QByteArray sql = QByteArray("DROP TABLE \"") + table + "\"";
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ACommandLineDatabaseOutsideTheKnownListOpensWithoutBeingAdded)
+{
+    makeDatabase("Erste");
+    makeDatabase("Zweite");
+    CommandLineDatabaseFile = makeDatabase("Fremde");
+    knowDatabase("Erste");
+    knowDatabase("Zweite");
+    SetCurrentDatabase(temp.file("Erste") + "/", "Erste");
+    registerViews();
+    DialogAnswers answers;
+    start();
+
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(form->OpenResult, OpenResultOK);
+    EXPECT_EQ(CurrentDBName, "Fremde");
+    EXPECT_NE(DatabaseIni, nullptr);
+    ASSERT_EQ(KnownDatabases.size(), 2);
+    EXPECT_EQ(KnownDatabases[0].Name, "Erste") << "the known list is left as it was";
+    QMenu *switchMenu = form->Menu("MIDBWechseln");
+    ASSERT_EQ(switchMenu->actions().size(), 1) << "the first known entry stays out of the submenu";
+    EXPECT_EQ(switchMenu->actions()[0]->text(), "Zweite");
+    EXPECT_EQ(log, (QStringList { "backup 1,3", "1 show -1" }));
+    EXPECT_EQ(form->ShownView, 1);
+    EXPECT_EQ(form->windowTitle(), MainWindowTitle() + " - Ansicht 1");
+    EXPECT_EQ(form->StatusPanelText(5), "Fremde (" + temp.file("Fremde") + "/)");
+    EXPECT_EQ(form->StartState(), TFrmMenue::TStartState::Running);
+}
+
+TEST_F(MainWindowTest, AnEmptyKnownListRunsTheNewDatabaseCommandAndSaysSoWhenNoneWasMade)
+{
+    const char *const noNewDatabase
+        = "Es wurde KEINE neue Datenbank angelegt!\n\nOhne eine Datenbank kann das Programm\n"
+          "keine Daten verwalten.\n\nBeenden Sie das Programm oder legen\n"
+          "Sie mit \"Datenbank/Neue anlegen ...\"\neine neue, leere Datenbank an!";
+    for (bool installed : { false, true }) {
+        SCOPED_TRACE(installed ? "a new-database command that is cancelled" : "no new-database command yet");
+        log.clear();
+        registerViews();
+        if (installed)
+            SetCommand("AcDBNeue", [this] { log.append("AcDBNeue"); });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        start();
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgNoNewDatabase");
+        EXPECT_EQ(answers.Last().title, "Keine Datenbank!");
+        EXPECT_EQ(answers.Last().text, noNewDatabase);
+        EXPECT_EQ(log, installed ? QStringList { "AcDBNeue" } : QStringList {}) << "no backup check, no view";
+        EXPECT_EQ(form->ShownView, 0);
+        EXPECT_FALSE(enabled("AcMedienVerw"));
+        EXPECT_FALSE(enabled("EdtSchnellSuche"));
+        EXPECT_EQ(form->StatusPanelText(1), "???");
+        EXPECT_TRUE(enabled("AcProgExit"));
+        form.reset();
+        ClearShellCommands();
+    }
+}
+
+TEST_F(MainWindowTest, AFirstStartWithAVersionOneInstallationOffersItsDataForTheNewDatabase)
+{
+    Version1Folder = temp.file("alt") + "/";
+    registerViews();
+    installCommands();
+    SetCommand("AcDBNeue", [this] {
+        log.append("AcDBNeue");
+        SetCurrentDatabase(temp.file("Neu") + "/", "Neu");
+    });
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    start();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgOldImport");
+    EXPECT_EQ(answers.Last().title, "Datenübernahme?");
+    EXPECT_TRUE(answers.Last().text.startsWith("Das Programm hat eine Datenbank einer früheren Version\n"));
+    EXPECT_TRUE(answers.Last().text.endsWith("(Je nach Menge der Daten kann dies einige Minuten dauern!)"));
+    EXPECT_EQ(log, (QStringList { "AcDBNeue", "AcDBConvertTVX1" }));
+    EXPECT_TRUE(form->Action("AcDBConvertTVX1")->isVisible());
+    Version1Folder.clear();
+}
+
+TEST_F(MainWindowTest, AStartDatabaseThatFailsIsReportedClosedAndNeitherBackedUpNorAskedForItsPassword)
+{
+    const QString file = makeDatabase("Kaputt");
+    dropTable(file, "TVX2-Medien");
+    knowDatabase("Kaputt");
+    SetCurrentDatabase(temp.file("Kaputt") + "/", "Kaputt");
+    registerViews();
+    installCommands();
+    DialogAnswers answers;
+    answers.Answer(2); // "&Schließen"
+    start();
+
+    EXPECT_GE(form->OpenResult, 3);
+    ASSERT_EQ(answers.Asked().size(), 1) << "only the open-result dialog, no password prompt";
+    EXPECT_EQ(answers.Last().name, "MsgTabError");
+    EXPECT_EQ(answers.Last().buttons, (QStringList { "&Wiederherstellen", "&Schließen" }));
+    EXPECT_TRUE(answers.Last().text.startsWith("Die Tabelle \"")) << answers.Last().text.toStdString();
+    EXPECT_TRUE(log.isEmpty()) << "no backup check, neither for opening nor for closing: "
+                               << log.join(" | ").toStdString();
+    EXPECT_EQ(DatabaseIni, nullptr) << "the failed database is closed";
+    EXPECT_EQ(CurrentDBFolder, temp.file("Kaputt") + "/")
+        << "it stays the current one for the restore command";
+    EXPECT_EQ(form->StartView, 0);
+    EXPECT_EQ(form->ShownView, 0);
+    EXPECT_FALSE(enabled("AcMedienVerw"));
+    EXPECT_TRUE(enabled("AcDBRestore"));
+}
+
+TEST_F(MainWindowTest, AMissingStartDatabaseCanBeForgottenAndTheNewDatabaseCommandFollows)
+{
+    const QString folder = temp.file("Weg") + "/";
+    QDir().mkpath(folder);
+    {
+        QFile settings(folder + "Weg.tx2db");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Medien-Nummern]\nZiffern=3\n");
+    }
+    makeDatabase("Andere");
+    knowDatabase("Weg");
+    knowDatabase("Andere");
+    SetCurrentDatabase(folder, "Weg");
+    registerViews();
+    SetCommand("AcDBNeue", [this] { log.append("AcDBNeue"); });
+    DialogAnswers answers;
+    answers.Answer(4, true); // "&Neue Datenbank", with "remove the hints" ticked
+    answers.Answer(mrOk);
+    start();
+
+    EXPECT_EQ(form->OpenResult, OpenResultNotFound);
+    ASSERT_EQ(answers.Asked().size(), 2);
+    const AskedDialog &asked = answers.Asked()[0];
+    EXPECT_EQ(asked.name, "DlgNoDatabase");
+    EXPECT_EQ(asked.title, "Datenbank nicht gefunden!");
+    EXPECT_EQ(asked.text,
+        "Die Datenbank \"Weg\" kann in dem erwarteten Verzeichnis \n\"" + folder
+            + "\" \nnicht gefunden werden!");
+    EXPECT_EQ(asked.buttons,
+        (QStringList { "&suchen", "&wiederherstellen", "&Andere Datenbank", "&Neue Datenbank" }));
+    EXPECT_TRUE(asked.hasCheckBox);
+    EXPECT_EQ(answers.Asked()[1].name, "MsgNoNewDatabase");
+    ASSERT_EQ(KnownDatabases.size(), 1);
+    EXPECT_EQ(KnownDatabases[0].Name, "Andere");
+    EXPECT_FALSE(QFile::exists(folder + "Weg.tx2db"));
+    EXPECT_TRUE(QDir(folder).exists()) << "the folder itself stays";
+    EXPECT_TRUE(CurrentDBFolder.isEmpty());
+    EXPECT_EQ(log, QStringList { "AcDBNeue" });
+}
+
+TEST_F(MainWindowTest, StoredStartViewZeroShowsTheMediaWindowWhenTheDatabaseOpens)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    ProgramIni->WriteInteger("Optionen", "Ansicht", 0);
+    registerViews();
+    DialogAnswers answers;
+    start();
+    EXPECT_EQ(form->StartView, 1);
+    EXPECT_EQ(form->ShownView, 1);
+    EXPECT_TRUE(form->Action("AcMedienVerw")->isChecked());
+    EXPECT_TRUE(form->ToolButton("TBMedienVerw")->isChecked());
+}
+
+TEST_F(MainWindowTest, AStartViewWhoseWindowDoesNotExistYetShowsNoView)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    ProgramIni->WriteInteger("Optionen", "Ansicht", 5);
+    DialogAnswers answers;
+    start();
+    EXPECT_EQ(form->ShownView, 0);
+    EXPECT_FALSE(enabled("AcStatistik"));
+    EXPECT_FALSE(form->ToolButton("TBStatistik")->isEnabled());
+    EXPECT_NE(DatabaseIni, nullptr);
+}
+
+TEST_F(MainWindowTest, ARefusedPasswordClosesTheDatabaseAndTheProgramRunsOnWithoutIt)
+{
+    makeDatabase("Geheim");
+    knowDatabase("Geheim");
+    SetCurrentDatabase(temp.file("Geheim") + "/", "Geheim");
+    OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    SetDatabasePassword("Rosebud");
+    CloseDatabaseFiles();
+    registerViews();
+    SetPasswordWait([](int) {});
+
+    DialogAnswers answers;
+    answers.Answer(mrOk); // the wrong-password message
+    bool prompted = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *prompt = qobject_cast<TDlgPassword *>(QApplication::activeModalWidget());
+        if (!prompt)
+            return;
+        poll.stop();
+        prompted = true;
+        prompt->EdtPassword->setText("falsch");
+        QTest::mouseClick(prompt->BtnOK, Qt::LeftButton);
+        EXPECT_TRUE(prompt->isVisible()) << "a wrong entry keeps the prompt";
+        QTest::mouseClick(prompt->BtnCancel, Qt::LeftButton);
+    });
+    poll.start();
+    start();
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(DatabaseIni, nullptr);
+    EXPECT_EQ(form->ShownView, 0);
+    EXPECT_FALSE(enabled("AcMedienVerw"));
+    EXPECT_FALSE(enabled("EdtSchnellSuche"));
+    EXPECT_EQ(form->StatusPanelText(5), "");
+    EXPECT_EQ(terminated, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(log, (QStringList { "backup 1,3", "backup 2,3" }));
+}
+
+TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
+{
+    form = std::make_unique<TFrmMenue>();
+    const QString severe = "Es wird empfohlen, das Programm zu beenden!";
+    struct Case
+    {
+        std::function<void()> raise;
+        const char *name;
+        const char *title;
+        QString text;
+    };
+    const QList<Case> cases = {
+        { [] { throw EConvertError("'12a' ist kein gültiger Integerwert"); }, "MsgMaskError",
+            "Falsche Eingabe!",
+            "Bei der Eingabe ist folgender Fehler aufgetreten:\n'12a' ist kein gültiger Integerwert" },
+        { [] { throw EDatabaseError("Feld 'Titel' ist zu lang"); }, "MsgException",
+            "Schwerer Programm-Fehler",
+            "Im Programm trat folgender Fehler auf:\nFeld 'Titel' ist zu lang\n\n" + severe },
+        { [] { throw std::runtime_error("Listenindex überschreitet das Maximum (3)"); }, "MsgException",
+            "Schwerer Programm-Fehler",
+            "Im Programm trat folgender Fehler auf:\nListenindex überschreitet das Maximum (3)\n\n"
+                + severe },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        try {
+            c.raise();
+        } catch (...) {
+            form->AppException(std::current_exception());
+        }
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, c.name);
+        EXPECT_EQ(answers.Last().title, c.title);
+        EXPECT_EQ(answers.Last().text, c.text);
+    }
+    EXPECT_EQ(terminated, 0) << "the program goes on";
+}
+
+TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    installCommands();
+    DialogAnswers answers;
+    start();
+    ASSERT_NE(DatabaseIni, nullptr);
+
+    QStringList steps;
+    SetIndexCheck([&] {
+        steps.append("check");
+        return true;
+    });
+    SetOpenDatabaseHandler([&](const QString &folder, const QString &name) {
+        QList<TMyTable *> open;
+        GetActiveTables(open);
+        steps.append(QStringLiteral("open %1 with %2 tables open, settings %3")
+                         .arg(name)
+                         .arg(open.size())
+                         .arg(DatabaseIni ? "open" : "closed"));
+        EXPECT_EQ(folder, temp.file("Filme") + "/");
+    });
+    answers.Answer(1); // "&Index überprüfen"
+    form->AppException(
+        std::make_exception_ptr(ETabError(2, "TVX2-Aufnahmen", QString(), "Index beschädigt")));
+    ASSERT_EQ(answers.Asked().size(), 1);
+    const AskedDialog &asked = answers.Last();
+    EXPECT_EQ(asked.name, "DlgTabError");
+    EXPECT_EQ(asked.title, "Datenbank-Fehler!");
+    EXPECT_EQ(asked.buttons, (QStringList { "&Index überprüfen", "&Wiederherstellen", "&Schließen" }));
+    EXPECT_TRUE(asked.text.startsWith("Im Programm trat folgender Fehler auf:\nIndex beschädigt\n\nTabelle:  "
+                                      "TVX2-Aufnahmen\n\nEventuell liegt dies an einem beschädigten Index"));
+    EXPECT_EQ(steps, (QStringList { "check", "open Filme with 0 tables open, settings closed" }));
+
+    // "&Wiederherstellen" runs the restore command, "&Schließen" nothing.
+    log.clear();
+    answers.Answer(2);
+    form->AppException(std::make_exception_ptr(ETabError(0, "TVX2-Medien", QString(), "x")));
+    answers.Answer(3);
+    form->AppException(std::make_exception_ptr(ETabError(0, "TVX2-Medien", QString(), "x")));
+    EXPECT_EQ(log, QStringList { "AcDBRestore" });
+}
+
+TEST_F(MainWindowTest, RunningOutOfMemoryGivesBackTheReserveShowsTheMemoryWindowAndEnds)
+{
+    struct Case
+    {
+        std::exception_ptr error;
+        QString advice;
+    };
+    const QList<Case> cases = {
+        { std::make_exception_ptr(std::bad_alloc()),
+            "Beenden Sie andere (laufende) Programme oder erweitern Sie "
+            "Ihren Arbeitsspeicher." },
+        { std::make_exception_ptr(EOutOfResources("Zu wenig Systemressourcen")),
+            "Beenden Sie andere (laufende) Programme." },
+    };
+    for (const Case &c : cases) {
+        form = std::make_unique<TFrmMenue>();
+        terminated = 0;
+        EXPECT_EQ(form->MemoryReserveSize(), 10240);
+        EXPECT_EQ(form->SpareLabelCount(), 10);
+        QString shownAdvice;
+        int reserveWhileShown = -1;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *window = qobject_cast<TMsgMemoryError *>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            poll.stop();
+            shownAdvice = window->TxtMessage2->text();
+            reserveWhileShown = int(form->MemoryReserveSize());
+            window->reject();
+        });
+        poll.start();
+        form->AppException(c.error);
+        EXPECT_EQ(shownAdvice, c.advice);
+        EXPECT_EQ(reserveWhileShown, 0) << "the reserve is given back before the window shows";
+        EXPECT_EQ(form->SpareLabelCount(), 0);
+        EXPECT_EQ(form->MemoryReserveSize(), 1024);
+        EXPECT_EQ(terminated, 1);
+    }
+}
+
+TEST_F(MainWindowTest, ExitAsksOnlyWithTheOptionAndAClosingViewBlocksTheWindowsClose)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    start();
+    ASSERT_EQ(form->ShownView, 1);
+
+    ProgramOptions.ConfirmExit = true;
+    answers.Answer(mrNo);
+    EXPECT_FALSE(form->ConfirmExitProgram());
+    EXPECT_EQ(answers.Last().name, "DlgExitProgram");
+    EXPECT_EQ(answers.Last().title, "Programm beenden");
+    EXPECT_EQ(answers.Last().text, "Wollen Sie die Anwendung wirklich beenden?");
+    EXPECT_EQ(answers.Last().defaultButton, 2);
+    EXPECT_NE(DatabaseIni, nullptr) << "No keeps the database open";
+    EXPECT_EQ(terminated, 0);
+
+    // While a view has switched the actions off, the window does not close.
+    form->EnableActions(false);
+    const qsizetype asked = answers.Asked().size();
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(answers.Asked().size(), asked);
+    form->EnableActions(true);
+    EXPECT_TRUE(enabled("AcProgExit"));
+    EXPECT_TRUE(enabled("AcMedienVerw"));
+
+    ProgramOptions.ConfirmExit = false;
+    log.clear();
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(answers.Asked().size(), asked) << "no question without the option";
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(DatabaseIni, nullptr);
+    EXPECT_EQ(form->ShownView, 1) << "the view number reaches the settings";
+    EXPECT_EQ(log, (QStringList { "1 hide", "backup 2,3" }));
+
+    ProgramOptions.ConfirmExit = true;
+    answers.Answer(mrYes);
+    EXPECT_TRUE(form->ConfirmExitProgram());
+    EXPECT_EQ(terminated, 2);
+}
+
+TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndRestoredAtTheNextStart)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    start();
+    form->setGeometry(40, 50, 990, 700);
+    form->ToolButton("TBQuickInfo")->setChecked(true);
+    form->SpLeft->setSizes({ 310, 600 });
+    QApplication::processEvents();
+    const int leftWidth = form->PnLeft->width();
+    form->ShowViewNumber(ViewOrganisieren, 2);
+    form.reset();
+
+    EXPECT_EQ(ProgramIni->ReadInteger("Optionen", "Ansicht", -1), 2);
+    EXPECT_EQ(ProgramIni->ReadInteger("Status", "PnLeft", -1), leftWidth);
+    EXPECT_TRUE(ProgramIni->ReadBool("Status", "QuickInfo", false));
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinWidth", -1), 990);
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinHeight", -1), 700);
+
+    CloseDatabaseFiles();
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    log.clear();
+    start();
+    EXPECT_EQ(form->ShownView, 2);
+    EXPECT_EQ(form->size(), QSize(990, 700));
+    EXPECT_TRUE(form->ToolButton("TBQuickInfo")->isChecked());
+    EXPECT_TRUE(form->PnLeft->isVisibleTo(form.get()));
+    EXPECT_EQ(form->PnLeft->property("StoredWidth").toInt(), leftWidth);
+}
+
+TEST_F(MainWindowTest, ActionsFollowTheDatabaseAndItsRecordings)
+{
+    const QStringList titleActions = { "AcSuchen", "MnSuchen", "AcDrucken", "MnDrucken", "AcStatistik",
+        "MnStatistik", "AcOrgaMedien", "AcOrgaAufnahmen", "AcOrgaProjekte", "AcOrgaStandorte", "AcSuchFrei",
+        "AcSuchLeer", "AcDBExportieren" };
+    const QStringList databaseActions = { "AcMedienVerw", "MnMedienVerw", "AcOrganisieren", "MnOrganisieren",
+        "AcVorgaben", "MnVorgaben", "AcExOptionen", "AcExVerleihVerw", "AcDBRestore", "AcDBAutoBackup",
+        "AcDBBackup", "TBMediumNeu", "EdtSchnellSuche", "AcDBUmbenennen", "AcDBKopieren", "AcDBVerschieben",
+        "AcDBKomprimieren", "AcDBLoeschen" };
+    struct Case
+    {
+        const char *name;
+        int recordingsPerMedium;
+    };
+    // With a version-1 installation, so that its takeover entry is visible.
+    Version1Folder = temp.file("alt") + "/";
+    for (const Case &c : { Case { "Leer", 0 }, Case { "Voll", 2 } }) {
+        SCOPED_TRACE(c.name);
+        makeDatabase(c.name, 3, c.recordingsPerMedium);
+        KnownDatabases.clear();
+        knowDatabase(c.name);
+        SetCurrentDatabase(temp.file(c.name) + "/", c.name);
+        registerViews();
+        installCommands();
+        DialogAnswers answers;
+        start();
+        const bool titles = c.recordingsPerMedium > 0;
+        for (const QString &name : titleActions)
+            EXPECT_EQ(enabled(name), titles) << name.toStdString();
+        EXPECT_EQ(enabled("AcDBImportieren"), !titles);
+        EXPECT_EQ(enabled("AcDBConvertTVX1"), !titles);
+        for (const QString &name : databaseActions)
+            EXPECT_TRUE(enabled(name)) << name.toStdString();
+        for (const char *name : { "AcOrgaStichworte", "AcOrgaPersonen", "AcOrgaKlasse" })
+            EXPECT_TRUE(enabled(name)) << name << " stays with the organizing window";
+        EXPECT_EQ(form->StatusPanelText(0), "Medien:");
+        EXPECT_EQ(form->StatusPanelText(1), QString::number(MediaByLfdNr().Count()));
+        EXPECT_EQ(form->StatusPanelText(2), "Titel:");
+        EXPECT_EQ(form->StatusPanelText(3), QString::number(3 * c.recordingsPerMedium));
+        EXPECT_EQ(form->StatusPanelText(4), "Datenbank:");
+
+        form->CloseDatabase(false);
+        for (const char *name :
+            { "AcDrucken", "AcSuchen", "AcSuchFrei", "AcSuchLeer", "AcMedienVerw", "AcOrganisieren",
+                "AcStatistik", "AcVorgaben", "AcExOptionen", "AcExVerleihVerw", "AcDBAutoBackup",
+                "AcDBBackup", "AcDBUmbenennen", "AcDBKopieren", "AcDBVerschieben", "AcDBKomprimieren",
+                "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren", "AcDBConvertTVX1", "TBMediumNeu",
+                "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen", "EdtSchnellSuche" })
+            EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(enabled("AcDBRestore")) << "a database was chosen";
+        EXPECT_EQ(form->StatusPanelText(1), "???");
+        EXPECT_EQ(form->StatusPanelText(3), "???");
+        EXPECT_EQ(form->StatusPanelText(5), "");
+        form.reset();
+        ClearShellCommands();
+        SetBackupCheck({});
+    }
+    Version1Folder.clear();
+}
+
+TEST_F(MainWindowTest, CommandsAndViewsOfLaterLibrariesStayDisabledUntilTheyExist)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    DialogAnswers answers;
+    start();
+    ASSERT_NE(DatabaseIni, nullptr);
+    for (const QString &name : LaterCommands)
+        EXPECT_FALSE(enabled(name)) << name.toStdString();
+    for (const char *name : { "AcMedienVerw", "AcOrganisieren", "AcSuchen", "AcDrucken", "AcStatistik",
+             "AcExVerleihVerw", "AcVorgaben", "AcDruStarten" })
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(enabled("AcProgExit"));
+    EXPECT_TRUE(enabled("MIHilfeInfo"));
+    EXPECT_TRUE(enabled("EdtSchnellSuche"));
+}
+
+TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    installCommands();
+    DialogAnswers answers;
+    start();
+    CurrentMedium = MediaInNumberOrder().Count() > 0 ? MediaInNumberOrder().Item<TMediumInfo>(0) : nullptr;
+    ASSERT_NE(CurrentMedium, nullptr);
+    form->setProperty("TitleShown", true);
+    struct Case
+    {
+        int view;
+        int page;
+        bool newTitle, titles, print;
+    };
+    const Case cases[] = { { 1, 0, true, true, false }, { 2, 0, true, true, true },
+        { 2, 1, true, true, true }, { 2, 2, false, true, false }, { 2, 3, true, true, false },
+        { 2, 5, false, true, false }, { 2, -1, false, false, false }, { 3, 0, false, true, false },
+        { 4, 0, false, false, true }, { 5, 0, false, false, false }, { 7, 0, false, false, false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("view %1 page %2").arg(c.view).arg(c.page).toStdString());
+        form->ShowViewNumber(c.view, c.page);
+        if (views.contains(c.view)) {
+            views[c.view]->page = c.page;
+            form->UpdateToolButtons();
+        }
+        EXPECT_EQ(enabled("TBTitelNeu"), c.newTitle);
+        EXPECT_EQ(enabled("TBTitelInfo"), c.titles);
+        EXPECT_EQ(enabled("TBTitelAendern"), c.titles);
+        EXPECT_EQ(enabled("TBTitelLoeschen"), c.titles);
+        EXPECT_EQ(enabled("AcDruStarten"), c.print);
+    }
+}
+
+TEST_F(MainWindowTest, ShowingAViewAgainSelectsItsPageAndSwitchingHidesTheOldOne)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    start();
+    log.clear();
+    form->Action("AcOrgaProjekte")->trigger();
+    form->Action("AcOrgaStandorte")->trigger();
+    form->Action("AcMedienVerw")->trigger();
+    form->Action("AcMedienVerw")->trigger();
+    EXPECT_EQ(log, (QStringList { "2 show 2", "1 hide", "2 select 3", "1 show -1", "2 hide" }));
+    EXPECT_EQ(views[2]->form.parent(), nullptr);
+    EXPECT_EQ(views[1]->form.parentWidget(), form->PnMain);
+    EXPECT_TRUE(form->Action("AcMedienVerw")->isChecked());
+    EXPECT_FALSE(form->Action("AcOrganisieren")->isChecked());
+
+    log.clear();
+    form->CloseDatabase(false);
+    EXPECT_EQ(log, (QStringList { "2 closed", "1 hide", "backup 2,3" }));
+    EXPECT_EQ(form->ShownView, 0);
+    EXPECT_EQ(form->windowTitle(), MainWindowTitle());
+}
+
+TEST_F(MainWindowTest, UserInputRestartsTheInactivityTimer)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    DialogAnswers answers;
+    start();
+    EXPECT_EQ(form->Timer1->interval(), 300000);
+    EXPECT_TRUE(form->Timer1->isActive());
+    form->Timer1->stop();
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form->PnMain, &move);
+    EXPECT_TRUE(form->Timer1->isActive());
+    form->Timer1Timer();
+    EXPECT_FALSE(form->Timer1->isActive()) << "the packing waits for the next input";
+}
+
+TEST_F(MainWindowTest, ADateParameterSetsTheDisplayFormatOfPartialDates)
+{
+    const QString before = PartialDateDisplayFormat;
+    InitBasics({ "/date=yyyy-MM-dd" });
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    start();
+    EXPECT_EQ(PartialDateDisplayFormat, "yyyy-MM-dd");
+    PartialDateDisplayFormat = before;
+    InitBasics(QStringList());
+}
+
+TEST(ApplicationHints, PooledHintsAndLineBreaks)
+{
+    EXPECT_NE(ApplicationHintText("#BtnOK"), "#BtnOK");
+    EXPECT_FALSE(ApplicationHintText("#BtnOK").isEmpty());
+    EXPECT_EQ(ApplicationHintText("Erste~Zweite"), "Erste\nZweite");
+    EXPECT_GT(ApplicationHintDisplayMs("kurz"), 10000);
+}
+
+TEST(CommandLine, TheFirstParameterNamesTheDatabaseWhenItHoldsTheExtension)
+{
+    EXPECT_EQ(StartDatabaseFromParameters({ "/daten/Filme.TX2DB", "-Debug" }), "/daten/Filme.TX2DB");
+    EXPECT_EQ(StartDatabaseFromParameters({ "-Debug", "/daten/Filme.tx2db" }), "");
+    EXPECT_EQ(StartDatabaseFromParameters({}), "");
+}

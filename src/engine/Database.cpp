@@ -7,6 +7,7 @@
 #include "Table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,20 @@
 namespace engine {
 
 namespace {
+
+// Opening a catalogue reads nearly all of it (every recording, every
+// medium), page by page in b-tree order. Asking the system for the whole
+// file at once lets it read ahead in large requests while the tables open,
+// instead of waiting for each page in turn. Only a hint: nothing fails
+// without it.
+void askForTheWholeFile(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
+}
 
 // Marks a catalogue file as ours ("TVX2"), so that any other SQLite file
 // reads as a foreign file instead of an empty catalogue.
@@ -297,6 +312,7 @@ Database::Database(const QString &folder, Mode mode)
     const auto writable
         = [](const QFileInfo &fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); };
     m_readOnly = made.exists() && (!writable(made) || !writable(QFileInfo(folder)));
+    askForTheWholeFile(file);
     m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, false);
     try {
         if (!m_readOnly) {

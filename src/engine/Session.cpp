@@ -112,9 +112,16 @@ QByteArray Session::newSalt()
 
 QByteArray Session::hashPassword(const QString &password, const QByteArray &salt)
 {
+    // Each round hashes the salt and the last digest; one hash object and
+    // one digest buffer serve every round, so a round allocates nothing.
+    QCryptographicHash round(QCryptographicHash::Sha256);
     QByteArray digest = salt + password.toUtf8();
-    for (int i = 0; i < hashRounds; ++i)
-        digest = QCryptographicHash::hash(salt + digest, QCryptographicHash::Sha256);
+    for (int i = 0; i < hashRounds; ++i) {
+        round.reset();
+        round.addData(salt);
+        round.addData(digest);
+        digest = round.result();
+    }
     return digest;
 }
 

@@ -915,7 +915,11 @@ QString Table::asString(int i) const
         if (cell.type == SQLITE_NULL)
             return {};
     }
-    const QVariant v = value(i);
+    return textOfValue(value(i));
+}
+
+QString textOfValue(const QVariant &v)
+{
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double)

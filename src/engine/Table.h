@@ -202,4 +202,7 @@ private:
     std::uint64_t m_countStamp = 0;
 };
 
+// A value as asString gives it: numbers as German text, null as empty.
+QString textOfValue(const QVariant &value);
+
 } // namespace engine

@@ -72,6 +72,9 @@ public:
 
     bool Sorted() const { return m_sorted; }
     void SetSorted(bool sorted);
+    // Sorted again without sorting: for a caller that knows the items are
+    // in strict order already.
+    void MarkSorted() { m_sorted = HasComparer(); }
     void Resort();
     bool SortWith(TSortCompare compare, intptr_t userValue);
     bool SortWithMethod(const TSortCompareMethod &compare, intptr_t userValue);

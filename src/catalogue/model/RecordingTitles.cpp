@@ -13,30 +13,38 @@
 
 namespace {
 
-// The length of the articles cache's first entry with which the text
-// begins, its blank included; 0 when none. The text is lowered (locale) for
-// the comparison, the entries are compared as stored.
-qsizetype ArticleLength(const QString &text)
+// The length of the first entry with which the text begins, its blank
+// included; 0 when none. The text is lowered (locale) for the comparison,
+// only as far as the entries reach; the entries are compared as stored.
+template<class Entries, class NameOf>
+qsizetype ArticleLengthOf(const Entries &entries, int count, NameOf nameOf, QStringView text)
 {
-    if (!ArtikelLookup || text.isEmpty())
+    if (text.isEmpty() || count == 0)
         return 0;
-    // Only the beginning of the text can match: lower just that much.
     constexpr qsizetype prefixSize = 32;
     QChar prefix[prefixSize];
     const qsizetype lowered = std::min(text.size(), prefixSize);
     for (qsizetype i = 0; i < lowered; ++i)
         prefix[i] = text[i].toLower();
     const QStringView start(prefix, lowered);
-    const int count = ArtikelLookup->Count();
     for (int i = 0; i < count; ++i) {
-        const QString &entry = ArtikelLookup->Items(i)->Name;
+        const QString &entry = nameOf(entries, i);
         const qsizetype length = entry.size();
         if (length == 0 || length > text.size())
             continue;
-        if (length <= lowered ? start.startsWith(entry) : text.toLower().startsWith(entry))
+        if (length <= lowered ? start.startsWith(entry) : text.toString().toLower().startsWith(entry))
             return length;
     }
     return 0;
+}
+
+qsizetype ArticleLength(const QString &text)
+{
+    if (!ArtikelLookup)
+        return 0;
+    return ArticleLengthOf(
+        ArtikelLookup, ArtikelLookup->Count(),
+        [](TLookupClass *cache, int i) -> const QString & { return cache->Items(i)->Name; }, text);
 }
 
 // Texts of the title list's order without building them when the title
@@ -61,8 +69,10 @@ int CompareTitleKeys(QStringView a, QStringView b)
 
 bool HasLineBreaks(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c == QLatin1Char('|') || c == QLatin1Char('\r'))
+    const ushort *c = text.utf16();
+    const ushort *end = c + text.size();
+    for (; c != end; ++c) {
+        if (*c == u'|' || *c == u'\r')
             return true;
     }
     return false;
@@ -88,6 +98,41 @@ QStringView TitleKey(const TAufnInfo *r, QString &buffer)
 }
 
 } // namespace
+
+qsizetype ArticleLength(const QStringList &paddedArticles, QStringView text)
+{
+    return ArticleLengthOf(
+        paddedArticles, int(paddedArticles.size()),
+        [](const QStringList &list, int i) -> const QString & { return list[i]; }, text);
+}
+
+QStringList PaddedArticles()
+{
+    QStringList names;
+    if (!ArtikelLookup)
+        return names;
+    const int count = ArtikelLookup->Count();
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << ArtikelLookup->Items(i)->Name;
+    return names;
+}
+
+QString TitleOrderKey(const QString &article, const QString &title, bool titleSort)
+{
+    QString key = JoinTitle(article, title, titleSort);
+    return HasLineBreaks(key) ? ToSingleLine(key) : key;
+}
+
+bool HasTitleLineBreaks(const QString &text)
+{
+    return HasLineBreaks(text);
+}
+
+int CompareTitleOrderKeys(QStringView a, QStringView b)
+{
+    return CompareTitleKeys(a, b);
+}
 
 void SplitArticle(QString &&text, QString &article, QString &title)
 {
@@ -118,8 +163,11 @@ void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordi
     std::vector<Keyed> keyed;
     keyed.reserve(recordings.size());
     std::vector<char16_t> keys;
-    keys.reserve(recordings.size() * 32);
+    qsizetype total = 0;
     QString buffer;
+    for (TAufnInfo *r : recordings)
+        total += TitleKey(r, buffer).size();
+    keys.reserve(size_t(total));
     for (TAufnInfo *r : recordings) {
         const QStringView key = TitleKey(r, buffer);
         keyed.push_back({ qsizetype(keys.size()), key.size(), r });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -31,3 +33,14 @@ void SplitArticle(QString &&text, QString &article, QString &title);
 // Enters the recordings into the title list in its order, sorting them
 // once. Equal titles keep their order in the vector.
 void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordings);
+
+// The same for a reader that works apart from the articles cache: the
+// cache's (padded) entries, copied, and the article's length with its blank
+// in the text (0 when none).
+QStringList PaddedArticles();
+qsizetype ArticleLength(const QStringList &paddedArticles, QStringView text);
+// The text the title list sorts a recording by, and that order.
+QString TitleOrderKey(const QString &article, const QString &title, bool titleSort);
+int CompareTitleOrderKeys(QStringView a, QStringView b);
+// Whether the text holds a line break of the stored kinds ("|", "\r").
+bool HasTitleLineBreaks(const QString &text);

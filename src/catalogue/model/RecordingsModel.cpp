@@ -12,6 +12,7 @@
 #include "MediaModel.h"
 #include "ModelTables.h"
 #include "ProgressIndicator.h"
+#include "RecordingRowReader.h"
 #include "RecordingTitles.h"
 #include "StringHelpers.h"
 #include "TKategorie.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -38,7 +40,39 @@ struct RecordingLists
     TSortList byNumber { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
     TSortList byTitle { CompareRecordingTitles, false, nullptr, ListDisplayName };
     TSortList orphans { CompareByLfdNr<TAufnInfo>, true, DeleteRecord<TAufnInfo>, ListDisplayName };
+    // The title list while the reader still sorts it after loading: its
+    // recordings (by sequence of reading) and which of them it lists. It is
+    // filled on first use, so nobody ever sees it half built.
+    std::unique_ptr<RecordingRowReader> titleSorter;
+    std::vector<TAufnInfo *> read;
+    std::vector<bool> listed;
 };
+
+// The reader started while the rest of the catalogue loads.
+std::unique_ptr<RecordingRowReader> &StartedReader()
+{
+    static std::unique_ptr<RecordingRowReader> reader;
+    return reader;
+}
+
+void FinishTitleList(RecordingLists &lists)
+{
+    if (!lists.titleSorter)
+        return;
+    const std::unique_ptr<RecordingRowReader> sorter = std::move(lists.titleSorter);
+    std::vector<TAufnInfo *> read = std::move(lists.read);
+    std::vector<bool> listed = std::move(lists.listed);
+    const std::vector<std::uint32_t> order = sorter->titleOrder();
+    const bool empty = lists.byTitle.Count() == 0;
+    for (const std::uint32_t sequence : order) {
+        if (!listed[sequence])
+            continue;
+        if (empty)
+            lists.byTitle.Insert(lists.byTitle.Count(), read[sequence]);
+        else
+            lists.byTitle.Add(read[sequence]);
+    }
+}
 
 std::unique_ptr<RecordingLists> &Lists()
 {
@@ -243,7 +277,9 @@ TSortList &RecordingsByLfdNr()
 
 TSortList &RecordingsByTitle()
 {
-    return ListsOrEmpty().byTitle;
+    RecordingLists &lists = ListsOrEmpty();
+    FinishTitleList(lists);
+    return lists.byTitle;
 }
 
 TSortList &OrphanRecordings()
@@ -285,8 +321,10 @@ void CreateRecordingLists()
 
 void FreeRecordingLists()
 {
+    StartedReader().reset();
     if (!Lists())
         return;
+    Lists()->titleSorter.reset();
     // The media outlive their recordings for a moment while a database
     // closes; their lists must not point at freed records meanwhile.
     const TSortList &media = MediaByLfdNr();
@@ -298,7 +336,11 @@ void FreeRecordingLists()
     Lists().reset();
 }
 
-void LoadRecordings()
+namespace {
+
+// The rows as the table object reads them: within a transaction, whose
+// rows no other connection sees.
+void LoadRecordingsByCursor()
 {
     RecordingLists &lists = ListsOrEmpty();
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
@@ -417,6 +459,160 @@ void LoadRecordings()
     finish();
 }
 
+} // namespace
+
+void StartReadingRecordings()
+{
+    StartedReader().reset();
+    // Whatever keeps the reader from starting is for LoadRecordings to
+    // meet and report, as it always did.
+    try {
+        TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+        if (table->database()->transactionDepth() > 0)
+            return;
+        StartedReader() = std::make_unique<RecordingRowReader>(
+            *table->database(), PaddedArticles(), DatabaseSettings.TitleSort);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &) {
+        StartedReader().reset();
+    }
+}
+
+void StopReadingRecordings()
+{
+    StartedReader().reset();
+}
+
+void LoadRecordings()
+{
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    ModelTableByKey(TableNames::AufnDateien);
+    std::unique_ptr<RecordingRowReader> reader = std::move(StartedReader());
+    if (table->database()->transactionDepth() > 0)
+        reader.reset();
+    else if (!reader) {
+        try {
+            reader = std::make_unique<RecordingRowReader>(
+                *table->database(), PaddedArticles(), DatabaseSettings.TitleSort);
+        } catch (const std::system_error &) {
+            // No thread to be had: the table object reads them.
+        }
+    }
+    if (!reader) {
+        LoadRecordingsByCursor();
+        return;
+    }
+
+    RecordingLists &lists = ListsOrEmpty();
+    FinishTitleList(lists);
+    ProgressLine->Start(int(table->recordCount()));
+
+    // No list is kept sorted row by row: the list by number takes the rows
+    // in their (number) order, the title list is sorted by the reader, the
+    // media's lists only when their rows did not come in their order, and
+    // each medium's occupancy is computed once, without telling the views.
+    lists.orphans.SetSorted(false);
+    std::vector<TAufnInfo *> read;
+    std::vector<bool> listed;
+    std::vector<TMediumInfo *> touched;
+    TMediumInfo *medium = nullptr;
+    int mediumNumber = std::numeric_limits<int>::min();
+    TMediumInfo *pseudo = PseudoMedium();
+
+    const auto finish = [&](bool complete) {
+        lists.orphans.SetSorted(true);
+        for (TMediumInfo *m : touched) {
+            // Rows in number order are usually in position order too.
+            const TSortList &list = m->AufnListe;
+            bool ordered = true;
+            for (int i = 1; ordered && i < list.Count(); ++i)
+                ordered = CompareRecordingPositions(list.Items(i - 1), list.Items(i), 0) < 0;
+            if (ordered)
+                m->AufnListe.MarkSorted();
+            else
+                m->AufnListe.SetSorted(true);
+            ComputeCassetteOccupancy(m);
+        }
+        if (complete) {
+            lists.titleSorter = std::move(reader);
+            lists.read = std::move(read);
+            lists.listed = std::move(listed);
+        }
+    };
+
+    auto category = CategoryLookup();
+    auto klasse = EntryLookup(KlassenLookup);
+    auto geraet = EntryLookup(AufnGeraeteLookup);
+    auto tonInfo = EntryLookup(TonInfosLookup);
+    auto bildInfo = EntryLookup(BildInfosLookup);
+    auto bildQualitaet = EntryLookup(QualitaetBildLookup);
+    auto tonQualitaet = EntryLookup(QualitaetTonLookup);
+    auto kanalA = EntryLookup(SprachenLookup);
+    auto kanalB = EntryLookup(SprachenLookup);
+
+    std::vector<LoadedRecording> rows;
+    try {
+        while (reader->take(rows)) {
+            for (LoadedRecording &row : rows) {
+                ProgressLine->Step();
+                std::unique_ptr<TAufnInfo> r(row.recording);
+                row.recording = nullptr;
+                r->Kategorie = category(row.kategorie);
+                r->Klasse = klasse(row.lookups[0]);
+                r->AufnGeraet = geraet(row.lookups[1]);
+                r->TonInfo = tonInfo(row.lookups[2]);
+                r->BildInfo = bildInfo(row.lookups[3]);
+                r->BildQualitaet = bildQualitaet(row.lookups[4]);
+                r->TonQualitaet = tonQualitaet(row.lookups[5]);
+                r->TonKanalA = kanalA(row.lookups[6]);
+                r->TonKanalB = kanalB(row.lookups[7]);
+
+                // Recordings of one medium usually follow each other.
+                const int number = row.mediumNr;
+                if (number != mediumNumber || !medium) {
+                    medium = MediumByLfdNr(number);
+                    mediumNumber = number;
+                }
+                const bool known = medium && medium != pseudo && medium->LfdNr == number;
+                if (known && KeepsFiles(medium) && row.hasFile) {
+                    r->Groesse = SizeFromColumn(r->Groesse);
+                } else if (row.hasFile) {
+                    r->Dateiname.clear();
+                    r->Groesse = 0;
+                }
+                read.push_back(r.get());
+                listed.push_back(known);
+                if (!known) {
+                    r->Medium = pseudo;
+                    lists.orphans.Add(r.release());
+                    continue;
+                }
+                r->Medium = medium;
+                TAufnInfo *recording = r.release();
+                // Rows come in number order: each one goes to the end.
+                const int count = lists.byNumber.Count();
+                if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
+                    lists.byNumber.Insert(count, recording);
+                else
+                    lists.byNumber.Add(recording);
+                if (medium->AufnListe.Sorted()) {
+                    medium->AufnListe.SetSorted(false);
+                    touched.push_back(medium);
+                }
+                medium->AufnListe.Add(recording);
+            }
+            rows.clear();
+        }
+    } catch (...) {
+        for (LoadedRecording &row : rows)
+            delete row.recording;
+        finish(false);
+        throw;
+    }
+    finish(true);
+}
+
 void SaveRecording(TAufnInfo *recording, bool isNew)
 {
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
@@ -505,6 +701,7 @@ void ForgetRecording(TAufnInfo *recording)
 {
     DetachRecordingFromMedium(recording);
     RecordingLists &lists = ListsOrEmpty();
+    FinishTitleList(lists);
     lists.byTitle.Remove(recording);
     if (lists.byNumber.IndexOf(recording) >= 0)
         lists.byNumber.Remove(recording); // frees it
@@ -517,6 +714,7 @@ void ForgetRecording(TAufnInfo *recording)
 void EnterRecording(TAufnInfo *recording)
 {
     RecordingLists &lists = ListsOrEmpty();
+    FinishTitleList(lists);
     lists.byNumber.Add(recording);
     lists.byTitle.Add(recording);
 }

@@ -21,6 +21,9 @@ struct TMediumInfo;
 
 // The lists; valid between CreateRecordingLists and FreeRecordingLists.
 TSortList &RecordingsByLfdNr();
+// The title list is sorted on the reader's thread after loading and filled
+// on the first call after an open: ask for it afresh rather than keep the
+// reference across an open.
 TSortList &RecordingsByTitle();
 TSortList &OrphanRecordings();
 // The placeholder "?? Aufnahme unbekannt!"; nullptr before the first
@@ -38,6 +41,12 @@ void FreeRecordingLists();
 // recording lists in one pass, then sorts each list once and computes the
 // occupancy of every medium that got recordings.
 void LoadRecordings();
+// Starts reading the recordings on a thread of their own, for the
+// LoadRecordings that follows: called once the articles are padded and
+// while the rest of the catalogue loads. Reading never changes what the
+// lists show before LoadRecordings; freeing the lists stops it.
+void StartReadingRecordings();
+void StopReadingRecordings();
 
 // Writes the recording's row and its file row as one transaction. A file
 // row exists only for media of kinds 1 and 4; on other kinds it is deleted

@@ -340,6 +340,8 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         // caller must not take the database for open.
         fail(OpenResultTableError, QString(), messageOf(error));
     }
+    if (result != OpenResultOK)
+        StopReadingRecordings();
     settingsNotOurs = result != OpenResultOK;
     return result;
 }
@@ -513,6 +515,9 @@ void LoadCatalogue(bool reload)
     CreateLookupCaches();
     reportStep("CreateLookupCaches");
     PadArticles();
+    // The recordings are read on a thread of their own from here on, while
+    // the rest of the catalogue loads; LoadRecordings takes them over.
+    StartReadingRecordings();
     reportStep("PadArticles");
     LoadAufnOpts();
     reportStep("LoadAufnOpts");

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TableDefinition.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+struct sqlite3_value;
+
+namespace engine {
+
+class Database;
+namespace sqlite {
+class Connection;
+}
+
+// A forward-only read of some fields of one table, in the order of its
+// primary index, on a connection of its own: another thread can read a
+// large table while the database's connection serves the table objects.
+// It reads in batches, each its own short read transaction, so a write on
+// the database's connection waits for one batch at most. It sees what is
+// committed, never another connection's open transaction.
+//
+// The constructor runs on the thread that owns the database (it checks
+// the table and the session's password); everything else on the one thread
+// that reads. The values read as Table's accessors give them.
+class TableReader
+{
+public:
+    TableReader(Database &database, const QString &table, const QStringList &fields, int batchRows = 4096);
+    ~TableReader();
+    TableReader(const TableReader &) = delete;
+    TableReader &operator=(const TableReader &) = delete;
+
+    // Moves to the next row (the first on the first call); false at the end.
+    bool next();
+    // Columns are positions in the list of fields the reader was given.
+    std::int64_t asInteger(int column) const;
+    double asFloat(int column) const;
+    QString asString(int column) const;
+
+private:
+    void prepare();
+    void keepKey();
+    int sqlColumn(int column) const { return m_firstField + column; }
+
+    QString m_file;
+    QByteArray m_firstSql;
+    QByteArray m_nextSql;
+    std::vector<FieldType> m_types;
+    int m_keyCount = 0;
+    int m_firstField = 0;
+    int m_batchRows = 0;
+    int m_rowsInBatch = 0;
+    bool m_started = false;
+    bool m_atEnd = false;
+    std::unique_ptr<sqlite::Connection> m_connection;
+    sqlite3_stmt *m_statement = nullptr;
+    std::vector<sqlite3_value *> m_lastKey;
+};
+
+} // namespace engine

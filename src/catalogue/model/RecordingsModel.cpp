@@ -340,6 +340,24 @@ namespace {
 
 // The rows as the table object reads them: within a transaction, whose
 // rows no other connection sees.
+// A loaded recording joins the number list (rows come in number order, so
+// at its end) and its medium's list; a medium whose list it may leave out of
+// order is remembered, to be sorted once when all are read.
+void ListLoadedRecording(
+    RecordingLists &lists, TAufnInfo *recording, TMediumInfo *medium, std::vector<TMediumInfo *> &touched)
+{
+    const int count = lists.byNumber.Count();
+    if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
+        lists.byNumber.Insert(count, recording);
+    else
+        lists.byNumber.Add(recording);
+    if (medium->AufnListe.Sorted()) {
+        medium->AufnListe.SetSorted(false);
+        touched.push_back(medium);
+    }
+    medium->AufnListe.Add(recording);
+}
+
 void LoadRecordingsByCursor()
 {
     RecordingLists &lists = ListsOrEmpty();
@@ -439,18 +457,8 @@ void LoadRecordingsByCursor()
             }
             r->Medium = medium;
             TAufnInfo *recording = r.release();
-            // Rows come in number order: each one goes to the end.
-            const int count = lists.byNumber.Count();
-            if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
-                lists.byNumber.Insert(count, recording);
-            else
-                lists.byNumber.Add(recording);
             listed.push_back(recording);
-            if (medium->AufnListe.Sorted()) {
-                medium->AufnListe.SetSorted(false);
-                touched.push_back(medium);
-            }
-            medium->AufnListe.Add(recording);
+            ListLoadedRecording(lists, recording, medium, touched);
         }
     } catch (...) {
         finish();
@@ -589,18 +597,7 @@ void LoadRecordings()
                     continue;
                 }
                 r->Medium = medium;
-                TAufnInfo *recording = r.release();
-                // Rows come in number order: each one goes to the end.
-                const int count = lists.byNumber.Count();
-                if (count == 0 || lists.byNumber.Item<TAufnInfo>(count - 1)->LfdNr < recording->LfdNr)
-                    lists.byNumber.Insert(count, recording);
-                else
-                    lists.byNumber.Add(recording);
-                if (medium->AufnListe.Sorted()) {
-                    medium->AufnListe.SetSorted(false);
-                    touched.push_back(medium);
-                }
-                medium->AufnListe.Add(recording);
+                ListLoadedRecording(lists, r.release(), medium, touched);
             }
             rows.clear();
         }

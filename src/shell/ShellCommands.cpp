@@ -1,5 +1,7 @@
 #include "ShellCommands.h"
 
+#include "RecordingInfoHost.h"
+
 #include <QHash>
 
 namespace {
@@ -65,10 +67,44 @@ bool RunIndexCheck()
     return indexCheck ? indexCheck() : false;
 }
 
+namespace {
+TMediumDialog mediumDialog;
+} // namespace
+
+void SetMediumDialog(TMediumDialog dialog)
+{
+    mediumDialog = std::move(dialog);
+}
+
+bool MediumDialogInstalled()
+{
+    return static_cast<bool>(mediumDialog);
+}
+
+bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, quint8 kind)
+{
+    return mediumDialog ? mediumDialog(medium, prefix, number, kind) : false;
+}
+
 void ClearShellCommands()
 {
+    mediumDialog = nullptr;
     commands().clear();
     openHandler = nullptr;
     backupCheck = nullptr;
     indexCheck = nullptr;
+}
+
+namespace {
+TRecordingInfoViewFactory recordingInfoViewFactory;
+} // namespace
+
+void SetRecordingInfoViewFactory(TRecordingInfoViewFactory factory)
+{
+    recordingInfoViewFactory = std::move(factory);
+}
+
+TRecordingInfoView *RecordingInfoView()
+{
+    return recordingInfoViewFactory ? recordingInfoViewFactory() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+struct TMediumInfo;
 
 // The main window's commands whose work lives in later libraries (database
 // commands, media and recording commands, backup, exchange, printing, the
@@ -35,6 +36,17 @@ void CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments);
 using TIndexCheck = std::function<bool()>;
 void SetIndexCheck(TIndexCheck check);
 bool RunIndexCheck();
+
+// The medium dialog (TDlgMedien.MediumAendern): nullptr in the variable asks
+// for a new medium proposed with prefix, number and kind (0 the default
+// kind); otherwise that medium is changed and the other arguments are
+// ignored. True when confirmed; the variable then holds the saved medium.
+// Without a dialog nothing happens and the result is false.
+using TMediumDialog
+    = std::function<bool(TMediumInfo *&medium, const QString &prefix, int number, quint8 kind)>;
+void SetMediumDialog(TMediumDialog dialog);
+bool MediumDialogInstalled();
+bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, quint8 kind);
 
 // Removes every handler (tests).
 void ClearShellCommands();

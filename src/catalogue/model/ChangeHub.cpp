@@ -34,6 +34,12 @@ void SetChangeShell(TChangeShell *newShell)
     shell = newShell;
 }
 
+void UpdateShellStatus()
+{
+    if (shell)
+        shell->UpdateStatus();
+}
+
 void NotifyMediumAdded(TMediumInfo *medium)
 {
     tellViews([medium](TChangeListener &l) { l.MediumAdded(medium); });

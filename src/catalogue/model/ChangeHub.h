@@ -39,6 +39,8 @@ enum class ChangeListenerSlot { MediaWindow = 0, OrganizingWindow = 1, SearchWin
 void SetChangeListener(ChangeListenerSlot slot, TChangeListener *listener);
 TChangeListener *ChangeListener(ChangeListenerSlot slot);
 void SetChangeShell(TChangeShell *shell);
+// The main window's status line (TFrmMenue.UpdateStatus with false).
+void UpdateShellStatus();
 
 // Called by the editing code after every change of a medium or recording.
 // Without registered windows they do nothing.

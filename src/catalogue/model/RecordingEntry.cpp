@@ -1,0 +1,136 @@
+#include "RecordingEntry.h"
+
+#include "CassetteOccupancy.h"
+#include "ChangeHub.h"
+#include "LongPlayAreas.h"
+#include "RecordingsModel.h"
+#include "TAufnInfo.h"
+#include "TKategorie.h"
+#include "TPersPool.h"
+#include "TStwPool.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+TRecordingEntryWindows installed;
+
+// The hourglass for the time the entry window takes to come up and save;
+// restored whatever happens.
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+void SetRecordingEntryWindows(const TRecordingEntryWindows &windows)
+{
+    if (windows.addRecording)
+        installed.addRecording = windows.addRecording;
+    if (windows.changeRecording)
+        installed.changeRecording = windows.changeRecording;
+    if (windows.runRecordingInfo)
+        installed.runRecordingInfo = windows.runRecordingInfo;
+    if (windows.showRecordingQuickInfo)
+        installed.showRecordingQuickInfo = windows.showRecordingQuickInfo;
+}
+
+void ClearRecordingEntryWindows()
+{
+    installed = {};
+}
+
+const TRecordingEntryWindows &RecordingEntryWindows()
+{
+    return installed;
+}
+
+TAufnInfo *NewRecording(TMediumInfo *medium, int start, int length, bool longPlay)
+{
+    if (!installed.addRecording)
+        return nullptr;
+    TAufnInfo *recording = nullptr;
+    {
+        WaitCursor wait;
+        recording = installed.addRecording(medium, longPlay, start, length);
+    }
+    if (!recording)
+        return nullptr;
+    if (!IsFreeLongPlayArea(recording))
+        SplitLongPlayFreeArea(recording);
+    NotifyRecordingAdded(recording);
+    UpdateCassetteOccupancy(medium);
+    NotifyMediumChanged(medium);
+    return recording;
+}
+
+bool EditRecording(TAufnInfo *recording, bool copy)
+{
+    if (!installed.changeRecording || !installed.changeRecording(recording, copy))
+        return false;
+    NotifyRecordingChanged(recording);
+    if (installed.showRecordingQuickInfo)
+        installed.showRecordingQuickInfo(recording);
+    return true;
+}
+
+void DeleteRecording(TAufnInfo *recording)
+{
+    NotifyRecordingDeleted(recording);
+    TMediumInfo *medium = recording->Medium;
+    if (recording->LfdNr > 0) {
+        DeleteRecordingPersLinks(recording);
+        DeleteRecordingStwLinks(recording);
+    }
+    DeleteRecordingRow(recording);
+    if (medium)
+        UpdateCassetteOccupancy(medium);
+    UpdateShellStatus();
+}
+
+quint8 ShowRecordingInfo(TAufnInfo *&recording)
+{
+    if (!installed.runRecordingInfo)
+        return 0;
+    const quint8 code = installed.runRecordingInfo(recording);
+    if (code == 1)
+        NotifyRecordingChanged(recording);
+    return code;
+}
+
+void DeleteRecordingPersLinks(TAufnInfo *recording)
+{
+    const TKategorie *category = recording->Kategorie;
+    if (!category)
+        return;
+    for (TPersInfo *group : { category->PersGrp1, category->PersGrp2, category->PersGrp3, category->PersGrp4,
+             category->PersGrp5, category->PersGrp6 }) {
+        if (group)
+            DeletePersLinksOfRecording(group, recording->LfdNr);
+    }
+}
+
+void DeleteRecordingStwLinks(TAufnInfo *recording)
+{
+    const TKategorie *category = recording->Kategorie;
+    if (!category)
+        return;
+    for (TStwInfo *group : { category->StwGrp1, category->StwGrp2, category->StwGrp3, category->StwGrp4 }) {
+        if (group)
+            DeleteStwLinksOfRecording(group, recording->LfdNr);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+struct TAufnInfo;
+struct TMediumInfo;
+
+// The one door through which every window creates, changes, deletes or
+// shows a recording. It owns no window: the entry window and the
+// information view install themselves (SetRecordingEntryWindows) when their
+// library starts; until then NewRecording and EditRecording change nothing
+// and ShowRecordingInfo reports 0.
+
+struct TRecordingEntryWindows
+{
+    // TFrmEingabe.AddRecording: the medium, the LongPlay flag, start and
+    // length in seconds (-1 to let the window propose). The stored recording
+    // or nullptr when the user cancelled.
+    std::function<TAufnInfo *(TMediumInfo *medium, bool longPlay, double start, double length)> addRecording;
+    // TFrmEingabe.ChangeRecording: true when the user saved.
+    std::function<bool(TAufnInfo *recording, bool copy)> changeRecording;
+    // TFrmMenue.RunRecordingInfo: hosts the information view; the variable
+    // holds the recording shown last on return. Result codes as
+    // ShowRecordingInfo's.
+    std::function<quint8(TAufnInfo *&recording)> runRecordingInfo;
+    // TFrmMenue.ShowRecordingQuickInfo after a saved change.
+    std::function<void(TAufnInfo *recording)> showRecordingQuickInfo;
+};
+
+// Installs (or with empty members removes) the windows' parts. Members left
+// empty keep what another library installed.
+void SetRecordingEntryWindows(const TRecordingEntryWindows &windows);
+void ClearRecordingEntryWindows();
+const TRecordingEntryWindows &RecordingEntryWindows();
+
+// Start and length in whole seconds, -1 to let the entry window propose.
+// The new, stored recording, or nullptr when cancelled.
+TAufnInfo *NewRecording(TMediumInfo *medium, int start, int length, bool longPlay);
+// True when the user saved.
+bool EditRecording(TAufnInfo *recording, bool copy);
+// Deletes the recording with all its links and frees it; the caller must
+// not use it afterwards. Asking the user is the caller's task.
+void DeleteRecording(TAufnInfo *recording);
+// 0 nothing changed, 1 the shown recording was changed, 2 moved to another
+// position, 3 a copy was made and is to be edited.
+quint8 ShowRecordingInfo(TAufnInfo *&recording);
+
+// The recording's link rows in the link tables of its category's person
+// groups, respectively keyword groups.
+void DeleteRecordingPersLinks(TAufnInfo *recording);
+void DeleteRecordingStwLinks(TAufnInfo *recording);

@@ -1,6 +1,7 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
 #include "HeapTuning.h"
+#include "InstallMediaWindow.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -35,6 +36,9 @@ int main(int argc, char **argv)
     welcome->show();
     welcome->repaint();
 
+    // Views register before the main window is made: it enables the
+    // actions of the views that exist when it is created.
+    InstallMediaWindow();
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
     auto status = std::make_unique<TFrmStatus>();

@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QWheelEvent>
 
@@ -103,9 +102,12 @@ TMultiSpeedBtn *PanelButton(
 {
     auto *button = new TMultiSpeedBtn(panels);
     button->setObjectName(QString::fromLatin1(name));
-    button->SetKind(kind);
+    // The instances take their picture by index from the standard lists
+    // (an index makes a button custom, so the kind alone would not carry).
     button->SetDefaultSize(dsImages18);
     button->SetDefaultImages(true);
+    button->SetEnabledIndex(KindImageIndex(kind));
+    button->SetDisabledIndex(KindImageIndex(kind));
     button->setToolTip(hint);
     button->setGeometry(x, y, 24, 24);
     return button;
@@ -126,11 +128,13 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
     SCMain = new QScrollArea(this);
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setFrameShape(QFrame::NoFrame);
-    SCMain->setWidgetResizable(false);
+    // SCMainResize: the client panel always fills the scroll box, which
+    // scrolls only below the panel's minimum size.
+    SCMain->setWidgetResizable(true);
     PnClient = new QWidget;
     PnClient->setObjectName(QStringLiteral("PnClient"));
-    PnClient->setMinimumWidth(DesignWidth);
     PnClient->resize(DesignWidth, 560);
+    PnClient->setMinimumSize(DesignWidth, 420);
     SCMain->setWidget(PnClient);
     PnClient->installEventFilter(this);
     SCMain->viewport()->installEventFilter(this);
@@ -375,12 +379,13 @@ void TFrmMedienVerw::createRecordings()
         = [this](QObject *sender) { BtnKopierenClick(ControlTag(qobject_cast<QWidget *>(sender))); };
 
     Panels1->OnMouseDown = [this](QObject *, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-        const int slot = Panels1->SlotAt(QPoint(x, y));
-        Panels1MouseDown(slot < 0 ? -1 : Panels1->TopIndex() + slot, QPoint(x, y), button == Qt::RightButton);
+        FPanelsPress = QPoint(x, y);
+        const int slot = Panels1->SlotAt(FPanelsPress);
+        Panels1MouseDown(slot < 0 ? -1 : Panels1->TopIndex() + slot, FPanelsPress, button == Qt::RightButton);
     };
+    // A double click always follows a press, which said where it was.
     Panels1->OnDblClick = [this](QObject *) {
-        const QPoint at = Panels1->mapFromGlobal(QCursor::pos());
-        const int slot = Panels1->SlotAt(at);
+        const int slot = Panels1->SlotAt(FPanelsPress);
         Panels1DblClick(slot < 0 ? -1 : Panels1->TopIndex() + slot);
     };
 

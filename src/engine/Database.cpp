@@ -653,8 +653,19 @@ void Database::setTablePassword(const QString &table, const QString &password)
         update.bindNull(1);
         update.bindNull(2);
     } else {
-        protection.salt = Session::newSalt();
-        protection.hash = Session::hashPassword(password, protection.salt);
+        // The tables of one database protected with one password share its
+        // salted hash, so that opening them all costs one slow hash, not one
+        // per table.
+        for (const Protection &other : std::as_const(m_protection)) {
+            if (Session::hashPassword(password, other.salt) == other.hash) {
+                protection = other;
+                break;
+            }
+        }
+        if (protection.salt.isEmpty()) {
+            protection.salt = Session::newSalt();
+            protection.hash = Session::hashPassword(password, protection.salt);
+        }
         update.bind(1, protection.salt, true);
         update.bind(2, protection.hash, true);
     }

@@ -579,10 +579,17 @@ void Database::dropTable(const QString &table)
 
 bool Database::hasIndex(const QString &table, const QString &indexName) const
 {
-    sqlite::Statement query(*m_connection,
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+    // Every table object asks this for its index when it opens: one
+    // statement serves them all, reset at once so that it holds no read.
+    if (!m_indexQuery)
+        m_indexQuery = std::make_unique<sqlite::Statement>(*m_connection,
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+    sqlite::Statement &query = *m_indexQuery;
+    query.reset();
     query.bind(1, sqlIndexName(sqlName(table), indexName).toUtf8(), false);
-    return query.step();
+    const bool found = query.step();
+    query.reset();
+    return found;
 }
 
 void Database::dropIndex(const QString &table, const QString &indexName)

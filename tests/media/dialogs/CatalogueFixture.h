@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -113,6 +114,9 @@ template<class Dialog> void WhenShown(const std::function<void(Dialog &)> &act)
     QTimer::singleShot(0, [act] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // Focus moves as a user sees it only in the active window.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         act(*dialog);
     });
 }

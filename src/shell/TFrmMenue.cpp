@@ -298,6 +298,7 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     createToolBar();
     createStatusBar();
     createDialogs();
+    createDatabaseDialogs();
     setStatusPanel(1, QStringLiteral("???"));
     setStatusPanel(3, QStringLiteral("???"));
 
@@ -1138,8 +1139,10 @@ void TFrmMenue::OpenStartDatabase()
     OpenResult = OpenDatabaseFiles(CurrentDBTablesFolder);
     if (OpenResult != OpenResultOK)
         StartView = 0;
-    else
+    else {
         UpdateStatus(true);
+        CheckMediumNumberFormat();
+    }
 }
 
 void TFrmMenue::StartUp()

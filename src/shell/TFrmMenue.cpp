@@ -948,7 +948,9 @@ void TFrmMenue::SwitchView(QWidget *form)
         PnMain->layout()->removeWidget(ShownViewForm);
         ShownViewForm->setParent(nullptr);
     }
-    if (DatabaseIni) {
+    // A database that failed to open belongs to whoever holds it: its
+    // settings file is never written.
+    if (DatabaseIni && !DatabaseOpenFailed()) {
         try {
             DatabaseIni->UpdateFile();
         } catch (...) {

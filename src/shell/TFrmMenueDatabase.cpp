@@ -166,8 +166,11 @@ void installCommand(const char *name, bool available, void (TFrmMenue::*command)
     if (TFrmMenue *form = FrmMenue()) {
         static const QSet<QString> always
             = { QStringLiteral("AcDBNeue"), QStringLiteral("AcDBSuchen"), QStringLiteral("AcDBOeffnen") };
+        // Before the start-up the actions stand as the form was designed;
+        // afterwards the database ones follow the open database.
+        const bool designed = form->StartState() == TFrmMenue::TStartState::Creating;
         if (QAction *item = form->Action(action))
-            item->setEnabled(available && (always.contains(action) || DatabaseIsOpen()));
+            item->setEnabled(available && (designed || always.contains(action) || DatabaseIsOpen()));
     }
 }
 

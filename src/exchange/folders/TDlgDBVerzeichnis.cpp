@@ -66,7 +66,9 @@ QWidget *page(const char *name, const QStringList &paragraphs)
     auto *column = new QVBoxLayout(widget);
     column->setContentsMargins(4, 4, 4, 4);
     for (const QString &text : paragraphs) {
-        auto *label = new QLabel(text, widget);
+        // The "&" of a caption quoted in the text is no accelerator here.
+        auto *label
+            = new QLabel(QString(text).replace(QStringLiteral("\"&N"), QStringLiteral("\"N")), widget);
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);
         column->addWidget(label);
@@ -226,6 +228,7 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     buttons->addWidget(BtnCancel);
     layout->addLayout(buttons, 4, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
     resize(520, 520);
 }
 

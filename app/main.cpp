@@ -1,5 +1,7 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
+#include "DatabaseFolderDialogs.h"
+#include "ExchangeFolders.h"
 #include "HeapTuning.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -37,6 +39,8 @@ int main(int argc, char **argv)
 
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
+    InstallDatabaseCommands();
+    InstallExchangeFolders();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     SetSecondStartHandler([form](const QStringList &) {

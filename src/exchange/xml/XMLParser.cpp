@@ -382,11 +382,18 @@ bool TXMLParser::ParseElement(const Token &start, int depth)
     }
 }
 
+// Nested elements of the same name are counted, so the skip ends at the
+// element's own end tag; nothing recurses, however deep the content.
 void TXMLParser::SkipElement(const std::string &name)
 {
     const std::string endTag = '/' + name;
     Token token;
-    do
+    std::size_t open = 1;
+    while (open > 0) {
         ReadToken(token, false);
-    while (token.tag != endTag);
+        if (token.tag == endTag)
+            --open;
+        else if (token.tag == name && !token.EmptyWithAttributes())
+            ++open;
+    }
 }

@@ -8,6 +8,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     form->Willkommen = welcome;
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

@@ -10,6 +10,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     InstallExchangeFolders();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

@@ -3,6 +3,7 @@
 #include "DatabaseFolderDialogs.h"
 #include "ExchangeFolders.h"
 #include "HeapTuning.h"
+#include "InstallExchangeBackup.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();
+    InstallExchangeBackup();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();

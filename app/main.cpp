@@ -1,6 +1,7 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
 #include "HeapTuning.h"
+#include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
 
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
+    InstallMediaEntry();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     SetSecondStartHandler([form](const QStringList &) {

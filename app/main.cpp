@@ -4,6 +4,7 @@
 #include "ExchangeFolders.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
+#include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     InstallDatabaseCommands();
     InstallExchangeFolders();
     InstallExchangeBackup();
+    InstallMediaEntry();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();

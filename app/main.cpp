@@ -4,6 +4,7 @@
 #include "ExchangeFolders.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
+#include "InstallMediaWindow.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -40,6 +41,9 @@ int main(int argc, char **argv)
     welcome->show();
     welcome->repaint();
 
+    // Views register before the main window is made: it enables the
+    // actions of the views that exist when it is created.
+    InstallMediaWindow();
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
     InstallDatabaseCommands();

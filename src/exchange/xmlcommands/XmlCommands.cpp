@@ -13,8 +13,7 @@
 
 namespace {
 
-const QString XmlFilter
-    = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
+const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
 
 QString AskDesktop(bool save, const QString &title, const QString &fileName)
 {
@@ -23,7 +22,8 @@ QString AskDesktop(bool save, const QString &title, const QString &fileName)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
+    dialog.setLabelText(
+        QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
@@ -77,8 +77,8 @@ void SetXmlFileQuestion(TXmlFileQuestion question)
 
 void AcDBExportierenExecute()
 {
-    const QString file
-        = FileQuestion()(true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
+    const QString file = FileQuestion()(
+        true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
     if (file.isEmpty())
         return;
     ExportDatenbankXML(file);
@@ -86,7 +86,8 @@ void AcDBExportierenExecute()
 
 void AcDBImportierenExecute()
 {
-    const QString file = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
+    const QString file
+        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
     if (file.isEmpty())
         return;
     QString error;

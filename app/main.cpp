@@ -1,7 +1,11 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
+#include "DatabaseFolderDialogs.h"
+#include "ExchangeFolders.h"
 #include "HeapTuning.h"
+#include "InstallExchangeBackup.h"
 #include "InstallMediaWindow.h"
+#include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -9,6 +13,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -41,8 +46,13 @@ int main(int argc, char **argv)
     InstallMediaWindow();
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
+    InstallDatabaseCommands();
+    InstallExchangeFolders();
+    InstallExchangeBackup();
+    InstallMediaEntry();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

@@ -136,14 +136,15 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
     PnClient->resize(DesignWidth, 560);
     PnClient->setMinimumSize(DesignWidth, 420);
     SCMain->setWidget(PnClient);
-    PnClient->installEventFilter(this);
-    SCMain->viewport()->installEventFilter(this);
 
     createTop();
     createKindPages();
     createRecordings();
     createDialogs();
     layoutClient();
+    PnClient->installEventFilter(this);
+    SCMain->viewport()->installEventFilter(this);
+    Panels1->installEventFilter(this);
 
     LayoutManager = std::make_unique<TDynObjects>(PnClient);
     MedienVerwInfosAufbauen(Panels1, LayoutManager.get());
@@ -161,6 +162,7 @@ TFrmMedienVerw::~TFrmMedienVerw()
         SetChangeListener(ChangeListenerSlot::MediaWindow, nullptr);
     PnClient->removeEventFilter(this);
     SCMain->viewport()->removeEventFilter(this);
+    Panels1->removeEventFilter(this);
     ReleaseInfoFields();
     LayoutManager.reset();
     if (frmMedienVerw == this)
@@ -565,7 +567,7 @@ bool TFrmMedienVerw::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PnClient && event->type() == QEvent::Resize) {
         PnClientResize();
-    } else if (watched == SCMain->viewport() && event->type() == QEvent::Wheel) {
+    } else if ((watched == SCMain->viewport() || watched == Panels1) && event->type() == QEvent::Wheel) {
         // FormMouseWheelDown and FormMouseWheelUp: one panel per notch,
         // wherever the mouse is over the window; the event counts as handled.
         const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;

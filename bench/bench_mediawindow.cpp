@@ -1,7 +1,9 @@
 // The media window showing one medium of many recordings: the panels, their
 // information fields and the occupancy bar filled, and the visible panels
-// painted. Goal: a medium of 999 recordings shown in at most 100 ms, so
-// that even the largest medium opens at once.
+// painted. Goal: a medium of 999 recordings shown and painted in at most
+// 100 ms, so that even the largest medium opens at once, and at most four
+// times the time of a medium of 10 (the fill grows with the recordings,
+// the painting only with the visible panels).
 #include "BenchSupport.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,7 +39,11 @@ void OpenCatalogue(int recordings)
         CloseDatabaseFiles();
     const QString name = QStringLiteral("Bench%1").arg(recordings);
     const QString folder = scratch().filePath(name) + QLatin1Char('/');
-    MakeSampleCatalogue(folder, name, 5, recordings);
+    static QSet<int> built;
+    if (!built.contains(recordings)) {
+        MakeSampleCatalogue(folder, name, 5, recordings);
+        built.insert(recordings);
+    }
     SetCurrentDatabase(folder, name);
     OpenDatabaseIni(folder, name);
     if (OpenDatabaseFiles(CurrentDBTablesFolder) != OpenResultOK)
@@ -98,7 +105,7 @@ int main(int argc, char **argv)
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("999 recordings against 10, shown and painted", "BM_ShowAndPaint/999",
-        "BM_ShowAndPaint/10", 50);
+        "BM_ShowAndPaint/10", 4);
     if (DatabaseIni)
         CloseDatabaseFiles();
     benchmark::Shutdown();

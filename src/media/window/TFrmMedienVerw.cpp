@@ -282,9 +282,9 @@ void TFrmMedienVerw::createKindPages()
     QWidget *dvd = Page(NBSpezInfo, "DVD");
     GBDVD = Group(dvd, "GBDVD", QStringLiteral("DVD/CD:"), 70);
     Caption(GBDVD, "LbDvdBezeichnung", QStringLiteral("Bezeichnung:"), 8, 21, 84);
-    TxtDvdBezeichnung = Value(GBDVD, "TxtDvdBezeichnung", 94, 20, 530);
-    Caption(GBDVD, "LbDvdLastDrive", QStringLiteral("Laufwerk:"), 632, 21, 62);
-    TxtDvdLastDrive = Value(GBDVD, "TxtDvdLastDrive", 694, 20, 40);
+    TxtDvdBezeichnung = Value(GBDVD, "TxtDvdBezeichnung", 94, 20, 428);
+    Caption(GBDVD, "LbDvdLastDrive", QStringLiteral("Laufwerk:"), 530, 21, 62);
+    TxtDvdLastDrive = Value(GBDVD, "TxtDvdLastDrive", 594, 20, 140);
     Caption(GBDVD, "LbDvdSystem", QStringLiteral("System:"), 8, 43, 84);
     TxtDvdSystem = Value(GBDVD, "TxtDvdSystem", 94, 42, 150);
     Caption(GBDVD, "LbDvdHersteller", QStringLiteral("Hersteller:"), 252, 43, 70);
@@ -311,8 +311,8 @@ void TFrmMedienVerw::createKindPages()
     TxtExtKapazitaet = Value(GBExtMedium, "TxtExtKapazitaet", 324, 42, 80);
     Caption(GBExtMedium, "LbExtVerfuegbar", QStringLiteral("verfügbar:"), 410, 43, 68);
     TxtExtVerfuegbar = Value(GBExtMedium, "TxtExtVerfuegbar", 480, 42, 80);
-    Caption(GBExtMedium, "LbExtLastDrive", QStringLiteral("Laufwerk:"), 632, 43, 62);
-    TxtExtLastDrive = Value(GBExtMedium, "TxtExtLastDrive", 694, 42, 40);
+    Caption(GBExtMedium, "LbExtLastDrive", QStringLiteral("Laufwerk:"), 568, 43, 62);
+    TxtExtLastDrive = Value(GBExtMedium, "TxtExtLastDrive", 630, 42, 104);
     Caption(GBExtMedium, "LbExtSubDirPath", QStringLiteral("Pfad:"), 8, 65, 84);
     TxtExtSubDirPath = Value(GBExtMedium, "TxtExtSubDirPath", 94, 64, 470);
 }

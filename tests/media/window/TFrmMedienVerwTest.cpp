@@ -178,8 +178,11 @@ TEST_F(MediaWindowTest, EachKindShowsItsPageAndOnlyCassettesTheOccupancyBar)
         shot(QStringLiteral("medium-%1").arg(kind.page));
     }
     window->ShowMedium(mediumNumber(2));
-    EXPECT_EQ(window->TxtExtLastDrive->text(), "/media/usb:");
+    EXPECT_EQ(window->TxtExtLastDrive->text(), "/media/usb") << "a mount point as it is";
     EXPECT_EQ(window->TxtExtVerfuegbar->text(), "1,50 MB");
+    mediumNumber(3)->ExtMed()->LastDrive = "E";
+    window->ShowMedium(mediumNumber(3));
+    EXPECT_EQ(window->TxtDvdLastDrive->text(), "E:") << "a drive letter of older data";
 
     // The cassette's minutes: 240 nominal, two recordings of 1110 and 1120
     // seconds, 38 minutes begun.

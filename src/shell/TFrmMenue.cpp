@@ -50,8 +50,6 @@
 #include <cstring>
 #include <new>
 
-QString CommandLineDatabaseFile;
-
 namespace {
 
 TFrmMenue *mainForm = nullptr;

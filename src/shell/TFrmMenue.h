@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLineDatabase.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -188,4 +190,3 @@ QString MainWindowTitle();
 // The database named on the command line: the first parameter, when it
 // contains ".tx2db" (any case); empty when none.
 QString StartDatabaseFromParameters(const QStringList &parameters);
-extern QString CommandLineDatabaseFile;

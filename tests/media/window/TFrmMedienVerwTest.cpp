@@ -542,3 +542,44 @@ TEST_F(MediaWindowTest, ExportProposesTheNumberWithoutSeparatorAndImportErrorsAr
         "Beim Überprüfen der Datei \"/tmp/kaputt.xml\" trat folgender Fehler auf:\n\nZeile 3: unerwartetes "
         "Ende\n\nEs wurden keine Daten importiert!");
 }
+
+TEST_F(MediaWindowTest, ANewTitleIsScrolledToAndTheViewOpensARecordingToEdit)
+{
+    makeDatabase(6, 12);
+    openDatabase();
+    QStringList log;
+    TRecordingEntryWindows entry;
+    entry.addRecording = [&log](TMediumInfo *medium, bool, double start, double length) {
+        log << QString("add %1 %2").arg(start).arg(length);
+        TAufnInfo *copy = CopyRecordingToMedium(medium->AufnListe.Item<TAufnInfo>(10), medium);
+        copy->Titel = "Neu";
+        return copy;
+    };
+    entry.changeRecording = [&log](TAufnInfo *recording, bool copy) {
+        log << QString("change %1 %2").arg(MediumNumberText(recording->Medium)).arg(copy);
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    TMediaWindowCalls calls;
+    calls.showRecordingQuickInfo = [&log](TAufnInfo *recording) { log << "quick " + recording->Titel; };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+    log.clear();
+    QTest::mouseClick(window->BtnAufnahmeNeu, Qt::LeftButton);
+    ASSERT_EQ(window->Panels1->Count(), 13);
+    TAufnInfo *added = nullptr;
+    for (int i = 0; i < 13; ++i)
+        added = window->PanelRecording(i)->Titel == "Neu" ? window->PanelRecording(i) : added;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(window->Panels1->TopIndex(),
+        std::min(window->Panels1->IndexOfData(added), 13 - window->Panels1->VisibleCount()));
+    EXPECT_EQ(log, (QStringList { "add -1 -1", "quick Neu" }));
+
+    log.clear();
+    TAufnInfo *elsewhere = mediumNumber(2)->AufnListe.Item<TAufnInfo>(3);
+    window->ShowViewWith(nullptr, elsewhere);
+    EXPECT_EQ(CurrentMedium, mediumNumber(2));
+    EXPECT_EQ(log.first(), "change 002 1") << "opened as a copy to edit";
+    EXPECT_EQ(log.last(), "quick " + elsewhere->Titel);
+}

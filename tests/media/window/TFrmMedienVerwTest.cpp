@@ -583,3 +583,75 @@ TEST_F(MediaWindowTest, ANewTitleIsScrolledToAndTheViewOpensARecordingToEdit)
     EXPECT_EQ(log.first(), "change 002 1") << "opened as a copy to edit";
     EXPECT_EQ(log.last(), "quick " + elsewhere->Titel);
 }
+
+TEST_F(MediaWindowTest, TheMediumCommandsReachTheirDialogsAndShowWhatTheyReturn)
+{
+    makeDatabase(6, 2);
+    openDatabase();
+    QStringList log;
+    SetMediumDialog([&log](TMediumInfo *&medium, const QString &, int, quint8) {
+        log << "medium dialog " + MediumNumberText(medium);
+        medium->Titel = "Neuer Titel des Mediums";
+        return true;
+    });
+    TMediaWindowCalls calls;
+    calls.newMedium = [&log] {
+        log << "new medium";
+        CurrentMedium = MediumByNumber(QString(), 2);
+        return true;
+    };
+    calls.lendMedium = [&log](TMediumInfo *medium) {
+        log << "lend " + MediumNumberText(medium);
+        return true;
+    };
+    calls.fillMediumQuickInfo
+        = [&log](TMediumInfo *medium) { log << "quick info " + MediumNumberText(medium); };
+    calls.queueLabelPrint = [&log](TMediumInfo *medium, bool note) {
+        log << QString("label %1 %2").arg(MediumNumberText(medium)).arg(note);
+    };
+    calls.queueInlayPrint = [&log](TMediumInfo *medium, bool note) {
+        log << QString("inlay %1 %2").arg(MediumNumberText(medium)).arg(note);
+    };
+    calls.copyMedium = [&log](TMediumInfo *&medium) {
+        log << "copy all " + MediumNumberText(medium);
+        medium = MediumByNumber(QString(), 6); // the target, shown without copying
+        return true;
+    };
+    calls.copyRecording = [&log](TAufnInfo *&recording) {
+        log << QString("copy %1").arg(recording->LaufNr);
+        recording = MediumByNumber(QString(), 3)->AufnListe.Item<TAufnInfo>(1);
+        return true;
+    };
+    SetMediaWindowCalls(calls);
+    TRecordingEntryWindows entry;
+    entry.changeRecording = [&log](TAufnInfo *recording, bool copy) {
+        log << QString("change %1 %2 %3")
+                   .arg(MediumNumberText(recording->Medium))
+                   .arg(recording->LaufNr)
+                   .arg(copy);
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+
+    QTest::mouseClick(window->BtnMediumAendern, Qt::LeftButton);
+    EXPECT_EQ(window->TxtMediumTitel->text(), MediumTitleText(CurrentMedium));
+    QTest::mouseClick(window->BtnMediumVerleihen, Qt::LeftButton);
+    QTest::mouseClick(window->BtnKassEtikett, Qt::LeftButton);
+    QTest::mouseClick(window->BtnKassEinleger, Qt::LeftButton);
+    QTest::mouseClick(window->BtnAlleKopieren, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "006");
+    QTest::mouseClick(window->BtnMediumNeu, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "002") << "the new medium is the current one";
+    ASSERT_NE(window->BtnKopieren->Instances().size(), 0);
+    clickPanelButton(window->BtnKopieren, 0);
+    EXPECT_EQ(shownNumber(), "003") << "the copy's medium";
+    EXPECT_EQ(log,
+        (QStringList { "medium dialog 005", "lend 005", "quick info 005", "label 005 1", "inlay 005 1",
+            "copy all 005", "new medium", "copy 1", "change 003 2 1" }));
+
+    // An internal medium cannot be lent.
+    window->ShowMedium(mediumNumber(1));
+    EXPECT_FALSE(window->BtnMediumVerleihen->isEnabled());
+}

@@ -18,6 +18,7 @@
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
 #include "TPartialDate.h"
+#include "TAufnInfo.h"
 #include "TView.h"
 #include "TramvexApplication.h"
 
@@ -67,10 +68,10 @@ public:
 };
 
 const QStringList LaterCommands
-    = { "AcSuchLeer", "AcSuchFrei", "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
+    = { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
           "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
           "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
-          "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen", "MIDruEinrichten" };
+          "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "MIDruEinrichten" };
 
 class MainWindowTest : public ::testing::Test
 {
@@ -683,7 +684,7 @@ TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
     start();
     CurrentMedium = MediaInNumberOrder().Count() > 0 ? MediaInNumberOrder().Item<TMediumInfo>(0) : nullptr;
     ASSERT_NE(CurrentMedium, nullptr);
-    form->setProperty("TitleShown", true);
+    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
     struct Case
     {
         int view;

@@ -124,6 +124,7 @@ void TFrmMenue::createMediaDialogs()
         { QStringLiteral("Die Video-Kassette %s "), QStringLiteral("wurde für das %s-Layout"),
             QStringLiteral("\"%s\""), QStringLiteral("zum Drucken vorgemerkt.") },
         { mbOK });
+    DlgEinEtiDruck->ModulSound = false;
     DlgEinEtiDruck->Sound = false;
 }
 

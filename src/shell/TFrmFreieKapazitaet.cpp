@@ -249,7 +249,8 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
         LBHersteller->setEnabled(on && CBHersteller->isChecked());
         LBTypen->setEnabled(on && CBTypen->isChecked());
     };
-    for (QCheckBox *box : { CBFilter, CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen })
+    for (QCheckBox *box :
+        { CBFilter, CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen })
         connect(box, &QCheckBox::toggled, this, enableFilter);
     enableFilter();
 
@@ -293,7 +294,8 @@ void TFrmFreieKapazitaet::LoadSettings()
         ini.ReadIntList(SectionStatus, list->objectName(), numbers);
         tick(list, numbers);
     }
-    for (QCheckBox *box : { CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen, CBFilter })
+    for (QCheckBox *box :
+        { CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen, CBFilter })
         LoadCheckBox(ini, box, false);
 }
 
@@ -306,7 +308,8 @@ void TFrmFreieKapazitaet::SaveSettings()
     ini.WriteInteger(SectionStatus, QStringLiteral("MaxLaenge"), NUDMaxLaenge->Value());
     for (QListWidget *list : { LBVideonormen, LBSysteme, LBHersteller, LBTypen })
         ini.WriteIntList(SectionStatus, list->objectName(), ticked(list));
-    for (QCheckBox *box : { CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen, CBFilter })
+    for (QCheckBox *box :
+        { CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen, CBFilter })
         SaveCheckBox(ini, box);
     try {
         ini.UpdateFile();

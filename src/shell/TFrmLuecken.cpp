@@ -81,12 +81,14 @@ TFrmLuecken::TFrmLuecken(QWidget *parent)
     MemoHinweis->setFocusPolicy(Qt::NoFocus);
     MemoHinweis->setPlainText(QStringList { QStringLiteral("In der rechts angezeigten Liste sind alle "),
         QStringLiteral("\"Lücken\" bei den Medien-Nummern "), QStringLiteral("aufgeführt."), QString(),
-        QStringLiteral("Mit einem Doppelklick auf eine der "), QStringLiteral("angezeigten Nummern wird eine neues"),
+        QStringLiteral("Mit einem Doppelklick auf eine der "),
+        QStringLiteral("angezeigten Nummern wird eine neues"),
         QStringLiteral("Medium mit dieser Nummer angelegt."), QString(),
-        QStringLiteral("Ist die Liste leer, so wurden"), QStringLiteral("keine \"Lücken\" gefunden."), QString(),
-        QStringLiteral("Weitere Hinweise: Taste <F1> drücken!") }
+        QStringLiteral("Ist die Liste leer, so wurden"), QStringLiteral("keine \"Lücken\" gefunden."),
+        QString(), QStringLiteral("Weitere Hinweise: Taste <F1> drücken!") }
                                   .join(QLatin1Char('\n')));
-    MemoHinweis->setMinimumSize(250, 200);
+    MemoHinweis->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoHinweis->setMinimumSize(300, 250);
 
     LbLuecken = new QListWidget(this);
     LbLuecken->setObjectName(QStringLiteral("LbLuecken"));

@@ -77,17 +77,19 @@ const QStringList &OwnMediaCommands()
 
 void TFrmMenue::createMediaDialogs()
 {
-    DlgTitelLoeschen = makeMessage(this, "DlgTitelLoeschen", QStringLiteral("Aufnahme löschen?"), mtConfirmation,
-        { QStringLiteral("Möchten Sie den Titel bzw. die  Aufnahme"), QStringLiteral("\"%s\""),
-            QStringLiteral("wirklich entfernen?") },
-        { mbYes, mbNo });
+    DlgTitelLoeschen
+        = makeMessage(this, "DlgTitelLoeschen", QStringLiteral("Aufnahme löschen?"), mtConfirmation,
+            { QStringLiteral("Möchten Sie den Titel bzw. die  Aufnahme"), QStringLiteral("\"%s\""),
+                QStringLiteral("wirklich entfernen?") },
+            { mbYes, mbNo });
     DlgTitelLoeschen->ShowAccelChar = false;
     DlgLoescheLPAufn = makeMessage(this, "DlgLoescheLPAufn", QStringLiteral("Löschen einer Aufnahme"),
         mtConfirmation,
         { QStringLiteral("Sie möchten die Aufnahme \"%s\" löschen."), QString(),
-            QStringLiteral("Da sich um eine LongPlay-Aufnahme handelt, könnte dies Auswirkungen auf die am "
-                           "Video-Rekorder angezeigten \"Zählerstände/Time-Codes\" der nachfolgenden Aufnahmen "
-                           "auf der Kassette haben."),
+            QStringLiteral(
+                "Da sich um eine LongPlay-Aufnahme handelt, könnte dies Auswirkungen auf die am "
+                "Video-Rekorder angezeigten \"Zählerstände/Time-Codes\" der nachfolgenden Aufnahmen "
+                "auf der Kassette haben."),
             QString(),
             QStringLiteral("Es empfiehlt sich die Stelle der \"gelöschten\" Aufnahme auf der Kassette als "
                            "\"freien LongPlay-Bereich\" zu markieren."),
@@ -109,17 +111,17 @@ void TFrmMenue::createMediaDialogs()
         {});
     setOwnButtons(DlgLoescheLPLuecke,
         { QStringLiteral("&Korrigieren"), QStringLiteral("Nur &löschen"), QStringLiteral("&Nicht löschen") });
-    DlgAlleLoeschen = makeMessage(this, "DlgAlleLoeschen", QStringLiteral("Löschen einer Kasetten"),
-        mtConfirmation,
-        { QStringLiteral("Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf "),
-            QStringLiteral("dem Medium \"%s\" löschen?") },
-        { mbYes, mbNo });
+    DlgAlleLoeschen
+        = makeMessage(this, "DlgAlleLoeschen", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
+            { QStringLiteral("Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf "),
+                QStringLiteral("dem Medium \"%s\" löschen?") },
+            { mbYes, mbNo });
     DlgAlleLoeschen->SetBtnDefault(2);
-    DlgLoescheKassette = makeMessage(this, "DlgLoescheKassette", QStringLiteral("Löschen einer Kasetten"),
-        mtConfirmation,
-        { QStringLiteral("%s alle Informationen (Hersteller, Länge, Standort etc.), "),
-            QStringLiteral("die das Medium \"%s\" betreffen, gelöscht werden?") },
-        { mbYes, mbNo });
+    DlgLoescheKassette
+        = makeMessage(this, "DlgLoescheKassette", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
+            { QStringLiteral("%s alle Informationen (Hersteller, Länge, Standort etc.), "),
+                QStringLiteral("die das Medium \"%s\" betreffen, gelöscht werden?") },
+            { mbYes, mbNo });
     DlgEinEtiDruck = makeMessage(this, "DlgEinEtiDruck", QString(), mtInformation,
         { QStringLiteral("Die Video-Kassette %s "), QStringLiteral("wurde für das %s-Layout"),
             QStringLiteral("\"%s\""), QStringLiteral("zum Drucken vorgemerkt.") },

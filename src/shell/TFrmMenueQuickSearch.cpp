@@ -142,8 +142,8 @@ QString HighlightQuickSearchMatch(const QString &title, const QString &lowerText
     if (at < 0)
         return TaggedEscape(title);
     // Lower-casing maps one character to one, so the place holds in the title.
-    return TaggedEscape(title.left(at)) + MatchStart + TaggedEscape(title.mid(at, lowerText.size())) + MatchEnd
-        + TaggedEscape(title.mid(at + lowerText.size()));
+    return TaggedEscape(title.left(at)) + MatchStart + TaggedEscape(title.mid(at, lowerText.size()))
+        + MatchEnd + TaggedEscape(title.mid(at + lowerText.size()));
 }
 
 void TFrmMenue::createQuickSearch(QHBoxLayout *top)
@@ -156,10 +156,11 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
 
     BtnSchnellSuche = new TImgButton(PnQuickSearch);
     BtnSchnellSuche->setObjectName(QStringLiteral("BtnSchnellSuche"));
+    // The kind gives the picture; the caption is the bar's own.
+    BtnSchnellSuche->SetKind(bkFolderFind);
     BtnSchnellSuche->SetCaption(QStringLiteral("Titelsuche:"));
     BtnSchnellSuche->setToolTip(
         QStringLiteral("Start die Schnellsuche nach der\r\nrechts angegebenen Zeichenfolgen."));
-    BtnSchnellSuche->SetKind(bkFolderFind);
     BtnSchnellSuche->setEnabled(false);
     connect(BtnSchnellSuche, &QAbstractButton::clicked, this, [this] {
         FTypedSearch = false;
@@ -209,7 +210,8 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     TxtSchnellSuche = new TInfoLabel(PnQuickSearch);
     TxtSchnellSuche->setObjectName(QStringLiteral("TxtSchnellSuche"));
     TxtSchnellSuche->setAlignment(Qt::AlignCenter);
-    TxtSchnellSuche->setToolTip(QStringLiteral("Rechter Mausklick blendet die\r\nErgebnisliste ein bzw. aus."));
+    TxtSchnellSuche->setToolTip(
+        QStringLiteral("Rechter Mausklick blendet die\r\nErgebnisliste ein bzw. aus."));
 
     BtnSchnellInc = new TImgSpeedBtn(PnQuickSearch);
     BtnSchnellInc->setObjectName(QStringLiteral("BtnSchnellInc"));

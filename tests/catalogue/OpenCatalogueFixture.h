@@ -111,8 +111,8 @@ protected:
 
     TAufnInfo *Area(TMediumInfo *m, double start, double length)
     {
-        return Recording(m, FreeLongPlayAreaTitle(), start, length,
-            (1u << AufnOptLongPlay) | (1u << AufnOptErasable), 0);
+        return Recording(
+            m, FreeLongPlayAreaTitle(), start, length, (1u << AufnOptLongPlay) | (1u << AufnOptErasable), 0);
     }
 
     int RowCount(const QString &table, int recording = -1)

@@ -12,13 +12,13 @@
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
 #include "TDlgPassword.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
 #include "TPartialDate.h"
-#include "TAufnInfo.h"
 #include "TView.h"
 #include "TramvexApplication.h"
 
@@ -67,11 +67,10 @@ public:
     QWidget form;
 };
 
-const QStringList LaterCommands
-    = { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
-          "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
-          "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
-          "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "MIDruEinrichten" };
+const QStringList LaterCommands = { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
+    "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
+    "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
+    "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "MIDruEinrichten" };
 
 class MainWindowTest : public ::testing::Test
 {

@@ -12,11 +12,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <stdexcept>
@@ -84,7 +84,8 @@ TEST_F(MediaCommandsTest, DeletingARecordingAsksWithItsTitleAndTellsTheViews)
         EXPECT_EQ(answers.Last().name, QStringLiteral("DlgTitelLoeschen"));
         EXPECT_EQ(answers.Last().title, QStringLiteral("Aufnahme löschen?"));
         EXPECT_EQ(answers.Last().text,
-            QStringLiteral("Möchten Sie den Titel bzw. die  Aufnahme\n\"Der Pate\nTeil 2\"\nwirklich entfernen?"));
+            QStringLiteral(
+                "Möchten Sie den Titel bzw. die  Aufnahme\n\"Der Pate\nTeil 2\"\nwirklich entfernen?"));
     }
     EXPECT_EQ(tape->AufnListe.Count(), 1);
     EXPECT_TRUE(log.isEmpty());
@@ -139,7 +140,8 @@ TEST_F(MediaCommandsTest, TheThreeWaysOfDeletingALongPlayRecording)
         EXPECT_EQ(answers.Last().name, QStringLiteral("DlgLoescheLPAufn"));
         EXPECT_EQ(answers.Last().buttons,
             QStringList({ "&Markieren", "&Korrigieren", "Nur &Löschen", "&Nicht löschen" }));
-        EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral("Sie möchten die Aufnahme \"Der Film\" löschen.\n\n")));
+        EXPECT_TRUE(answers.Last().text.startsWith(
+            QStringLiteral("Sie möchten die Aufnahme \"Der Film\" löschen.\n\n")));
     }
 }
 
@@ -192,8 +194,9 @@ TEST_F(MediaCommandsTest, DeletingAMediumAsksForItsRecordingsFirst)
         EXPECT_FALSE(form->AskDeleteMedium(empty));
         EXPECT_EQ(answers.Last().name, QStringLiteral("DlgLoescheKassette"));
         EXPECT_EQ(answers.Last().text,
-            QStringLiteral("Sollen alle Informationen (Hersteller, Länge, Standort etc.), \ndie das Medium \"001\" "
-                           "betreffen, gelöscht werden?"));
+            QStringLiteral(
+                "Sollen alle Informationen (Hersteller, Länge, Standort etc.), \ndie das Medium \"001\" "
+                "betreffen, gelöscht werden?"));
         EXPECT_NE(empty, nullptr);
     }
     TMediumInfo *full = Cassette(2);
@@ -205,7 +208,8 @@ TEST_F(MediaCommandsTest, DeletingAMediumAsksForItsRecordingsFirst)
         EXPECT_TRUE(form->AskDeleteMedium(full));
         EXPECT_EQ(answers.Asked()[0].name, QStringLiteral("DlgAlleLoeschen"));
         EXPECT_EQ(answers.Asked()[0].text,
-            QStringLiteral("Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf \ndem Medium \"002\" löschen?"));
+            QStringLiteral(
+                "Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf \ndem Medium \"002\" löschen?"));
         EXPECT_EQ(answers.Asked()[0].defaultButton, 2);
         EXPECT_TRUE(answers.Asked()[1].text.startsWith(
             QStringLiteral("Es wurden alle Aufnahmen dieses Mediums entfernt!\n\nSollen auch alle")));
@@ -296,7 +300,8 @@ TEST_F(MediaCommandsTest, TheRecordingInformationRunsInTheClientPanelAndAlwaysGi
     TAufnInfo *shown = a;
     EXPECT_EQ(ShowRecordingInfo(shown), 3);
     EXPECT_EQ(shown, b);
-    EXPECT_EQ(info.seen, MainWindowTitle() + QStringLiteral(" - Informationen zum Titel / zur Aufnahme:|0|0|1"));
+    EXPECT_EQ(
+        info.seen, MainWindowTitle() + QStringLiteral(" - Informationen zum Titel / zur Aufnahme:|0|0|1"));
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(form->PnTop->isVisibleTo(form.get()));
     EXPECT_TRUE(form->menuBar()->isVisibleTo(form.get()));
@@ -326,14 +331,16 @@ TEST_F(MediaCommandsTest, AGapBecomesTheNumberOfANewCassette)
             shown << dialog.LbLuecken->item(i)->text();
         shown << QString::number(dialog.BtnNeuMitNummer->isEnabled());
         dialog.LbLuecken->setCurrentRow(1);
-        shown << QString::number(dialog.BtnNeuMitNummer->isEnabled()) << QString::number(dialog.BtnNeuesMedium->isEnabled());
+        shown << QString::number(dialog.BtnNeuMitNummer->isEnabled())
+              << QString::number(dialog.BtnNeuesMedium->isEnabled());
         return 1;
     });
     // The menu entry needs recordings; the command itself does not.
     form->AcSuchFreiExecute();
     TFrmLuecken::SetExecHook({});
     EXPECT_EQ(shown, QStringList({ "1", "5", "3", "4", "0", "1", "1" })) << shown.join("; ").toStdString();
-    EXPECT_EQ(log, QStringList({ "dialog '' 4 2", "medium added 4", "1 select -1" })) << log.join("; ").toStdString();
+    EXPECT_EQ(log, QStringList({ "dialog '' 4 2", "medium added 4", "1 select -1" }))
+        << log.join("; ").toStdString();
     ASSERT_NE(CurrentMedium, nullptr);
     EXPECT_EQ(CurrentMedium->Nummer, 4);
 }
@@ -351,10 +358,11 @@ TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheCh
         dialog.Search();
         for (int i = 0; i < dialog.LVListe->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = dialog.LVListe->topLevelItem(i);
-            rows << item->text(1) + QLatin1Char('|') + item->text(2) + QLatin1Char('|') + item->text(3) + QLatin1Char('|')
-                    + item->text(4);
+            rows << item->text(1) + QLatin1Char('|') + item->text(2) + QLatin1Char('|') + item->text(3)
+                    + QLatin1Char('|') + item->text(4);
         }
-        rows << QString::number(dialog.BtnAnzeigen->isEnabled()) << QString::number(dialog.BtnDrucken->isEnabled());
+        rows << QString::number(dialog.BtnAnzeigen->isEnabled())
+             << QString::number(dialog.BtnDrucken->isEnabled());
         dialog.LVListe->setCurrentItem(dialog.LVListe->topLevelItem(1));
         return 1;
     });
@@ -366,7 +374,8 @@ TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheCh
     // The next opening searches again for the last length and selects the last medium.
     rows.clear();
     TFrmFreieKapazitaet::SetExecHook([&rows](TFrmFreieKapazitaet &dialog) {
-        rows << QString::number(dialog.NUDSuchWert->Value()) << QString::number(dialog.LVListe->topLevelItemCount())
+        rows << QString::number(dialog.NUDSuchWert->Value())
+             << QString::number(dialog.LVListe->topLevelItemCount())
              << dialog.LVListe->currentItem()->text(2);
         return 2;
     });

@@ -48,10 +48,7 @@ protected:
         }
     }
 
-    QStringList popupItems() const
-    {
-        return form->PLBSchnellSuche->GetItems().Texts();
-    }
+    QStringList popupItems() const { return form->PLBSchnellSuche->GetItems().Texts(); }
 
     QString counter() const { return form->TxtSchnellSuche->Caption(); }
 
@@ -148,7 +145,8 @@ TEST_F(QuickSearchTest, SteppingThroughTheHitsShowsEachInTheView)
     // A click on the counter shows the current hit again.
     log.clear();
     QTest::mouseClick(form->TxtSchnellSuche, Qt::LeftButton);
-    EXPECT_EQ(log, QStringList({ "2 select -1", "2 item -1 1 Der Pate|Teil 2" })) << log.join("; ").toStdString();
+    EXPECT_EQ(log, QStringList({ "2 select -1", "2 item -1 1 Der Pate|Teil 2" }))
+        << log.join("; ").toStdString();
 }
 
 TEST_F(QuickSearchTest, ThePopupListFollowsTheCounterLabel)

@@ -67,12 +67,16 @@ public:
         add(QStringLiteral("item %1 %2 %3")
                 .arg(page)
                 .arg(medium ? medium->Nummer : 0)
-                .arg(recording ? JoinTitle(recording->Artikel, recording->Titel, false) : QStringLiteral("-")));
+                .arg(recording ? JoinTitle(recording->Artikel, recording->Titel, false)
+                               : QStringLiteral("-")));
     }
     void HideView() override { add(QStringLiteral("hide")); }
     int ActivePage() const override { return 0; }
 
-    void MediumAdded(TMediumInfo *m) override { log->append(QStringLiteral("medium added %1").arg(m->Nummer)); }
+    void MediumAdded(TMediumInfo *m) override
+    {
+        log->append(QStringLiteral("medium added %1").arg(m->Nummer));
+    }
     void MediumChanged(TMediumInfo *m) override
     {
         log->append(QStringLiteral("medium changed %1").arg(m->Nummer));
@@ -150,8 +154,8 @@ protected:
         return m;
     }
 
-    TAufnInfo *Recording(TMediumInfo *m, const QString &title, double start, double length, quint32 options = 0,
-        int category = 1)
+    TAufnInfo *Recording(TMediumInfo *m, const QString &title, double start, double length,
+        quint32 options = 0, int category = 1)
     {
         TAufnInfo *r = NewAufnInfo(CategoryByNumber(category));
         r->Medium = m;

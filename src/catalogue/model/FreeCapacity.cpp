@@ -105,7 +105,8 @@ std::optional<qint64> KleinsteLeerstelle(const TMediumInfo *medium, qint64 neede
 
 std::optional<qint64> ExternalMediumRoomKB(const TMediumInfo *medium)
 {
-    const TExtMedInfo *external = medium && medium->MedienArt == MediumKindExternal ? medium->ExtMed() : nullptr;
+    const TExtMedInfo *external
+        = medium && medium->MedienArt == MediumKindExternal ? medium->ExtMed() : nullptr;
     if (!external || external->Verfuegbar <= 0)
         return std::nullopt;
     return qint64(external->Verfuegbar);
@@ -115,7 +116,8 @@ qint64 NeededTape(const TMediumInfo *cassette, qint64 playingSeconds, bool longP
 {
     if (!longPlay)
         return playingSeconds;
-    return qint64(std::nearbyint(double(playingSeconds) / FactorOf(cassette ? cassette->Kassette() : nullptr)));
+    return qint64(
+        std::nearbyint(double(playingSeconds) / FactorOf(cassette ? cassette->Kassette() : nullptr)));
 }
 
 bool CassetteMeetsConditions(const TMediumInfo *medium, const TCassetteConditions &conditions)
@@ -128,7 +130,8 @@ bool CassetteMeetsConditions(const TMediumInfo *medium, const TCassetteCondition
         return false;
     return EntryTicked(conditions.videonormen, cassette->Videonorm)
         && EntryTicked(conditions.systeme, cassette->System)
-        && EntryTicked(conditions.hersteller, cassette->Hersteller) && EntryTicked(conditions.typen, cassette->Typ);
+        && EntryTicked(conditions.hersteller, cassette->Hersteller)
+        && EntryTicked(conditions.typen, cassette->Typ);
 }
 
 int RealRecordingCount(const TMediumInfo *medium)

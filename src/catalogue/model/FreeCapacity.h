@@ -87,4 +87,5 @@ struct TFreeStretch
 std::vector<TFreeStretch> LeerstellenListe(TMediumInfo *medium, qint64 needed);
 // The stretches of the listed cassettes whose room holds the needed tape,
 // sorted by length, equal lengths by start.
-std::vector<TFreeStretch> CollectFreeStretches(const std::vector<TFreeCapacityHit> &hits, int wantedMinutes, bool longPlay);
+std::vector<TFreeStretch> CollectFreeStretches(
+    const std::vector<TFreeCapacityHit> &hits, int wantedMinutes, bool longPlay);

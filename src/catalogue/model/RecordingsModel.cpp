@@ -978,7 +978,8 @@ void QuickSearchTitles(const QString &text, TSortList &list)
     qsizetype entry = 0;
     qsizetype from = 0;
     while (entry < entries) {
-        const qsizetype at = wanted.size() == 1 ? buffer.indexOf(wanted.front(), from) : matcher.indexIn(buffer, from);
+        const qsizetype at
+            = wanted.size() == 1 ? buffer.indexOf(wanted.front(), from) : matcher.indexIn(buffer, from);
         if (at < 0)
             break;
         // The entry holding the hit; a hit never spans two, as no title

@@ -102,8 +102,15 @@ QString ReadTechInfos(int number);
 void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass);
 bool KlasseIsUsed(const TLookupInfo *classEntry);
 
-// Fill the (non-owning) list in title order and answer whether any matched.
+// The quick search: fills the (non-owning) list, in title order, with the
+// recordings whose title with its article in front contains the text, both
+// lower-cased; free LongPlay areas are never hits. An empty text lists
+// every recording.
 void QuickSearchTitles(const QString &text, TSortList &list);
+// Tells the quick search that a title was changed in memory without
+// SaveRecording (which tells it itself).
+void TitlesChanged();
+// Answers whether any matched.
 bool FindRecordingsByTitle(const QString &text, TSortList &list);
 
 // Splits every title again with the current articles.

@@ -1,6 +1,7 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
 #include "HeapTuning.h"
+#include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
 
     auto *form = new TFrmMenue;
     InstallMediaMedium();
+    InstallMediaLending();
     form->Willkommen = welcome;
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());

@@ -6,6 +6,8 @@
 #include "InstallExchangeBackup.h"
 #include "InstallMediaWindow.h"
 #include "MediaEntry.h"
+#include "InstallMediaLending.h"
+#include "InstallMediaMedium.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -45,6 +47,8 @@ int main(int argc, char **argv)
     // actions of the views that exist when it is created.
     InstallMediaWindow();
     auto *form = new TFrmMenue;
+    InstallMediaMedium();
+    InstallMediaLending();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();

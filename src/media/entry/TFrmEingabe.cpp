@@ -256,6 +256,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     CBLoeschen = new TMyCheckBox(QStringLiteral("Zum Löschen vorgesehen:"), page);
     CBLoeschen->setObjectName(QStringLiteral("CBLoeschen"));
     CBLoeschen->setLayoutDirection(Qt::RightToLeft);
+    SetControlTag(CBLoeschen, 1);
     grid->addWidget(LbVonDatum, 2, 0);
     grid->addWidget(EdtVonDatum, 2, 1);
     grid->addWidget(LbBisDatum, 2, 2);
@@ -282,6 +283,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     LbLaenge->setBuddy(MELaenge);
     CBLongPlay = new TMyCheckBox(QStringLiteral("LongPlay"), page);
     CBLongPlay->setObjectName(QStringLiteral("CBLongPlay"));
+    SetControlTag(CBLongPlay, 0);
     LbGeneration = label(page, "LbGeneration", QStringLiteral("Generation:"));
     IIGeneration = new TIntInput(page);
     IIGeneration->setObjectName(QStringLiteral("IIGeneration"));
@@ -687,6 +689,9 @@ TAufnInfo *TFrmEingabe::AddRecording(TMediumInfo *medium, bool longPlay, double 
     EdtTitel->setText(FKategorie && FKategorie->LfdNr == 0 ? FreeLongPlayAreaTitle() : QString());
     InitControls();
     ShowModalRun();
+    // A recording never stored is no result, however the window closed.
+    if (FRecording && FRecording->LfdNr == -1)
+        FreeRecordingInfo(FRecording);
     // The window keeps no reference to a recording it has handed over.
     TAufnInfo *result = FRecording;
     FRecording = nullptr;

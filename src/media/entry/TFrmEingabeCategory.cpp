@@ -239,10 +239,10 @@ void TFrmEingabe::NewLookupEntry(int which)
             dialog.setObjectName(QStringLiteral("DlgDoppelteBezNeu"));
             dialog.Title = QStringLiteral("Doppelte Bezeichnung!");
             dialog.DialogType = mtConfirmation;
-            dialog.SetBtnSystem({});
             dialog.AddButton(QStringLiteral("&Neu"), true, -1, -1);
             dialog.AddButton(QStringLiteral("&Vorhanden"), true, -1, -1);
             dialog.AddButton(QStringLiteral("&Abbruch"), true, -1, -1);
+            dialog.SetBtnSystem({});
             dialog.Info
                 = { QStringLiteral("Bei %s gibt es die Bezeichnung"), QStringLiteral("\"%s\" bereits!"),
                       QString(), QStringLiteral("Die Bezeichnungen müssen sich unterscheiden."), QString(),

@@ -445,11 +445,13 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     connect(EdtTitel, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     connect(EdtTitel, &QLineEdit::editingFinished, this, &TFrmEingabe::TitleExit);
     connect(MEVonTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MEVonTimeCode, &QLineEdit::editingFinished, this, &TFrmEingabe::StartExit);
+    // A masked field that is not filled up gives no editingFinished: its exit
+    // is the loss of the focus (eventFilter).
+    for (QWidget *field : { static_cast<QWidget *>(MEVonTimeCode), static_cast<QWidget *>(MELaenge),
+             static_cast<QWidget *>(MEBisTimeCode) })
+        field->installEventFilter(this);
     connect(MELaenge, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MELaenge, &QLineEdit::editingFinished, this, &TFrmEingabe::LengthExit);
     connect(MEBisTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MEBisTimeCode, &QLineEdit::editingFinished, this, &TFrmEingabe::EndExit);
     connect(CBTimeFormat, qOverload<int>(&QComboBox::activated), this, &TFrmEingabe::TimeFormatChanged);
     connect(EdtVonDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     connect(EdtBisDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });

@@ -13,7 +13,9 @@
 #include "TMusikInfo.h"
 #include "TMyCheckBox.h"
 #include "TMyEdit.h"
+#include "TPersPool.h"
 #include "TSetsBox.h"
+#include "TStwPool.h"
 #include "TSzeneInfo.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -330,6 +333,258 @@ TEST_F(TFrmEingabeTest, RecordingDefaultsAreStoredWhenTheDatabaseCloses)
     TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->AufnGeraet->LfdNr, deviceNumber);
+}
+
+} // namespace
+
+namespace {
+
+class TFrmEingabeSaveTest : public TFrmEingabeTest
+{
+protected:
+    static void PickCategory(TFrmEingabe *w, int number)
+    {
+        const int index = w->CBKategorie->Items().IndexOfObject(CategoryByNumber(number));
+        ASSERT_GE(index, 0);
+        w->CBKategorie->setCurrentIndex(index);
+        emit w->CBKategorie->activated(index);
+    }
+};
+
+// A new recording whose links fail to be written after its row was
+// appended leaves nothing behind: no row, no number, no report as new.
+TEST_F(TFrmEingabeSaveTest, FailedNewRecordingLeavesNothingAndIsNotReported)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    const int keyword = genre->pool->FindOrAdd("Krimi");
+    const int rows = RecordingRows();
+    const int links = int(RawTable("TVX2-Stw_L0001")->recordCount());
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Scheitert");
+        Type(w->MELaenge, "90");
+        w->SBStichworte[0]->AddItems({ keyword });
+        FailOn("TVX2-Stw_L0001", "INSERT");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        EXPECT_TRUE(w->isVisible()) << "the window stays open";
+        EXPECT_EQ(w->Recording()->LfdNr, -1) << "the recording is no stored one";
+        EXPECT_EQ(RecordingRows(), rows);
+        EXPECT_EQ(FindRecordingByLfdNr(rows + 1), nullptr);
+        StopFailing("TVX2-Stw_L0001");
+        answers.Answer(mrYes);
+        Click(w->BtnNein);
+    });
+    EXPECT_EQ(NewRecording(dvd, -1, -1, false), nullptr);
+    EXPECT_EQ(Last(answers).name, "DlgNein");
+    EXPECT_FALSE(log.contains("media added Scheitert"));
+    EXPECT_EQ(RecordingRows(), rows);
+    EXPECT_EQ(RawTable("TVX2-Stw_L0001")->recordCount(), links);
+    for (TAufnInfo *r : RecordingsOf(dvd))
+        EXPECT_NE(r->Titel, "Scheitert");
+
+    // Saving once more after a failure writes everything once.
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Klappt");
+        Type(w->MELaenge, "90");
+        w->SBStichworte[0]->AddItems({ keyword });
+        FailOn("TVX2-Stw_L0001", "INSERT");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        StopFailing("TVX2-Stw_L0001");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(RecordingRows(), rows + 1);
+    EXPECT_EQ(CountRows("TVX2-Stw_L0001", "AufnNr", saved->LfdNr), 1);
+    EXPECT_EQ(StwTextsOfRecording(genre, saved->LfdNr), "Krimi");
+}
+
+// A category change deletes the links of the old category's groups the new
+// one lacks, keeps those of shared groups, and does all of it in the one
+// transaction of the save: a failure leaves links, row and memory as they were.
+TEST_F(TFrmEingabeSaveTest, CategoryChangeKeepsSharedLinksAndFailsAsAWhole)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *recording = dvd->AufnListe.Item<TAufnInfo>(0);
+    TKategorie *spielfilm = CategoryByNumber(1);
+    TKategorie *trickfilm = CategoryByNumber(13);
+    recording->Kategorie = spielfilm;
+    SaveRecording(recording, false);
+    const int number = recording->LfdNr;
+    // Spielfilm: keywords of group 1, persons of group 1 (functions 1 and 2)
+    // and group 2 (function 3); Trickfilm shares group 1 with function 1.
+    ASSERT_EQ(trickfilm->PersGrp1, spielfilm->PersGrp1);
+    ASSERT_EQ(trickfilm->PersFkt1, spielfilm->PersFkt1);
+    TStwInfo *genre = spielfilm->StwGrp1;
+    TPersInfo *people = spielfilm->PersGrp1;
+    TPersInfo *crew = spielfilm->PersGrp3;
+    AddStwToRecording(genre, genre->pool->FindOrAdd("Krimi"), number);
+    AddPersToRecording(people, people->pool->FindOrAdd("Fritz", "Lang"), number, spielfilm->PersFkt1->LfdNr);
+    AddPersToRecording(people, people->pool->FindOrAdd("Thea", "Harbou"), number, spielfilm->PersFkt2->LfdNr);
+    AddPersToRecording(crew, crew->pool->FindOrAdd("Karl", "Freund"), number, spielfilm->PersFkt3->LfdNr);
+    const QString peopleTable = people->links->Table()->tableName();
+    const QString crewTable = crew->links->Table()->tableName();
+    auto linkCounts = [&] {
+        return QList<int> { CountRows("TVX2-Stw_L0001", "AufnNr", number),
+            CountRows(peopleTable, "AufnNr", number), CountRows(crewTable, "AufnNr", number) };
+    };
+    ASSERT_EQ(linkCounts(), QList<int>({ 1, 2, 1 }));
+
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 1) << "Spielfilm shows the director";
+        answers.Answer(mrYes);
+        PickCategory(w, 13);
+        EXPECT_EQ(Last(answers).name, "DlgChangeExistsKat");
+        EXPECT_EQ(Last(answers).defaultButton, 2);
+        EXPECT_EQ(w->Category(), trickfilm);
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 1) << "the shared group shows its links";
+        EXPECT_TRUE(w->SBStichworte[0]->isHidden());
+
+        FailOn("TVX2-Aufnahmen", "UPDATE");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(linkCounts(), QList<int>({ 1, 2, 1 })) << "no link was lost";
+        EXPECT_EQ(recording->Kategorie, spielfilm) << "memory agrees with the table";
+        StopFailing("TVX2-Aufnahmen");
+
+        Click(w->BtnOK);
+    });
+    EXPECT_TRUE(EditRecording(recording, false));
+    EXPECT_EQ(recording->Kategorie, trickfilm);
+    EXPECT_EQ(linkCounts(), QList<int>({ 0, 1, 0 }));
+    EXPECT_EQ(PersTextsOfRecording(people, number, trickfilm->PersFkt1, false, false), "Fritz\u00A0Lang");
+}
+
+// Choosing "No" keeps the category; a new recording without links changes
+// its category without asking.
+TEST_F(TFrmEingabeSaveTest, CategoryChangeAsksAsThePartsSay)
+{
+    DialogAnswers answers;
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    const int keyword = genre->pool->FindOrAdd("Western");
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        PickCategory(w, 4);
+        EXPECT_TRUE(answers.Asked().isEmpty()) << "nothing entered yet";
+        PickCategory(w, 1);
+        w->SBStichworte[0]->AddItems({ keyword });
+        answers.Answer(mrNo);
+        PickCategory(w, 4);
+        EXPECT_EQ(Last(answers).name, "DlgChangeNewKat");
+        EXPECT_EQ(w->Category(), CategoryByNumber(1));
+        EXPECT_EQ(w->CBKategorie->GetSelectedData(), CategoryByNumber(1));
+        EXPECT_EQ(w->LbTitel->text(), "Filmtitel:");
+        w->hide();
+    });
+    NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+}
+
+// Taking over a recording of the same title copies its scenes and music
+// titles to the new recording; the source keeps its rows untouched, also
+// when an entry is deleted from the lists before saving.
+TEST_F(TFrmEingabeSaveTest, SameTitleTakeoverCopiesScenesAndMusic)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *source = dvd->AufnListe.Item<TAufnInfo>(0);
+    source->Titel = "Nosferatu";
+    source->Laenge = 5400;
+    SaveRecording(source, false);
+    LoadSzenenList(source);
+    for (const char *text : { "Ankunft", "Schiff" }) {
+        TSzeneInfo *scene = NewSzeneInfo(source);
+        scene->TimeCode = text[0] == 'A' ? 0 : 600;
+        scene->Laenge = 300;
+        scene->Beschreibung = QString::fromUtf8(text);
+        AddSzeneInfo(scene);
+    }
+    SaveSzenenList();
+    LoadMusikList(source);
+    TMusikInfo *music = NewMusikInfo(source);
+    music->Titel = "Ouvertüre";
+    music->Laenge = 120;
+    AddMusikInfo(music);
+    SaveMusikList();
+    const int sourceNumber = source->LfdNr;
+    ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2);
+
+    QList<TAufnInfo *> offered;
+    TEntryDialogs dialogs;
+    dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &matches) {
+        offered = matches;
+        return source;
+    };
+    SetEntryDialogs(dialogs);
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "nosferatu");
+        w->MELaenge->setFocus();
+        EXPECT_EQ(offered, QList<TAufnInfo *>({ source }));
+        EXPECT_EQ(w->PageControl1->currentWidget(), w->TSAufnahme);
+        EXPECT_EQ(w->focusWidget(), w->MELaenge);
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, DatabaseSettings.RecordingLengthFormat), 5400);
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 2);
+        EXPECT_EQ(w->LVMusik->topLevelItemCount(), 1);
+        w->LVSzenen->setCurrentItem(w->LVSzenen->topLevelItem(0));
+        answers.Answer(mrYes);
+        Click(w->BtnSzeneLoeschen);
+        EXPECT_EQ(Last(answers).text, "Soll das Szene\n\"Ankunft\"\nwirklich gelöscht werden?");
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 1);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *copy = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2) << "the source's scenes stay";
+    EXPECT_EQ(CountRows("TVX2-Musik", "AufnNr", sourceNumber), 1) << "the source's music stays";
+    EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", copy->LfdNr), 1);
+    EXPECT_EQ(CountRows("TVX2-Musik", "AufnNr", copy->LfdNr), 1);
+    LoadSzenenList(source);
+    ASSERT_EQ(SzenenByPosition().Count(), 2);
+    EXPECT_EQ(SzenenByPosition().Item<TSzeneInfo>(0)->Beschreibung, "Ankunft");
+    LoadSzenenList(copy);
+    ASSERT_EQ(SzenenByPosition().Count(), 1);
+    EXPECT_EQ(SzenenByPosition().Item<TSzeneInfo>(0)->Beschreibung, "Schiff");
+}
+
+// As a user enters a recording: keys typed into the fields, the save button
+// clicked; a fresh open of the database reads it back.
+TEST_F(TFrmEingabeSaveTest, RecordingEnteredByKeyboardIsReadBackAfterReopening)
+{
+    cassette->Kassette()->Laenge = 240 * 60;
+    ComputeCassetteOccupancy(cassette);
+    const int cassetteNumber = cassette->LfdNr;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->focusWidget(), w->EdtTitel);
+        QTest::keyClicks(w->EdtTitel, "Das Cabinet des Dr. Caligari");
+        QTest::keyClick(w->EdtTitel, Qt::Key_Tab);
+        w->EdtVonDatum->setFocus();
+        QTest::keyClicks(w->EdtVonDatum, "26.02.1920");
+        w->MELaenge->setFocus();
+        w->MELaenge->selectAll();
+        // 118 minutes 20 seconds into the mask "MMM:SS".
+        QTest::keyClicks(w->MELaenge, "11820");
+        w->EdtExtra[0]->setFocus();
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    const int number = saved->LfdNr;
+    const double start = saved->TimeCode;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Artikel, "Das");
+    EXPECT_EQ(r->Titel, "Cabinet des Dr. Caligari");
+    EXPECT_EQ(r->VonDatum, MakePartialDate(1920, 2, 26));
+    EXPECT_EQ(r->BisDatum, MakePartialDate(1920, 2, 26));
+    EXPECT_EQ(r->TimeCode, start);
+    EXPECT_EQ(r->Laenge, 7100);
+    EXPECT_EQ(r->Medium->LfdNr, cassetteNumber);
+    EXPECT_TRUE(r->Medium->AufnListe.IndexOf(r) >= 0);
 }
 
 } // namespace

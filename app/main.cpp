@@ -1,6 +1,10 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
+#include "DatabaseFolderDialogs.h"
+#include "ExchangeFolders.h"
 #include "HeapTuning.h"
+#include "InstallExchangeBackup.h"
+#include "InstallMediaWindow.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -9,6 +13,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -36,11 +41,18 @@ int main(int argc, char **argv)
     welcome->show();
     welcome->repaint();
 
+    // Views register before the main window is made: it enables the
+    // actions of the views that exist when it is created.
+    InstallMediaWindow();
     auto *form = new TFrmMenue;
     form->Willkommen = welcome;
+    InstallDatabaseCommands();
+    InstallExchangeFolders();
+    InstallExchangeBackup();
     InstallMediaEntry();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

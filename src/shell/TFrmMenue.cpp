@@ -298,6 +298,7 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     createToolBar();
     createStatusBar();
     createDialogs();
+    createDatabaseDialogs();
     setStatusPanel(1, QStringLiteral("???"));
     setStatusPanel(3, QStringLiteral("???"));
 
@@ -947,7 +948,9 @@ void TFrmMenue::SwitchView(QWidget *form)
         PnMain->layout()->removeWidget(ShownViewForm);
         ShownViewForm->setParent(nullptr);
     }
-    if (DatabaseIni) {
+    // A database that failed to open belongs to whoever holds it: its
+    // settings file is never written.
+    if (DatabaseIni && !DatabaseOpenFailed()) {
         try {
             DatabaseIni->UpdateFile();
         } catch (...) {
@@ -1138,8 +1141,10 @@ void TFrmMenue::OpenStartDatabase()
     OpenResult = OpenDatabaseFiles(CurrentDBTablesFolder);
     if (OpenResult != OpenResultOK)
         StartView = 0;
-    else
+    else {
         UpdateStatus(true);
+        CheckMediumNumberFormat();
+    }
 }
 
 void TFrmMenue::StartUp()

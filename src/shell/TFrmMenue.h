@@ -76,6 +76,13 @@ public:
     TExtDialog *MsgIndexError = nullptr;
     TExtDialog *DlgDBReadOnly = nullptr;
     TExtDialog *DlgDBError = nullptr;
+    // The database commands' messages (TFrmMenueDatabase.cpp).
+    TExtDialog *MsgNameError = nullptr;
+    TExtDialog *MsgNameInvalid = nullptr;
+    TExtDialog *MsgDBNameExists = nullptr;
+    TExtDialog *DlgChangeMedOpts = nullptr;
+    TExtDialog *DlgDBLoeschen = nullptr;
+    TExtDialog *MsgDBTargetExists = nullptr;
 
     QAction *Action(const QString &name) const;
     QToolButton *ToolButton(const QString &name) const;
@@ -92,6 +99,18 @@ public:
 
     // Opening at start, without dialogs.
     void OpenStartDatabase();
+    // The database commands (TFrmMenueDatabase.cpp).
+    void OpenDatabase(const QString &folder, const QString &name);
+    bool CheckDatabaseName(const QString &name);
+    void CheckMediumNumberFormat();
+    void AcDBNeueExecute();
+    void AcDBSuchenExecute();
+    void AcDBOeffnenExecute();
+    void AcDBUmbenennenExecute();
+    void AcDBKopierenExecute();
+    void AcDBVerschiebenExecute();
+    void AcDBKomprimierenExecute();
+    void AcDBLoeschenExecute();
     void FillSwitchDatabaseMenu();
     void ReportOpenResult();
     void CloseDatabase(bool programEnd);
@@ -132,6 +151,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createDatabaseDialogs();
+    bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
     QAction *addAction(
         const QString &name, const QString &caption, int tag = 0, const QString &hint = QString());
     void setActionEnabled(const QString &name, bool enabled);

@@ -70,6 +70,7 @@ RecordingRowReader::RecordingRowReader(
     , m_articles(paddedArticles)
     , m_titleSort(titleSort)
 {
+    m_recordings->shareConnectionWith(*m_files);
     m_thread = std::thread([this] { run(); });
 }
 

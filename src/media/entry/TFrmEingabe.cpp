@@ -222,7 +222,6 @@ void TFrmEingabe::BuildForm()
 
     connect(CBKategorie, qOverload<int>(&QComboBox::activated), this, [this] { CategoryPicked(); });
     connect(BtnKategorieNeu, &QPushButton::clicked, this, &TFrmEingabe::NewCategoryClicked);
-    BtnKategorieNeu->setEnabled(bool(entryDialogs.newCategory));
 }
 
 QWidget *TFrmEingabe::BuildRecordingPage()
@@ -586,9 +585,6 @@ QWidget *TFrmEingabe::BuildLinksPage()
             FChanged = true;
             (tag == 0 ? FStwChanged : FPersChanged) = true;
         };
-        // The pick dialogs belong to the media dialogs; without them a box
-        // offers no new entries.
-        box->BtnNew()->setEnabled(false);
         return box;
     };
     for (int i = 0; i < 4; ++i) {

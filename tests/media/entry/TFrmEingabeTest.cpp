@@ -6,6 +6,8 @@
 #include "DatabaseSettings.h"
 #include "LookupCaches.h"
 #include "TDataComboBox.h"
+#include "TDlgStichworte.h"
+#include "TDlgSzene.h"
 #include "TExtComboBox.h"
 #include "TImgButton.h"
 #include "TIntInput.h"
@@ -585,6 +587,53 @@ TEST_F(TFrmEingabeSaveTest, RecordingEnteredByKeyboardIsReadBackAfterReopening)
     EXPECT_EQ(r->Laenge, 7100);
     EXPECT_EQ(r->Medium->LfdNr, cassetteNumber);
     EXPECT_TRUE(r->Medium->AufnListe.IndexOf(r) >= 0);
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs the window opens: a keyword picked (here: added) in the
+// keyword dialog, scenes entered one after the other in the scene dialog.
+TEST_F(TFrmEingabeSaveTest, KeywordsAndScenesComeFromTheirDialogs)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    double secondStart = -1;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Stummfilm-Abend");
+        Type(w->MELaenge, "09000");
+        WhenShown<TDlgStichworte>([](TDlgStichworte *d) {
+            Type(d->EdtSuchen, "Stummfilm");
+            Click(d->BtnHinzufuegen);
+        });
+        Click(w->SBStichworte[0]->BtnNew());
+        EXPECT_EQ(w->SBStichworte[0]->Count(), 1);
+        for (const char *text : { "Vorspann", "Erster Akt" }) {
+            WhenShown<TDlgSzene>([text](TDlgSzene *d) {
+                d->EdtBeschreibung->setText(QString::fromUtf8(text));
+                Type(d->MELaenge, "00200");
+                d->EdtBeschreibung->setFocus();
+                Click(d->BtnUebernehmen);
+            });
+            Click(w->BtnSzeneNeu);
+        }
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 2);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(StwTextsOfRecording(genre, saved->LfdNr), "Stummfilm");
+    LoadSzenenList(saved);
+    ASSERT_EQ(SzenenByPosition().Count(), 2);
+    const auto *first = SzenenByPosition().Item<TSzeneInfo>(0);
+    const auto *second = SzenenByPosition().Item<TSzeneInfo>(1);
+    EXPECT_EQ(first->Beschreibung, "Vorspann");
+    EXPECT_EQ(first->TimeCode, 0) << "the first scene starts at 0";
+    EXPECT_EQ(first->Laenge, 120);
+    secondStart = second->TimeCode;
+    EXPECT_EQ(secondStart, 120) << "the next starts where the last one ends";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // window and the status popup; the message loop; the orderly end.
 #include "DatabaseFolderDialogs.h"
 #include "ExchangeFolders.h"
+#include "ExchangeMaintenance.h"
 #include "HeapTuning.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();
+    InstallExchangeMaintenance();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     SetSecondStartHandler([form](const QStringList &) {

@@ -2,6 +2,7 @@
 // window and the status popup; the message loop; the orderly end.
 #include "DatabaseFolderDialogs.h"
 #include "ExchangeFolders.h"
+#include "ExchangeMaintenance.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
 #include "InstallMediaWindow.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     InstallExchangeFolders();
     InstallExchangeBackup();
     InstallMediaEntry();
+    InstallExchangeMaintenance();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();

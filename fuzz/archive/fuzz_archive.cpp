@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             archive.Extract(0, -1);
         } catch (const Exception &) {
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) { }
     }
     // Nothing but the input and the target folder may exist in the work folder.
-    const QStringList names = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList names
+        = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (names != QStringList({ QStringLiteral("input.tx2bk"), QStringLiteral("ziel") }))
         std::abort();
     return 0;

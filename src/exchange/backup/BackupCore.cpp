@@ -113,8 +113,8 @@ TBackupManifest ParseManifest(const QByteArray &bytes)
 QString ManifestProblem(const TBackupManifest &m, const TFileHeaders &headers)
 {
     const QString &name = m.DBName;
-    bool nameOk = !name.isEmpty() && name.size() <= 200 && name != QLatin1String(".")
-        && name != QLatin1String("..");
+    bool nameOk
+        = !name.isEmpty() && name.size() <= 200 && name != QLatin1String(".") && name != QLatin1String("..");
     for (const QChar c : name) {
         if (c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\'))
             nameOk = false;
@@ -125,7 +125,8 @@ QString ManifestProblem(const TBackupManifest &m, const TFileHeaders &headers)
         const QString path = m.BasisPfad;
         const bool windows = path.size() >= 3 && path[1] == QLatin1Char(':') && path[2] == QLatin1Char('\\');
         bool pathOk = windows || path.startsWith(QLatin1Char('/'));
-        for (const QString &part : QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'))) {
+        for (const QString &part :
+            QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'))) {
             if (part == QLatin1String("..") || part == QLatin1String("."))
                 pathOk = false;
         }
@@ -134,7 +135,8 @@ QString ManifestProblem(const TBackupManifest &m, const TFileHeaders &headers)
                 pathOk = false;
         }
         if (!pathOk)
-            return QStringLiteral("Das Datenbank-Verzeichnis \"%1\" der Sicherung ist kein gültiges Verzeichnis.")
+            return QStringLiteral(
+                "Das Datenbank-Verzeichnis \"%1\" der Sicherung ist kein gültiges Verzeichnis.")
                 .arg(path);
     }
     const int count = headers.Count();
@@ -167,7 +169,8 @@ QStringList TableFilesOf(const QString &tablesFolder)
     QStringList files;
     QDir dir(tablesFolder);
     for (const QString &mask : tableMasks()) {
-        const QStringList names = dir.entryList({ mask }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QStringList names
+            = dir.entryList({ mask }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QString &n : names) {
             const QString path = dir.filePath(n);
             if (!files.contains(path))
@@ -214,8 +217,7 @@ bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TB
             for (TMyTable *table : tables) {
                 try {
                     table->open();
-                } catch (...) {
-                }
+                } catch (...) { }
             }
         }
     } reopen { active };
@@ -291,8 +293,8 @@ TRestoreStage::TRestoreStage(TYsflCompress &archive, const QString &databaseFold
         if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
             QDir(folder.filePath(name)).removeRecursively();
     }
-    FDir = std::make_unique<QTemporaryDir>(withSlash(databaseFolder) + QStringLiteral(".tvx2-restore-%1-XXXXXX")
-                                                                         .arg(QCoreApplication::applicationPid()));
+    FDir = std::make_unique<QTemporaryDir>(withSlash(databaseFolder)
+        + QStringLiteral(".tvx2-restore-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!FDir->isValid())
         throw EYCCannotCreateTemp();
 }
@@ -327,7 +329,8 @@ TBackupManifest TRestoreStage::ReadManifest()
 {
     if (!extract(0, 0, QStringLiteral("manifest")))
         return TBackupManifest();
-    QFile file(FDir->filePath(QStringLiteral("manifest/")) + lastPart(FArchive.Headers().Items(0).FileName()));
+    QFile file(
+        FDir->filePath(QStringLiteral("manifest/")) + lastPart(FArchive.Headers().Items(0).FileName()));
     if (!file.open(QIODevice::ReadOnly))
         throw EYCCouldNotOpenFile(file.fileName());
     return ParseManifest(file.read(1 << 20));
@@ -418,7 +421,8 @@ void TRestoreStage::InstallPictures(const QString &picturesFolder)
 
 QString GenerationFile(const QString &folder, const QString &databaseName, int number)
 {
-    return FormatValues(QStringLiteral("%s%s_%d."), { withSlash(folder), databaseName, number }) + BackupExtension;
+    return FormatValues(QStringLiteral("%s%s_%d."), { withSlash(folder), databaseName, number })
+        + BackupExtension;
 }
 
 void RotateBackupGenerations(const QString &folder, const QString &databaseName, int generations)
@@ -443,7 +447,8 @@ void RotateBackupGenerations(const QString &folder, const QString &databaseName,
         if (QFile::exists(older) && ProgramIni) {
             const QDateTime written = QFileInfo(older).lastModified();
             ProgramIni->WriteString(section, older,
-                QStringLiteral("1") + FormatValues(QStringLiteral("%.8f"), { DateTimeToArchiveDate(written) }));
+                QStringLiteral("1")
+                    + FormatValues(QStringLiteral("%.8f"), { DateTimeToArchiveDate(written) }));
         }
     }
 }

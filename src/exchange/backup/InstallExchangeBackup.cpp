@@ -20,7 +20,8 @@ void InstallExchangeBackup()
             }
         }
     });
-    SetBackupCheck([](QWidget *owner, const QSet<int> &moments) { TDlgBackup::CheckAutomaticBackup(owner, moments); });
+    SetBackupCheck(
+        [](QWidget *owner, const QSet<int> &moments) { TDlgBackup::CheckAutomaticBackup(owner, moments); });
     SetRestoreDatabaseHandlers(
         [] {
             if (TFrmMenue *form = FrmMenue())

@@ -65,7 +65,8 @@ QString withSlash(const QString &folder)
 
 QString dateTimeText(TDateTime when)
 {
-    return QLocale(QLocale::German, QLocale::Germany).toString(ArchiveDateToDateTime(when), QStringLiteral("dd.MM.yyyy hh:mm"));
+    return QLocale(QLocale::German, QLocale::Germany)
+        .toString(ArchiveDateToDateTime(when), QStringLiteral("dd.MM.yyyy hh:mm"));
 }
 
 } // namespace
@@ -86,8 +87,8 @@ TDlgBackup::TDlgBackup(QWidget *owner)
     buildAutoBackupPage();
     buildMessages();
     FrmDBKopieren = new TFrmDBKopieren(this);
-    TxtLetzteSicherung->setText(AutoBackupSettings.LastBackup > 0 ? dateTimeText(AutoBackupSettings.LastBackup)
-                                                                  : QString());
+    TxtLetzteSicherung->setText(
+        AutoBackupSettings.LastBackup > 0 ? dateTimeText(AutoBackupSettings.LastBackup) : QString());
     TxtNeueAufnahmen->setText(QString::number(AutoBackupSettings.NewRecordings));
 }
 
@@ -150,7 +151,8 @@ void TDlgBackup::buildRestorePage()
     GBRestore->setObjectName(QStringLiteral("GBRestore"));
     outer->addWidget(GBRestore);
     auto *v = new QVBoxLayout(GBRestore);
-    v->addWidget(new QLabel(QStringLiteral("Wählen Sie eine der dem Programm bekannten Sicherungs-Dateien aus:"), GBRestore));
+    v->addWidget(new QLabel(
+        QStringLiteral("Wählen Sie eine der dem Programm bekannten Sicherungs-Dateien aus:"), GBRestore));
     LVDateien = new QTreeWidget(GBRestore);
     LVDateien->setObjectName(QStringLiteral("LVDateien"));
     LVDateien->setRootIsDecorated(false);
@@ -164,7 +166,8 @@ void TDlgBackup::buildRestorePage()
     LVDateien->setMinimumSize(540, 140);
     v->addWidget(LVDateien);
     auto *other = new QHBoxLayout;
-    other->addWidget(new QLabel(QStringLiteral("... oder wählen Sie eine andere Sicherungs-Datei aus:"), GBRestore));
+    other->addWidget(
+        new QLabel(QStringLiteral("... oder wählen Sie eine andere Sicherungs-Datei aus:"), GBRestore));
     BtnQuelle = button(GBRestore, "BtnQuelle", QStringLiteral("&Andere Sicherungs-Datei auswählen"));
     other->addWidget(BtnQuelle);
     v->addLayout(other);
@@ -229,10 +232,10 @@ void TDlgBackup::buildAutoBackupPage()
     RGZeitpunkt = new QGroupBox(QStringLiteral("Sicherungszeitpunkt: "), GBAutoBackup);
     RGZeitpunkt->setObjectName(QStringLiteral("RGZeitpunkt"));
     auto *rv = new QVBoxLayout(RGZeitpunkt);
-    for (const QString &caption : { QStringLiteral("&Deaktiviert"),
-             QStringLiteral("beim Programm-&Start / Öffnen der Datenbank"),
-             QStringLiteral("beim Programm-&Ende / Schließen der Datenbank"),
-             QStringLiteral("nach ... &neuen Aufnahmen") }) {
+    for (const QString &caption :
+        { QStringLiteral("&Deaktiviert"), QStringLiteral("beim Programm-&Start / Öffnen der Datenbank"),
+            QStringLiteral("beim Programm-&Ende / Schließen der Datenbank"),
+            QStringLiteral("nach ... &neuen Aufnahmen") }) {
         auto *r = new QRadioButton(caption, RGZeitpunkt);
         rv->addWidget(r);
         ZeitpunktItems << r;
@@ -286,7 +289,8 @@ void TDlgBackup::buildAutoBackupPage()
     NbOptionen->addWidget(page0);
     NbOptionen->addWidget(page1);
     grid->addWidget(NbOptionen, 2, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Dateiverzeichnis für Datensicherung:"), GBAutoBackup), 3, 0, 1, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Dateiverzeichnis für Datensicherung:"), GBAutoBackup), 3, 0, 1, 3);
     TxtDBPath = new QLabel(GBAutoBackup);
     TxtDBPath->setObjectName(QStringLiteral("TxtDBPath"));
     TxtDBPath->setTextFormat(Qt::PlainText);
@@ -324,24 +328,27 @@ void TDlgBackup::buildMessages()
     DlgErsetzen = makeDialog(this, "DlgErsetzen", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Sie haben für die aktuelle Datensicherung"),
             QStringLiteral("eine bereits bestehende Datensicherung-Datei"), QStringLiteral("\"%s\""),
-            QStringLiteral("ausgewählt."), QString(), QStringLiteral("Der alte Inhalt dieser Datei wird dabei durch"),
+            QStringLiteral("ausgewählt."), QString(),
+            QStringLiteral("Der alte Inhalt dieser Datei wird dabei durch"),
             QStringLiteral("die aktuellen Daten ersetzt. Die alten Daten"),
             QStringLiteral("sind damit endgültig verloren."), QString(),
             QStringLiteral("Soll die alte Datei trotzdem überschrieben werden?") },
         { mbYes, mbNo }, 2);
     DlgRestore = makeDialog(this, "DlgRestore", QStringLiteral("Wiederherstellen"), mtConfirmation,
-        { QStringLiteral("Sind Sie sicher, dass Sie die"), QStringLiteral("%s"), QStringLiteral("mit dem Stand vom %s"),
-            QStringLiteral("wiederherstellen möchten."), QStringLiteral("Alle Änderungen, die nach der Erzeugung"),
+        { QStringLiteral("Sind Sie sicher, dass Sie die"), QStringLiteral("%s"),
+            QStringLiteral("mit dem Stand vom %s"), QStringLiteral("wiederherstellen möchten."),
+            QStringLiteral("Alle Änderungen, die nach der Erzeugung"),
             QStringLiteral("der Sicherung erfolgten, werden damit verworfen!"), QString(),
             QStringLiteral("Mit dem Wiederherstellen fortfahren?") },
         { mbYes, mbNo }, 2);
     MsgInfoFehlt = makeDialog(this, "MsgInfoFehlt", QStringLiteral("Fehler!"), mtError,
-        { QStringLiteral("Die ausgewählte Datei \"%s\""), QStringLiteral("scheint trotz der Datei-Endung \"%s\""),
+        { QStringLiteral("Die ausgewählte Datei \"%s\""),
+            QStringLiteral("scheint trotz der Datei-Endung \"%s\""),
             QStringLiteral("keine Sicherungs-Datei dieses Programms zu sein"),
             QStringLiteral("und kann daher nicht verarbeitet werden."), QString(),
             QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
-    MsgProgIdentError = makeDialog(this, "MsgProgIdentError", QStringLiteral("Problem beim Wiederherstellen!"),
-        mtInformation,
+    MsgProgIdentError = makeDialog(this, "MsgProgIdentError",
+        QStringLiteral("Problem beim Wiederherstellen!"), mtInformation,
         { QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einem anderen"),
             QStringLiteral("Programm erstellt und kann nicht verwendet werden."), QString(),
             QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
@@ -355,27 +362,28 @@ void TDlgBackup::buildMessages()
             QStringLiteral("und einen V-Scheck über EUR 10,- [Ausland EUR 12,-] "),
             QStringLiteral("(als Bearbeitungspauschale) an den Hersteller (Adresse: Siehe Hilfe)  ") });
     MsgAlteTVX->HelpContext = 241;
-    MsgMajorError = makeDialog(this, "MsgMajorError", QStringLiteral("Problem beim Wiederherstellen!"),
-        mtInformation,
-        { QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einer"),
-            QStringLiteral("höheren Programm-Version (%d.%s) erstellt."), QString(),
-            QStringLiteral("Diese Sicherungs-Datei kann nicht verarbeitet werden."), QString(),
-            QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
-    DlgMinorError = makeDialog(this, "DlgMinorError", QStringLiteral("Problem beim Wiederherstellen!"), mtWarning,
-        { QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einer"),
-            QStringLiteral("höheren Programm-Version (%d.%s) erstellt."), QString(),
-            QStringLiteral("Diese Sicherungs-Datei kann von diesem Programm zwar"),
-            QStringLiteral("gelesen und verarbeit werden, allerdings ist die Verwendung"),
-            QStringLiteral("dieser Sicherungs-Datei nicht zu empfehlen."), QString(),
-            QStringLiteral("Die ausgewählte Sicherungs-Datei trotzdem verwenden?") },
-        { mbYes, mbNo });
-    DlgAndererDBName = makeDialog(this, "DlgAndererDBName", QStringLiteral("Anderer Datenbank-Name?"),
-        mtConfirmation,
-        { QStringLiteral("Dies ist eine Sicherungs-Datei der Datenbank mit dem Namen \"%s\"."), QString(),
-            QStringLiteral("Die aktuelle Datenbank hat aber den Namen \"%s\"!"), QString(),
-            QStringLiteral("Sollen die gesicherten Daten dennoch, trotz der unterschiedlichen"),
-            QStringLiteral("Datenbank-Namen wiederhergestellt werden?") },
-        { mbYes, mbNo }, 2);
+    MsgMajorError
+        = makeDialog(this, "MsgMajorError", QStringLiteral("Problem beim Wiederherstellen!"), mtInformation,
+            { QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einer"),
+                QStringLiteral("höheren Programm-Version (%d.%s) erstellt."), QString(),
+                QStringLiteral("Diese Sicherungs-Datei kann nicht verarbeitet werden."), QString(),
+                QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
+    DlgMinorError
+        = makeDialog(this, "DlgMinorError", QStringLiteral("Problem beim Wiederherstellen!"), mtWarning,
+            { QStringLiteral("Die ausgewählte Sicherungs-Datei wurde von einer"),
+                QStringLiteral("höheren Programm-Version (%d.%s) erstellt."), QString(),
+                QStringLiteral("Diese Sicherungs-Datei kann von diesem Programm zwar"),
+                QStringLiteral("gelesen und verarbeit werden, allerdings ist die Verwendung"),
+                QStringLiteral("dieser Sicherungs-Datei nicht zu empfehlen."), QString(),
+                QStringLiteral("Die ausgewählte Sicherungs-Datei trotzdem verwenden?") },
+            { mbYes, mbNo });
+    DlgAndererDBName
+        = makeDialog(this, "DlgAndererDBName", QStringLiteral("Anderer Datenbank-Name?"), mtConfirmation,
+            { QStringLiteral("Dies ist eine Sicherungs-Datei der Datenbank mit dem Namen \"%s\"."), QString(),
+                QStringLiteral("Die aktuelle Datenbank hat aber den Namen \"%s\"!"), QString(),
+                QStringLiteral("Sollen die gesicherten Daten dennoch, trotz der unterschiedlichen"),
+                QStringLiteral("Datenbank-Namen wiederhergestellt werden?") },
+            { mbYes, mbNo }, 2);
     DlgNoBackup = makeDialog(this, "DlgNoBackup", QStringLiteral("Bestätigung"), mtConfirmation,
         { QStringLiteral("Sie haben eine Zieldatei für die Datensicherung ausgewählt"),
             QStringLiteral("es wurde aber keine Datensicherung durchgeführt."), QString(),
@@ -389,8 +397,8 @@ void TDlgBackup::buildMessages()
     DlgNeueDiskette = makeDialog(this, "DlgNeueDiskette", QStringLiteral("Diskettenwechsel!"), mtInformation,
         { QStringLiteral("Bitte legen Sie %sdie Diskette #%d"), QStringLiteral("in das Laufwerk %s ein!") },
         { mbOK, mbCancel });
-    DlgAutoSave = makeDialog(this, "DlgAutoSave", QStringLiteral("Automatische Datensicherung"), mtConfirmation,
-        { QStringLiteral("%s") });
+    DlgAutoSave = makeDialog(this, "DlgAutoSave", QStringLiteral("Automatische Datensicherung"),
+        mtConfirmation, { QStringLiteral("%s") });
     DlgAutoSave->SetLoading(true);
     DlgAutoSave->SetBtnSystem({});
     DlgAutoSave->AddButton(QStringLiteral("&Datensicherung"), false, -1, -1);
@@ -399,10 +407,11 @@ void TDlgBackup::buildMessages()
     DlgAutoPath = makeDialog(this, "DlgAutoPath", QStringLiteral("Automatische Sicherung"), mtWarning,
         { QStringLiteral("Es muss noch ein Ziel-Verzeichnis angegeben werden!") });
     // Ours: a manifest whose values point elsewhere or do not fit.
-    MsgManifestFehler = makeDialog(this, "MsgManifestFehler", QStringLiteral("Problem beim Wiederherstellen!"),
-        mtError,
-        { QStringLiteral("Die ausgewählte Sicherungs-Datei kann nicht verwendet werden:"), QStringLiteral("%s"),
-            QString(), QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
+    MsgManifestFehler
+        = makeDialog(this, "MsgManifestFehler", QStringLiteral("Problem beim Wiederherstellen!"), mtError,
+            { QStringLiteral("Die ausgewählte Sicherungs-Datei kann nicht verwendet werden:"),
+                QStringLiteral("%s"), QString(),
+                QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
 }
 
 bool TDlgBackup::Execute(int mode, int flag)
@@ -448,12 +457,15 @@ void TDlgBackup::Prepare(int mode)
         p->setSizePolicy(p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Ignored);
     setProperty("HelpContext", page->property("HelpContext"));
     adjustSize();
-    resize(width(), group->sizeHint().height() + 16 + layout()->contentsMargins().top()
+    resize(width(),
+        group->sizeHint().height() + 16 + layout()->contentsMargins().top()
             + layout()->contentsMargins().bottom());
 }
 
-void TDlgBackup::showArchiveProgress(const TlzhFileStats &stats)
+void TDlgBackup::showArchiveProgress(TYsflCompress &archive, const TlzhFileStats &stats)
 {
+    if (FrmDBKopieren->AbortRequested)
+        archive.Abort = true;
     (FrmDBKopieren->Restore ? FrmDBKopieren->LbZiel : FrmDBKopieren->LbQuelle)->setText(stats.FileName);
     FrmDBKopieren->ProgressBar1->setValue(stats.TotalPercent);
     QApplication::processEvents();
@@ -479,11 +491,14 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
     }
     TBackupProgress progress;
     if (progressMode != 1)
-        progress = [this](TYsflCompress &, const TlzhFileStats &stats) { showArchiveProgress(stats); };
+        progress = [this](TYsflCompress &a, const TlzhFileStats &stats) { showArchiveProgress(a, stats); };
     bool ok = false;
     try {
-        ok = WriteBackupArchive(target, level, progress,
-            [this](TYsflCompress &a, int disk, QString &folder, bool again) { askForDisk(a, disk, folder, again); },
+        ok = WriteBackupArchive(
+            target, level, progress,
+            [this](TYsflCompress &a, int disk, QString &folder, bool again) {
+                askForDisk(a, disk, folder, again);
+            },
             VolumeSize);
     } catch (...) {
         if (progressMode == 0)
@@ -535,9 +550,11 @@ void TDlgBackup::StartBackup()
 void TDlgBackup::addBackupRow(const TBackupEntry &entry, bool showKind)
 {
     auto *item = new QTreeWidgetItem(LVDateien);
-    item->setText(0, QLocale(QLocale::German, QLocale::Germany)
-                         .toString(ArchiveDateToDateTime(entry.When).date(), QStringLiteral("dd.MM.yyyy")));
-    item->setText(1, showKind ? (entry.Automatic ? QStringLiteral("autom.") : QStringLiteral("manuell")) : QString());
+    item->setText(0,
+        QLocale(QLocale::German, QLocale::Germany)
+            .toString(ArchiveDateToDateTime(entry.When).date(), QStringLiteral("dd.MM.yyyy")));
+    item->setText(
+        1, showKind ? (entry.Automatic ? QStringLiteral("autom.") : QStringLiteral("manuell")) : QString());
     item->setText(2, entry.BaseName);
     item->setText(3, entry.Folder);
 }
@@ -556,7 +573,8 @@ void TDlgBackup::LoadBackupList()
         const QFileInfo info(key);
         entry.Folder = withSlash(info.absolutePath());
         entry.BaseName = info.completeBaseName();
-        if (!ParseKnownBackupValue(ProgramIni->ReadString(section, key, QString()), entry.Automatic, entry.When))
+        if (!ParseKnownBackupValue(
+                ProgramIni->ReadString(section, key, QString()), entry.Automatic, entry.When))
             throw EConvertError(QStringLiteral("\"%1\" ist kein gültiger Wert.")
                                     .arg(ProgramIni->ReadString(section, key, QString())));
         // Newest first; less than half a day apart counts as equal, and of

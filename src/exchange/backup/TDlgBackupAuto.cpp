@@ -73,8 +73,8 @@ void TDlgBackup::CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
             text = QStringLiteral("Seit der letzten automatischen Datensicherung sind ") + Cr
                 + QString::number(counter) + QStringLiteral(" Aufnahmen neu eingegeben worden.");
             if (!moments.contains(2))
-                text += Cr + QStringLiteral("Mit \"Verschieben\" erfolgt die automatische Datensicherung") + Cr
-                    + QStringLiteral("erst beim Beenden des Programmes.");
+                text += Cr + QStringLiteral("Mit \"Verschieben\" erfolgt die automatische Datensicherung")
+                    + Cr + QStringLiteral("erst beim Beenden des Programmes.");
         }
     }
     if (!due) {
@@ -139,8 +139,7 @@ void TDlgBackup::LoadAutoBackupControls()
         NUDIntervall->setValue(s.IntervalDays);
         NUDNeueAufn->setValue(s.RecordingsDue);
         CBAutoBilder->setChecked(s.Pictures);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     TxtDBPath->setText(Verzeichnis->Directory());
     ZeitpunktItems.value(qBound(0, s.Moment, 3))->setChecked(true);
     MomentClicked();
@@ -155,8 +154,8 @@ void TDlgBackup::MomentClicked()
             moment = i;
     }
     const bool on = moment >= 1;
-    for (QWidget *w : std::initializer_list<QWidget *> { NUDGenerationen, Verzeichnis, TxtDBPath,
-             TxtLetzteSicherung, CBAutoBilder, BtnCreate })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             NUDGenerationen, Verzeichnis, TxtDBPath, TxtLetzteSicherung, CBAutoBilder, BtnCreate })
         w->setEnabled(on);
     NUDIntervall->setEnabled(moment == 1 || moment == 2);
     LbIntervall->setEnabled(moment == 1 || moment == 2);
@@ -166,8 +165,8 @@ void TDlgBackup::MomentClicked()
 void TDlgBackup::CreateFolder()
 {
     QString folder = Verzeichnis->Directory();
-    if (!ExtInputQuery(QStringLiteral("Neues Verzeichnis"), QStringLiteral("Bitte geben Sie ein neues Verzeichnis an:"),
-            folder))
+    if (!ExtInputQuery(QStringLiteral("Neues Verzeichnis"),
+            QStringLiteral("Bitte geben Sie ein neues Verzeichnis an:"), folder))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QDir().mkpath(folder);

@@ -98,14 +98,16 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
     const qsizetype comma = list.lastIndexOf(QLatin1Char(','));
     if (comma >= 0)
         list.replace(comma, 1, QStringLiteral(" und"));
-    const QString stand = QLocale(QLocale::German, QLocale::Germany)
-                              .toString(QFileInfo(archivePath).lastModified(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    const QString stand
+        = QLocale(QLocale::German, QLocale::Germany)
+              .toString(QFileInfo(archivePath).lastModified(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     if (DlgRestore->ExecuteFmt({ list, stand }) != mrYes)
         return;
 
     TYsflCompress archive;
     archive.FileSuffix = BackupExtension;
-    archive.OnStatus = [this](TYsflCompress &, const TlzhFileStats &stats) { showArchiveProgress(stats); };
+    archive.OnStatus
+        = [this](TYsflCompress &a, const TlzhFileStats &stats) { showArchiveProgress(a, stats); };
     archive.OnNewDisk = [this](TYsflCompress &a, int disk, QString &folder, bool again) {
         askForDisk(a, disk, folder, again);
     };
@@ -163,7 +165,8 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
         staged = stage->StageDatabaseOptions();
     if (staged && database)
         staged = stage->StageDatabase(manifest.DBStart, manifest.DBEnde);
-    const bool withPictures = pictures && manifest.BilderStart > 0 && manifest.BilderEnde >= manifest.BilderStart;
+    const bool withPictures
+        = pictures && manifest.BilderStart > 0 && manifest.BilderEnde >= manifest.BilderStart;
     if (staged && withPictures)
         staged = stage->StagePictures(manifest.BilderStart, manifest.BilderEnde);
     if (!staged || archive.Abort) {

@@ -160,9 +160,12 @@ void TDlgBackup::buildRestorePage()
     LVDateien->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVDateien->setHeaderLabels({ QStringLiteral("Zeitpunkt"), QStringLiteral("Art"), QStringLiteral("Datei"),
         QStringLiteral("Ort") });
+    // The widths of the old form, widened where this font needs more for a date.
     const int widths[] = { 70, 60, 100, 300 };
     for (int i = 0; i < 4; ++i)
         LVDateien->setColumnWidth(i, widths[i]);
+    LVDateien->setColumnWidth(
+        0, qMax(70, LVDateien->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16));
     LVDateien->setMinimumSize(540, 140);
     v->addWidget(LVDateien);
     auto *other = new QHBoxLayout;

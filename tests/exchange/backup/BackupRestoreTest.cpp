@@ -361,3 +361,42 @@ TEST_F(BackupTest, ACancelledDiskRequestRefusesTheBackup)
     EXPECT_FALSE(QFile::exists(TempFolder + "~bkup.~tx"));
     EXPECT_FALSE(ProgramIni->ValueExists("Backups-Filme", target));
 }
+
+TEST_F(BackupTest, ATableFileWhoseNameCannotBeStoredRefusesTheBackup)
+{
+    QFile odd(folder + QString::fromUtf8("DB/日本.DB"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.close();
+    const QString target = temp.file("Filme.tx2bk");
+    try {
+        backupTo(target);
+        FAIL();
+    } catch (const EYCNameNotStorable &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("DB/日本.DB"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(temp.file("Filme.~tx")));
+    QList<TMyTable *> active;
+    GetActiveTables(active);
+    EXPECT_FALSE(active.isEmpty());
+}
+
+TEST_F(BackupTest, ADatabaseWhoseFolderIsLostComesBackWhereItWas)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    const QByteArray rows = catalogueRows(catalogue());
+    CloseDatabaseFiles();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    // As the main window leaves it when the start database is not found.
+    SetCurrentDatabase(QString(), "Filme");
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrOk);
+    restoreFrom(target, answers);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(CurrentDBFolder, folder);
+    EXPECT_EQ(catalogueRows(catalogue()), rows);
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+    EXPECT_FALSE(DatabaseOpenFailed());
+    EXPECT_TRUE(QDir(TempFolder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+}

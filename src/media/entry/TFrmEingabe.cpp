@@ -222,7 +222,6 @@ void TFrmEingabe::BuildForm()
 
     connect(CBKategorie, qOverload<int>(&QComboBox::activated), this, [this] { CategoryPicked(); });
     connect(BtnKategorieNeu, &QPushButton::clicked, this, &TFrmEingabe::NewCategoryClicked);
-    BtnKategorieNeu->setEnabled(bool(entryDialogs.newCategory));
 }
 
 QWidget *TFrmEingabe::BuildRecordingPage()
@@ -256,6 +255,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     CBLoeschen = new TMyCheckBox(QStringLiteral("Zum Löschen vorgesehen:"), page);
     CBLoeschen->setObjectName(QStringLiteral("CBLoeschen"));
     CBLoeschen->setLayoutDirection(Qt::RightToLeft);
+    SetControlTag(CBLoeschen, 1);
     grid->addWidget(LbVonDatum, 2, 0);
     grid->addWidget(EdtVonDatum, 2, 1);
     grid->addWidget(LbBisDatum, 2, 2);
@@ -282,6 +282,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     LbLaenge->setBuddy(MELaenge);
     CBLongPlay = new TMyCheckBox(QStringLiteral("LongPlay"), page);
     CBLongPlay->setObjectName(QStringLiteral("CBLongPlay"));
+    SetControlTag(CBLongPlay, 0);
     LbGeneration = label(page, "LbGeneration", QStringLiteral("Generation:"));
     IIGeneration = new TIntInput(page);
     IIGeneration->setObjectName(QStringLiteral("IIGeneration"));
@@ -443,11 +444,13 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     connect(EdtTitel, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     connect(EdtTitel, &QLineEdit::editingFinished, this, &TFrmEingabe::TitleExit);
     connect(MEVonTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MEVonTimeCode, &QLineEdit::editingFinished, this, &TFrmEingabe::StartExit);
+    // A masked field that is not filled up gives no editingFinished: its exit
+    // is the loss of the focus (eventFilter).
+    for (QWidget *field : { static_cast<QWidget *>(MEVonTimeCode), static_cast<QWidget *>(MELaenge),
+             static_cast<QWidget *>(MEBisTimeCode) })
+        field->installEventFilter(this);
     connect(MELaenge, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MELaenge, &QLineEdit::editingFinished, this, &TFrmEingabe::LengthExit);
     connect(MEBisTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MEBisTimeCode, &QLineEdit::editingFinished, this, &TFrmEingabe::EndExit);
     connect(CBTimeFormat, qOverload<int>(&QComboBox::activated), this, &TFrmEingabe::TimeFormatChanged);
     connect(EdtVonDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     connect(EdtBisDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
@@ -582,9 +585,6 @@ QWidget *TFrmEingabe::BuildLinksPage()
             FChanged = true;
             (tag == 0 ? FStwChanged : FPersChanged) = true;
         };
-        // The pick dialogs belong to the media dialogs; without them a box
-        // offers no new entries.
-        box->BtnNew()->setEnabled(false);
         return box;
     };
     for (int i = 0; i < 4; ++i) {
@@ -687,6 +687,9 @@ TAufnInfo *TFrmEingabe::AddRecording(TMediumInfo *medium, bool longPlay, double 
     EdtTitel->setText(FKategorie && FKategorie->LfdNr == 0 ? FreeLongPlayAreaTitle() : QString());
     InitControls();
     ShowModalRun();
+    // A recording never stored is no result, however the window closed.
+    if (FRecording && FRecording->LfdNr == -1)
+        FreeRecordingInfo(FRecording);
     // The window keeps no reference to a recording it has handed over.
     TAufnInfo *result = FRecording;
     FRecording = nullptr;

@@ -246,7 +246,7 @@ private:
     void MusicEdit();
     void MusicDelete();
     void UpdateListButtons();
-    void RehomeListsTo(TAufnInfo *recording);
+    void AfterEntryDialog(bool lengthChangeRequest);
 
     TAufnInfo *FRecording = nullptr;
     TMediumInfo *FMedium = nullptr;
@@ -276,8 +276,8 @@ TFrmEingabe *FrmEingabe();
 // Frees the window (its defaults are written): the database closes.
 void FreeFrmEingabe();
 
-// The dialogs the window opens that other libraries give; empty ones leave
-// their buttons disabled.
+// Stand-ins for the same-title and new-category dialogs (tests); empty
+// members use the media dialogs.
 struct TEntryDialogs
 {
     // The same-title choice: the recordings with that title; the one taken

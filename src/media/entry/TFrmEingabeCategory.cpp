@@ -9,11 +9,17 @@
 #include "ExtInputQuery.h"
 #include "LookupCaches.h"
 #include "RecordingsModel.h"
+#include "SameTitleTakeover.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
+#include "TDlgGleicheTitel.h"
+#include "TDlgPersonen.h"
+#include "TDlgPersonenAendern.h"
+#include "TDlgStichworte.h"
 #include "TExtComboBox.h"
 #include "TExtDialog.h"
+#include "TFrmKategorieNeu.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
@@ -189,13 +195,26 @@ void TFrmEingabe::SetupStwBox(TSetsBox *box, TStwInfo *group, TAufnInfo *recordi
     }
     box->setTitle(groupCaption(group->name));
     box->FieldNames = QStringLiteral("Text");
+    box->OnItemNew = [this, box, group](TCustomSetsBox *, TMyTable *, int &item) {
+        TDlgStichworte *dialog = StichworteDialog();
+        item = dialog->Execute(group, -1);
+        if (item == 0) {
+            box->AddItems(dialog->Selection);
+            item = -1;
+        }
+        if (dialog->Renamed)
+            box->RedrawTexts();
+    };
+    box->OnItemEdit = [group](TCustomSetsBox *, TMyTable *, int &item) {
+        if (!StichworteDialog()->EditKeyword(group, item))
+            item = -1;
+    };
     box->SetDetailTable(group->pool->Table());
     box->SetLinkTable(group->links->Table());
     if (recording && recording->LfdNr > 0)
         box->LoadItems({ recording->LfdNr, 0 }, false);
     else
         box->Clear();
-    box->BtnNew()->setEnabled(false);
     box->show();
 }
 
@@ -208,13 +227,26 @@ void TFrmEingabe::SetupPersBox(TSetsBox *box, TPersInfo *group, TAufnInfo *recor
     }
     box->setTitle(function->Name + QStringLiteral(": "));
     box->FieldNames = QStringLiteral("Vorname;Nachname");
+    box->OnItemNew = [box, group](TCustomSetsBox *, TMyTable *, int &item) {
+        TDlgPersonen *dialog = PersonenDialog();
+        item = dialog->Execute(group, box->title(), true, DatabaseSettings.PersonAutoSearch);
+        if (item == 0) {
+            box->AddItems(dialog->Selection);
+            item = -1;
+        }
+        if (dialog->Renamed)
+            box->RedrawTexts();
+    };
+    box->OnItemEdit = [group](TCustomSetsBox *, TMyTable *, int &item) {
+        if (!TDlgPersonenAendern::EditPerson(group, item))
+            item = -1;
+    };
     box->SetDetailTable(group->pool->Table());
     box->SetLinkTable(group->links->Table());
     if (recording && recording->LfdNr > 0)
         box->LoadItems({ recording->LfdNr, 0, function->LfdNr }, false);
     else
         box->Clear();
-    box->BtnNew()->setEnabled(false);
     box->show();
 }
 
@@ -239,10 +271,10 @@ void TFrmEingabe::NewLookupEntry(int which)
             dialog.setObjectName(QStringLiteral("DlgDoppelteBezNeu"));
             dialog.Title = QStringLiteral("Doppelte Bezeichnung!");
             dialog.DialogType = mtConfirmation;
-            dialog.SetBtnSystem({});
             dialog.AddButton(QStringLiteral("&Neu"), true, -1, -1);
             dialog.AddButton(QStringLiteral("&Vorhanden"), true, -1, -1);
             dialog.AddButton(QStringLiteral("&Abbruch"), true, -1, -1);
+            dialog.SetBtnSystem({});
             dialog.Info
                 = { QStringLiteral("Bei %s gibt es die Bezeichnung"), QStringLiteral("\"%s\" bereits!"),
                       QString(), QStringLiteral("Die Bezeichnungen müssen sich unterscheiden."), QString(),
@@ -319,7 +351,7 @@ void TFrmEingabe::FillLookupBoxesKeepingSelection(int which, TLookupInfo *select
 
 void TFrmEingabe::TitleExit()
 {
-    if (!FNew || !DatabaseSettings.TitleCheck || !EntryDialogs().sameTitle)
+    if (!FNew || !DatabaseSettings.TitleCheck)
         return;
     const QString title = EdtTitel->text().trimmed();
     if (title.isEmpty())
@@ -327,10 +359,15 @@ void TFrmEingabe::TitleExit()
     TSortList found(nullptr, false, nullptr, nullptr);
     if (!FindRecordingsByTitle(title, found))
         return;
-    QList<TAufnInfo *> matches;
-    for (int i = 0; i < found.Count(); ++i)
-        matches.append(found.Item<TAufnInfo>(i));
-    TAufnInfo *source = EntryDialogs().sameTitle(this, matches);
+    TAufnInfo *source = nullptr;
+    if (EntryDialogs().sameTitle) {
+        QList<TAufnInfo *> matches;
+        for (int i = 0; i < found.Count(); ++i)
+            matches.append(found.Item<TAufnInfo>(i));
+        source = EntryDialogs().sameTitle(this, matches);
+    } else if (!ShowSameTitles(title, found, source)) {
+        source = nullptr;
+    }
     if (!source)
         return;
     FChanged = true;
@@ -340,9 +377,11 @@ void TFrmEingabe::TitleExit()
     ApplyCategory(FRecording, false);
     FLoading = true;
     LoadFields(source);
-    // The scenes and music titles shown are the source's: the new recording
-    // gets copies of them, and the source's rows stay as they are.
-    RehomeListsTo(FRecording);
+    // The scenes and music titles shown are copies that belong to the new
+    // recording: saving writes new rows and the source's stay as they are.
+    LoadCopiedScenesAndMusic(source, FRecording);
+    FillSceneList();
+    FillMusicList();
     FLoading = false;
     OpenPage(TSAufnahme);
     MELaenge->setFocus();
@@ -350,9 +389,8 @@ void TFrmEingabe::TitleExit()
 
 void TFrmEingabe::NewCategoryClicked()
 {
-    if (!EntryDialogs().newCategory)
-        return;
-    TKategorie *category = EntryDialogs().newCategory(this);
+    TKategorie *category
+        = EntryDialogs().newCategory ? EntryDialogs().newCategory(this) : TFrmKategorieNeu::Execute(this);
     if (!category)
         return;
     FillCategories(category);

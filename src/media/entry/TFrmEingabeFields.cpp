@@ -308,6 +308,14 @@ bool TFrmEingabe::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == EdtVonDatum && event->type() == QEvent::FocusIn)
         VonDatumEnter();
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == MEVonTimeCode)
+            StartExit();
+        else if (watched == MELaenge)
+            LengthExit();
+        else if (watched == MEBisTimeCode)
+            EndExit();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

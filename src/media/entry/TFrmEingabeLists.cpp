@@ -4,9 +4,12 @@
 
 #include "DatabaseSettings.h"
 #include "TAufnInfo.h"
+#include "TDlgMusik.h"
+#include "TDlgSzene.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
 #include "TMusikInfo.h"
+#include "TMyEdit.h"
 #include "TSortList.h"
 #include "TSzeneInfo.h"
 
@@ -128,25 +131,96 @@ void TFrmEingabe::FillMusicList()
 
 void TFrmEingabe::UpdateListButtons()
 {
-    // Adding and changing entries needs the scene and music dialogs of the
-    // media dialogs; deleting needs none.
     const bool scene = LVSzenen->currentItem() && LVSzenen->currentItem()->isSelected();
     const bool music = LVMusik->currentItem() && LVMusik->currentItem()->isSelected();
-    BtnSzeneNeu->setEnabled(false);
-    BtnSzeneAendern->setEnabled(false);
+    BtnSzeneAendern->setEnabled(scene);
     BtnSzeneLoeschen->setEnabled(scene);
-    BtnMusikNeu->setEnabled(false);
-    BtnMusikAendern->setEnabled(false);
+    BtnMusikAendern->setEnabled(music);
     BtnMusikLoeschen->setEnabled(music);
 }
 
-void TFrmEingabe::SceneNew() { }
+void TFrmEingabe::AfterEntryDialog(bool lengthChangeRequest)
+{
+    FChanged = true;
+    if (lengthChangeRequest) {
+        OpenPage(TSAufnahme);
+        MELaenge->setFocus();
+    }
+}
 
-void TFrmEingabe::SceneEdit() { }
+void TFrmEingabe::SceneNew()
+{
+    TSzeneInfo *scene = NewSzeneInfo(FRecording);
+    TSortList &byTime = SzenenByPosition();
+    for (int i = byTime.Count() - 1; i >= 0; --i) {
+        const auto *last = byTime.Item<TSzeneInfo>(i);
+        if (!last->Geloescht) {
+            scene->TimeCode = last->TimeCode + last->Laenge;
+            break;
+        }
+    }
+    TDlgSzene *dialog = SzeneDialog();
+    if (!dialog->Execute(scene, EdtTitel->text(), true, TFrameRateMode(FFrameMode), FLength, FStart)) {
+        delete scene;
+        return;
+    }
+    AddSzeneInfo(scene);
+    FillSceneList();
+    AfterEntryDialog(dialog->LengthChangeRequest());
+}
 
-void TFrmEingabe::MusicNew() { }
+void TFrmEingabe::SceneEdit()
+{
+    auto *scene = static_cast<TSzeneInfo *>(itemData(LVSzenen->currentItem()));
+    if (!scene)
+        return;
+    TDlgSzene *dialog = SzeneDialog();
+    if (!dialog->Execute(scene, EdtTitel->text(), false, TFrameRateMode(FFrameMode), FLength, FStart))
+        return;
+    scene->Geaendert = true;
+    // The lists by time and by text follow the changed entry.
+    SzenenByPosition().Resort();
+    SzenenByDescription().Resort();
+    FillSceneList();
+    AfterEntryDialog(dialog->LengthChangeRequest());
+}
 
-void TFrmEingabe::MusicEdit() { }
+void TFrmEingabe::MusicNew()
+{
+    TMusikInfo *music = NewMusikInfo(FRecording);
+    music->Gema = true;
+    TSortList &byTime = MusikByPosition();
+    for (int i = byTime.Count() - 1; i >= 0; --i) {
+        const auto *last = byTime.Item<TMusikInfo>(i);
+        if (!last->Geloescht) {
+            music->TimeCode = last->TimeCode + last->Laenge;
+            break;
+        }
+    }
+    TDlgMusik *dialog = MusikDialog();
+    if (!dialog->Execute(music, EdtTitel->text(), true, TFrameRateMode(FFrameMode), FLength, FStart)) {
+        delete music;
+        return;
+    }
+    AddMusikInfo(music);
+    FillMusicList();
+    AfterEntryDialog(dialog->LengthChangeRequest());
+}
+
+void TFrmEingabe::MusicEdit()
+{
+    auto *music = static_cast<TMusikInfo *>(itemData(LVMusik->currentItem()));
+    if (!music)
+        return;
+    TDlgMusik *dialog = MusikDialog();
+    if (!dialog->Execute(music, EdtTitel->text(), false, TFrameRateMode(FFrameMode), FLength, FStart))
+        return;
+    music->Geaendert = true;
+    MusikByPosition().Resort();
+    MusikByTitle().Resort();
+    FillMusicList();
+    AfterEntryDialog(dialog->LengthChangeRequest());
+}
 
 void TFrmEingabe::SceneDelete()
 {
@@ -185,26 +259,4 @@ void TFrmEingabe::MusicDelete()
     FChanged = true;
     delete LVMusik->currentItem();
     UpdateListButtons();
-}
-
-void TFrmEingabe::RehomeListsTo(TAufnInfo *recording)
-{
-    // Entries that are new rows of the recording: unnumbered and to be
-    // written, so saving appends them and never touches the source's rows.
-    TSortList &scenes = SzenenByNumber();
-    for (int i = 0; i < scenes.Count(); ++i) {
-        auto *scene = scenes.Item<TSzeneInfo>(i);
-        scene->Aufnahme = recording;
-        scene->LfdNr = -1;
-        scene->Geaendert = true;
-    }
-    scenes.Resort();
-    TSortList &titles = MusikByNumber();
-    for (int i = 0; i < titles.Count(); ++i) {
-        auto *music = titles.Item<TMusikInfo>(i);
-        music->Aufnahme = recording;
-        music->LfdNr = -1;
-        music->Geaendert = true;
-    }
-    titles.Resort();
 }

@@ -201,9 +201,9 @@ bool TFrmEingabe::CheckFields()
             dialog.setObjectName(QStringLiteral("DlgAufnFehler"));
             dialog.Title = QStringLiteral("Warnung!");
             dialog.DialogType = mtWarning;
-            dialog.SetBtnSystem({});
             dialog.AddButton(QStringLiteral("Werte &ändern"), true, -1, -1);
             dialog.AddButton(QStringLiteral("Werte &beibehalten"), true, -1, -1);
+            dialog.SetBtnSystem({});
             dialog.Info
                 = { QStringLiteral("Die Aufnahme passt nicht (vollständig) auf die aktuelle Kassette!"),
                       QString(), QStringLiteral("Grund: %s"), QString(),

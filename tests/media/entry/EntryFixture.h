@@ -36,10 +36,22 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable values in the failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &texts, std::ostream *os)
+{
+    *os << texts.join(" | ").toStdString();
+}
 
 inline std::string Joined(const QStringList &lines)
 {
@@ -213,6 +225,10 @@ protected:
                 ADD_FAILURE() << "no modal window";
                 return;
             }
+            // Focus moves (and fields' exit handlers run) only in the active window.
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                ADD_FAILURE() << "the window did not become active";
             body(window);
             if (window->isVisible()) {
                 ADD_FAILURE() << "the window is still open";

@@ -382,6 +382,25 @@ TEST_F(MediaWindowTest, DeletingAMediumShowsItsNeighbourAndTheLastOneNothing)
     EXPECT_EQ(asked, (QStringList { "001", "003", "002" }));
 }
 
+TEST_F(MediaWindowTest, AMediumThatLostOnlyItsRecordingsStaysShown)
+{
+    makeDatabase(1, 3);
+    openDatabase();
+    TMediaWindowCalls calls;
+    calls.askDeleteMedium = [](TMediumInfo *&medium) {
+        while (medium->AufnListe.Count() > 0)
+            DeleteRecording(medium->AufnListe.Item<TAufnInfo>(0));
+        return true; // the recordings went, the medium was kept
+    };
+    SetMediaWindowCalls(calls);
+    showWindow();
+    QTest::mouseClick(window->BtnMediumLoeschen, Qt::LeftButton);
+    ASSERT_NE(CurrentMedium, nullptr) << "the only medium still exists";
+    EXPECT_EQ(shownNumber(), "001");
+    EXPECT_TRUE(window->PnMediumNummer->isEnabled());
+    EXPECT_EQ(window->Panels1->Count(), 0);
+}
+
 TEST_F(MediaWindowTest, PanelClicksSelectShowThePopupAndReachTheRecordingCommands)
 {
     makeDatabase(6, 3);

@@ -77,6 +77,16 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted
     QApplication::sendEvent(view->Panels1, &down);
     EXPECT_EQ(view->Panels1->TopIndex(), 2);
 
+    // The cassette is queued for its label and its inlay, each with a note.
+    answers.Answer(mrOk);
+    QTest::mouseClick(view->BtnKassEtikett, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().name, "DlgEinEtiDruck");
+    EXPECT_EQ(answers.Last().title, "Etiketten \"drucken\"");
+    answers.Answer(mrOk);
+    QTest::mouseClick(view->BtnKassEinleger, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().title, "Einleger \"drucken\"");
+    const qint64 cassette = CurrentMedium->LfdNr;
+
     answers.Answer(mrYes);
     QTest::mouseClick(view->BtnAlleLoeschen, Qt::LeftButton);
     EXPECT_EQ(answers.Last().text,
@@ -108,6 +118,9 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted
 
     form->CloseDatabase(true);
     form.reset();
+    const QByteArray queued = QByteArray::number(cassette);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Etiketten\" WHERE KassNr = " + queued), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Einleger\" WHERE KassNr = " + queued), 1);
     openDatabase();
     EXPECT_EQ(mediumNumber(3), nullptr);
     EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 0);

@@ -323,7 +323,7 @@ void TDlgBackup::buildAutoBackupPage()
         [this](int page) { NbOptionen->setProperty("HelpContext", page == 0 ? 315 : 549); });
     connect(BtnCreate, &QPushButton::clicked, this, [this] { CreateFolder(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { SaveAutoSettingsAndClose(); });
-    connect(BtnClose_A, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnClose_A, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(BtnAutoBackup, &QPushButton::clicked, this, [this] { AutoBackupNow(); });
     connect(BtnHilfe_A, &QPushButton::clicked, this,
         [this] { HtmlHelpContext(BuiltInHelpFile(), NbOptionen->property("HelpContext").toInt()); });
@@ -643,7 +643,12 @@ void TDlgBackup::CloseRequested()
             return;
         }
     }
-    reject();
+    QDialog::reject();
+}
+
+void TDlgBackup::reject()
+{
+    CloseRequested();
 }
 
 void TDlgBackup::StartRestore()

@@ -527,6 +527,7 @@ public:
             FreeRecordingInfo(recording);
         }
         recording = nullptr;
+        unsaved.clear();
         for (TAufnInfo *r : unlisted) {
             DetachRecordingFromMedium(r);
             FreeRecordingInfo(r);
@@ -812,20 +813,7 @@ private:
         return MediumByNumber(prefix, number) != nullptr;
     }
 
-    // The number after the highest one of the prefix (of all media when
-    // prefixes do not count for uniqueness).
-    static int NextNumberOf(const QString &prefix)
-    {
-        const bool byPrefix = !DatabaseSettings.NumbersUniqueOverPrefixes;
-        int highest = 0;
-        const TSortList &media = MediaInNumberOrder();
-        for (int i = 0; i < media.Count(); ++i) {
-            const TMediumInfo *m = media.Item<TMediumInfo>(i);
-            if ((!byPrefix || m->Praefix == prefix) && m->Nummer > highest)
-                highest = m->Nummer;
-        }
-        return highest + 1;
-    }
+    static int NextNumberOf(const QString &prefix) { return NextImportNumber(prefix); }
 
     void ApplyNumberRule()
     {
@@ -880,6 +868,9 @@ private:
         ApplyNumberRule();
         InsertMedium(medium);
         mediumInserted = true;
+        for (TAufnInfo *r : unsaved)
+            SaveRecording(r, true);
+        unsaved.clear();
         UpdateCassetteOccupancy(medium);
         NotifyMediumAdded(medium);
         medium = nullptr;
@@ -914,10 +905,12 @@ private:
             recording = nullptr;
             return;
         }
-        const bool isNew = recording->LfdNr < 0;
-        if (isNew)
-            StoreMedium();
-        SaveRecording(recording, isNew);
+        if (mediumCreated && medium && medium->LfdNr < 0) {
+            // Stored with its medium, which then needs one write only.
+            unsaved.push_back(recording);
+        } else {
+            SaveRecording(recording, recording->LfdNr < 0);
+        }
         AttachRecordingToMedium(recording, false);
         unlisted.push_back(recording);
         recordingEntered = true;
@@ -1129,6 +1122,7 @@ private:
     bool recordingCreated = false;
     bool recordingEntered = false;
     std::vector<TAufnInfo *> unlisted;
+    std::vector<TAufnInfo *> unsaved; // of the current medium, in unlisted too
     TAufnInfo *lastRecording = nullptr;
 
     TKategorie *category = nullptr;
@@ -1270,6 +1264,19 @@ bool RunXMLImport(const QString &fileName, TMediumInfo *medium, TAufnInfo **reco
 }
 
 } // namespace
+
+int NextImportNumber(const QString &prefix)
+{
+    const bool byPrefix = !DatabaseSettings.NumbersUniqueOverPrefixes;
+    int highest = 0;
+    const TSortList &media = MediaInNumberOrder();
+    for (int i = 0; i < media.Count(); ++i) {
+        const TMediumInfo *m = media.Item<TMediumInfo>(i);
+        if ((!byPrefix || m->Praefix == prefix) && m->Nummer > highest)
+            highest = m->Nummer;
+    }
+    return highest + 1;
+}
 
 void SetImportMediumNumberQuestion(TImportMediumNumberQuestion question)
 {

@@ -2,6 +2,7 @@
 
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
+#include "TDlgImpMediumNr.h"
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
 #include "TFrmStatus.h"
@@ -118,4 +119,9 @@ void InstallExchangeXml()
                 popup->HideStatus();
         } });
     SetXMLImportReload({ [] { TellViews(false); }, [] { TellViews(true); } });
+    // Made for each medium that asks, centred on the main window.
+    SetImportMediumNumberQuestion([](TMediumInfo *medium, QString &prefix, int &number) {
+        TDlgImpMediumNr dialog(FrmMenue());
+        dialog.AskNewNumber(medium, prefix, number);
+    });
 }

@@ -241,7 +241,7 @@ TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
 
     // A medium that fails when it is stored at its end, with its recordings
     // already listed.
-    FailOn("TVX2-Medien", "UPDATE", 0);
+    FailOn("TVX2-Medien", "INSERT", 2);
     EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
     EXPECT_TRUE(Take() == before);
     ModelTable(QStringLiteral("TVX2-Medien"))->database()->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));

@@ -34,7 +34,8 @@ const Tables &TheTables()
                 size_t outLeft = sizeof out;
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 2)
-                    character = char16_t(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+                    character = char16_t(
+                        static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
             }
             t.chars[std::size_t(b)] = character;
         }
@@ -78,7 +79,8 @@ QByteArray Encode(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = chars[i];
         // A pair of surrogates is one character outside the code page.
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && chars[i + 1] >= 0xDC00 && chars[i + 1] < 0xE000)
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && chars[i + 1] >= 0xDC00
+            && chars[i + 1] < 0xE000)
             ++i;
         const unsigned char b = t.bytes[c];
         bytes.append(b != 0 || c == 0 ? char(b) : '?');

@@ -10,8 +10,8 @@
 #include "ModelTables.h"
 #include "ProgressIndicator.h"
 #include "RecordingsModel.h"
-#include "TAufnOpt.h"
 #include "TAufnInfo.h"
+#include "TAufnOpt.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
@@ -205,7 +205,8 @@ private:
                 m_buffer += '?';
                 continue;
             }
-            char reference[8] = { '&', '#', char('0' + b / 100), char('0' + b / 10 % 10), char('0' + b % 10), ';' };
+            char reference[8]
+                = { '&', '#', char('0' + b / 100), char('0' + b / 10 % 10), char('0' + b % 10), ';' };
             m_buffer.append(reference, 6);
         }
     }
@@ -336,7 +337,8 @@ public:
         const TSortList &list = SzenenByPosition();
         for (int i = 0; i < list.Count(); ++i) {
             const TSzeneInfo *scene = list.Item<TSzeneInfo>(i);
-            scenes.push_back({ scene->TimeCode, scene->Laenge, scene->Beschreibung, {}, {}, false, scene->LfdNr });
+            scenes.push_back(
+                { scene->TimeCode, scene->Laenge, scene->Beschreibung, {}, {}, false, scene->LfdNr });
         }
         return scenes;
     }
@@ -348,7 +350,8 @@ public:
         const TSortList &list = MusikByPosition();
         for (int i = 0; i < list.Count(); ++i) {
             const TMusikInfo *m = list.Item<TMusikInfo>(i);
-            titles.push_back({ m->TimeCode, m->Laenge, m->Titel, m->Interpret, m->Quelle, m->Gema, m->LfdNr });
+            titles.push_back(
+                { m->TimeCode, m->Laenge, m->Titel, m->Interpret, m->Quelle, m->Gema, m->LfdNr });
         }
         return titles;
     }
@@ -566,14 +569,14 @@ public:
             if (IsSetGroup(category.StwGrp(n)))
                 out.Element(indent, stw[n], category.StwGrp(n)->name);
         }
-        static const char *const pers[]
-            = { "kat_persgrp1", "kat_persgrp2", "kat_persgrp3", "kat_persgrp4", "kat_persgrp5", "kat_persgrp6" };
+        static const char *const pers[] = { "kat_persgrp1", "kat_persgrp2", "kat_persgrp3", "kat_persgrp4",
+            "kat_persgrp5", "kat_persgrp6" };
         for (int n = 0; n < TKategorie::PersGrpSlots; ++n) {
             if (IsSetGroup(category.PersGrp(n)))
                 out.Element(indent, pers[n], category.PersGrp(n)->name);
         }
-        static const char *const fkt[]
-            = { "kat_persfkt1", "kat_persfkt2", "kat_persfkt3", "kat_persfkt4", "kat_persfkt5", "kat_persfkt6" };
+        static const char *const fkt[] = { "kat_persfkt1", "kat_persfkt2", "kat_persfkt3", "kat_persfkt4",
+            "kat_persfkt5", "kat_persfkt6" };
         for (int n = 0; n < TKategorie::PersGrpSlots; ++n)
             out.Element(indent, fkt[n], NameOf(category.PersFkt(n)));
     }
@@ -587,13 +590,15 @@ public:
         out.Element(f, "medienart", MediumKindLongText(medium->MedienArt));
         out.Element(f, "titel", ShownTitle(medium));
         out.Bool(f, "geschuetzt", medium->Geschuetzt);
-        out.Element(f, "projekt", medium->Projekt ? medium->Projekt->Bezeichnung : QStringLiteral("(Ohne Projekt)"));
+        out.Element(
+            f, "projekt", medium->Projekt ? medium->Projekt->Bezeichnung : QStringLiteral("(Ohne Projekt)"));
         out.Element(f, "art", NameOf(medium->Art));
         out.Element(f, "standort", medium->Standort ? medium->Standort->Name : QString());
         out.Bool(f, "medium_k", medium->KlassenTitel);
         out.Bool(f, "medium_t", medium->ErsterTitel);
         out.Element(f, "infos", medium->Infos);
-        static const char *const infos[] = { "anwinfoa", "anwinfob", "anwinfoc", "anwinfod", "anwinfoe", "anwinfof" };
+        static const char *const infos[]
+            = { "anwinfoa", "anwinfob", "anwinfoc", "anwinfod", "anwinfoe", "anwinfof" };
         for (int n = 0; n < 6; ++n)
             out.Element(f, infos[n], NameOf(medium->AnwInfo(n)));
         const int d = f + 2;
@@ -655,7 +660,8 @@ public:
         out.Integer(f, "format", r->TimeFormat);
         out.Element(f, "timecode",
             FormatTimeIndex(mode, DatabaseSettings.RecordingPositionFormat, 4, r->TimeCode, false));
-        out.Element(f, "aufnlaenge", FormatTimeIndex(mode, DatabaseSettings.RecordingLengthFormat, 0, r->Laenge, false));
+        out.Element(f, "aufnlaenge",
+            FormatTimeIndex(mode, DatabaseSettings.RecordingLengthFormat, 0, r->Laenge, false));
         QString date;
         FormatPartialDate(r->VonDatum, true, date);
         out.Element(f, "vondatum", date);

@@ -49,45 +49,150 @@ namespace {
 
 // The element numbers, in the order they are registered.
 enum Element : int {
-    XDatenbank, XMedien, XAufnahmen, XKategorien, XKategorie, XMedienList, XMedium, XPraefix, XNummer,
-    XMedienart, XTitel, XGeschuetzt, XProjekt, XArt, XStandort, XMediumK, XMediumT, XInfos, XAnwInfoA,
-    XAnwInfoF = XAnwInfoA + 5, XAufnahmenList, XKassette, XExtMedium, XDvdCd, XIntMedium, XLaenge, XSystem,
-    XHersteller, XTyp, XVideonorm, XTonspur1, XTonspur4 = XTonspur1 + 3, XLpFaktor, XVerzeichnis,
-    XBezeichnung, XPath, XKapazitaet, XVerfuegbar, XAufnahme, XAufnKategorie, XIndex, XFormat, XTimecode,
-    XAufnLaenge, XVonDatum, XBisDatum, XKlasse, XAufnGeraet, XTonInfo, XBildInfo, XBildQ, XTonQ, XTonKanalA,
-    XTonKanalB, XGeneration, XInhalt, XKommentar, XTechInfos, XLongPlay, XLoeschen, XBildInfos, XTonInfos,
-    XExtraInfos, XExtraA, XExtraB, XExtraC, XExtraD, XStichworte1, XStichworte4 = XStichworte1 + 3,
-    XPersonen1, XPersonen6 = XPersonen1 + 5, XKatAnwender, XKatBasis, XKatName, XKatKurz, XKatTitel,
-    XKatKlasse, XKatExtraC, XKatExtraD, XKatSKlasse, XKatSExtraC, XKatSExtraD, XKatStwGrp1,
-    XKatStwGrp4 = XKatStwGrp1 + 3, XKatPersGrp1, XKatPersGrp6 = XKatPersGrp1 + 5, XKatPersFkt1,
-    XKatPersFkt6 = XKatPersFkt1 + 5, XSzenen, XSzene, XBeschreibung, XRelPos, XMusik, XMusikTitel, XInterpret,
-    XQuelle, XGema, XPerson, XVorname, XNachname, XUnbekannt
+    XDatenbank,
+    XMedien,
+    XAufnahmen,
+    XKategorien,
+    XKategorie,
+    XMedienList,
+    XMedium,
+    XPraefix,
+    XNummer,
+    XMedienart,
+    XTitel,
+    XGeschuetzt,
+    XProjekt,
+    XArt,
+    XStandort,
+    XMediumK,
+    XMediumT,
+    XInfos,
+    XAnwInfoA,
+    XAnwInfoF = XAnwInfoA + 5,
+    XAufnahmenList,
+    XKassette,
+    XExtMedium,
+    XDvdCd,
+    XIntMedium,
+    XLaenge,
+    XSystem,
+    XHersteller,
+    XTyp,
+    XVideonorm,
+    XTonspur1,
+    XTonspur4 = XTonspur1 + 3,
+    XLpFaktor,
+    XVerzeichnis,
+    XBezeichnung,
+    XPath,
+    XKapazitaet,
+    XVerfuegbar,
+    XAufnahme,
+    XAufnKategorie,
+    XIndex,
+    XFormat,
+    XTimecode,
+    XAufnLaenge,
+    XVonDatum,
+    XBisDatum,
+    XKlasse,
+    XAufnGeraet,
+    XTonInfo,
+    XBildInfo,
+    XBildQ,
+    XTonQ,
+    XTonKanalA,
+    XTonKanalB,
+    XGeneration,
+    XInhalt,
+    XKommentar,
+    XTechInfos,
+    XLongPlay,
+    XLoeschen,
+    XBildInfos,
+    XTonInfos,
+    XExtraInfos,
+    XExtraA,
+    XExtraB,
+    XExtraC,
+    XExtraD,
+    XStichworte1,
+    XStichworte4 = XStichworte1 + 3,
+    XPersonen1,
+    XPersonen6 = XPersonen1 + 5,
+    XKatAnwender,
+    XKatBasis,
+    XKatName,
+    XKatKurz,
+    XKatTitel,
+    XKatKlasse,
+    XKatExtraC,
+    XKatExtraD,
+    XKatSKlasse,
+    XKatSExtraC,
+    XKatSExtraD,
+    XKatStwGrp1,
+    XKatStwGrp4 = XKatStwGrp1 + 3,
+    XKatPersGrp1,
+    XKatPersGrp6 = XKatPersGrp1 + 5,
+    XKatPersFkt1,
+    XKatPersFkt6 = XKatPersFkt1 + 5,
+    XSzenen,
+    XSzene,
+    XBeschreibung,
+    XRelPos,
+    XMusik,
+    XMusikTitel,
+    XInterpret,
+    XQuelle,
+    XGema,
+    XPerson,
+    XVorname,
+    XNachname,
+    XUnbekannt
 };
 static_assert(XPersonen1 == 77 && XKatStwGrp1 == 94 && XNachname == 121);
 
 const char *const ElementNames[] = { "tvx2-datenbank", "tvx2-medien", "tvx2-aufnahmen", "kategorien",
-    "kategorie", "medien", "medium", "praefix", "nummer", "medienart", "titel", "geschuetzt", "projekt", "art",
-    "standort", "medium_k", "medium_t", "infos", "anwinfoa", "anwinfob", "anwinfoc", "anwinfod", "anwinfoe",
-    "anwinfof", "aufnahmen", "kassette", "extmedium", "dvdcd", "intmedium", "laenge", "system", "hersteller",
-    "typ", "videonorm", "tonspur1", "tonspur2", "tonspur3", "tonspur4", "lpfaktor", "verzeichnis",
-    "bezeichnung", "path", "kapazitaet", "verfuegbar", "aufnahme", "aufnkategorie", "index", "format",
-    "timecode", "aufnlaenge", "vondatum", "bisdatum", "klasse", "aufngeraet", "ton-info", "bild-info",
-    "bild-q", "ton-q", "ton_kanal_a", "ton_kanal_b", "generation", "inhalt", "kommentar", "techinfos",
-    "longplay", "loeschen", "bild-infos", "ton-infos", "extra-infos", "extra_a", "extra_b", "extra_c",
-    "extra_d", "stichworte1", "stichworte2", "stichworte3", "stichworte4", "personen1", "personen2",
-    "personen3", "personen4", "personen5", "personen6", "kat_anwender", "kat_basis", "kat_name", "kat_kurz",
-    "kat_titel", "kat_klasse", "kat_extra_c", "kat_extra_d", "kat_sklasse", "kat_sextra_c", "kat_sextra_d",
-    "kat_stwgrp1", "kat_stwgrp2", "kat_stwgrp3", "kat_stwgrp4", "kat_persgrp1", "kat_persgrp2",
-    "kat_persgrp3", "kat_persgrp4", "kat_persgrp5", "kat_persgrp6", "kat_persfkt1", "kat_persfkt2",
-    "kat_persfkt3", "kat_persfkt4", "kat_persfkt5", "kat_persfkt6", "szenen", "szene", "beschreibung",
-    "relpos", "musik", "musik-titel", "interpret", "quelle", "gema", "person", "vorname", "nachname" };
+    "kategorie", "medien", "medium", "praefix", "nummer", "medienart", "titel", "geschuetzt", "projekt",
+    "art", "standort", "medium_k", "medium_t", "infos", "anwinfoa", "anwinfob", "anwinfoc", "anwinfod",
+    "anwinfoe", "anwinfof", "aufnahmen", "kassette", "extmedium", "dvdcd", "intmedium", "laenge", "system",
+    "hersteller", "typ", "videonorm", "tonspur1", "tonspur2", "tonspur3", "tonspur4", "lpfaktor",
+    "verzeichnis", "bezeichnung", "path", "kapazitaet", "verfuegbar", "aufnahme", "aufnkategorie", "index",
+    "format", "timecode", "aufnlaenge", "vondatum", "bisdatum", "klasse", "aufngeraet", "ton-info",
+    "bild-info", "bild-q", "ton-q", "ton_kanal_a", "ton_kanal_b", "generation", "inhalt", "kommentar",
+    "techinfos", "longplay", "loeschen", "bild-infos", "ton-infos", "extra-infos", "extra_a", "extra_b",
+    "extra_c", "extra_d", "stichworte1", "stichworte2", "stichworte3", "stichworte4", "personen1",
+    "personen2", "personen3", "personen4", "personen5", "personen6", "kat_anwender", "kat_basis", "kat_name",
+    "kat_kurz", "kat_titel", "kat_klasse", "kat_extra_c", "kat_extra_d", "kat_sklasse", "kat_sextra_c",
+    "kat_sextra_d", "kat_stwgrp1", "kat_stwgrp2", "kat_stwgrp3", "kat_stwgrp4", "kat_persgrp1",
+    "kat_persgrp2", "kat_persgrp3", "kat_persgrp4", "kat_persgrp5", "kat_persgrp6", "kat_persfkt1",
+    "kat_persfkt2", "kat_persfkt3", "kat_persfkt4", "kat_persfkt5", "kat_persfkt6", "szenen", "szene",
+    "beschreibung", "relpos", "musik", "musik-titel", "interpret", "quelle", "gema", "person", "vorname",
+    "nachname" };
 static_assert(std::size(ElementNames) == XNachname + 1);
 
 // The element types (the current element's context).
 enum Type : int {
-    TTop = 0, TCategoryList = 1, TCategory = 2, TRoot = 3, TMedium = 4, TCassette = 5, TDvdCd = 6,
-    TExternal = 7, TInternal = 8, TRecordingList = 9, TRecording = 10, TPersons1 = 11, TPersons6 = 16,
-    TPerson = 17, TMusic = 18, TMusicTitle = 19, TScenes = 20, TScene = 21, TUserCategory = 22
+    TTop = 0,
+    TCategoryList = 1,
+    TCategory = 2,
+    TRoot = 3,
+    TMedium = 4,
+    TCassette = 5,
+    TDvdCd = 6,
+    TExternal = 7,
+    TInternal = 8,
+    TRecordingList = 9,
+    TRecording = 10,
+    TPersons1 = 11,
+    TPersons6 = 16,
+    TPerson = 17,
+    TMusic = 18,
+    TMusicTitle = 19,
+    TScenes = 20,
+    TScene = 21,
+    TUserCategory = 22
 };
 
 class ImportTagError : public Exception
@@ -110,13 +215,15 @@ QString NameOf(int element)
 
 [[noreturn]] void RaiseEndTagError(int found, int expected)
 {
-    throw ImportTagError(QStringLiteral("Es wurde der Tag </%1> erwartet, es wurde aber der Tag </%2> gefunden.")
-                             .arg(NameOf(expected), NameOf(found)));
+    throw ImportTagError(
+        QStringLiteral("Es wurde der Tag </%1> erwartet, es wurde aber der Tag </%2> gefunden.")
+            .arg(NameOf(expected), NameOf(found)));
 }
 
 [[noreturn]] void RaiseWrongTag(int found, int expected)
 {
-    throw ImportTagError(QStringLiteral("Es wurde der Identifikations-Tag <%1> erwartet,").arg(NameOf(expected))
+    throw ImportTagError(
+        QStringLiteral("Es wurde der Identifikations-Tag <%1> erwartet,").arg(NameOf(expected))
         + QLatin1Char('\r') + QStringLiteral("es wurde aber der Tag <%1> gefunden.").arg(NameOf(found)));
 }
 
@@ -299,8 +406,8 @@ public:
                                                  : MediumKindInternal;
             if (medium && mediumCreated && medium->MedienArt != kind)
                 SetMediumKind(medium, kind);
-            Push(number == XKassette ? TCassette
-                    : number == XDvdCd ? TDvdCd
+            Push(number == XKassette       ? TCassette
+                    : number == XDvdCd     ? TDvdCd
                     : number == XExtMedium ? TExternal
                                            : TInternal);
             return;
@@ -628,7 +735,7 @@ private:
         if (!basisName.isEmpty()) {
             // A category that is its own base names itself.
             read->Basis = basisName.compare(read->Name, Qt::CaseInsensitive) == 0 ? read.get()
-                                                                                   : CategoryByName(basisName);
+                                                                                  : CategoryByName(basisName);
         }
         TKategorie *existing = CategoryByName(read->Name);
         if (existing == UnknownCategory()) {
@@ -735,7 +842,8 @@ private:
             return;
         default:
             if (number >= XAnwInfoA && number <= XAnwInfoF)
-                m.AnwInfo(number - XAnwInfoA) = FindOrAdd(MedAnwInfoLookups[std::size_t(number - XAnwInfoA)], text);
+                m.AnwInfo(number - XAnwInfoA)
+                    = FindOrAdd(MedAnwInfoLookups[std::size_t(number - XAnwInfoA)], text);
             return;
         }
     }
@@ -1199,7 +1307,8 @@ bool RunPass(QFile &file, TMediumInfo *medium, int kind, Pass pass, TAufnInfo **
     return false;
 }
 
-bool RunXMLImport(const QString &fileName, TMediumInfo *medium, TAufnInfo **recording, QString &errorText, int kind)
+bool RunXMLImport(
+    const QString &fileName, TMediumInfo *medium, TAufnInfo **recording, QString &errorText, int kind)
 {
     errorText.clear();
     QFile file(fileName);
@@ -1232,7 +1341,8 @@ bool RunXMLImport(const QString &fileName, TMediumInfo *medium, TAufnInfo **reco
         try {
             failed = RunPass(file, medium, kind, Pass::Import, recording, errorText);
         } catch (const std::exception &error) {
-            errorText = QStringLiteral("Fehler beim Importieren der Daten:") + QLatin1Char('\r') + ExceptionText(error);
+            errorText = QStringLiteral("Fehler beim Importieren der Daten:") + QLatin1Char('\r')
+                + ExceptionText(error);
             failed = true;
         }
         if (!failed)
@@ -1241,7 +1351,8 @@ bool RunXMLImport(const QString &fileName, TMediumInfo *medium, TAufnInfo **reco
             rolledBack = true;
     } catch (const std::exception &error) {
         // The commit itself failed: the transaction is rolled back.
-        errorText = QStringLiteral("Fehler beim Importieren der Daten:") + QLatin1Char('\r') + ExceptionText(error);
+        errorText
+            = QStringLiteral("Fehler beim Importieren der Daten:") + QLatin1Char('\r') + ExceptionText(error);
         failed = true;
         rolledBack = true;
     }
@@ -1298,7 +1409,8 @@ bool ImportMedienXML(const QString &fileName, QString &errorText)
     return RunXMLImport(fileName, nullptr, nullptr, errorText, XMedien);
 }
 
-bool ImportAufnahmenXML(const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText)
+bool ImportAufnahmenXML(
+    const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText)
 {
     recording = nullptr;
     return RunXMLImport(fileName, medium, &recording, errorText, XAufnahmen);

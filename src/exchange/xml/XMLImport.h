@@ -26,7 +26,8 @@ bool ImportDatenbankXML(const QString &fileName, QString &errorText);
 bool ImportMedienXML(const QString &fileName, QString &errorText);
 // One recording ("tvx2-aufnahmen") into the medium; afterwards the variable
 // holds the imported recording (the last, for a file of several).
-bool ImportAufnahmenXML(const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText);
+bool ImportAufnahmenXML(
+    const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText);
 
 // The options of a media import, which the organizing window's import
 // dialog sets before and which stay until it runs again.

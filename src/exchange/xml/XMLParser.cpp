@@ -12,20 +12,75 @@ namespace {
 const std::unordered_map<std::string, unsigned char> &EntityTable()
 {
     static const std::unordered_map<std::string, unsigned char> table {
-        { "amp", 38 }, { "lt", 60 }, { "gt", 62 }, { "apos", 39 }, { "quot", 34 }, { "reg", 174 },
-        { "copy", 169 }, { "Agrave", 192 }, { "Aacute", 193 }, { "Acirc", 194 }, { "Atilde", 195 },
-        { "Auml", 196 }, { "Aring", 197 }, { "AElig", 198 }, { "Ccedil", 199 }, { "Egrave", 200 },
-        { "Eacute", 201 }, { "Ecirc", 202 }, { "Euml", 203 }, { "Igrave", 204 }, { "Iacute", 205 },
-        { "Icirc", 206 }, { "Iuml", 207 }, { "ETH", 208 }, { "Ntilde", 209 }, { "Ograve", 210 },
-        { "Oacute", 211 }, { "Ocirc", 212 }, { "Otilde", 213 }, { "Ouml", 214 }, { "Oslash", 216 },
-        { "Ugrave", 217 }, { "Uacute", 218 }, { "Ucirc", 219 }, { "Uuml", 220 }, { "Yacute", 221 },
-        { "THORN", 222 }, { "szlig", 223 }, { "agrave", 224 }, { "aacute", 225 }, { "acirc", 226 },
-        { "atilde", 227 }, { "auml", 228 }, { "aring", 229 }, { "aelig", 230 }, { "ccedil", 231 },
-        { "egrave", 232 }, { "eacute", 233 }, { "ecirc", 234 }, { "euml", 235 }, { "igrave", 236 },
-        { "iacute", 237 }, { "icirc", 238 }, { "iuml", 239 }, { "eth", 240 }, { "ntilde", 241 },
-        { "ograve", 242 }, { "oacute", 243 }, { "ocirc", 244 }, { "otilde", 245 }, { "ouml", 246 },
-        { "oslash", 248 }, { "ugrave", 249 }, { "uacute", 250 }, { "ucirc", 251 }, { "uuml", 252 },
-        { "yacute", 253 }, { "thorn", 254 }, { "yuml", 255 },
+        { "amp", 38 },
+        { "lt", 60 },
+        { "gt", 62 },
+        { "apos", 39 },
+        { "quot", 34 },
+        { "reg", 174 },
+        { "copy", 169 },
+        { "Agrave", 192 },
+        { "Aacute", 193 },
+        { "Acirc", 194 },
+        { "Atilde", 195 },
+        { "Auml", 196 },
+        { "Aring", 197 },
+        { "AElig", 198 },
+        { "Ccedil", 199 },
+        { "Egrave", 200 },
+        { "Eacute", 201 },
+        { "Ecirc", 202 },
+        { "Euml", 203 },
+        { "Igrave", 204 },
+        { "Iacute", 205 },
+        { "Icirc", 206 },
+        { "Iuml", 207 },
+        { "ETH", 208 },
+        { "Ntilde", 209 },
+        { "Ograve", 210 },
+        { "Oacute", 211 },
+        { "Ocirc", 212 },
+        { "Otilde", 213 },
+        { "Ouml", 214 },
+        { "Oslash", 216 },
+        { "Ugrave", 217 },
+        { "Uacute", 218 },
+        { "Ucirc", 219 },
+        { "Uuml", 220 },
+        { "Yacute", 221 },
+        { "THORN", 222 },
+        { "szlig", 223 },
+        { "agrave", 224 },
+        { "aacute", 225 },
+        { "acirc", 226 },
+        { "atilde", 227 },
+        { "auml", 228 },
+        { "aring", 229 },
+        { "aelig", 230 },
+        { "ccedil", 231 },
+        { "egrave", 232 },
+        { "eacute", 233 },
+        { "ecirc", 234 },
+        { "euml", 235 },
+        { "igrave", 236 },
+        { "iacute", 237 },
+        { "icirc", 238 },
+        { "iuml", 239 },
+        { "eth", 240 },
+        { "ntilde", 241 },
+        { "ograve", 242 },
+        { "oacute", 243 },
+        { "ocirc", 244 },
+        { "otilde", 245 },
+        { "ouml", 246 },
+        { "oslash", 248 },
+        { "ugrave", 249 },
+        { "uacute", 250 },
+        { "ucirc", 251 },
+        { "uuml", 252 },
+        { "yacute", 253 },
+        { "thorn", 254 },
+        { "yuml", 255 },
     };
     return table;
 }
@@ -197,7 +252,8 @@ void TXMLParser::RaiseIllegalCharacter(int c)
 {
     m_errorKind = IllegalCharacter;
     m_errorToken = ShownCharacter(c);
-    throw EXMLParser(QStringLiteral("Das Zeichen \"%1\" ist an dieser Stelle nicht erlaubt!").arg(m_errorToken));
+    throw EXMLParser(
+        QStringLiteral("Das Zeichen \"%1\" ist an dieser Stelle nicht erlaubt!").arg(m_errorToken));
 }
 
 void TXMLParser::Append(std::string &text, char c)
@@ -223,7 +279,8 @@ void TXMLParser::ReadEntity(std::string &text)
             if (StrictEntities && decoded.size() != 1) {
                 m_errorKind = UnknownEntity;
                 m_errorToken = cp1252::Decode(name);
-                throw EXMLParser(QStringLiteral("Die Zeichen-Referenz \"&%1;\" ist unbekannt!").arg(m_errorToken));
+                throw EXMLParser(
+                    QStringLiteral("Die Zeichen-Referenz \"&%1;\" ist unbekannt!").arg(m_errorToken));
             }
             for (const char d : decoded)
                 Append(text, d);

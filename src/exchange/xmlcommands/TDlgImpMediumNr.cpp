@@ -33,7 +33,8 @@ QString NumberText(const QString &prefix, int number)
 {
     if (prefix.isEmpty())
         return QString::number(number);
-    const QString separator = DatabaseSettings.Separator.isEmpty() ? QStringLiteral("-") : DatabaseSettings.Separator;
+    const QString separator
+        = DatabaseSettings.Separator.isEmpty() ? QStringLiteral("-") : DatabaseSettings.Separator;
     return prefix + separator + QString::number(number);
 }
 
@@ -123,10 +124,13 @@ void TDlgImpMediumNr::Prepare(TMediumInfo *medium)
     const QString titlePart = medium->Titel.isEmpty()
         ? QString()
         : QLatin1Char('\r') + QStringLiteral("und dem Titel \"%1\"").arg(medium->Titel);
-    FLbMsg2->setText(Shown(QStringLiteral("Das zu importierende Medium mit der Nummer \"%1\" %2").arg(numberText, titlePart)
-        + QStringLiteral("\r\n") + QStringLiteral("hat folgende %1 Titel/Aufnahmen:").arg(medium->AufnListe.Count())));
-    TBTitel->setPlainText(Shown(medium->AufnListe.Count() > 0 ? MediumContentsText(medium)
-                                                              : QStringLiteral("(Keine Titel bzw. Aufnahmen!)")));
+    FLbMsg2->setText(Shown(
+        QStringLiteral("Das zu importierende Medium mit der Nummer \"%1\" %2").arg(numberText, titlePart)
+        + QStringLiteral("\r\n")
+        + QStringLiteral("hat folgende %1 Titel/Aufnahmen:").arg(medium->AufnListe.Count())));
+    TBTitel->setPlainText(
+        Shown(medium->AufnListe.Count() > 0 ? MediumContentsText(medium)
+                                            : QStringLiteral("(Keine Titel bzw. Aufnahmen!)")));
 
     NENummer->SetMaxValue(MaxMediumNumber());
     if (prefixes) {

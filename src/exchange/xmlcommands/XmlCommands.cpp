@@ -14,8 +14,7 @@
 
 namespace {
 
-const QString XmlFilter
-    = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
+const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
 
 QString AskDesktop(bool save, const QString &title, const QString &fileName)
 {
@@ -24,7 +23,8 @@ QString AskDesktop(bool save, const QString &title, const QString &fileName)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
+    dialog.setLabelText(
+        QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
@@ -78,8 +78,8 @@ void SetXmlFileQuestion(TXmlFileQuestion question)
 
 void AcDBExportierenExecute()
 {
-    const QString file
-        = FileQuestion()(true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
+    const QString file = FileQuestion()(
+        true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
     if (file.isEmpty())
         return;
     ExportDatenbankXML(file);
@@ -87,7 +87,8 @@ void AcDBExportierenExecute()
 
 void AcDBImportierenExecute()
 {
-    const QString file = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
+    const QString file
+        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
     if (file.isEmpty())
         return;
     QString error;

@@ -57,11 +57,13 @@ TEST_F(XMLExportTest, TextsAreEscapedByteByByte)
 {
     ExportMediumXML(Medium("AB", 12), File(QStringLiteral("m.xml")));
     const QByteArray bytes = Read(File(QStringLiteral("m.xml")));
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tvx2-medien>\r\n  <medium>\r\n"));
+    EXPECT_TRUE(bytes.startsWith(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tvx2-medien>\r\n  <medium>\r\n"));
     // Umlauts, the euro sign (128) and the per mille sign (137) as their
     // code-page bytes; the five specials as entities; "|" a blank.
-    EXPECT_TRUE(bytes.contains("    <titel>M&#252;ller &amp; S&#246;hne &lt;1&gt; &quot;zitiert&quot; &apos;s   Teil 2 "
-                               "&#128; &#137;</titel>\r\n"));
+    EXPECT_TRUE(bytes.contains(
+        "    <titel>M&#252;ller &amp; S&#246;hne &lt;1&gt; &quot;zitiert&quot; &apos;s   Teil 2 "
+        "&#128; &#137;</titel>\r\n"));
     // Control characters unchanged, line breaks inside memos as they are.
     EXPECT_TRUE(bytes.contains("    <infos>Erste Zeile\r\nZweite Zeile mit \x01 und \t</infos>\r\n"));
     EXPECT_TRUE(bytes.contains("<kommentar>Steuerzeichen \x02\x07 Ende</kommentar>"));

@@ -42,11 +42,12 @@ protected:
     void FailOn(const char *table, const char *operation, int afterRows)
     {
         auto db = ModelTable(QString::fromLatin1(table))->database();
-        db->connection().exec(QStringLiteral("CREATE TRIGGER \"fail_it\" BEFORE %2 ON \"%1\" WHEN (SELECT "
-                                             "count(*) FROM \"%1\") >= %3 BEGIN SELECT RAISE(ABORT, 'injected "
-                                             "failure'); END")
-                                  .arg(QLatin1String(table), QLatin1String(operation))
-                                  .arg(afterRows));
+        db->connection().exec(
+            QStringLiteral("CREATE TRIGGER \"fail_it\" BEFORE %2 ON \"%1\" WHEN (SELECT "
+                           "count(*) FROM \"%1\") >= %3 BEGIN SELECT RAISE(ABORT, 'injected "
+                           "failure'); END")
+                .arg(QLatin1String(table), QLatin1String(operation))
+                .arg(afterRows));
     }
 
     TMediumInfo *AddCassette(const QString &prefix, int number)
@@ -82,7 +83,8 @@ TEST_F(XMLImportTest, EachGoldenFileReadsBackToItself)
     ConfigureDatabase();
     TMediumInfo *cassette = AddCassette(QStringLiteral("AB"), 12);
     TAufnInfo *recording = nullptr;
-    ASSERT_FALSE(ImportAufnahmenXML(Golden("aufnahme.xml"), cassette, recording, error)) << error.toStdString();
+    ASSERT_FALSE(ImportAufnahmenXML(Golden("aufnahme.xml"), cassette, recording, error))
+        << error.toStdString();
     ASSERT_NE(recording, nullptr);
     ExportAufnahmeXML(recording, File(QStringLiteral("a.xml")));
     EXPECT_TRUE(SameBytes(Read(File(QStringLiteral("a.xml"))), Read(Golden("aufnahme.xml"))));
@@ -98,11 +100,11 @@ TEST_F(XMLImportTest, TheSampleCatalogueRoundTrips)
     EXPECT_EQ(MediaByLfdNr().Count(), 120);
     EXPECT_EQ(RecordingsByLfdNr().Count(), 1200);
     ExportDatenbankXML(File(QStringLiteral("zurueck.xml")));
-    EXPECT_TRUE(SameBytes(Read(File(QStringLiteral("zurueck.xml"))), Read(File(QStringLiteral("probe.xml")))));
+    EXPECT_TRUE(
+        SameBytes(Read(File(QStringLiteral("zurueck.xml"))), Read(File(QStringLiteral("probe.xml")))));
     // What was imported is in the tables, not only in memory.
     EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 1200);
 }
-
 
 // Memory and tables, as far as an import could change them.
 struct Snapshot
@@ -119,13 +121,15 @@ class XMLImportCheckTest : public XMLImportTest
 protected:
     Snapshot Take()
     {
-        return { TableCounts(), MediaByLfdNr().Count(), RecordingsByLfdNr().Count(), CategoriesByNumber().Count() };
+        return { TableCounts(), MediaByLfdNr().Count(), RecordingsByLfdNr().Count(),
+            CategoriesByNumber().Count() };
     }
 };
 
-const QByteArray ValidMedium = "  <medium>\r\n    <nummer>1</nummer>\r\n    <kassette>\r\n      <system>VHS</system>\r\n"
-                               "    </kassette>\r\n    <aufnahmen>\r\n      <aufnahme>\r\n        <titel>Gut</titel>\r\n"
-                               "      </aufnahme>\r\n    </aufnahmen>\r\n  </medium>\r\n";
+const QByteArray ValidMedium
+    = "  <medium>\r\n    <nummer>1</nummer>\r\n    <kassette>\r\n      <system>VHS</system>\r\n"
+      "    </kassette>\r\n    <aufnahmen>\r\n      <aufnahme>\r\n        <titel>Gut</titel>\r\n"
+      "      </aufnahme>\r\n    </aufnahmen>\r\n  </medium>\r\n";
 
 // A misplaced element is found in the check pass, with its line and
 // position, after valid media that are then not stored either.
@@ -141,7 +145,8 @@ TEST_F(XMLImportCheckTest, MisplacedElementsAreFoundAndNothingIsStored)
         { 1, "<tvx2-medien>\r\n" + ValidMedium + "  <medium>\r\n    <aufnahme>\r\n",
             "Fehler in Zeile 15 an Position 15\rGrund: Tag <aufnahme> an dieser Stelle nicht erlaubt." },
         { 1, "<tvx2-medien>\r\n" + ValidMedium + "  <medium>\r\n    <kategorie>",
-            "Fehler in Zeile 15 an Position 16\rGrund: Es wurde der Tag </medium> erwartet, es wurde aber der Tag "
+            "Fehler in Zeile 15 an Position 16\rGrund: Es wurde der Tag </medium> erwartet, es wurde aber "
+            "der Tag "
             "</kategorie> gefunden." },
         { 1, "<tvx2-medien>\r\n" + ValidMedium + "<medium><kassette><kassette>",
             "Fehler in Zeile 14 an Position 29\rGrund: Tag <kassette> an dieser Stelle nicht erlaubt." },
@@ -152,7 +157,8 @@ TEST_F(XMLImportCheckTest, MisplacedElementsAreFoundAndNothingIsStored)
         { 0, "<tvx2-datenbank>\r\n" + ValidMedium + "<kategorien><medium>",
             "Fehler in Zeile 14 an Position 21\rGrund: Tag <medium> an dieser Stelle nicht erlaubt." },
         { 0, "<tvx2-medien>\r\n" + ValidMedium + "</tvx2-medien>\r\n",
-            "Fehler in Zeile 2 an Position 14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\res "
+            "Fehler in Zeile 2 an Position 14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> "
+            "erwartet,\res "
             "wurde aber der Tag <tvx2-medien> gefunden." },
         { 1, "<tvx2-medien>\r\n" + ValidMedium + "<aufnahme>",
             "Fehler in Zeile 14 an Position 11\rGrund: Tag <aufnahme> an dieser Stelle nicht erlaubt." },
@@ -229,7 +235,8 @@ TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
     FailOn("TVX2-Aufnahmen", "INSERT", 3);
     QString error;
     EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler beim Importieren der Daten:\r"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler beim Importieren der Daten:\r")))
+        << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("TVX2-Aufnahmen"))) << error.toStdString();
     EXPECT_EQ(reloads, 11);
     EXPECT_TRUE(Take() == before);
@@ -244,7 +251,10 @@ TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
     FailOn("TVX2-Medien", "INSERT", 2);
     EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
     EXPECT_TRUE(Take() == before);
-    ModelTable(QStringLiteral("TVX2-Medien"))->database()->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+    ModelTable(QStringLiteral("TVX2-Medien"))
+        ->database()
+        ->connection()
+        .exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
 
     // Nothing of the failed runs is left to get in the way.
     EXPECT_FALSE(ImportDatenbankXML(Golden("datenbank.xml"), error)) << error.toStdString();
@@ -275,10 +285,11 @@ TEST_F(XMLImportTest, AnUnknownCategoryIsStoredAsAUserCategory)
     TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
     dvd->Nummer = 4;
     InsertMedium(dvd);
-    const QString path = FileWith("<tvx2-aufnahmen>\r\n  <aufnahme>\r\n    <aufnkategorie>Neuland</aufnkategorie>\r\n"
-                                  "    <titel>Erster</titel>\r\n    <unbekannt><titel>X</titel></unbekannt>\r\n"
-                                  "  </aufnahme>\r\n  <aufnahme>\r\n    <aufnkategorie>neuland</aufnkategorie>\r\n"
-                                  "  </aufnahme>\r\n</tvx2-aufnahmen>\r\n");
+    const QString path
+        = FileWith("<tvx2-aufnahmen>\r\n  <aufnahme>\r\n    <aufnkategorie>Neuland</aufnkategorie>\r\n"
+                   "    <titel>Erster</titel>\r\n    <unbekannt><titel>X</titel></unbekannt>\r\n"
+                   "  </aufnahme>\r\n  <aufnahme>\r\n    <aufnkategorie>neuland</aufnkategorie>\r\n"
+                   "  </aufnahme>\r\n</tvx2-aufnahmen>\r\n");
     const int categories = CategoriesByNumber().Count();
     QString error;
     TAufnInfo *recording = nullptr;
@@ -326,10 +337,11 @@ TEST_F(XMLImportTest, SizesAndTheLongPlayFactorReadWhateverTheLocale)
 
 TEST_F(XMLImportTest, ACatalogueNeverMakesTwoMediaOfOneNumber)
 {
-    const QString path = FileWith("<tvx2-datenbank>\r\n<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
-                                  "<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
-                                  "<medium><praefix>AB</praefix><nummer>6</nummer></medium>\r\n"
-                                  "</tvx2-datenbank>\r\n");
+    const QString path
+        = FileWith("<tvx2-datenbank>\r\n<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
+                   "<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
+                   "<medium><praefix>AB</praefix><nummer>6</nummer></medium>\r\n"
+                   "</tvx2-datenbank>\r\n");
     QString error;
     ASSERT_FALSE(ImportDatenbankXML(path, error)) << error.toStdString();
     QList<int> numbers;
@@ -383,15 +395,17 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
 
 TEST_F(XMLImportTest, KnownCategoriesAreUpdatedAndKeywordsLinkedOnce)
 {
-    const QString path = FileWith(
-        "<tvx2-datenbank>\r\n<kategorien>\r\n"
-        "<kategorie><kat_name>Serie</kat_name><kat_kurz>S</kat_kurz><kat_stwgrp1>Orte</kat_stwgrp1></kategorie>\r\n"
-        "<kategorie><kat_basis>Serie</kat_basis><kat_name>Anime</kat_name></kategorie>\r\n"
-        "</kategorien>\r\n"
-        "<medium><nummer>1</nummer><aufnahmen><aufnahme><aufnkategorie>Serie</aufnkategorie>"
-        "<stichworte1>\r\n  Berlin\r\n  berlin\r\n\r\n  Hamburg\r\n</stichworte1><stichworte2>\r\n</stichworte2>"
-        "</aufnahme></aufnahmen></medium>\r\n"
-        "</tvx2-datenbank>\r\n");
+    const QString path
+        = FileWith("<tvx2-datenbank>\r\n<kategorien>\r\n"
+                   "<kategorie><kat_name>Serie</kat_name><kat_kurz>S</kat_kurz><kat_stwgrp1>Orte</"
+                   "kat_stwgrp1></kategorie>\r\n"
+                   "<kategorie><kat_basis>Serie</kat_basis><kat_name>Anime</kat_name></kategorie>\r\n"
+                   "</kategorien>\r\n"
+                   "<medium><nummer>1</nummer><aufnahmen><aufnahme><aufnkategorie>Serie</aufnkategorie>"
+                   "<stichworte1>\r\n  Berlin\r\n  berlin\r\n\r\n  "
+                   "Hamburg\r\n</stichworte1><stichworte2>\r\n</stichworte2>"
+                   "</aufnahme></aufnahmen></medium>\r\n"
+                   "</tvx2-datenbank>\r\n");
     TKategorie *serie = CategoryByName(QStringLiteral("Serie"));
     const int number = serie->LfdNr;
     QString error;

@@ -91,7 +91,8 @@ const std::vector<std::string> DocumentEvents = {
 // without line breaks after the root's ">": the same events every time.
 TEST(XMLParserTest, EveryBufferBoundaryGivesTheSameEvents)
 {
-    for (const QByteArray &tail : { QByteArray(), QByteArray("\r\n"), QByteArray("\r\n\r\n  \t"), QByteArray("\n") }) {
+    for (const QByteArray &tail :
+        { QByteArray(), QByteArray("\r\n"), QByteArray("\r\n\r\n  \t"), QByteArray("\n") }) {
         const QByteArray document = Document + tail;
         for (int size = 1; size <= document.size() + 1; ++size) {
             const Result result = Parse(document, size);
@@ -147,19 +148,24 @@ TEST(XMLParserTest, ErrorsCarryLineAndPosition)
         { "<root>\r\n  <a>abc", TXMLParser::UnexpectedEnd,
             "Fehler in Zeile 2 an Position 9\rGrund: Unerwartetes Datei-Ende|Unerwartetes Ende der Datei!" },
         { "<root>\r\n<1>", TXMLParser::IllegalCharacter,
-            "Fehler in Zeile 2 an Position 3\rGrund: Unerlaubtes Zeichen (1)gefunden!|Das Zeichen \"1\" ist an "
+            "Fehler in Zeile 2 an Position 3\rGrund: Unerlaubtes Zeichen (1)gefunden!|Das Zeichen \"1\" ist "
+            "an "
             "dieser Stelle nicht erlaubt!" },
         { "<root><a/x></root>", TXMLParser::IllegalCharacter,
-            "Fehler in Zeile 1 an Position 11\rGrund: Unerlaubtes Zeichen (x)gefunden!|Das Zeichen \"x\" ist an "
+            "Fehler in Zeile 1 an Position 11\rGrund: Unerlaubtes Zeichen (x)gefunden!|Das Zeichen \"x\" ist "
+            "an "
             "dieser Stelle nicht erlaubt!" },
         { QByteArray("<root><\x01>", 9), TXMLParser::IllegalCharacter,
-            "Fehler in Zeile 1 an Position 8\rGrund: Unerlaubtes Zeichen (#1)gefunden!|Das Zeichen \"#1\" ist an "
+            "Fehler in Zeile 1 an Position 8\rGrund: Unerlaubtes Zeichen (#1)gefunden!|Das Zeichen \"#1\" "
+            "ist an "
             "dieser Stelle nicht erlaubt!" },
         { "<root><a></b></root>", TXMLParser::EndTagMismatch,
-            "Fehler in Zeile 1 an Position 14\rGrund: End-Tag \"</b>\" ohne passendes Start-Tag!|Das Tag \"</b>\" "
+            "Fehler in Zeile 1 an Position 14\rGrund: End-Tag \"</b>\" ohne passendes Start-Tag!|Das Tag "
+            "\"</b>\" "
             "ist nicht das End-Tag von \"<a>\"!" },
         { "\r\n</root>", TXMLParser::EndTagMismatch,
-            "Fehler in Zeile 2 an Position 8\rGrund: End-Tag \"</root>\" ohne passendes Start-Tag!|Zum End-Tag "
+            "Fehler in Zeile 2 an Position 8\rGrund: End-Tag \"</root>\" ohne passendes Start-Tag!|Zum "
+            "End-Tag "
             "\"</root>\" fehlt das zugehörige Start-Tag!" },
         { "<root></root>\r\nRest", TXMLParser::UnexpectedEnd,
             "Fehler in Zeile 2 an Position 5\rGrund: Unerwartetes Datei-Ende|Unerwartetes Ende der Datei!" },

@@ -99,8 +99,8 @@ protected:
         return t ? t->recordCount() : -1;
     }
 
-    static TAufnInfo *AddRecording(TMediumInfo *medium, TKategorie *category, const QString &title, double start,
-        double length)
+    static TAufnInfo *AddRecording(
+        TMediumInfo *medium, TKategorie *category, const QString &title, double start, double length)
     {
         TAufnInfo *r = NewAufnInfo(category);
         r->Medium = medium;
@@ -180,8 +180,9 @@ protected:
         Resave(rose);
         AddStwToRecording(themes, themes->pool->FindOrAdd(QStringLiteral("Kloster")), rose->LfdNr);
         AddStwToRecording(themes, themes->pool->FindOrAdd(QStringLiteral("Mittelalter & Mord")), rose->LfdNr);
-        AddPersToRecording(people, people->pool->FindOrAdd(QStringLiteral("Jean-Jacques"), QStringLiteral("Annaud")),
-            rose->LfdNr, director->LfdNr);
+        AddPersToRecording(people,
+            people->pool->FindOrAdd(QStringLiteral("Jean-Jacques"), QStringLiteral("Annaud")), rose->LfdNr,
+            director->LfdNr);
         ClearSzenenList();
         TSzeneInfo *scene = NewSzeneInfo(rose);
         scene->TimeCode = 600;
@@ -210,7 +211,8 @@ protected:
         dvd->ExtMed()->Bezeichnung = QStringLiteral("DVD-R 4,7");
         dvd->ExtMed()->System = DvdSystemeLookup->FindOrAdd(QStringLiteral("DVD-Video"));
         InsertMedium(dvd);
-        TAufnInfo *second = AddRecording(dvd, radio, QStringLiteral("Die drei ??? und der Karpatenhund"), 0, 3000);
+        TAufnInfo *second
+            = AddRecording(dvd, radio, QStringLiteral("Die drei ??? und der Karpatenhund"), 0, 3000);
         second->ExtraTextC = QStringLiteral("Jens Wawrczeck");
         Resave(second);
 

@@ -55,8 +55,9 @@ TEST_F(TDlgImpMediumNrTest, ShowsTheMediumAndProposesTheNextNumber)
     dialog.Prepare(imported);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import von Medien-Informationen ..."));
     EXPECT_EQ(dialog.FLbMsg1->text(), QStringLiteral("Ein Medium mit der Nummer \"AB-2\" gibt es bereit!"));
-    EXPECT_EQ(dialog.FLbMsg2->text(), QStringLiteral("Das zu importierende Medium mit der Nummer \"AB-2\" \nund dem "
-                                                     "Titel \"Urlaub\"\nhat folgende 0 Titel/Aufnahmen:"));
+    EXPECT_EQ(dialog.FLbMsg2->text(),
+        QStringLiteral("Das zu importierende Medium mit der Nummer \"AB-2\" \nund dem "
+                       "Titel \"Urlaub\"\nhat folgende 0 Titel/Aufnahmen:"));
     EXPECT_EQ(dialog.TBTitel->toPlainText(), QStringLiteral("(Keine Titel bzw. Aufnahmen!)"));
     EXPECT_FALSE(dialog.CBPraefix->isHidden());
     EXPECT_EQ(dialog.CBPraefix->currentText(), QStringLiteral("AB"));
@@ -82,9 +83,10 @@ TEST_F(TDlgImpMediumNrTest, OnlyAFreeNumberIsAccepted)
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgDoppelteNummer"));
     EXPECT_EQ(answers.Last().title, QStringLiteral("Doppelte Kassetten-Nummer!"));
     EXPECT_EQ(answers.Last().text,
-        QStringLiteral("Die Medien-Nummer \"%1\" gibt es schon!\r\rHinweis: Der Präfix hat keine Auswirkung auf\rdie "
-                       "Eindeutigkeit der Medien-Nummer.\r(Dies kann in \"Extras/Optionen\" geändert werden.)\n\nBitte "
-                       "geben Sie eine andere Nummer an.")
+        QStringLiteral(
+            "Die Medien-Nummer \"%1\" gibt es schon!\r\rHinweis: Der Präfix hat keine Auswirkung auf\rdie "
+            "Eindeutigkeit der Medien-Nummer.\r(Dies kann in \"Extras/Optionen\" geändert werden.)\n\nBitte "
+            "geben Sie eine andere Nummer an.")
             .arg(MediumNumberText(MediumByNumber(QString(), 3))));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     dialog.NENummer->SetValue(9);

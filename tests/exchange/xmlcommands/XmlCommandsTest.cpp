@@ -45,7 +45,8 @@ protected:
     void AnswerFile(const QString &file)
     {
         SetXmlFileQuestion([this, file](bool save, const QString &title, const QString &name) {
-            asked << QStringLiteral("%1|%2|%3").arg(save ? QStringLiteral("save") : QStringLiteral("open"), title, name);
+            asked << QStringLiteral("%1|%2|%3")
+                         .arg(save ? QStringLiteral("save") : QStringLiteral("open"), title, name);
             return file;
         });
     }
@@ -98,9 +99,10 @@ TEST_F(XmlCommandsTest, AFailedImportNamesTheFileAndTheReason)
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportError"));
     EXPECT_EQ(answers.Last().title, QStringLiteral("Fehler!"));
     EXPECT_EQ(answers.Last().text,
-        QStringLiteral("Beim Überprüfen der Datei \"%1\" trat folgender Fehler auf:\n\nFehler in Zeile 1 an Position "
-                       "14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\res wurde aber der Tag "
-                       "<tvx2-medien> gefunden.\n\nEs wurden keine Daten importiert!")
+        QStringLiteral(
+            "Beim Überprüfen der Datei \"%1\" trat folgender Fehler auf:\n\nFehler in Zeile 1 an Position "
+            "14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\res wurde aber der Tag "
+            "<tvx2-medien> gefunden.\n\nEs wurden keine Daten importiert!")
             .arg(file));
     EXPECT_EQ(MediaByLfdNr().Count(), 0);
 }

@@ -54,6 +54,12 @@ void ShowMessage(const char *name, const QString &title, TMsgDlgType type, const
         dialog.ExecuteFmt(values);
 }
 
+TCatalogueImported &CatalogueImported()
+{
+    static TCatalogueImported hook;
+    return hook;
+}
+
 void TellViews(bool opened)
 {
     TFrmMenue *form = FrmMenue();
@@ -70,6 +76,11 @@ void TellViews(bool opened)
 }
 
 } // namespace
+
+void SetCatalogueImportedHook(TCatalogueImported hook)
+{
+    CatalogueImported() = std::move(hook);
+}
 
 void SetXmlFileQuestion(TXmlFileQuestion question)
 {
@@ -99,6 +110,8 @@ void AcDBImportierenExecute()
             { file, error });
         return;
     }
+    if (CatalogueImported())
+        CatalogueImported()();
     if (TFrmMenue *form = FrmMenue()) {
         form->UpdateStatus(true);
         form->ShowCurrentView();

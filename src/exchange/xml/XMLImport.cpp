@@ -596,15 +596,24 @@ public:
     // The recordings of the pass join the number and title lists at its
     // end, in title order, so that a large import never inserts into the
     // middle of the title list one by one.
-    void EnterRecordings()
+    void EnterRecordings() { EnterRecordingsExcept(nullptr); }
+
+    // The same for all but the recordings of the medium (which are not
+    // stored yet).
+    void EnterRecordingsExcept(const TMediumInfo *kept)
     {
         std::vector<std::pair<QString, TAufnInfo *>> keyed;
+        std::vector<TAufnInfo *> keep;
         keyed.reserve(unlisted.size());
-        for (TAufnInfo *r : unlisted)
-            keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+        for (TAufnInfo *r : unlisted) {
+            if (kept && r->Medium == kept)
+                keep.push_back(r);
+            else
+                keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+        }
         std::stable_sort(keyed.begin(), keyed.end(),
             [](const auto &a, const auto &b) { return CompareTitleOrderKeys(a.first, b.first) < 0; });
-        unlisted.clear();
+        unlisted = std::move(keep);
         for (std::size_t i = 0; i < keyed.size(); ++i) {
             try {
                 EnterRecording(keyed[i].second);
@@ -948,6 +957,9 @@ private:
             medium->Nummer = NextNumberOf(ImportPrefix);
             return;
         case 3: {
+            // The medium may be one of this file: its recordings join the
+            // lists first, so that deleting them finds them there.
+            EnterRecordingsExcept(medium);
             const std::vector<TAufnInfo *> recordings = RecordingsOf(existing);
             for (TAufnInfo *r : recordings)
                 DeleteRecording(r);

@@ -393,6 +393,26 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
     ImportLocationMode = 1;
 }
 
+// Two media of one number in one file: the second replaces the first,
+// recordings and all.
+TEST_F(XMLImportTest, ReplacingAMediumOfTheSameFile)
+{
+    const QByteArray medium = "<medium><nummer>8</nummer><aufnahmen><aufnahme><titel>A</titel></aufnahme>"
+                              "<aufnahme><titel>B</titel></aufnahme></aufnahmen></medium>\r\n";
+    const QString path = FileWith("<tvx2-medien>\r\n" + medium + medium + "</tvx2-medien>\r\n");
+    ImportNumberMode = 3;
+    QString error;
+    const bool failed = ImportMedienXML(path, error);
+    ImportNumberMode = 2;
+    ASSERT_FALSE(failed) << error.toStdString();
+    EXPECT_EQ(MediaByLfdNr().Count(), 1);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 2);
+    EXPECT_EQ(RecordingsByTitle().Count(), 2);
+    EXPECT_EQ(MediumByNumber(QString(), 8)->AufnListe.Count(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 2);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Medien")), 1);
+}
+
 TEST_F(XMLImportTest, KnownCategoriesAreUpdatedAndKeywordsLinkedOnce)
 {
     const QString path

@@ -84,6 +84,13 @@ TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAnd
     EXPECT_EQ(LendingDate(m->Ausleihe->Von), today.addDays(-1));
     EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(6));
     EXPECT_EQ(MediumBorrowerText(m, false), "Berger, Bert");
+
+    // The next use keeps the borrower and the dates, also across a reopening.
+    Lend({ Medium(8) }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.CBAusleiher->currentText(), "Berger, Bert");
+        EXPECT_EQ(d.DTPVon->date(), today.addDays(-1));
+        d.reject();
+    });
 }
 
 TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)

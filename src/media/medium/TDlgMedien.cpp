@@ -1193,7 +1193,7 @@ void TDlgMedien::UpdateTitleDisplay()
 void TDlgMedien::BtnIntVerzeichnisClick()
 {
     TFolderRequest request { QStringLiteral("Verzeichnis auswählen:"), EdtIntVerzeichnis->text(),
-        DriveKindBit(TDriveKind::Fixed) | DriveKindBit(TDriveKind::Network), true };
+        TDriveType::dtFixed | TDriveType::dtNetwork, true };
     QString folder;
     if (ChooseMediumFolder(this, request, folder))
         EdtIntVerzeichnis->setText(folder);
@@ -1201,12 +1201,12 @@ void TDlgMedien::BtnIntVerzeichnisClick()
 
 void TDlgMedien::BtnDvdBezeichnungClick()
 {
-    TFolderRequest request { QStringLiteral("DVD bzw. CD auswählen:"), QString(),
-        DriveKindBit(TDriveKind::CdRom), false };
+    TFolderRequest request { QStringLiteral("DVD bzw. CD auswählen:"), QString(), TDriveType::dtCDROM,
+        false };
     QString folder;
     if (!ChooseMediumFolder(this, request, folder))
         return;
-    const TDriveInfo drive = DriveOfFolder(folder);
+    const TMediumDrive drive = MediumDriveOf(folder);
     DvdLastDrive = drive.root;
     TxtDvdBezeichnung->setText(drive.label);
     TxtDvdLastDrive->setText(driveText(DvdLastDrive));
@@ -1215,11 +1215,11 @@ void TDlgMedien::BtnDvdBezeichnungClick()
 void TDlgMedien::BtnExtBezeichnungClick()
 {
     TFolderRequest request { QStringLiteral("Externes Medium auswählen:"), QString(),
-        DriveKindBit(TDriveKind::Removable) | DriveKindBit(TDriveKind::CdRom), false };
+        TDriveType::dtFloppy | TDriveType::dtCDROM, false };
     QString folder;
     if (!ChooseMediumFolder(this, request, folder))
         return;
-    const TDriveInfo drive = DriveOfFolder(folder);
+    const TMediumDrive drive = MediumDriveOf(folder);
     ExtLastDrive = drive.root;
     ExtCapacityKB = drive.totalBytes / 1024;
     ExtFreeKB = drive.freeBytes / 1024;

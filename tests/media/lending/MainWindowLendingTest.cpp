@@ -19,6 +19,7 @@
 #include "TFrmVerleihVerw.h"
 #include "TImgButton.h"
 #include "TMyMemIniFile.h"
+#include "TSortListView.h"
 #include "TView.h"
 
 #include "NumEdit.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +145,10 @@ TEST_F(MainWindowLendingTest, ACassetteMadeInTheMediumDialogIsLentAndFoundAgainA
     QTest::keyClicks(w->EdtInfoMedium, number);
     QTest::mouseClick(w->BtnInfoUebernehmen, Qt::LeftButton);
     ASSERT_NE(cassette->Ausleihe, nullptr);
+    // The selected lending's medium is shown in the quick-info panel.
+    w->LVVerlInfos->ClearSelection();
+    w->LVVerlInfos->SetSelectedItem(cassette->Ausleihe);
+    EXPECT_FALSE(form->PCQuickInfo->isHidden());
 
     stop();
     start();

@@ -78,7 +78,7 @@ QString titleOf(const TMediumInfo *medium)
     QString title = MediumTitleText(medium);
     if (title.isEmpty()) {
         if (const TAufnInfo *first = FirstRealRecording(medium))
-            title = ToSingleLine(first->Titel);
+            title = ToSingleLine(JoinTitle(first->Artikel, first->Titel, false));
     }
     return title;
 }

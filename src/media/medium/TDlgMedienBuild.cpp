@@ -409,6 +409,12 @@ void TDlgMedien::buildKindPages()
         connect(FILPFaktor, &QDoubleSpinBox::valueChanged, this, [this](double value) {
             CBLPFaktorVorgabe->setChecked(value == MediumDialogDefaults().LPFactor);
         });
+        // Typed values snap to the quarter steps the factor takes.
+        connect(FILPFaktor, &QDoubleSpinBox::editingFinished, this, [this] {
+            const double snapped = std::round(FILPFaktor->value() * 4.0) / 4.0;
+            if (snapped != FILPFaktor->value())
+                FILPFaktor->setValue(snapped);
+        });
         factorRow->addWidget(FILPFaktor, 1);
         CBLPFaktorVorgabe
             = checkBox(TSKassette, QStringLiteral("CBLPFaktorVorgabe"), QStringLiteral("Vorgabe"));

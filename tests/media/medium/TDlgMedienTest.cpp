@@ -575,6 +575,9 @@ TEST_F(TDlgMedienTest, ALengthThatIsNoNumberAboveFourBlocksTheButtonAndCannotBec
             d.CBLaenge->setCurrentText(c.text);
             EXPECT_EQ(d.BtnOK->isEnabled(), c.valid) << c.text;
         }
+        d.FILPFaktor->setValue(2.13);
+        emit d.FILPFaktor->editingFinished();
+        EXPECT_DOUBLE_EQ(d.FILPFaktor->value(), 2.25) << "quarter steps";
         d.CBLaenge->setCurrentText("abc");
         DialogAnswers answers;
         answers.Answer(mrOk);

@@ -757,3 +757,35 @@ TEST_F(TDlgMedienTest, ANewProjectIsMadeFromTheDialogAndAnInternalMediumKeepsIts
     EXPECT_EQ(m->Projekt, OhneProjekt());
     EXPECT_EQ(FindProjektByName("Familie")->Medien.Count(), 0);
 }
+
+TEST_F(TDlgMedienTest, AChangedPrefixResortsTheMediaOnlyWhenPrefixesCount)
+{
+    for (bool unique : { false, true }) {
+        SCOPED_TRACE(unique ? "unique over prefixes" : "by prefix");
+        Reopen();
+        DatabaseSettings.Prefix = true;
+        DatabaseSettings.PrefixNotUnique = unique;
+        DatabaseSettings.PrefixLength = 2;
+        DatabaseSettings.UpdateDerived();
+        while (MediaByLfdNr().Count() > 0) {
+            TMediumInfo *gone = MediaByLfdNr().Item<TMediumInfo>(0);
+            DeleteMediumRows(gone);
+            ForgetMedium(gone);
+        }
+        TMediumInfo *ab = NewMediumInfo(MediumKindInternal);
+        ab->Praefix = "AB";
+        ab->Nummer = 1;
+        InsertMedium(ab);
+        TMediumInfo *cd = NewMediumInfo(MediumKindInternal);
+        cd->Praefix = "CD";
+        cd->Nummer = 2;
+        InsertMedium(cd);
+        ASSERT_TRUE(Run(ab, [](TDlgMedien &d) {
+            d.CBPraefix->setCurrentText("ZZ");
+            d.BtnOK->click();
+        }));
+        EXPECT_EQ(ab->Praefix, "ZZ");
+        const TSortList &order = MediaInNumberOrder();
+        EXPECT_EQ(order.Item<TMediumInfo>(unique ? 0 : 1), ab);
+    }
+}

@@ -251,6 +251,21 @@ TEST_F(MediaWindowTest, NewMediumNeedsAFreeNumberBelowTheLargestOfTheDigitCount)
     EXPECT_FALSE(window->BtnMediumNeu->isEnabled()) << "without the main window's routine";
 }
 
+TEST_F(MediaWindowTest, NewMediumStopsAt15000MediaWhateverTheNumbers)
+{
+    makeDatabase(15001, 0, { "[Medien-Nummern]", "Ziffern=4" });
+    sql("DELETE FROM \"TVX2-Medien\" WHERE Nummer = 5000");
+    openDatabase();
+    ASSERT_EQ(MediaByLfdNr().Count(), 15000);
+    TMediaWindowCalls calls;
+    calls.newMedium = [] { return false; };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = mediumNumber(4999);
+    showWindow();
+    EXPECT_EQ(NextFreeMediumNumber(CurrentMedium), 5000);
+    EXPECT_FALSE(window->BtnMediumNeu->isEnabled());
+}
+
 TEST_F(MediaWindowTest, AMediumOfHundredsOfTitlesFillsEveryPanelAndStopsNewTitlesAt999)
 {
     makeDatabase(1, 999);

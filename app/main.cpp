@@ -4,6 +4,11 @@
 #include "ExchangeFolders.h"
 #include "ExchangeMaintenance.h"
 #include "HeapTuning.h"
+#include "InstallExchangeBackup.h"
+#include "InstallMediaWindow.h"
+#include "MediaEntry.h"
+#include "InstallMediaLending.h"
+#include "InstallMediaMedium.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -11,6 +16,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -38,13 +44,21 @@ int main(int argc, char **argv)
     welcome->show();
     welcome->repaint();
 
+    // Views register before the main window is made: it enables the
+    // actions of the views that exist when it is created.
+    InstallMediaWindow();
     auto *form = new TFrmMenue;
+    InstallMediaMedium();
+    InstallMediaLending();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();
+    InstallExchangeBackup();
+    InstallMediaEntry();
     InstallExchangeMaintenance();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

@@ -15,6 +15,7 @@ namespace engine {
 
 namespace sqlite {
 class Connection;
+class Statement;
 }
 class Table;
 
@@ -117,6 +118,8 @@ private:
     QString m_folder;
     bool m_readOnly = false;
     std::unique_ptr<sqlite::Connection> m_connection;
+    // hasIndex's query; it goes before the connection.
+    mutable std::unique_ptr<sqlite::Statement> m_indexQuery;
     QHash<QString, TableDef> m_definitions; // keyed by lower-case name
     QHash<QString, Protection> m_protection;
     int m_lockFd = -1;

@@ -91,6 +91,20 @@ void BM_KeystrokeLongTextWithPopup(benchmark::State &state)
     Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"), true);
 }
 
+void BM_OneText(benchmark::State &state, const char *text)
+{
+    OpenSample();
+    TSortList hits;
+    for (auto _ : state) {
+        QuickSearchTitles(QString::fromUtf8(text), hits);
+        benchmark::DoNotOptimize(hits.Count());
+    }
+    state.counters["hits"] = hits.Count();
+}
+BENCHMARK_CAPTURE(BM_OneText, t, "t")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneText, ta, "ta")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneText, x, "x")->Unit(benchmark::kMillisecond);
+
 void BM_FirstSearchAfterAChange(benchmark::State &state)
 {
     OpenSample();

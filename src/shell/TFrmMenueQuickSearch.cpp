@@ -177,8 +177,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     connect(EdtSchnellSuche, &QLineEdit::textChanged, this, [this](const QString &text) {
         const bool searchable = !text.trimmed().isEmpty();
         BtnSchnellSuche->setEnabled(searchable && EdtSchnellSuche->isEnabled());
-        // The hits follow every keystroke; the popup keeps out of the way
-        // of the typing (it takes no focus).
+        // The hits follow every keystroke.
         if (searchable) {
             FTypedSearch = true;
             RunQuickSearch();
@@ -351,8 +350,17 @@ void TFrmMenue::RunQuickSearch()
 {
     QuickSearchTitles(EdtSchnellSuche->text(), QuickSearchHits());
     QuickSearchIndex = 0;
-    FillQuickSearchPopup();
-    ShowQuickSearchPopup();
+    if (FTypedSearch) {
+        // While typing, the hits, the counter and the shown hit follow each
+        // key; the popup list (which a single letter would fill with most
+        // of the catalogue) waits for the search button or Enter, and the
+        // list of the last such search no longer matches the hits.
+        SyncPopup([this] { PLBSchnellSuche->Clear(); });
+        PLBSchnellSuche->CloseUp();
+    } else {
+        FillQuickSearchPopup();
+        ShowQuickSearchPopup();
+    }
     UpdateQuickSearchNav();
     ShowQuickSearchHit(QuickSearchIndex);
 }

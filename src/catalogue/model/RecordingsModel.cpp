@@ -975,16 +975,46 @@ void QuickSearchTitles(const QString &text, TSortList &list)
     }
     const QStringMatcher matcher(wanted);
     const QStringView buffer(index.text);
+    const QStringView needle(wanted);
+    const QChar first = wanted.front();
+    // Short texts: the first character is found with the vector search and
+    // the rest compared (a skip table gains nothing on two or three
+    // characters); longer ones go to the matcher.
+    const bool shortText = wanted.size() < 8;
+    const auto find = [&](qsizetype from) -> qsizetype {
+        if (!shortText)
+            return matcher.indexIn(buffer, from);
+        for (;;) {
+            const qsizetype at = buffer.indexOf(first, from);
+            if (at < 0)
+                return at;
+            // The buffer ends with a NUL, which no text holds: the
+            // comparison stops there at the latest.
+            qsizetype k = 1;
+            while (k < needle.size() && buffer[at + k] == needle[k])
+                ++k;
+            if (k == needle.size())
+                return at;
+            from = at + 1;
+        }
+    };
     qsizetype entry = 0;
     qsizetype from = 0;
     while (entry < entries) {
-        const qsizetype at
-            = wanted.size() == 1 ? buffer.indexOf(wanted.front(), from) : matcher.indexIn(buffer, from);
+        const qsizetype at = find(from);
         if (at < 0)
             break;
-        // The entry holding the hit; a hit never spans two, as no title
-        // holds the NUL between them.
-        const auto next = std::upper_bound(index.starts.begin() + entry + 1, index.starts.end(), at);
+        // The entry holding the hit (a hit never spans two, as no title
+        // holds the NUL between them): mostly the next few, so the search
+        // gallops forward before it halves.
+        qsizetype step = 1;
+        qsizetype low = entry;
+        while (low + step < entries && index.starts[size_t(low + step)] <= at) {
+            low += step;
+            step *= 2;
+        }
+        const auto next = std::upper_bound(
+            index.starts.begin() + low + 1, index.starts.begin() + std::min(low + step, entries) + 1, at);
         entry = qsizetype(next - index.starts.begin()) - 1;
         list.Add(index.entries[size_t(entry)]);
         ++entry;

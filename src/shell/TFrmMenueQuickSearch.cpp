@@ -479,7 +479,7 @@ void TFrmMenue::UpdateQuickInfoPanel()
         if (const TView *search = View(ViewSuchen))
             shown = search->ActivePage() != 9;
     }
-    if (shown == PnLeft->isVisible())
+    if (shown == !PnLeft->isHidden())
         return;
     PnLeft->setVisible(shown);
     if (shown) {

@@ -326,9 +326,12 @@ void CreateRecordingLists()
     Lists() = std::make_unique<RecordingLists>();
 }
 
+void ReleaseTitleSearchIndex();
+
 void FreeRecordingLists()
 {
     ++titlesGeneration;
+    ReleaseTitleSearchIndex();
     StartedReader().reset();
     if (!Lists())
         return;
@@ -954,6 +957,13 @@ const TitleSearchIndex &CurrentSearchIndex()
 }
 
 } // namespace
+
+// The quick search's copy of the titles goes with the lists it copies.
+void ReleaseTitleSearchIndex()
+{
+    TitleSearchIndex &index = SearchIndex();
+    index = TitleSearchIndex {};
+}
 
 void TitlesChanged()
 {

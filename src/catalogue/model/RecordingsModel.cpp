@@ -940,14 +940,31 @@ const TitleSearchIndex &CurrentSearchIndex()
     index.text.reserve(qsizetype(titles.Count()) * 32);
     index.starts.reserve(size_t(titles.Count()) + 1);
     index.entries.reserve(size_t(titles.Count()));
+    // The titles joined as JoinTitle joins them, lower-cased at once; only
+    // when a character lowers to more than one (the entries would move)
+    // is each title lowered by itself.
     for (int i = 0; i < titles.Count(); ++i) {
         auto *r = titles.Item<TAufnInfo>(i);
         if (IsFreeLongPlayArea(r))
             continue;
         index.starts.push_back(index.text.size());
         index.entries.push_back(r);
-        index.text.append(LowerTitle(r));
+        if (!r->Artikel.isEmpty()) {
+            index.text.append(r->Artikel);
+            index.text.append(QLatin1Char(' '));
+        }
+        index.text.append(r->Titel);
         index.text.append(QChar(0));
+    }
+    const qsizetype joined = index.text.size();
+    index.text = std::move(index.text).toLower();
+    if (index.text.size() != joined) {
+        index.text.clear();
+        for (size_t i = 0; i < index.entries.size(); ++i) {
+            index.starts[i] = index.text.size();
+            index.text.append(LowerTitle(index.entries[i]));
+            index.text.append(QChar(0));
+        }
     }
     index.starts.push_back(index.text.size());
     index.generation = titlesGeneration;

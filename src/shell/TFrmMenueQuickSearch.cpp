@@ -107,6 +107,8 @@ protected:
                 togglePopup();
                 return true;
             }
+        } else if (watched == form->PnQuickSearch && event->type() == QEvent::Resize) {
+            form->QuickSearchBarResized();
         } else if (event->type() == QEvent::Resize && form->SBMedien) {
             if (watched == form->SBMedien->viewport())
                 form->LayoutQuickInfoGrid(form->SGMedien);
@@ -285,6 +287,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     auto *filter = new QuickSearchFilter(this);
     FQuickSearchFilter = filter;
     EdtSchnellSuche->installEventFilter(filter);
+    PnQuickSearch->installEventFilter(filter);
     TxtSchnellSuche->installEventFilter(filter);
     FChangeShell = std::make_unique<MainWindowChangeShell>();
     SetChangeShell(FChangeShell.get());
@@ -430,6 +433,22 @@ void TFrmMenue::ShowQuickSearchHit(int index)
         SyncPopup([this, index] { PLBSchnellSuche->SetItemIndex(index); });
     if (PLBSchnellSuche->Visible())
         RestartPopupTimer();
+}
+
+void TFrmMenue::QuickSearchBarResized()
+{
+    // A narrow button shows its caption alone.
+    const TImgButtonKind kind = BtnSchnellSuche->width() < 86 ? bkCustom : bkFolderFind;
+    if (BtnSchnellSuche->Kind() != kind) {
+        BtnSchnellSuche->SetKind(kind);
+        BtnSchnellSuche->SetCaption(QStringLiteral("Titelsuche:"));
+    }
+    if (PLBSchnellSuche->Visible()) {
+        const bool typed = FTypedSearch;
+        FTypedSearch = true; // placed again, without taking the focus
+        ShowQuickSearchPopup();
+        FTypedSearch = typed;
+    }
 }
 
 void TFrmMenue::SyncPopup(const std::function<void()> &change)

@@ -188,6 +188,23 @@ TEST_F(QuickSearchTest, ThePopupListFollowsTheCounterLabel)
     EXPECT_FALSE(form->PLBSchnellSuche->Visible());
 }
 
+TEST_F(QuickSearchTest, ResizingPlacesTheOpenListAgainAndANarrowButtonLosesItsPicture)
+{
+    type(QStringLiteral("pate"));
+    form->BtnSchnellSuche->click();
+    ASSERT_TRUE(form->PLBSchnellSuche->Visible());
+    form->resize(1400, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(form->BtnSchnellSuche->Kind(), bkFolderFind);
+    const int wide = form->PLBSchnellSuche->Width();
+    form->resize(760, 640);
+    QApplication::processEvents();
+    EXPECT_LT(form->PLBSchnellSuche->Width(), wide);
+    EXPECT_TRUE(form->PLBSchnellSuche->Visible());
+    EXPECT_EQ(form->BtnSchnellSuche->width() < 86, form->BtnSchnellSuche->Kind() == bkCustom);
+    EXPECT_EQ(form->BtnSchnellSuche->Caption(), QStringLiteral("Titelsuche:"));
+}
+
 TEST_F(QuickSearchTest, ADeletedRecordingLeavesTheHitsAndTheIndexIsClamped)
 {
     type(QStringLiteral("pate"));

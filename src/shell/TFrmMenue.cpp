@@ -53,8 +53,6 @@
 #include <cstring>
 #include <new>
 
-QString CommandLineDatabaseFile;
-
 namespace {
 
 TFrmMenue *mainForm = nullptr;
@@ -296,6 +294,7 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     createToolBar();
     createStatusBar();
     createDialogs();
+    createDatabaseDialogs();
     createQuickInfoPanel();
     createMediaDialogs();
     connectMediaCommands();
@@ -963,7 +962,9 @@ void TFrmMenue::SwitchView(QWidget *form)
         PnMain->layout()->removeWidget(ShownViewForm);
         ShownViewForm->setParent(nullptr);
     }
-    if (DatabaseIni) {
+    // A database that failed to open belongs to whoever holds it: its
+    // settings file is never written.
+    if (DatabaseIni && !DatabaseOpenFailed()) {
         try {
             DatabaseIni->UpdateFile();
         } catch (...) {
@@ -1154,8 +1155,10 @@ void TFrmMenue::OpenStartDatabase()
     OpenResult = OpenDatabaseFiles(CurrentDBTablesFolder);
     if (OpenResult != OpenResultOK)
         StartView = 0;
-    else
+    else {
         UpdateStatus(true);
+        CheckMediumNumberFormat();
+    }
 }
 
 void TFrmMenue::StartUp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLineDatabase.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -89,6 +91,13 @@ public:
     TExtDialog *MsgIndexError = nullptr;
     TExtDialog *DlgDBReadOnly = nullptr;
     TExtDialog *DlgDBError = nullptr;
+    // The database commands' messages (TFrmMenueDatabase.cpp).
+    TExtDialog *MsgNameError = nullptr;
+    TExtDialog *MsgNameInvalid = nullptr;
+    TExtDialog *MsgDBNameExists = nullptr;
+    TExtDialog *DlgChangeMedOpts = nullptr;
+    TExtDialog *DlgDBLoeschen = nullptr;
+    TExtDialog *MsgDBTargetExists = nullptr;
 
     QAction *Action(const QString &name) const;
     QToolButton *ToolButton(const QString &name) const;
@@ -105,6 +114,18 @@ public:
 
     // Opening at start, without dialogs.
     void OpenStartDatabase();
+    // The database commands (TFrmMenueDatabase.cpp).
+    void OpenDatabase(const QString &folder, const QString &name);
+    bool CheckDatabaseName(const QString &name);
+    void CheckMediumNumberFormat();
+    void AcDBNeueExecute();
+    void AcDBSuchenExecute();
+    void AcDBOeffnenExecute();
+    void AcDBUmbenennenExecute();
+    void AcDBKopierenExecute();
+    void AcDBVerschiebenExecute();
+    void AcDBKomprimierenExecute();
+    void AcDBLoeschenExecute();
     void FillSwitchDatabaseMenu();
     void ReportOpenResult();
     void CloseDatabase(bool programEnd);
@@ -209,6 +230,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createDatabaseDialogs();
+    bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
     QAction *addAction(
         const QString &name, const QString &caption, int tag = 0, const QString &hint = QString());
     void setActionEnabled(const QString &name, bool enabled);
@@ -261,4 +284,3 @@ QString MainWindowTitle();
 // The database named on the command line: the first parameter, when it
 // contains ".tx2db" (any case); empty when none.
 QString StartDatabaseFromParameters(const QStringList &parameters);
-extern QString CommandLineDatabaseFile;

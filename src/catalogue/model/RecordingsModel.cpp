@@ -482,7 +482,11 @@ void LoadRecordingsByCursor()
 
 void StartReadingRecordings()
 {
-    StartedReader().reset();
+    // Started early (StartReadingRecordingsEarly): it waits for the articles.
+    if (RecordingRowReader *reader = StartedReader().get()) {
+        reader->GiveArticles(PaddedArticles());
+        return;
+    }
     // Whatever keeps the reader from starting is for LoadRecordings to
     // meet and report, as it always did.
     try {
@@ -494,6 +498,21 @@ void StartReadingRecordings()
     } catch (const std::bad_alloc &) {
         throw;
     } catch (const std::exception &) {
+        StartedReader().reset();
+    }
+}
+
+void StartReadingRecordingsEarly(engine::Database &database)
+{
+    StartedReader().reset();
+    if (database.transactionDepth() > 0)
+        return;
+    try {
+        StartedReader() = std::make_unique<RecordingRowReader>(database, DatabaseSettings.TitleSort);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &) {
+        // StartReadingRecordings tries again where it always did.
         StartedReader().reset();
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Database;
+}
+
 #include "RecordingTitles.h"
 #include "TAufnInfo.h"
 
@@ -46,6 +50,10 @@ void LoadRecordings();
 // while the rest of the catalogue loads. Reading never changes what the
 // lists show before LoadRecordings; freeing the lists stops it.
 void StartReadingRecordings();
+// The same before the tables are opened, on the database once it is held
+// and its version checked: the reader reads while the tables open and the
+// lookups load, and StartReadingRecordings gives it the articles.
+void StartReadingRecordingsEarly(engine::Database &database);
 void StopReadingRecordings();
 
 // Writes the recording's row and its file row as one transaction. A file

@@ -1,0 +1,25 @@
+#include "MessageParts.h"
+
+TExtDialog *MakeMessage(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
+    const QStringList &lines, TBtnSystemSet buttons)
+{
+    auto *dialog = new TExtDialog(owner);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->Title = title;
+    dialog->DialogType = type;
+    dialog->Info = lines;
+    dialog->SetBtnSystem(buttons);
+    return dialog;
+}
+
+TExtDialog *MakeMessage(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
+    const QStringList &lines, const QStringList &ownButtons)
+{
+    TExtDialog *dialog = MakeMessage(owner, name, title, type, lines);
+    dialog->SetLoading(true);
+    dialog->SetBtnSystem({});
+    for (const QString &caption : ownButtons)
+        dialog->AddButton(caption, false, -1, -1);
+    dialog->SetLoading(false);
+    return dialog;
+}

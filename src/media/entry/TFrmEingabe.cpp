@@ -47,6 +47,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TFrmEingabe *theWindow = nullptr;
@@ -322,12 +324,21 @@ QWidget *TFrmEingabe::BuildRecordingPage()
             "Ton-Info:" },
         { ECBTonQ, CBTonQAZ, CBTonQVorgabe, "ECBTonQ", "CBTonQAZ", "CBTonQVorgabe", "Ton-Qualität:" },
     };
+    // One caption column for the lookups and the channels, as wide as the
+    // longest caption.
+    int captionWidth = 0;
+    for (const LookupRow &r : rows)
+        captionWidth = std::max(
+            captionWidth, PnAufnInfos->fontMetrics().horizontalAdvance(QString::fromUtf8(r.caption)));
+    captionWidth = std::max(
+        captionWidth, PnAufnInfos->fontMetrics().horizontalAdvance(QStringLiteral("Ton-Kanal A:")));
+    const int indent = captionWidth + 16;
     int row = 0;
     for (const LookupRow &r : rows) {
         r.box = new TExtComboBox(PnAufnInfos);
         r.box->setObjectName(QString::fromLatin1(r.name));
         r.box->SetCaption(QString::fromUtf8(r.caption));
-        r.box->SetIndent(110);
+        r.box->SetIndent(indent);
         r.az = checkBox(PnAufnInfos, r.azName, QStringLiteral("A-Z"));
         r.vorgabe = checkBox(PnAufnInfos, r.vorgabeName, QStringLiteral("Vorgabe"));
         infos->addWidget(r.box, row, 0, 1, 3);
@@ -342,7 +353,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     CBTonKanalAVorgabe = checkBox(PnAufnInfos, "CBTonKanalAVorgabe", QStringLiteral("Vorgabe"));
     CBSprachenAZ = checkBox(PnAufnInfos, "CBSprachenAZ", QStringLiteral("A-Z"));
     LbTonKanalA->setBuddy(CBTonKanalA);
-    LbTonKanalA->setFixedWidth(110);
+    LbTonKanalA->setFixedWidth(indent - 6);
     infos->addWidget(LbTonKanalA, row, 0);
     infos->addWidget(CBTonKanalA, row, 1);
     infos->addWidget(BtnTonKanalA, row, 2);
@@ -354,7 +365,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     auto *kanalB = new QHBoxLayout(PnTonKanalB);
     kanalB->setContentsMargins(0, 0, 0, 0);
     LbTonKanalB = label(PnTonKanalB, "LbTonKanalB", QStringLiteral("Ton-Kanal B:"));
-    LbTonKanalB->setFixedWidth(110);
+    LbTonKanalB->setFixedWidth(indent - 6);
     CBTonKanalB = new TDataComboBox(PnTonKanalB);
     CBTonKanalB->setObjectName(QStringLiteral("CBTonKanalB"));
     BtnTonKanalB = button(PnTonKanalB, "BtnTonKanalB", QString(), bkNew);

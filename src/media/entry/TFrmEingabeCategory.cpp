@@ -91,6 +91,10 @@ void TFrmEingabe::FillCategories(TKategorie *select)
     CBKategorie->clear();
     ComboObjectStrings items(CBKategorie->Items());
     FillCategoryStrings(items, nullptr);
+    // A recording of a category that is not offered (a free LongPlay area,
+    // an inactive category) keeps it in the list.
+    if (select && CBKategorie->Items().IndexOfObject(select) < 0)
+        items.AddObject(select->Name, select);
     for (int i = 0; i < CBKategorie->count(); ++i) {
         auto *category = static_cast<TKategorie *>(CBKategorie->Items().GetObject(i));
         if (DMPiktogramme && category)

@@ -637,3 +637,72 @@ TEST_F(TFrmEingabeSaveTest, KeywordsAndScenesComeFromTheirDialogs)
 }
 
 } // namespace
+
+namespace {
+
+// A free LongPlay area: no title needed, its title fixed, only the first
+// page; the next ordinary recording shows every page again.
+TEST_F(TFrmEingabeTest, FreeLongPlayAreaNeedsOnlyALength)
+{
+    TAufnInfo *area = AddStored(cassette, 0, 9000, 600, FreeLongPlayAreaTitle());
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->Category(), FreeLongPlayCategory());
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSInhalt)));
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSStwPers)));
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSMusik)));
+        EXPECT_TRUE(w->EdtTitel->isHidden());
+        EXPECT_TRUE(w->CBLongPlay->isChecked());
+        EXPECT_FALSE(w->CBLongPlay->isEnabled());
+        EXPECT_EQ(w->focusWidget(), w->MELaenge);
+        w->EdtTitel->setText("");
+        Type(w->MELaenge, "01500");
+        Click(w->BtnOK);
+    });
+    EXPECT_TRUE(EditRecording(area, false));
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(area->Titel, FreeLongPlayAreaTitle());
+    EXPECT_EQ(area->Laenge, 900);
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        for (QWidget *page : { w->TSAufnahme, w->TSInhalt, w->TSStwPers, w->TSMusik })
+            EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(page)));
+        EXPECT_FALSE(w->EdtTitel->isHidden());
+        w->hide();
+    });
+    NewRecording(cassette, -1, -1, false);
+}
+
+// A new lookup entry typed in the window: a name that exists asks, "&Neu"
+// asks again with the text kept, "&Vorhanden" takes the existing entry.
+TEST_F(TFrmEingabeTest, NewLookupEntriesAreNeverDuplicated)
+{
+    TLookupInfo *existing = AufnGeraeteLookup->Add("Videorekorder");
+    const int count = AufnGeraeteLookup->Count();
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        answers.AnswerInput("videorekorder").Answer(1).AnswerInput("Videorekorder").Answer(2);
+        w->ECBAufnGeraet->NewEntry();
+        ASSERT_EQ(answers.Asked().size(), 4);
+        EXPECT_EQ(answers.Asked()[0].title, "Neues Aufnahmegerät");
+        EXPECT_EQ(answers.Asked()[0].text, "Geben Sie bitte eine Bezeichnung ein");
+        EXPECT_EQ(answers.Asked()[1].name, "DlgDoppelteBezNeu");
+        EXPECT_EQ(answers.Asked()[1].buttons, QStringList({ "&Neu", "&Vorhanden", "&Abbruch" }));
+        EXPECT_TRUE(answers.Asked()[1].text.startsWith(
+            "Bei Aufnahme-Gerät gibt es die Bezeichnung\n\"videorekorder\" bereits!"));
+        EXPECT_EQ(answers.Asked()[2].inputText, "videorekorder") << "the text stays in the input";
+        EXPECT_EQ(w->ECBAufnGeraet->SelectedData(), existing);
+        EXPECT_EQ(AufnGeraeteLookup->Count(), count);
+
+        answers.AnswerInput("Festplattenrekorder");
+        w->ECBAufnGeraet->NewEntry();
+        auto *added = static_cast<TLookupInfo *>(w->ECBAufnGeraet->SelectedData());
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Name, "Festplattenrekorder");
+        EXPECT_EQ(AufnGeraeteLookup->Count(), count + 1);
+        answers.Answer(mrYes);
+        w->close();
+    });
+    NewRecording(cassette, -1, -1, false);
+}
+
+} // namespace

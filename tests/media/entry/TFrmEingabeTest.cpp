@@ -40,6 +40,9 @@ protected:
         InstallMediaEntry();
         cassette = MediumOfKind(MediumKindCassette);
         ASSERT_NE(cassette, nullptr);
+        // Titles repeat from case to case; the same-title lookup has a test
+        // of its own.
+        DatabaseSettings.TitleCheck = false;
     }
 
     // Typed as a user types: into the focused field, the old text
@@ -513,6 +516,7 @@ TEST_F(TFrmEingabeSaveTest, SameTitleTakeoverCopiesScenesAndMusic)
     const int sourceNumber = source->LfdNr;
     ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2);
 
+    DatabaseSettings.TitleCheck = true;
     QList<TAufnInfo *> offered;
     TEntryDialogs dialogs;
     dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &matches) {

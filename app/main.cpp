@@ -2,10 +2,13 @@
 // window and the status popup; the message loop; the orderly end.
 #include "DatabaseFolderDialogs.h"
 #include "ExchangeFolders.h"
+#include "ExchangeMaintenance.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
 #include "InstallMediaWindow.h"
 #include "MediaEntry.h"
+#include "InstallMediaLending.h"
+#include "InstallMediaMedium.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -45,11 +48,14 @@ int main(int argc, char **argv)
     // actions of the views that exist when it is created.
     InstallMediaWindow();
     auto *form = new TFrmMenue;
+    InstallMediaMedium();
+    InstallMediaLending();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();
     InstallExchangeBackup();
     InstallMediaEntry();
+    InstallExchangeMaintenance();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();

@@ -612,6 +612,20 @@ void Database::rebuildIndexes(const QString &table)
     noteChange();
 }
 
+void Database::rebuildIndex(const QString &table, const QString &indexName)
+{
+    const TableDef *definition = tableDef(table);
+    const IndexDef *index = definition ? definition->index(indexName) : nullptr;
+    if (!index)
+        throw EngineError(ErrorCode::IndexMissing,
+            QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
+    suspendTables();
+    m_connection->exec(
+        QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
+    noteChange();
+    createIndex(*definition, *index);
+}
+
 void Database::suspendTables()
 {
     // Schema changes, VACUUM and rollbacks need every statement of the

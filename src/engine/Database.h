@@ -68,6 +68,10 @@ public:
     bool hasIndex(const QString &table, const QString &indexName) const;
     void dropIndex(const QString &table, const QString &indexName);
     void rebuildIndexes(const QString &table);
+    // Drops one index ("" the primary one) and builds it again from the
+    // table's definition; the table's other indexes are left alone. Throws
+    // what building it throws (a duplicate key in a unique index).
+    void rebuildIndex(const QString &table, const QString &indexName);
 
     // Reclaims the space of deleted rows and rebuilds the table's indexes,
     // keeping its auto-increment counter; with a password, makes it the

@@ -160,9 +160,12 @@ void TDlgBackup::buildRestorePage()
     LVDateien->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVDateien->setHeaderLabels({ QStringLiteral("Zeitpunkt"), QStringLiteral("Art"), QStringLiteral("Datei"),
         QStringLiteral("Ort") });
+    // The widths of the old form, widened where this font needs more for a date.
     const int widths[] = { 70, 60, 100, 300 };
     for (int i = 0; i < 4; ++i)
         LVDateien->setColumnWidth(i, widths[i]);
+    LVDateien->setColumnWidth(
+        0, qMax(70, LVDateien->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16));
     LVDateien->setMinimumSize(540, 140);
     v->addWidget(LVDateien);
     auto *other = new QHBoxLayout;
@@ -462,8 +465,10 @@ void TDlgBackup::Prepare(int mode)
             + layout()->contentsMargins().bottom());
 }
 
-void TDlgBackup::showArchiveProgress(const TlzhFileStats &stats)
+void TDlgBackup::showArchiveProgress(TYsflCompress &archive, const TlzhFileStats &stats)
 {
+    if (FrmDBKopieren->AbortRequested)
+        archive.Abort = true;
     (FrmDBKopieren->Restore ? FrmDBKopieren->LbZiel : FrmDBKopieren->LbQuelle)->setText(stats.FileName);
     FrmDBKopieren->ProgressBar1->setValue(stats.TotalPercent);
     QApplication::processEvents();
@@ -489,7 +494,7 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
     }
     TBackupProgress progress;
     if (progressMode != 1)
-        progress = [this](TYsflCompress &, const TlzhFileStats &stats) { showArchiveProgress(stats); };
+        progress = [this](TYsflCompress &a, const TlzhFileStats &stats) { showArchiveProgress(a, stats); };
     bool ok = false;
     try {
         ok = WriteBackupArchive(

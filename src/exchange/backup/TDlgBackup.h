@@ -147,7 +147,7 @@ private:
     void buildRestorePage();
     void buildAutoBackupPage();
     void buildMessages();
-    void showArchiveProgress(const TlzhFileStats &stats);
+    void showArchiveProgress(TYsflCompress &archive, const TlzhFileStats &stats);
     void askForDisk(TYsflCompress &archive, int disk, QString &folder, bool again);
     bool readBackupManifest(TRestoreStage &stage, TBackupManifest &manifest);
     void addBackupRow(const TBackupEntry &entry, bool showKind);

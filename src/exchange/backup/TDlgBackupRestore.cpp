@@ -106,7 +106,8 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
 
     TYsflCompress archive;
     archive.FileSuffix = BackupExtension;
-    archive.OnStatus = [this](TYsflCompress &, const TlzhFileStats &stats) { showArchiveProgress(stats); };
+    archive.OnStatus
+        = [this](TYsflCompress &a, const TlzhFileStats &stats) { showArchiveProgress(a, stats); };
     archive.OnNewDisk = [this](TYsflCompress &a, int disk, QString &folder, bool again) {
         askForDisk(a, disk, folder, again);
     };

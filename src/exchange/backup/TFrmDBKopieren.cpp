@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -88,6 +89,10 @@ TFrmDBKopieren::TFrmDBKopieren(QWidget *parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     grid->addWidget(ProgressBar1, 3, 0, 1, 2);
+    BtnAbbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BtnAbbruch->setObjectName(QStringLiteral("BtnAbbruch"));
+    grid->addWidget(BtnAbbruch, 4, 0, 1, 2, Qt::AlignRight);
+    connect(BtnAbbruch, &QPushButton::clicked, this, [this] { AbortRequested = true; });
 }
 
 namespace {
@@ -117,6 +122,7 @@ void TFrmDBKopieren::ShowBackup(const QString &target)
     colour(LbQuelle, Qt::black);
     LbZiel->setText(target);
     LbQuelle->clear();
+    AbortRequested = false;
     ProgressBar1->setValue(0);
     showCentred(this);
 }
@@ -128,6 +134,7 @@ void TFrmDBKopieren::ShowRestore(const QString &source)
     colour(LbZiel, Qt::black);
     LbQuelle->setText(source);
     LbZiel->clear();
+    AbortRequested = false;
     ProgressBar1->setValue(0);
     showCentred(this);
 }

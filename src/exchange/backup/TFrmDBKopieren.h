@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QProgressBar;
 class QTimer;
 
@@ -41,6 +42,10 @@ public:
     TCopyAnimation *Animate1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     bool Restore = false;
+    // Ours: long work can be stopped; the running step ends at its next
+    // progress call and nothing half-done is kept.
+    QPushButton *BtnAbbruch = nullptr;
+    bool AbortRequested = false;
 
     void ShowBackup(const QString &target);
     void ShowRestore(const QString &source);

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -525,8 +526,10 @@ public:
             return;
         case XSzenen:
             Pop(number, TScenes);
-            if (pass == Pass::Import && SzenenByNumber().Count() > 0)
+            if (pass == Pass::Import && SzenenByNumber().Count() > 0) {
+                StoreRecording();
                 SaveSzenenList();
+            }
             return;
         case XMusikTitel:
             Pop(number, TMusicTitle);
@@ -535,8 +538,10 @@ public:
             return;
         case XMusik:
             Pop(number, TMusic);
-            if (pass == Pass::Import && MusikByNumber().Count() > 0)
+            if (pass == Pass::Import && MusikByNumber().Count() > 0) {
+                StoreRecording();
                 SaveMusikList();
+            }
             return;
         default:
             if (number >= XPersonen1 && number <= XPersonen6)
@@ -588,6 +593,30 @@ public:
         }
     }
 
+    // The recordings of the pass join the number and title lists at its
+    // end, in title order, so that a large import never inserts into the
+    // middle of the title list one by one.
+    void EnterRecordings()
+    {
+        std::vector<std::pair<QString, TAufnInfo *>> keyed;
+        keyed.reserve(unlisted.size());
+        for (TAufnInfo *r : unlisted)
+            keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+        std::stable_sort(keyed.begin(), keyed.end(),
+            [](const auto &a, const auto &b) { return CompareTitleOrderKeys(a.first, b.first) < 0; });
+        unlisted.clear();
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            try {
+                EnterRecording(keyed[i].second);
+            } catch (...) {
+                // The rest are freed with the run.
+                for (std::size_t k = i; k < keyed.size(); ++k)
+                    unlisted.push_back(keyed[k].second);
+                throw;
+            }
+        }
+    }
+
     bool RootSeen() const { return rootSeen; }
     TAufnInfo *LastRecording() const { return lastRecording; }
 
@@ -605,6 +634,11 @@ public:
             FreeRecordingInfo(recording);
         }
         recording = nullptr;
+        for (TAufnInfo *r : unlisted) {
+            DetachRecordingFromMedium(r);
+            FreeRecordingInfo(r);
+        }
+        unlisted.clear();
         if (medium && mediumCreated && !mediumInserted)
             FreeMediumInfo(medium);
         medium = nullptr;
@@ -728,8 +762,23 @@ private:
             if (ImportLocationMode == 0 && ImportLocation)
                 medium->Standort = ImportLocation;
         }
-        if (pass == Pass::Import)
+    }
+
+    // Media and recordings are stored when something needs their number
+    // (a recording its medium's, a link its recording's) and at their end,
+    // so each row is written once as a rule.
+    void StoreMedium()
+    {
+        if (medium && mediumCreated && medium->LfdNr < 0)
             SaveMedium(medium);
+    }
+
+    void StoreRecording()
+    {
+        if (!recording || recording->LfdNr >= 0)
+            return;
+        StoreMedium();
+        SaveRecording(recording, true);
     }
 
     TStandortInfo *PseudoLocation(const QString &name)
@@ -939,6 +988,7 @@ private:
         ApplyNumberRule();
         InsertMedium(medium);
         mediumInserted = true;
+        UpdateCassetteOccupancy(medium);
         NotifyMediumAdded(medium);
         medium = nullptr;
         mediumInserted = false;
@@ -961,8 +1011,6 @@ private:
                 titles += IsFreeLongPlayArea(medium->AufnListe.Item<TAufnInfo>(i)) ? 0 : 1;
             recording->Index = titles + 1;
         }
-        if (pass == Pass::Import)
-            SaveRecording(recording, true);
     }
 
     void EndRecording()
@@ -974,11 +1022,15 @@ private:
             recording = nullptr;
             return;
         }
-        SaveRecording(recording, false);
-        EnterRecording(recording);
+        const bool isNew = recording->LfdNr < 0;
+        if (isNew)
+            StoreMedium();
+        SaveRecording(recording, isNew);
         AttachRecordingToMedium(recording, false);
+        unlisted.push_back(recording);
         recordingEntered = true;
-        if (recording->Medium)
+        // A created medium counts its occupancy once, at its end.
+        if (recording->Medium && !mediumCreated)
             UpdateCassetteOccupancy(recording->Medium);
         lastRecording = recording;
         recording = nullptr;
@@ -1106,6 +1158,7 @@ private:
             const QString keyword = line.trimmed();
             if (keyword.isEmpty())
                 continue;
+            StoreRecording();
             group->links->Add(recording->LfdNr, group->pool->FindOrAdd(keyword));
         }
     }
@@ -1116,6 +1169,7 @@ private:
             return;
         if (!persFkt || persFkt->LfdNr < 0)
             return;
+        StoreRecording();
         const int person = persGroup->pool->FindOrAdd(firstName, lastName);
         persGroup->links->Add(recording->LfdNr, person, persFkt->LfdNr);
     }
@@ -1182,6 +1236,7 @@ private:
     TAufnInfo *recording = nullptr;
     bool recordingCreated = false;
     bool recordingEntered = false;
+    std::vector<TAufnInfo *> unlisted;
     TAufnInfo *lastRecording = nullptr;
 
     TKategorie *category = nullptr;
@@ -1251,6 +1306,8 @@ bool RunPass(QFile &file, TMediumInfo *medium, int kind, Pass pass, TAufnInfo **
         }
         return true;
     }
+    if (pass == Pass::Import)
+        run.EnterRecordings();
     if (recording)
         *recording = run.LastRecording();
     return false;
@@ -1312,6 +1369,9 @@ bool RunXMLImport(
             *recording = nullptr;
         if (ReloadHooks().before)
             ReloadHooks().before();
+        // The options' project and location went with the old catalogue.
+        ImportProject = nullptr;
+        ImportLocation = nullptr;
         FreeCatalogue();
         LoadCatalogue(true);
         if (ReloadHooks().after)

@@ -34,9 +34,12 @@ TAlignment AlignmentOf(int value)
     }
 }
 
+// Captions and values alike in the face the layout was measured in, so
+// that the designed widths hold their texts.
 QFont FieldFont(const QFont &base, bool bold, bool italic)
 {
     QFont font = base;
+    font.setFamily(SubstituteFontFamily(QStringLiteral("Arial")));
     font.setPointSize(9);
     font.setBold(bold);
     font.setItalic(italic);
@@ -84,9 +87,7 @@ void PlaceField(TMVInfoField &field)
         pal.setColor(QPalette::Window, colour);
     info->setPalette(pal);
     SetTextColor(info, field.InfoColor);
-    QFont font = FieldFont(info->font(), field.InfoBold, field.InfoItalic);
-    font.setFamily(SubstituteFontFamily(QStringLiteral("Arial")));
-    info->SetFont(font);
+    info->SetFont(FieldFont(info->font(), field.InfoBold, field.InfoItalic));
     info->SetVisible(true);
 }
 

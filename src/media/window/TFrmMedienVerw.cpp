@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QWheelEvent>
 
@@ -103,9 +102,12 @@ TMultiSpeedBtn *PanelButton(
 {
     auto *button = new TMultiSpeedBtn(panels);
     button->setObjectName(QString::fromLatin1(name));
-    button->SetKind(kind);
+    // The instances take their picture by index from the standard lists
+    // (an index makes a button custom, so the kind alone would not carry).
     button->SetDefaultSize(dsImages18);
     button->SetDefaultImages(true);
+    button->SetEnabledIndex(KindImageIndex(kind));
+    button->SetDisabledIndex(KindImageIndex(kind));
     button->setToolTip(hint);
     button->setGeometry(x, y, 24, 24);
     return button;
@@ -126,20 +128,23 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
     SCMain = new QScrollArea(this);
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setFrameShape(QFrame::NoFrame);
-    SCMain->setWidgetResizable(false);
+    // SCMainResize: the client panel always fills the scroll box, which
+    // scrolls only below the panel's minimum size.
+    SCMain->setWidgetResizable(true);
     PnClient = new QWidget;
     PnClient->setObjectName(QStringLiteral("PnClient"));
-    PnClient->setMinimumWidth(DesignWidth);
     PnClient->resize(DesignWidth, 560);
+    PnClient->setMinimumSize(DesignWidth, 420);
     SCMain->setWidget(PnClient);
-    PnClient->installEventFilter(this);
-    SCMain->viewport()->installEventFilter(this);
 
     createTop();
     createKindPages();
     createRecordings();
     createDialogs();
     layoutClient();
+    PnClient->installEventFilter(this);
+    SCMain->viewport()->installEventFilter(this);
+    Panels1->installEventFilter(this);
 
     LayoutManager = std::make_unique<TDynObjects>(PnClient);
     MedienVerwInfosAufbauen(Panels1, LayoutManager.get());
@@ -157,6 +162,7 @@ TFrmMedienVerw::~TFrmMedienVerw()
         SetChangeListener(ChangeListenerSlot::MediaWindow, nullptr);
     PnClient->removeEventFilter(this);
     SCMain->viewport()->removeEventFilter(this);
+    Panels1->removeEventFilter(this);
     ReleaseInfoFields();
     LayoutManager.reset();
     if (frmMedienVerw == this)
@@ -276,9 +282,9 @@ void TFrmMedienVerw::createKindPages()
     QWidget *dvd = Page(NBSpezInfo, "DVD");
     GBDVD = Group(dvd, "GBDVD", QStringLiteral("DVD/CD:"), 70);
     Caption(GBDVD, "LbDvdBezeichnung", QStringLiteral("Bezeichnung:"), 8, 21, 84);
-    TxtDvdBezeichnung = Value(GBDVD, "TxtDvdBezeichnung", 94, 20, 530);
-    Caption(GBDVD, "LbDvdLastDrive", QStringLiteral("Laufwerk:"), 632, 21, 62);
-    TxtDvdLastDrive = Value(GBDVD, "TxtDvdLastDrive", 694, 20, 40);
+    TxtDvdBezeichnung = Value(GBDVD, "TxtDvdBezeichnung", 94, 20, 428);
+    Caption(GBDVD, "LbDvdLastDrive", QStringLiteral("Laufwerk:"), 530, 21, 62);
+    TxtDvdLastDrive = Value(GBDVD, "TxtDvdLastDrive", 594, 20, 140);
     Caption(GBDVD, "LbDvdSystem", QStringLiteral("System:"), 8, 43, 84);
     TxtDvdSystem = Value(GBDVD, "TxtDvdSystem", 94, 42, 150);
     Caption(GBDVD, "LbDvdHersteller", QStringLiteral("Hersteller:"), 252, 43, 70);
@@ -305,8 +311,8 @@ void TFrmMedienVerw::createKindPages()
     TxtExtKapazitaet = Value(GBExtMedium, "TxtExtKapazitaet", 324, 42, 80);
     Caption(GBExtMedium, "LbExtVerfuegbar", QStringLiteral("verfügbar:"), 410, 43, 68);
     TxtExtVerfuegbar = Value(GBExtMedium, "TxtExtVerfuegbar", 480, 42, 80);
-    Caption(GBExtMedium, "LbExtLastDrive", QStringLiteral("Laufwerk:"), 632, 43, 62);
-    TxtExtLastDrive = Value(GBExtMedium, "TxtExtLastDrive", 694, 42, 40);
+    Caption(GBExtMedium, "LbExtLastDrive", QStringLiteral("Laufwerk:"), 568, 43, 62);
+    TxtExtLastDrive = Value(GBExtMedium, "TxtExtLastDrive", 630, 42, 104);
     Caption(GBExtMedium, "LbExtSubDirPath", QStringLiteral("Pfad:"), 8, 65, 84);
     TxtExtSubDirPath = Value(GBExtMedium, "TxtExtSubDirPath", 94, 64, 470);
 }
@@ -375,12 +381,13 @@ void TFrmMedienVerw::createRecordings()
         = [this](QObject *sender) { BtnKopierenClick(ControlTag(qobject_cast<QWidget *>(sender))); };
 
     Panels1->OnMouseDown = [this](QObject *, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-        const int slot = Panels1->SlotAt(QPoint(x, y));
-        Panels1MouseDown(slot < 0 ? -1 : Panels1->TopIndex() + slot, QPoint(x, y), button == Qt::RightButton);
+        FPanelsPress = QPoint(x, y);
+        const int slot = Panels1->SlotAt(FPanelsPress);
+        Panels1MouseDown(slot < 0 ? -1 : Panels1->TopIndex() + slot, FPanelsPress, button == Qt::RightButton);
     };
+    // A double click always follows a press, which said where it was.
     Panels1->OnDblClick = [this](QObject *) {
-        const QPoint at = Panels1->mapFromGlobal(QCursor::pos());
-        const int slot = Panels1->SlotAt(at);
+        const int slot = Panels1->SlotAt(FPanelsPress);
         Panels1DblClick(slot < 0 ? -1 : Panels1->TopIndex() + slot);
     };
 
@@ -560,7 +567,7 @@ bool TFrmMedienVerw::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == PnClient && event->type() == QEvent::Resize) {
         PnClientResize();
-    } else if (watched == SCMain->viewport() && event->type() == QEvent::Wheel) {
+    } else if ((watched == SCMain->viewport() || watched == Panels1) && event->type() == QEvent::Wheel) {
         // FormMouseWheelDown and FormMouseWheelUp: one panel per notch,
         // wherever the mouse is over the window; the event counts as handled.
         const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;

@@ -214,6 +214,7 @@ private:
     TMediumInfo *FPanelsMedium = nullptr; // whose recordings the panels show
     bool FFillingNumber = false;
     bool FSkipBarClick = false;
+    QPoint FPanelsPress;
     int FSuspendFills = 0;
 };
 

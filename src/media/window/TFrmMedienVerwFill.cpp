@@ -56,9 +56,12 @@ void SetMinutePair(QLabel *used, QLabel *rest, qint64 usedSeconds, qint64 totalS
     rest->setPalette(pal);
 }
 
+// A drive letter as "E:"; the mount points of this platform as they are.
 QString DriveText(const QString &drive)
 {
-    return drive.isEmpty() ? QString() : drive + QLatin1Char(':');
+    if (drive.isEmpty() || drive.startsWith(QLatin1Char('/')))
+        return drive;
+    return drive + QLatin1Char(':');
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CassetteOccupancy.h"
 #include "ChangeHub.h"
 #include "MediaWindowFixture.h"
+#include "MedienVerwInfos.h"
 #include "MediumDeletion.h"
 #include "NumEdit.h"
 #include "RecordingsModel.h"
@@ -10,11 +11,13 @@
 #include "TDataComboBox.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
+#include "TKategorie.h"
 #include "TMultiSpeedBtn.h"
 #include "TPanels.h"
 #include "TUseBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -52,6 +55,7 @@ protected:
     void shot(const QString &name)
     {
         const QString dir = qEnvironmentVariable("TVX_SHOT_DIR");
+        QApplication::processEvents();
         if (!dir.isEmpty())
             window->grab().save(QDir(dir).filePath(name + ".png"));
     }
@@ -174,8 +178,11 @@ TEST_F(MediaWindowTest, EachKindShowsItsPageAndOnlyCassettesTheOccupancyBar)
         shot(QStringLiteral("medium-%1").arg(kind.page));
     }
     window->ShowMedium(mediumNumber(2));
-    EXPECT_EQ(window->TxtExtLastDrive->text(), "/media/usb:");
+    EXPECT_EQ(window->TxtExtLastDrive->text(), "/media/usb") << "a mount point as it is";
     EXPECT_EQ(window->TxtExtVerfuegbar->text(), "1,50 MB");
+    mediumNumber(3)->ExtMed()->LastDrive = "E";
+    window->ShowMedium(mediumNumber(3));
+    EXPECT_EQ(window->TxtDvdLastDrive->text(), "E:") << "a drive letter of older data";
 
     // The cassette's minutes: 240 nominal, two recordings of 1110 and 1120
     // seconds, 38 minutes begun.
@@ -311,4 +318,227 @@ TEST_F(MediaWindowTest, DeletingAllTitlesAsksAndTheCatalogueKeepsTheAnswer)
     EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 0);
     EXPECT_EQ(mediumNumber(4)->AufnListe.Count(), 3);
     EXPECT_EQ(mediumNumber(6)->AufnListe.Count(), 3);
+}
+
+TEST_F(MediaWindowTest, TheChangeHubsCallsRefreshTheShownMedium)
+{
+    makeDatabase(6, 12, { "[Medien-Nummern]", "Eindeutig=0" });
+    sql("UPDATE \"TVX2-Medien\" SET Praefix = 'XY' WHERE Nummer = 6");
+    openDatabase();
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+    ASSERT_EQ(ChangeListener(ChangeListenerSlot::MediaWindow), window.get());
+
+    CurrentMedium->Titel = "Umbenannt";
+    NotifyMediumChanged(CurrentMedium);
+    EXPECT_EQ(window->TxtMediumTitel->text(), MediumTitleText(CurrentMedium));
+
+    // A changed recording is filled again and scrolled to.
+    auto *changed = CurrentMedium->AufnListe.Item<TAufnInfo>(9);
+    changed->Artikel.clear();
+    changed->Titel = "Geändert";
+    ASSERT_LT(window->Panels1->VisibleCount(), 10);
+    window->Panels1->SetTopIndex(0);
+    NotifyRecordingChanged(changed);
+    EXPECT_EQ(window->Panels1->TopIndex(), std::min(9, 12 - window->Panels1->VisibleCount()));
+    const TMVInfoField *title = nullptr;
+    for (const auto &f : MVInfoFields())
+        title = f->FieldID == 107 ? f.get() : title;
+    EXPECT_EQ(title->Info->GetInfo(9)->Caption, "Geändert");
+
+    // An added medium reloads the known prefixes into the box.
+    window->CBMediumPraefix->clear();
+    NotifyMediumAdded(CurrentMedium);
+    EXPECT_GE(window->CBMediumPraefix->findText("XY"), 0);
+
+    window.reset();
+    EXPECT_EQ(ChangeListener(ChangeListenerSlot::MediaWindow), nullptr) << "the window leaves the hub";
+    NotifyMediumChanged(CurrentMedium);
+}
+
+TEST_F(MediaWindowTest, DeletingAMediumShowsItsNeighbourAndTheLastOneNothing)
+{
+    makeDatabase(3, 1);
+    openDatabase();
+    QStringList asked;
+    TMediaWindowCalls calls;
+    calls.askDeleteMedium = [&asked](TMediumInfo *&medium) {
+        asked << MediumNumberText(medium);
+        NotifyMediumDeleted(medium);
+        DeleteMedium(medium);
+        return true;
+    };
+    SetMediaWindowCalls(calls);
+    showWindow();
+    ASSERT_EQ(shownNumber(), "001");
+    QTest::mouseClick(window->BtnMediumLoeschen, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "002") << "the first goes: the next one shows";
+    window->ShowMedium(mediumNumber(3));
+    QTest::mouseClick(window->BtnMediumLoeschen, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "002") << "any other: the one before it";
+    QTest::mouseClick(window->BtnMediumLoeschen, Qt::LeftButton);
+    EXPECT_EQ(CurrentMedium, nullptr);
+    EXPECT_FALSE(window->PnMediumNummer->isEnabled());
+    EXPECT_EQ(asked, (QStringList { "001", "003", "002" }));
+}
+
+TEST_F(MediaWindowTest, PanelClicksSelectShowThePopupAndReachTheRecordingCommands)
+{
+    makeDatabase(6, 3);
+    openDatabase();
+    TMediumInfo *cassette = mediumNumber(5);
+    cassette->AufnListe.Item<TAufnInfo>(2)->Kategorie = FreeLongPlayCategory();
+    ComputeCassetteOccupancy(cassette);
+    QStringList log;
+    QStringList quick;
+    auto name = [](const TAufnInfo *recording) {
+        return IsFreeLongPlayArea(recording) ? QString("frei") : QString::number(recording->LaufNr);
+    };
+    TRecordingEntryWindows entry;
+    entry.addRecording
+        = [&log](TMediumInfo *medium, bool longPlay, double start, double length) -> TAufnInfo * {
+        log << QString("add %1 %2 %3 %4").arg(MediumNumberText(medium)).arg(longPlay).arg(start).arg(length);
+        return nullptr;
+    };
+    entry.changeRecording = [&log, name](TAufnInfo *recording, bool copy) {
+        log << QString("change %1 %2").arg(name(recording)).arg(copy);
+        return false;
+    };
+    entry.runRecordingInfo = [&log, name](TAufnInfo *&recording) {
+        log << QString("info %1").arg(name(recording));
+        return quint8(0);
+    };
+    entry.showRecordingQuickInfo = [](TAufnInfo *) {};
+    SetRecordingEntryWindows(entry);
+    TMediaWindowCalls calls;
+    calls.showRecordingQuickInfo = [&quick, name](TAufnInfo *recording) { quick << name(recording); };
+    calls.showMediumQuickInfo
+        = [&quick](TMediumInfo *medium) { quick << "medium " + MediumNumberText(medium); };
+    calls.askDeleteRecording = [&log, name](TAufnInfo *recording) {
+        log << QString("delete %1").arg(name(recording));
+        return false;
+    };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = cassette;
+    showWindow();
+    QApplication::processEvents();
+    log.clear();
+    quick.clear();
+
+    QTest::mouseClick(window->Panels1, Qt::LeftButton, {}, panelPoint(1));
+    EXPECT_EQ(window->SelectedRecording, cassette->AufnListe.Item<TAufnInfo>(1));
+    EXPECT_EQ(quick, (QStringList { "2" }));
+    QTest::mouseDClick(window->Panels1, Qt::LeftButton, {}, panelPoint(0));
+    QTest::mouseDClick(window->Panels1, Qt::LeftButton, {}, panelPoint(2));
+    clickPanelButton(window->BtnInfo, 1);
+    clickPanelButton(window->BtnAendern, 0);
+    clickPanelButton(window->BtnLoeschAufn, 2);
+    EXPECT_FALSE(window->BtnInfo->Instances().at(2)->isEnabled()) << "no information for a free area";
+    QTest::mouseDClick(window->Panels1, Qt::LeftButton, {}, QPoint(10, window->Panels1->height() - 5));
+    EXPECT_EQ(log,
+        (QStringList {
+            "info 1", "change frei 0", "info 2", "change 1 0", "delete frei", "add 005 0 -1 -1" }));
+    EXPECT_EQ(quick.last(), "medium 005") << "a press beside the panels shows the medium";
+    EXPECT_FALSE(quick.contains("frei")) << "free areas are not shown in the quick info";
+
+    log.clear();
+    QTest::mousePress(window->Panels1, Qt::RightButton, {}, panelPoint(2));
+    EXPECT_EQ(window->SelectedRecording, cassette->AufnListe.Item<TAufnInfo>(2));
+    EXPECT_TRUE(window->PMAufn->isVisible());
+    EXPECT_FALSE(window->MI_AufnInfos->isEnabled()) << "a free area has no information";
+    EXPECT_FALSE(window->MI_AufnKopieren->isEnabled());
+    EXPECT_TRUE(window->MI_AufnAendern->isEnabled());
+    EXPECT_FALSE(window->MI_AufnExportieren->isEnabled()) << "no XML export yet";
+    window->PMAufn->hide();
+    QTest::mousePress(window->Panels1, Qt::RightButton, {}, panelPoint(0));
+    EXPECT_TRUE(window->MI_AufnInfos->isEnabled());
+    window->MI_AufnLoeschen->trigger();
+    window->PMAufn->hide();
+    EXPECT_EQ(log, (QStringList { "delete 1" }));
+}
+
+TEST_F(MediaWindowTest, TheOccupancyBarTogglesTheCapacityAndOpensFreeAreas)
+{
+    makeDatabase(6, 2);
+    sql("UPDATE \"TVX2-Kassetten\" SET Laenge = 240");
+    openDatabase();
+    QStringList log;
+    TRecordingEntryWindows entry;
+    entry.addRecording = [&log](TMediumInfo *, bool longPlay, double start, double length) -> TAufnInfo * {
+        log << QString("add %1 %2 %3").arg(longPlay).arg(start).arg(length);
+        return nullptr;
+    };
+    entry.runRecordingInfo = [&log](TAufnInfo *&recording) {
+        log << QString("info %1").arg(recording->LaufNr);
+        return quint8(0);
+    };
+    SetRecordingEntryWindows(entry);
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+    QApplication::processEvents();
+    TUseBar *bar = window->Belegung;
+    ASSERT_TRUE(bar->isVisible());
+    bar->LayoutNow();
+    ASSERT_EQ(bar->SegmentCount(), 4);
+    EXPECT_FALSE(bar->ShowCapacity());
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, 2));
+    EXPECT_TRUE(bar->ShowCapacity()) << "a click beside the segments";
+    EXPECT_TRUE(DatabaseIni->ReadBool("Anzeige", "Kapazität", false));
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, 2));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, 2));
+    bar->LayoutNow();
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->Segment(2)->Rect.center());
+    const TUsedInfo *rest = bar->Segment(3);
+    ASSERT_TRUE(rest->Free);
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, rest->Rect.center());
+    EXPECT_EQ(log, (QStringList { "info 2", QString("add 0 %1 %2").arg(rest->Start).arg(rest->Length) }));
+}
+
+TEST_F(MediaWindowTest, ExportProposesTheNumberWithoutSeparatorAndImportErrorsAreReported)
+{
+    makeDatabase(3, 3, { "[Medien-Nummern]", "Präfix=1" });
+    sql("UPDATE \"TVX2-Medien\" SET Praefix = 'AB', Nummer = 12 WHERE Nummer = 3");
+    openDatabase();
+    QStringList log;
+    TMediaWindowCalls calls;
+    calls.saveFileName = [&log](const QString &title, const QString &proposed) {
+        log << title << proposed;
+        return QString("/tmp/x.xml");
+    };
+    calls.exportRecordingXml = [&log](TAufnInfo *recording, const QString &file) {
+        log << QString("export %1 %2").arg(recording->LaufNr).arg(file);
+    };
+    calls.openFileName = [&log](const QString &title) {
+        log << title;
+        return QString("/tmp/kaputt.xml");
+    };
+    calls.importRecordingsXml = [](const QString &, TMediumInfo *, QString &error) -> TAufnInfo * {
+        error = "Zeile 3: unerwartetes Ende";
+        return nullptr;
+    };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = MediumByNumber("AB", 12);
+    ASSERT_NE(CurrentMedium, nullptr);
+    showWindow();
+    EXPECT_EQ(shownNumber(), "AB-012");
+    QTest::mousePress(window->Panels1, Qt::RightButton, {}, panelPoint(2));
+    window->PMAufn->hide();
+    window->MI_AufnExportieren->trigger();
+    EXPECT_EQ(log,
+        (QStringList {
+            "Daten der ausgewählten Aufnahme exportieren ...", "Aufn-AB012-3.xml", "export 3 /tmp/x.xml" }));
+
+    log.clear();
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(window->BtnImportieren, Qt::LeftButton);
+    EXPECT_EQ(log, (QStringList { "Einzelnen Titel importieren ..." }));
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgImportError");
+    EXPECT_EQ(answers.Last().title, "Fehler!");
+    EXPECT_EQ(answers.Last().text,
+        "Beim Überprüfen der Datei \"/tmp/kaputt.xml\" trat folgender Fehler auf:\n\nZeile 3: unerwartetes "
+        "Ende\n\nEs wurden keine Daten importiert!");
 }

@@ -97,7 +97,8 @@ int main(int argc, char **argv)
             exportMs, rate, rate >= 100 ? "met" : "MISSED");
     }
     if (importMs > 0)
-        std::printf("import: %.2f s (goal at most 3 s) %s\n", importMs / 1000.0, importMs <= 3000 ? "met" : "MISSED");
+        std::printf(
+            "import: %.2f s (goal at most 3 s) %s\n", importMs / 1000.0, importMs <= 3000 ? "met" : "MISSED");
     std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
     CloseDatabaseFiles();
     benchmark::Shutdown();

@@ -508,9 +508,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
         = { CBKlasseAZ, CBAufnGeraetAZ, CBBildInfoAZ, CBBildQAZ, CBTonInfoAZ, CBTonQAZ, CBSprachenAZ };
     for (int i = 0; i < 7; ++i)
         connect(sortBoxes[i], &QCheckBox::clicked, this, [this, i] { SortBoxClicked(i); });
-    // Choosing the recording's file needs the folder dialog of the media
-    // dialogs; until it exists the button stays disabled.
-    BtnDatei->setEnabled(false);
+    connect(BtnDatei, &QPushButton::clicked, this, &TFrmEingabe::FileButtonClicked);
     return page;
 }
 

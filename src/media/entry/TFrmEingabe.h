@@ -235,6 +235,7 @@ private:
     void FillLookupBoxesKeepingSelection(int which, TLookupInfo *select);
     void TitleExit();
     void NewCategoryClicked();
+    void FileButtonClicked();
 
     // TFrmEingabeLists.cpp
     void FillSceneList();
@@ -287,4 +288,10 @@ struct TEntryDialogs
     std::function<TKategorie *(QWidget *owner)> newCategory;
 };
 void SetEntryDialogs(const TEntryDialogs &dialogs);
+
+// Where the file of a recording is chosen (tests answer it): the folder the
+// dialog starts in; the chosen file, empty when cancelled. Without one, the
+// desktop's file dialog.
+using TRecordingFileQuestion = std::function<QString(QWidget *owner, const QString &folder)>;
+void SetRecordingFileQuestion(TRecordingFileQuestion question);
 const TEntryDialogs &EntryDialogs();

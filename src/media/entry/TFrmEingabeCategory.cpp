@@ -6,10 +6,12 @@
 
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
+#include "DisplayTexts.h"
 #include "ExtInputQuery.h"
 #include "LookupCaches.h"
 #include "RecordingsModel.h"
 #include "SameTitleTakeover.h"
+#include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -33,6 +35,9 @@
 #include "TTimeIndexFormat.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -399,4 +404,73 @@ void TFrmEingabe::NewCategoryClicked()
         return;
     FillCategories(category);
     ApplyCategory(FRecording, false);
+}
+
+namespace {
+
+TRecordingFileQuestion fileQuestion;
+
+QString askRecordingFile(QWidget *owner, const QString &folder)
+{
+    if (fileQuestion)
+        return fileQuestion(owner, folder);
+    QFileDialog dialog(
+        owner, QStringLiteral("Datei auswählen ..."), folder, QStringLiteral("Alle Dateien (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("A&uswählen"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// The folder a medium's files are in: an internal medium's folder, or an
+// external medium's sub-folder below the place it was last seen.
+QString mediumFolder(const TMediumInfo *medium)
+{
+    if (const TIntMedInfo *internal = medium ? medium->IntMed() : nullptr)
+        return WithTrailingSlash(internal->Verzeichnis);
+    if (const TExtMedInfo *external = medium ? medium->ExtMed() : nullptr) {
+        QString sub = external->SubDirPath;
+        // A folder stored with a drive letter keeps only its path.
+        if (sub.size() >= 2 && sub.at(0).isLetter() && sub.at(1) == QLatin1Char(':'))
+            sub = sub.mid(2);
+        return WithTrailingSlash(WithTrailingSlash(external->LastDrive) + sub);
+    }
+    return QString();
+}
+
+} // namespace
+
+void SetRecordingFileQuestion(TRecordingFileQuestion question)
+{
+    fileQuestion = std::move(question);
+}
+
+void TFrmEingabe::FileButtonClicked()
+{
+    const QString folder = mediumFolder(FMedium);
+    const QString file = askRecordingFile(this, folder);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    const QString chosenFolder = WithTrailingSlash(info.absolutePath());
+    if (QString::compare(QDir::cleanPath(chosenFolder), QDir::cleanPath(folder), Qt::CaseInsensitive) != 0) {
+        TExtDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("DlgDirChanged"));
+        dialog.Title = QStringLiteral("Bestätigung");
+        dialog.DialogType = mtConfirmation;
+        dialog.SetBtnSystem({ mbYes, mbNo });
+        dialog.Info = { QStringLiteral("Die Datei befindet sich in einem anderen Verzeichnis (%s)"),
+            QStringLiteral("als beim Medium anngegen (= %s)."), QString(),
+            QStringLiteral("Sollen die Angaben dennoch übernommen werden?") };
+        if (dialog.ExecuteFmt({ chosenFolder, folder }) != mrYes)
+            return;
+    }
+    FFileName = info.fileName();
+    // A size that cannot be read counts as 0 KB.
+    FFileSize = info.exists() ? (info.size() + 1023) / 1024 : 0;
+    TxtDateiname->setText(FFileName);
+    TxtDateiGroesse->setText(FormatSizeKB(FFileSize));
+    FChanged = true;
 }

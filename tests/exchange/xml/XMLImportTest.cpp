@@ -256,7 +256,10 @@ TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
     FailOn("TVX2-Medien", "UPDATE", 0);
     EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
     EXPECT_TRUE(Take() == before);
-    ModelTable(QStringLiteral("TVX2-Medien"))->database()->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+    ModelTable(QStringLiteral("TVX2-Medien"))
+        ->database()
+        ->connection()
+        .exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
     // Nothing of the failed runs is left to get in the way.
     EXPECT_FALSE(ImportDatenbankXML(Golden("datenbank.xml"), error)) << error.toStdString();
     EXPECT_EQ(RecordingsByLfdNr().Count(), 4);

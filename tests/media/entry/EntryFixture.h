@@ -128,6 +128,7 @@ protected:
         Close();
         ClearRecordingEntryWindows();
         SetEntryDialogs({});
+        SetRecordingFileQuestion({});
         SetCurrentDatabase(QString(), QString());
     }
 

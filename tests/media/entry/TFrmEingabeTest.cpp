@@ -4,6 +4,7 @@
 #include "EntryFixture.h"
 
 #include "DatabaseSettings.h"
+#include "DisplayTexts.h"
 #include "LookupCaches.h"
 #include "TDataComboBox.h"
 #include "TDlgStichworte.h"
@@ -22,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -707,6 +710,64 @@ TEST_F(TFrmEingabeTest, NewLookupEntriesAreNeverDuplicated)
         w->close();
     });
     NewRecording(cassette, -1, -1, false);
+}
+
+} // namespace
+
+namespace {
+
+// The file of a recording on an internal medium: chosen in the medium's
+// folder as it is; from another folder only after the question.
+TEST_F(TFrmEingabeTest, FileOfTheRecordingComesFromTheMediumsFolder)
+{
+    TMediumInfo *internal = MediumOfKind(MediumKindInternal);
+    const QString folder = temp.file("Filme") + "/";
+    const QString elsewhere = temp.file("Anderswo") + "/";
+    QDir().mkpath(folder);
+    QDir().mkpath(elsewhere);
+    internal->IntMed()->Verzeichnis = folder;
+    for (const QString &path : { folder + "film.mkv", elsewhere + "fremd.mkv" }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1500, 'x'));
+    }
+    QStringList startFolders;
+    QString answer;
+    SetRecordingFileQuestion([&](QWidget *, const QString &start) {
+        startFolders.append(start);
+        return answer;
+    });
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Mit Datei");
+        Type(w->MELaenge, "00100");
+        answer = folder + "film.mkv";
+        Click(w->BtnDatei);
+        EXPECT_TRUE(answers.Asked().isEmpty());
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv");
+        EXPECT_EQ(w->TxtDateiGroesse->text(), FormatSizeKB(2)) << "1500 bytes are 2 KB, rounded up";
+
+        answer = elsewhere + "fremd.mkv";
+        answers.Answer(mrNo);
+        Click(w->BtnDatei);
+        EXPECT_EQ(Last(answers).name, "DlgDirChanged");
+        EXPECT_EQ(Last(answers).text,
+            "Die Datei befindet sich in einem anderen Verzeichnis (" + elsewhere
+                + ")\nals beim Medium anngegen (= " + folder
+                + ").\n\nSollen die Angaben dennoch übernommen werden?");
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv") << "No keeps the previous file";
+
+        answer.clear();
+        Click(w->BtnDatei);
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv") << "a cancelled choice changes nothing";
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(internal, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(startFolders.value(0), folder);
+    EXPECT_EQ(saved->Dateiname, "film.mkv");
+    EXPECT_EQ(saved->Groesse, 2);
+    EXPECT_EQ(CountRows("TVX2-AufnDateien", "AufnNr", saved->LfdNr), 1);
 }
 
 } // namespace

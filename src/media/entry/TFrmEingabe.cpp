@@ -30,6 +30,7 @@
 #include "TSzeneInfo.h"
 #include "TwainStuff.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -40,6 +41,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -120,6 +123,21 @@ void SetEntryDialogs(const TEntryDialogs &dialogs)
 const TEntryDialogs &EntryDialogs()
 {
     return entryDialogs;
+}
+
+namespace {
+std::function<void()> presetsInvalidation;
+}
+
+void SetPresetsInvalidation(std::function<void()> invalidate)
+{
+    presetsInvalidation = std::move(invalidate);
+}
+
+void InvalidatePresets()
+{
+    if (presetsInvalidation)
+        presetsInvalidation();
 }
 
 TFrmEingabe::TFrmEingabe(QWidget *parent)
@@ -594,6 +612,7 @@ QWidget *TFrmEingabe::BuildLinksPage()
             FChanged = true;
             (tag == 0 ? FStwChanged : FPersChanged) = true;
         };
+        AddSetsBoxMenu(box);
         return box;
     };
     for (int i = 0; i < 4; ++i) {
@@ -652,6 +671,43 @@ QWidget *TFrmEingabe::BuildMusicPage()
     layout->addWidget(LVMusik, 1);
     layout->addLayout(buttons);
     return page;
+}
+
+void TFrmEingabe::AddSetsBoxMenu(TSetsBox *box)
+{
+    // Insert alone is the box's own key (a new entry at the end); the other
+    // two keys are the menu's.
+    QListWidget *list = box->ListBox();
+    auto *insert = new QAction(list);
+    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut);
+    connect(insert, &QAction::triggered, box, [box] { box->InsertNewItem(); });
+    auto *remove = new QAction(list);
+    remove->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, box, [box] {
+        if (box->ListBox()->currentRow() >= 0)
+            box->DeleteItem();
+    });
+    list->addAction(insert);
+    list->addAction(remove);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, box, [box, list](const QPoint &pos) {
+        QMenu menu(list);
+        menu.setObjectName(QStringLiteral("PMSetsBox"));
+        const bool selected = list->currentRow() >= 0;
+        QAction *edit = menu.addAction(QStringLiteral("&Ändern ..."), box, [box] { box->EditItem(); });
+        QAction *insertItem
+            = menu.addAction(QStringLiteral("&Einfügen ..."), box, [box] { box->InsertNewItem(); });
+        insertItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        QAction *append = menu.addAction(QStringLiteral("&Hinzufügen ..."), box, [box] { box->NewItem(); });
+        append->setShortcut(QKeySequence(Qt::Key_Insert));
+        QAction *removeItem = menu.addAction(QStringLiteral("&Entfernen"), box, [box] { box->DeleteItem(); });
+        removeItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+        edit->setEnabled(selected);
+        removeItem->setEnabled(selected);
+        menu.exec(list->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TFrmEingabe::OpenPage(QWidget *page)

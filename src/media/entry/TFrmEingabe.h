@@ -199,6 +199,7 @@ private:
     void InitControls();
     void ShowModalRun();
     void OpenPage(QWidget *page);
+    void AddSetsBoxMenu(TSetsBox *box);
 
     // TFrmEingabeFields.cpp
     void LoadFields(TAufnInfo *recording);
@@ -294,4 +295,9 @@ void SetEntryDialogs(const TEntryDialogs &dialogs);
 // desktop's file dialog.
 using TRecordingFileQuestion = std::function<QString(QWidget *owner, const QString &folder)>;
 void SetRecordingFileQuestion(TRecordingFileQuestion question);
+
+// TFrmVorgaben.InvalidatePages without immediate reload, once the presets
+// window exists: a lookup list or the categories changed here.
+void SetPresetsInvalidation(std::function<void()> invalidate);
+void InvalidatePresets();
 const TEntryDialogs &EntryDialogs();

@@ -54,19 +54,22 @@ struct NewEntryQuestion
     const char *prompt;
     const char *kind;
     TLookupClass **lookup;
+    bool tellPresets;
 };
 const NewEntryQuestion newEntryQuestions[8] = {
     { "Neue Klassifizierung", "Geben Sie bitte eine neu Klassifizierung ein", "Klassifizierung",
-        &KlassenLookup },
-    { "Neues Aufnahmegerät", "Geben Sie bitte eine Bezeichnung ein", "Aufnahme-Gerät", &AufnGeraeteLookup },
-    { "Neuer Bild-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Bild-Info", &BildInfosLookup },
+        &KlassenLookup, false },
+    { "Neues Aufnahmegerät", "Geben Sie bitte eine Bezeichnung ein", "Aufnahme-Gerät", &AufnGeraeteLookup,
+        true },
+    { "Neuer Bild-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Bild-Info", &BildInfosLookup,
+        true },
     { "Neue Bild-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Bild-Qualität",
-        &QualitaetBildLookup },
-    { "Neuer Ton-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Ton-Info", &TonInfosLookup },
-    { "Neue Ton-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Ton-Qualität",
-        &QualitaetTonLookup },
-    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
-    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
+        &QualitaetBildLookup, true },
+    { "Neuer Ton-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Ton-Info", &TonInfosLookup, true },
+    { "Neue Ton-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Ton-Qualität", &QualitaetTonLookup,
+        true },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup, true },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup, true },
 };
 
 // A group's caption: its name and ": ", cut to 22 characters; a name of 22
@@ -275,6 +278,8 @@ void TFrmEingabe::NewLookupEntry(int which)
         TLookupInfo *entry = lookup->ByName(name);
         if (!entry || entry == lookup->NoneEntry()) {
             entry = lookup->Add(name);
+            if (question.tellPresets)
+                InvalidatePresets();
         } else {
             TExtDialog dialog(this);
             dialog.setObjectName(QStringLiteral("DlgDoppelteBezNeu"));
@@ -404,6 +409,7 @@ void TFrmEingabe::NewCategoryClicked()
         return;
     FillCategories(category);
     ApplyCategory(FRecording, false);
+    InvalidatePresets();
 }
 
 namespace {

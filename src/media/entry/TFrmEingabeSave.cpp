@@ -11,6 +11,7 @@
 #include "EntryHelpers.h"
 #include "LongPlayAreas.h"
 #include "ModelTables.h"
+#include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
@@ -250,6 +251,7 @@ void TFrmEingabe::BtnOKClick()
 
     WriteRecording();
 
+    SetCatalogueChanged(true);
     FChanged = false;
     const bool wasNew = FNew;
     QDialog::done(QDialog::Accepted);

@@ -213,6 +213,8 @@ private:
     void VonDatumExit();
     void BisDatumExit();
     void UpdateDateCaption();
+    // A typed date that reads as no date: the message, the focus back; true.
+    bool DateRefused(TMyEdit *field);
     void ShowTimes();
     void FillLookupBoxes();
     void UpdateDefaultBoxes();
@@ -258,6 +260,7 @@ private:
     bool FStwChanged = false;
     bool FPersChanged = false;
     bool FLoading = false;
+    bool FFieldRefused = false;
     QString FCancelWord;
     int FFrameMode = 0;
     double FStart = 0;

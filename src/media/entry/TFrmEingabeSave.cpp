@@ -178,20 +178,9 @@ bool TFrmEingabe::CheckFields()
         }
     }
 
-    // A date that reads as no date at all is refused, so that nothing typed
-    // is lost without a word.
     for (TMyEdit *date : { EdtVonDatum, EdtBisDatum }) {
-        if (!date->text().trimmed().isEmpty() && ParsePartialDate(date->text()) == 0) {
-            TExtDialog dialog(this);
-            dialog.setObjectName(QStringLiteral("DlgDatumFehler"));
-            dialog.Title = QStringLiteral("Fehler");
-            dialog.DialogType = mtError;
-            dialog.Info = { QStringLiteral("\"%s\" ist kein gültiges Datum!") };
-            dialog.ExecuteFmt({ date->text() });
-            OpenPage(TSAufnahme);
-            date->setFocus();
+        if (DateRefused(date))
             return false;
-        }
     }
 
     if (DatabaseSettings.RecordingPositionFormat != 0) {
@@ -223,19 +212,19 @@ bool TFrmEingabe::CheckFields()
 
 void TFrmEingabe::BtnOKClick()
 {
-    // Leaving the focused field runs its exit handler first.
+    // Leaving the focused field runs its exit handler first; a value it
+    // refuses ends here.
+    FFieldRefused = false;
     QWidget *focused = focusWidget();
     BtnOK->setFocus();
+    if (FFieldRefused)
+        return;
     if (focused == MEVonTimeCode)
         StartExit();
     else if (focused == MELaenge)
         LengthExit();
     else if (focused == MEBisTimeCode)
         EndExit();
-    else if (focused == EdtVonDatum)
-        VonDatumExit();
-    else if (focused == EdtBisDatum)
-        BisDatumExit();
     if (!IIGeneration->IsValueValid()) {
         IIGeneration->setFocus();
         return;

@@ -771,3 +771,36 @@ TEST_F(TFrmEingabeTest, FileOfTheRecordingComesFromTheMediumsFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A date that reads as no date is refused when the field is left and when
+// saving: the text stays, the focus returns, nothing is written.
+TEST_F(TFrmEingabeTest, UnreadableDateIsRefused)
+{
+    const int rows = RecordingRows();
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Mit Datum");
+        Type(w->MELaenge, "00100");
+        Type(w->EdtVonDatum, "gestern");
+        answers.Answer(mrOk);
+        w->MELaenge->setFocus();
+        EXPECT_EQ(Last(answers).name, "DlgDatumFehler");
+        EXPECT_EQ(Last(answers).text, "\"gestern\" ist kein gültiges Datum!");
+        EXPECT_EQ(w->EdtVonDatum->text(), "gestern");
+        EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(answers.Asked().size(), 2);
+        EXPECT_EQ(RecordingRows(), rows);
+        Type(w->EdtVonDatum, "Mai 1999");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->VonDatum, MakePartialDate(1999, 5, 0));
+}
+
+} // namespace

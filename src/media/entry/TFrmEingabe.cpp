@@ -1,7 +1,9 @@
 #include "TFrmEingabe.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ControlTag.h"
+#include "Database.h"
 #include "DatabaseSettings.h"
 #include "EditMask.h"
 #include "EntryHelpers.h"
@@ -10,6 +12,7 @@
 #include "LookupCaches.h"
 #include "MainUnit.h"
 #include "MediaModel.h"
+#include "ModelTables.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -97,9 +100,20 @@ TImgButton *button(QWidget *parent, const char *name, const QString &caption, TI
 
 } // namespace
 
+std::shared_ptr<engine::Database> OpenCatalogueDatabase()
+{
+    if (!DatabaseIni)
+        return nullptr;
+    TMyTable *table = ModelTable(TableNames::Aufnahmen);
+    return table ? table->database() : nullptr;
+}
+
 TFrmEingabe *FrmEingabe()
 {
-    if (theWindow && theWindow->DatabaseFolder() != CurrentDBTablesFolder)
+    // A window left from a database closed without CloseMediaEntryWindows
+    // holds none of the open one's records: it goes (its defaults belonged
+    // to the other opening) and a new one comes.
+    if (theWindow && !theWindow->BelongsToOpenDatabase())
         FreeFrmEingabe();
     if (!theWindow)
         theWindow = new TFrmEingabe;
@@ -147,7 +161,7 @@ TFrmEingabe::TFrmEingabe(QWidget *parent)
     setWindowTitle(QStringLiteral("Eingabe"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     SetHelpContext(this, 1120);
-    FDatabaseFolder = CurrentDBTablesFolder;
+    FDatabase = OpenCatalogueDatabase();
     BuildForm();
     LoadRecordingDefaults();
     OpenPage(TSAufnahme);
@@ -157,7 +171,7 @@ TFrmEingabe::TFrmEingabe(QWidget *parent)
 
 TFrmEingabe::~TFrmEingabe()
 {
-    if (DatabaseIni && FDatabaseFolder == CurrentDBTablesFolder) {
+    if (BelongsToOpenDatabase()) {
         SaveRecordingDefaults();
         SavePageControl(*DatabaseIni, PageControl1);
     }
@@ -165,6 +179,12 @@ TFrmEingabe::~TFrmEingabe()
         FreeRecordingInfo(FRecording);
     if (theWindow == this)
         theWindow = nullptr;
+}
+
+bool TFrmEingabe::BelongsToOpenDatabase() const
+{
+    const std::shared_ptr<engine::Database> made = FDatabase.lock();
+    return made && made == OpenCatalogueDatabase();
 }
 
 void TFrmEingabe::BuildForm()

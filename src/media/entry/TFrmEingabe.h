@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class Database;
+}
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -72,9 +75,9 @@ public:
     // The "OK" button's work; public for the keyboard-free tests.
     void BtnOKClick();
 
-    // The tables folder the window was made for: a window of another
-    // database is not reused.
-    QString DatabaseFolder() const { return FDatabaseFolder; }
+    // Whether the window was made while the database that is open now was
+    // open: a window of a database closed since then is not reused.
+    bool BelongsToOpenDatabase() const;
 
     // Components (their names are the form's component names).
     QLabel *LbMediumNummer;
@@ -272,9 +275,12 @@ private:
     bool FSceneByText = false;
     int FMusicColumn = 0;
     TRecordingDefaults FDefaults;
-    QString FDatabaseFolder;
+    std::weak_ptr<engine::Database> FDatabase;
     std::array<bool, 7> FSortFlags {};
 };
+
+// The catalogue database that is open now; nullptr without one.
+std::shared_ptr<engine::Database> OpenCatalogueDatabase();
 
 // The window of the open database, made on first use.
 TFrmEingabe *FrmEingabe();

@@ -87,6 +87,14 @@ QString EntrySortKey(int index)
     return QString::fromUtf8(sortKeys[index]);
 }
 
+// The flags of the database settings that the "A-Z" boxes share with other
+// windows; the picture and sound infos have none there (-1).
+int EntrySortFlag(int index)
+{
+    constexpr int flags[7] = { lsKlasse, lsAufnGeraet, -1, lsBildQ, -1, lsTonQ, lsSprachen };
+    return flags[index];
+}
+
 void TFrmEingabe::LoadRecordingDefaults()
 {
     for (int i = 0; i < TRecordingDefaults::Count; ++i) {

@@ -42,6 +42,7 @@
 #include <vector>
 
 QString EntrySortKey(int index);
+int EntrySortFlag(int index);
 
 namespace {
 
@@ -235,8 +236,11 @@ void TFrmEingabe::BtnOKClick()
     WaitCursor wait;
     QCheckBox *sortBoxes[7]
         = { CBKlasseAZ, CBAufnGeraetAZ, CBBildInfoAZ, CBBildQAZ, CBTonInfoAZ, CBTonQAZ, CBSprachenAZ };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         SaveDisplayCheckBox(sortBoxes[i], EntrySortKey(i), FSortFlags[size_t(i)]);
+        if (EntrySortFlag(i) >= 0)
+            DatabaseSettings.SortByName[size_t(EntrySortFlag(i))] = FSortFlags[size_t(i)];
+    }
 
     WriteRecording();
 

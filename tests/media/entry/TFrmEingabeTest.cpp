@@ -804,3 +804,28 @@ TEST_F(TFrmEingabeTest, UnreadableDateIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// A database closed and opened again without freeing the window: the old
+// window holds records of the closed one and is not used again.
+TEST_F(TFrmEingabeTest, WindowOfAClosedDatabaseIsNotReused)
+{
+    WhenShown<TFrmEingabe>([](TFrmEingabe *w) { w->hide(); });
+    NewRecording(cassette, -1, -1, false);
+    TFrmEingabe *first = FrmEingabe();
+    EXPECT_TRUE(first->BelongsToOpenDatabase());
+    CloseDatabaseFiles();
+    Open();
+    EXPECT_FALSE(first->BelongsToOpenDatabase());
+    cassette = MediumOfKind(MediumKindCassette);
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_TRUE(w->BelongsToOpenDatabase());
+        Type(w->EdtTitel, "Nach dem Wiederöffnen");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    EXPECT_NE(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+}
+
+} // namespace

@@ -242,11 +242,11 @@ void TFrmEingabe::BtnOKClick()
             DatabaseSettings.SortByName[size_t(EntrySortFlag(i))] = FSortFlags[size_t(i)];
     }
 
+    const bool wasNew = FNew;
     WriteRecording();
 
     SetCatalogueChanged(true);
     FChanged = false;
-    const bool wasNew = FNew;
     QDialog::done(QDialog::Accepted);
     if (wasNew)
         CheckAutomaticBackup(this, { 3 });

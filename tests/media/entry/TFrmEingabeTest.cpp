@@ -3,9 +3,11 @@
 
 #include "EntryFixture.h"
 
+#include "AutoBackupSettings.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "LookupCaches.h"
+#include "ShellCommands.h"
 #include "TDataComboBox.h"
 #include "TDlgStichworte.h"
 #include "TDlgSzene.h"
@@ -28,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -77,7 +81,20 @@ protected:
         return answers.Asked().isEmpty() ? AskedDialog() : answers.Asked().last();
     }
 
-    static void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A check box is clicked on its indicator (its label may be narrower
+    // than the box).
+    static void Click(QAbstractButton *button)
+    {
+        if (auto *check = qobject_cast<QCheckBox *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(check);
+            const QRect indicator
+                = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+            QTest::mouseClick(check, Qt::LeftButton, {}, indicator.center());
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     int RecordingRows() { return int(RawTable("TVX2-Aufnahmen")->recordCount()); }
 
@@ -826,6 +843,100 @@ TEST_F(TFrmEingabeTest, WindowOfAClosedDatabaseIsNotReused)
         Click(w->BtnOK);
     });
     EXPECT_NE(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// NewRecording with the real window: the window's own occupancy update, then
+// the hub's order; the automatic backup is checked for moment 3.
+TEST_F(TFrmEingabeTest, NewRecordingThroughTheWindowTellsTheViewsInOrder)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    dvd->Titel = "D";
+    QList<QSet<int>> backups;
+    SetBackupCheck([&](QWidget *, const QSet<int> &moments) { backups.append(moments); });
+    const int counted = AutoBackupSettings.NewRecordings;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Neu");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    ASSERT_NE(NewRecording(dvd, -1, -1, false), nullptr);
+    SetBackupCheck({});
+    EXPECT_EQ(Joined(log),
+        Joined({ "media medium changed D", "organizing medium changed D", "search medium changed D",
+            "media added Neu", "organizing added Neu", "search added Neu", "status", "media medium changed D",
+            "organizing medium changed D", "search medium changed D", "media medium changed D",
+            "organizing medium changed D", "search medium changed D" }));
+    EXPECT_EQ(backups, QList<QSet<int>>({ { 3 } }));
+    EXPECT_EQ(AutoBackupSettings.NewRecordings, counted + 1);
+    EXPECT_TRUE(CatalogueChanged());
+}
+
+// The fields among themselves: option locks, the date caption, the end and
+// length fields.
+TEST_F(TFrmEingabeTest, FieldsFollowEachOther)
+{
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Click(w->CBSW);
+        EXPECT_TRUE(w->CBSW->isChecked());
+        EXPECT_FALSE(w->CBTeilwSW->isEnabled());
+        Click(w->CBSW);
+        EXPECT_TRUE(w->CBTeilwSW->isEnabled());
+        Click(w->CBStereo);
+        EXPECT_FALSE(w->CBZweikanal->isEnabled());
+        Click(w->CBStereo);
+        EXPECT_FALSE(w->PnTonKanalB->isEnabled());
+        Click(w->CBZweikanal);
+        EXPECT_FALSE(w->CBStereo->isChecked());
+        EXPECT_TRUE(w->PnTonKanalB->isEnabled());
+
+        Type(w->EdtVonDatum, "1.3.1990");
+        Type(w->EdtBisDatum, "5.3.1990");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->LbVonDatum->text(), "Aufnahme-Zeitraum:");
+        Type(w->EdtBisDatum, "");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->EdtVonDatum->text(), "") << "emptying the end empties the start";
+        EXPECT_EQ(w->LbVonDatum->text(), "Aufnahme-Datum:");
+
+        // Start 1:00:00 (from NewRecording), end 1:30:00 gives 30 minutes;
+        // an end before the start changes nothing else.
+        Type(w->MEBisTimeCode, "013000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, 3), 1800);
+        Type(w->MEBisTimeCode, "003000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, 3), 1800);
+        Type(w->MELaenge, "01000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->MEBisTimeCode->text(), FormatTimeIndex(0, 4, 0, 3600 + 600, true));
+        w->hide();
+    });
+    NewRecording(MediumOfKind(MediumKindDvd), 3600, -1, false);
+}
+
+// "A-Z" sorts a list by name and is stored when the recording is saved,
+// only where it changed.
+TEST_F(TFrmEingabeTest, SortBoxesAreStoredWithTheRecording)
+{
+    AufnGeraeteLookup->Add("Zeta");
+    AufnGeraeteLookup->Add("Alpha");
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        TDataComboBox *combo = w->ECBAufnGeraet->ComboBox();
+        EXPECT_EQ(combo->itemText(combo->count() - 1), "Alpha") << "by rank, the last added last";
+        Click(w->CBAufnGeraetAZ);
+        EXPECT_EQ(combo->itemText(combo->count() - 1), "Zeta");
+        Type(w->EdtTitel, "Sortiert");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    ASSERT_NE(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+    EXPECT_TRUE(DatabaseIni->ReadBool("Anzeige", "AufnGerätAZ", false));
+    EXPECT_TRUE(DatabaseSettings.SortByName[lsAufnGeraet]);
+    EXPECT_FALSE(DatabaseIni->ValueExists("Anzeige", "TonQAZ"));
 }
 
 } // namespace

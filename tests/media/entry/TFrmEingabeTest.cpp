@@ -9,6 +9,7 @@
 #include "LookupCaches.h"
 #include "ShellCommands.h"
 #include "TDataComboBox.h"
+#include "TDlgPersonen.h"
 #include "TDlgStichworte.h"
 #include "TDlgSzene.h"
 #include "TExtComboBox.h"
@@ -937,6 +938,41 @@ TEST_F(TFrmEingabeTest, SortBoxesAreStoredWithTheRecording)
     EXPECT_TRUE(DatabaseIni->ReadBool("Anzeige", "AufnGerätAZ", false));
     EXPECT_TRUE(DatabaseSettings.SortByName[lsAufnGeraet]);
     EXPECT_FALSE(DatabaseIni->ValueExists("Anzeige", "TonQAZ"));
+}
+
+} // namespace
+
+namespace {
+
+// A person entered through the person dialog of a box: the dialog names the
+// box, and the link carries the box's function.
+TEST_F(TFrmEingabeSaveTest, PersonsComeFromThePersonDialog)
+{
+    TKategorie *spielfilm = CategoryByNumber(1);
+    TPersInfo *people = spielfilm->PersGrp1;
+    QString dialogTitle;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Metropolis");
+        Type(w->MELaenge, "00100");
+        WhenShown<TDlgPersonen>([&](TDlgPersonen *d) {
+            dialogTitle = d->windowTitle();
+            Click(d->BtnHinzufuegen);
+            Type(d->EdtNachname, "Lang");
+            Type(d->EdtVorname, "Fritz");
+            Click(d->BtnNeuOK);
+        });
+        Click(w->SBPersonen[1]->BtnNew());
+        EXPECT_EQ(w->SBPersonen[1]->Count(), 1);
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 0);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(dialogTitle, "Auswahl/Eingabe für " + spielfilm->PersFkt2->Name + ": ");
+    EXPECT_EQ(
+        PersTextsOfRecording(people, saved->LfdNr, spielfilm->PersFkt2, false, false), "Fritz\u00A0Lang");
+    EXPECT_EQ(PersTextsOfRecording(people, saved->LfdNr, spielfilm->PersFkt1, false, false), "");
 }
 
 } // namespace

@@ -976,3 +976,56 @@ TEST_F(TFrmEingabeSaveTest, PersonsComeFromThePersonDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Changing: the copy's caption and page, no same-title lookup, and a scene
+// deleted in the list goes from the table only when the recording is saved.
+TEST_F(TFrmEingabeSaveTest, ChangingACopyAndDeletingScenes)
+{
+    DatabaseSettings.TitleCheck = true;
+    int lookups = 0;
+    TEntryDialogs dialogs;
+    dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &) -> TAufnInfo * {
+        ++lookups;
+        return nullptr;
+    };
+    SetEntryDialogs(dialogs);
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *recording = dvd->AufnListe.Item<TAufnInfo>(0);
+    LoadSzenenList(recording);
+    TSzeneInfo *scene = NewSzeneInfo(recording);
+    scene->Beschreibung = "Weg damit";
+    scene->Laenge = 60;
+    AddSzeneInfo(scene);
+    SaveSzenenList();
+    const int number = recording->LfdNr;
+    ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), 1);
+    const QString title = JoinTitle(recording->Artikel, recording->Titel, false);
+
+    DialogAnswers answers;
+    for (const bool save : { false, true }) {
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            EXPECT_EQ(w->windowTitle(), "Ändern der Kopie");
+            EXPECT_EQ(w->PageControl1->currentWidget(), w->TSAufnahme);
+            Type(w->EdtTitel, title);
+            w->MELaenge->setFocus();
+            w->LVSzenen->setCurrentItem(w->LVSzenen->topLevelItem(0));
+            answers.Answer(mrYes);
+            Click(w->BtnSzeneLoeschen);
+            EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 0);
+            EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), 1) << "not before saving";
+            if (save) {
+                Click(w->BtnOK);
+            } else {
+                answers.Answer(mrYes);
+                Click(w->BtnNein);
+            }
+        });
+        EXPECT_EQ(EditRecording(recording, true), save);
+        EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), save ? 0 : 1);
+    }
+    EXPECT_EQ(lookups, 0) << "no same-title lookup for an existing recording";
+}
+
+} // namespace

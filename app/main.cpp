@@ -1,6 +1,14 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
+#include "DatabaseFolderDialogs.h"
+#include "ExchangeFolders.h"
+#include "ExchangeMaintenance.h"
 #include "HeapTuning.h"
+#include "InstallExchangeBackup.h"
+#include "InstallMediaWindow.h"
+#include "MediaEntry.h"
+#include "InstallMediaLending.h"
+#include "InstallMediaMedium.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
@@ -8,6 +16,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "XmlCommands.h"
 
 #include <QTimer>
 
@@ -35,10 +44,21 @@ int main(int argc, char **argv)
     welcome->show();
     welcome->repaint();
 
+    // Views register before the main window is made: it enables the
+    // actions of the views that exist when it is created.
+    InstallMediaWindow();
     auto *form = new TFrmMenue;
+    InstallMediaMedium();
+    InstallMediaLending();
     form->Willkommen = welcome;
+    InstallDatabaseCommands();
+    InstallExchangeFolders();
+    InstallExchangeBackup();
+    InstallMediaEntry();
+    InstallExchangeMaintenance();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
+    InstallExchangeXml();
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

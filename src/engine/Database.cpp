@@ -579,10 +579,17 @@ void Database::dropTable(const QString &table)
 
 bool Database::hasIndex(const QString &table, const QString &indexName) const
 {
-    sqlite::Statement query(*m_connection,
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+    // Every table object asks this for its index when it opens: one
+    // statement serves them all, reset at once so that it holds no read.
+    if (!m_indexQuery)
+        m_indexQuery = std::make_unique<sqlite::Statement>(*m_connection,
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = ? COLLATE NOCASE"));
+    sqlite::Statement &query = *m_indexQuery;
+    query.reset();
     query.bind(1, sqlIndexName(sqlName(table), indexName).toUtf8(), false);
-    return query.step();
+    const bool found = query.step();
+    query.reset();
+    return found;
 }
 
 void Database::dropIndex(const QString &table, const QString &indexName)
@@ -603,6 +610,20 @@ void Database::rebuildIndexes(const QString &table)
         createIndex(*definition, index);
     m_connection->exec(QStringLiteral("REINDEX %1").arg(quoted(definition->name)));
     noteChange();
+}
+
+void Database::rebuildIndex(const QString &table, const QString &indexName)
+{
+    const TableDef *definition = tableDef(table);
+    const IndexDef *index = definition ? definition->index(indexName) : nullptr;
+    if (!index)
+        throw EngineError(ErrorCode::IndexMissing,
+            QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
+    suspendTables();
+    m_connection->exec(
+        QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
+    noteChange();
+    createIndex(*definition, *index);
 }
 
 void Database::suspendTables()
@@ -653,8 +674,19 @@ void Database::setTablePassword(const QString &table, const QString &password)
         update.bindNull(1);
         update.bindNull(2);
     } else {
-        protection.salt = Session::newSalt();
-        protection.hash = Session::hashPassword(password, protection.salt);
+        // The tables of one database protected with one password share its
+        // salted hash, so that opening them all costs one slow hash, not one
+        // per table.
+        for (const Protection &other : std::as_const(m_protection)) {
+            if (Session::hashPassword(password, other.salt) == other.hash) {
+                protection = other;
+                break;
+            }
+        }
+        if (protection.salt.isEmpty()) {
+            protection.salt = Session::newSalt();
+            protection.hash = Session::hashPassword(password, protection.salt);
+        }
         update.bind(1, protection.salt, true);
         update.bind(2, protection.hash, true);
     }

@@ -15,6 +15,7 @@ namespace engine {
 
 namespace sqlite {
 class Connection;
+class Statement;
 }
 class Table;
 
@@ -67,6 +68,10 @@ public:
     bool hasIndex(const QString &table, const QString &indexName) const;
     void dropIndex(const QString &table, const QString &indexName);
     void rebuildIndexes(const QString &table);
+    // Drops one index ("" the primary one) and builds it again from the
+    // table's definition; the table's other indexes are left alone. Throws
+    // what building it throws (a duplicate key in a unique index).
+    void rebuildIndex(const QString &table, const QString &indexName);
 
     // Reclaims the space of deleted rows and rebuilds the table's indexes,
     // keeping its auto-increment counter; with a password, makes it the
@@ -113,6 +118,8 @@ private:
     QString m_folder;
     bool m_readOnly = false;
     std::unique_ptr<sqlite::Connection> m_connection;
+    // hasIndex's query; it goes before the connection.
+    mutable std::unique_ptr<sqlite::Statement> m_indexQuery;
     QHash<QString, TableDef> m_definitions; // keyed by lower-case name
     QHash<QString, Protection> m_protection;
     int m_lockFd = -1;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -26,30 +27,46 @@ Session &Session::instance()
 
 void Session::addPassword(const QString &password)
 {
-    if (!password.isEmpty() && !m_passwords.contains(password))
+    QMutexLocker locker(&m_lock);
+    if (!password.isEmpty() && !m_passwords.contains(password)) {
         m_passwords.append(password);
+        m_fingerprints.append(fingerprint(password));
+    }
 }
 
 void Session::removePassword(const QString &password)
 {
-    m_passwords.removeAll(password);
-    m_matched.removeIf([&](const auto &entry) { return entry.value() == password; });
+    QMutexLocker locker(&m_lock);
+    const qsizetype i = m_passwords.indexOf(password);
+    if (i < 0)
+        return;
+    m_passwords.removeAt(i);
+    m_fingerprints.removeAt(i);
 }
 
 void Session::removeAllPasswords()
 {
+    QMutexLocker locker(&m_lock);
     m_passwords.clear();
-    m_matched.clear();
+    m_fingerprints.clear();
+}
+
+QByteArray Session::fingerprint(const QString &password)
+{
+    // Only tells held passwords apart in memory; what is stored is the
+    // salted hash.
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
 }
 
 bool Session::holdsPasswordFor(const QByteArray &salt, const QByteArray &hash) const
 {
+    QMutexLocker locker(&m_lock);
     const QByteArray key = salt + hash;
-    if (const auto it = m_matched.constFind(key); it != m_matched.constEnd() && m_passwords.contains(*it))
+    if (const auto it = m_matched.constFind(key); it != m_matched.constEnd() && m_fingerprints.contains(*it))
         return true;
-    for (const QString &password : m_passwords) {
-        if (hashPassword(password, salt) == hash) {
-            m_matched.insert(key, password);
+    for (qsizetype i = 0; i < m_passwords.size(); ++i) {
+        if (hashPassword(m_passwords.at(i), salt) == hash) {
+            m_matched.insert(key, m_fingerprints.at(i));
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,17 @@ public:
 
 private:
     Session() = default;
+    static QByteArray fingerprint(const QString &password);
+
+    // The table reader checks from its own thread.
+    mutable QMutex m_lock;
     QStringList m_passwords;
-    // Stored hashes already matched, with the password that matched, so
-    // that reopening a protected table does not hash again.
-    mutable QHash<QByteArray, QString> m_matched;
+    QList<QByteArray> m_fingerprints; // one per held password, same order
+    // Stored hashes already matched, with a fingerprint of the password that
+    // matched. They outlive the password's removal, so that a database
+    // closed and opened again (or switched to and back) does not pay the
+    // slow hash again; a match still needs that password to be held.
+    mutable QHash<QByteArray, QByteArray> m_matched;
     QString m_privateDir;
     QString m_netDir;
 };

@@ -31,6 +31,7 @@ bool isRealType(FieldType type)
 TableReader::TableReader(Database &database, const QString &table, const QStringList &fields, int batchRows)
     : m_file(Database::catalogueFile(database.folder()))
     , m_batchRows(std::max(1, batchRows))
+    , m_connection(std::make_shared<std::unique_ptr<sqlite::Connection>>())
 {
     const TableDef *def = database.tableDef(table);
     if (!def)
@@ -89,15 +90,20 @@ TableReader::~TableReader()
         sqlite3_value_free(value);
 }
 
+void TableReader::shareConnectionWith(TableReader &other)
+{
+    m_connection = other.m_connection;
+}
+
 void TableReader::prepare()
 {
     sqlite3_finalize(m_statement);
     m_statement = nullptr;
     const QByteArray &sql = m_started ? m_nextSql : m_firstSql;
-    const int rc
-        = sqlite3_prepare_v2(m_connection->handle(), sql.constData(), int(sql.size()), &m_statement, nullptr);
+    const int rc = sqlite3_prepare_v2(
+        (*m_connection)->handle(), sql.constData(), int(sql.size()), &m_statement, nullptr);
     if (rc != SQLITE_OK)
-        m_connection->fail(rc, QString::fromUtf8(sql));
+        (*m_connection)->fail(rc, QString::fromUtf8(sql));
     if (m_started) {
         for (int i = 0; i < m_keyCount; ++i)
             sqlite3_bind_value(m_statement, i + 1, m_lastKey[size_t(i)]);
@@ -120,8 +126,9 @@ bool TableReader::next()
 {
     if (m_atEnd)
         return false;
-    if (!m_connection) {
-        m_connection = std::make_unique<sqlite::Connection>(m_file, true, false);
+    if (!m_started) {
+        if (!*m_connection)
+            *m_connection = std::make_unique<sqlite::Connection>(m_file, true, false);
         prepare();
     }
     for (;;) {
@@ -132,7 +139,7 @@ bool TableReader::next()
             return true;
         }
         if (rc != SQLITE_DONE)
-            m_connection->fail(rc);
+            (*m_connection)->fail(rc);
         // A short batch was the last; a full one continues after its last key.
         if (m_rowsInBatch < m_batchRows) {
             sqlite3_finalize(m_statement);

@@ -34,6 +34,10 @@ class TableReader
 public:
     TableReader(Database &database, const QString &table, const QStringList &fields, int batchRows = 4096);
     ~TableReader();
+    // Reads on the other reader's connection, which is opened once for both:
+    // every connection parses the whole schema again. Both must be read on
+    // the same thread, one after the other.
+    void shareConnectionWith(TableReader &other);
     TableReader(const TableReader &) = delete;
     TableReader &operator=(const TableReader &) = delete;
 
@@ -59,7 +63,9 @@ private:
     int m_rowsInBatch = 0;
     bool m_started = false;
     bool m_atEnd = false;
-    std::unique_ptr<sqlite::Connection> m_connection;
+    // Shared with the readers that share the connection; opened by the first
+    // one that reads, closed with the last one.
+    std::shared_ptr<std::unique_ptr<sqlite::Connection>> m_connection;
     sqlite3_stmt *m_statement = nullptr;
     std::vector<sqlite3_value *> m_lastKey;
 };

@@ -32,3 +32,4 @@ public:
 using TRecordingInfoViewFactory = std::function<TRecordingInfoView *()>;
 void SetRecordingInfoViewFactory(TRecordingInfoViewFactory factory);
 TRecordingInfoView *RecordingInfoView();
+bool RecordingInfoViewRegistered();

@@ -108,3 +108,8 @@ TRecordingInfoView *RecordingInfoView()
 {
     return recordingInfoViewFactory ? recordingInfoViewFactory() : nullptr;
 }
+
+bool RecordingInfoViewRegistered()
+{
+    return bool(recordingInfoViewFactory);
+}

@@ -1,5 +1,6 @@
 #include "TFrmMenue.h"
 
+#include "ChangeHub.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
@@ -49,8 +50,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-QString CommandLineDatabaseFile;
 
 namespace {
 
@@ -128,7 +127,10 @@ bool isOwnAction(const QString &name)
         QStringLiteral("MnProgramm"), QStringLiteral("MnDatenbank"), QStringLiteral("MnExtras"),
         QStringLiteral("MnHilfe"), QStringLiteral("MIExDatensicherung"), QStringLiteral("MIHilfeDirekt"),
         QStringLiteral("MIHilfeInhalt"), QStringLiteral("MIHilfeSchritte"), QStringLiteral("MIHilfeNeuVers2"),
-        QStringLiteral("MIHilfeInfo"), QStringLiteral("TBQuickInfo"), QStringLiteral("EdtSchnellSuche") };
+        QStringLiteral("MIHilfeInfo"), QStringLiteral("TBQuickInfo"), QStringLiteral("EdtSchnellSuche"),
+        QStringLiteral("TBMediumNeu"), QStringLiteral("TBTitelNeu"), QStringLiteral("TBTitelInfo"),
+        QStringLiteral("TBTitelAendern"), QStringLiteral("TBTitelLoeschen"), QStringLiteral("AcSuchLeer"),
+        QStringLiteral("AcSuchFrei") };
     return own.contains(name);
 }
 
@@ -259,15 +261,7 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     TBMain->setObjectName(QStringLiteral("TBMain"));
     TBMain->setIconSize(QSize(22, 22));
     top->addWidget(TBMain);
-    PnQuickSearch = new QWidget(PnTop);
-    PnQuickSearch->setObjectName(QStringLiteral("PnQuickSearch"));
-    auto *quick = new QHBoxLayout(PnQuickSearch);
-    quick->setContentsMargins(4, 3, 4, 3);
-    EdtSchnellSuche = new QLineEdit(PnQuickSearch);
-    EdtSchnellSuche->setObjectName(QStringLiteral("EdtSchnellSuche"));
-    EdtSchnellSuche->setPlaceholderText(QStringLiteral("Schnellsuche (Titel)"));
-    quick->addWidget(EdtSchnellSuche);
-    top->addWidget(PnQuickSearch, 1);
+    createQuickSearch(top);
     column->addWidget(PnTop);
 
     PnProgressLine = new QWidget(central);
@@ -298,6 +292,10 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     createToolBar();
     createStatusBar();
     createDialogs();
+    createDatabaseDialogs();
+    createQuickInfoPanel();
+    createMediaDialogs();
+    connectMediaCommands();
     setStatusPanel(1, QStringLiteral("???"));
     setStatusPanel(3, QStringLiteral("???"));
 
@@ -328,6 +326,10 @@ TFrmMenue::~TFrmMenue()
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(this);
+    SetChangeShell(nullptr);
+    // Its filter reads the window's members, which go before the widgets.
+    delete FQuickSearchFilter;
+    FQuickSearchFilter = nullptr;
     SwitchView(nullptr);
     for (TView *view : std::as_const(FViews))
         delete view;
@@ -666,7 +668,7 @@ void TFrmMenue::createToolBar()
             button->setCheckable(true);
             button->setIcon(toolIcon(def.kind));
             button->setToolTip(QStringLiteral("Quick-Info anzeigen/verbergen"));
-            connect(button, &QToolButton::toggled, this, [this](bool down) { PnLeft->setVisible(down); });
+            connect(button, &QToolButton::toggled, this, [this] { UpdateQuickInfoPanel(); });
         }
         if (button->icon().isNull())
             button->setText(button->defaultAction()
@@ -855,6 +857,10 @@ TView *TFrmMenue::View(int number) const
 
 bool TFrmMenue::actionAvailable(const QString &name) const
 {
+    bool known = false;
+    const bool media = mediaCommandAvailable(name, known);
+    if (known)
+        return media;
     if (name == QLatin1String("EdtSchnellSuche") || isOwnAction(name))
         return true;
     if (name == QLatin1String("AcDruStarten"))
@@ -931,6 +937,7 @@ void TFrmMenue::ShowViewNumber(int number, int page)
     static const char *const mainActions[] = { nullptr, "AcMedienVerw", "AcOrganisieren", "AcSuchen",
         "AcDrucken", "AcStatistik", "AcExVerleihVerw", "AcVorgaben" };
     FActions.value(QString::fromLatin1(mainActions[number]))->setChecked(true);
+    UpdateQuickInfoPanel();
     UpdateToolButtons();
 }
 
@@ -947,7 +954,9 @@ void TFrmMenue::SwitchView(QWidget *form)
         PnMain->layout()->removeWidget(ShownViewForm);
         ShownViewForm->setParent(nullptr);
     }
-    if (DatabaseIni) {
+    // A database that failed to open belongs to whoever holds it: its
+    // settings file is never written.
+    if (DatabaseIni && !DatabaseOpenFailed()) {
         try {
             DatabaseIni->UpdateFile();
         } catch (...) {
@@ -1039,7 +1048,7 @@ void TFrmMenue::UpdateToolButtons()
 {
     const bool medium = CurrentMedium != nullptr;
     // The quick-info panel's title page tells whether a recording is shown.
-    const bool title = property("TitleShown").toBool();
+    const bool title = CurrentRecording != nullptr;
     bool newTitle = false;
     bool titles = false;
     bool print = false;
@@ -1138,8 +1147,10 @@ void TFrmMenue::OpenStartDatabase()
     OpenResult = OpenDatabaseFiles(CurrentDBTablesFolder);
     if (OpenResult != OpenResultOK)
         StartView = 0;
-    else
+    else {
         UpdateStatus(true);
+        CheckMediumNumberFormat();
+    }
 }
 
 void TFrmMenue::StartUp()
@@ -1187,9 +1198,7 @@ void TFrmMenue::StartUpSecondIdle()
     QToolButton *quickInfo = FButtons.value(QStringLiteral("TBQuickInfo"));
     quickInfo->setChecked(
         ProgramIni && ProgramIni->ReadBoolValue(SectionStatus, QStringLiteral("QuickInfo"), false));
-    PnLeft->setVisible(quickInfo->isChecked());
-    if (quickInfo->isChecked())
-        SpLeft->setSizes({ leftWidth, qMax(100, width() - leftWidth) });
+    UpdateQuickInfoPanel();
     connect(SpLeft, &QSplitter::splitterMoved, this,
         [this] { PnLeft->setProperty("StoredWidth", SpLeft->sizes().value(0)); });
 
@@ -1322,8 +1331,7 @@ void TFrmMenue::CloseDatabase(bool programEnd)
     // A database that never opened (not found, or failed) has nothing to
     // back up: only an open one gets the closing backup check.
     const bool wasOpen = DatabaseIni && !DatabaseOpenFailed();
-    EdtSchnellSuche->clear();
-    setProperty("TitleShown", false);
+    clearQuickSearchAndInfo();
     for (int number : { ViewDrucken, ViewOrganisieren, ViewSuchen, ViewVerleihVerw, ViewVorgaben }) {
         if (TView *view = FViews.value(number))
             view->DatabaseClosed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLineDatabase.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -10,7 +12,10 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
+class QScrollArea;
+class QTabWidget;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -18,11 +23,21 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TChangeShell;
 class TExtDialog;
+class TImgButton;
+class TImgSpeedBtn;
+class TInfoGrid;
+class TInfoLabel;
+class TPopupListBox;
+class TSortList;
 class TFrmWillkommen;
 class TDMPiktogramme;
 class TMsgMemoryError;
 class TView;
+struct TAufnInfo;
+struct TMediumInfo;
+struct TSuchInfo;
 
 // The program's main window: menus, actions, toolbar and status line, the
 // client panel that hosts one view at a time, the two deferred start-up
@@ -76,6 +91,13 @@ public:
     TExtDialog *MsgIndexError = nullptr;
     TExtDialog *DlgDBReadOnly = nullptr;
     TExtDialog *DlgDBError = nullptr;
+    // The database commands' messages (TFrmMenueDatabase.cpp).
+    TExtDialog *MsgNameError = nullptr;
+    TExtDialog *MsgNameInvalid = nullptr;
+    TExtDialog *MsgDBNameExists = nullptr;
+    TExtDialog *DlgChangeMedOpts = nullptr;
+    TExtDialog *DlgDBLoeschen = nullptr;
+    TExtDialog *MsgDBTargetExists = nullptr;
 
     QAction *Action(const QString &name) const;
     QToolButton *ToolButton(const QString &name) const;
@@ -92,6 +114,18 @@ public:
 
     // Opening at start, without dialogs.
     void OpenStartDatabase();
+    // The database commands (TFrmMenueDatabase.cpp).
+    void OpenDatabase(const QString &folder, const QString &name);
+    bool CheckDatabaseName(const QString &name);
+    void CheckMediumNumberFormat();
+    void AcDBNeueExecute();
+    void AcDBSuchenExecute();
+    void AcDBOeffnenExecute();
+    void AcDBUmbenennenExecute();
+    void AcDBKopierenExecute();
+    void AcDBVerschiebenExecute();
+    void AcDBKomprimierenExecute();
+    void AcDBLoeschenExecute();
     void FillSwitchDatabaseMenu();
     void ReportOpenResult();
     void CloseDatabase(bool programEnd);
@@ -121,6 +155,67 @@ public:
     // How the program ends (tests replace it).
     static void SetTerminateHook(std::function<void()> hook);
 
+    // The quick search and the quick-info panel (TFrmMenueQuickSearch.cpp).
+    TImgButton *BtnSchnellSuche = nullptr;
+    TImgSpeedBtn *BtnSchnellDec = nullptr;
+    TInfoLabel *TxtSchnellSuche = nullptr;
+    TImgSpeedBtn *BtnSchnellInc = nullptr;
+    TPopupListBox *PLBSchnellSuche = nullptr;
+    QTimer *Timer2 = nullptr;
+    QLabel *LbQuickInfo = nullptr;
+    QTabWidget *PCQuickInfo = nullptr;
+    QWidget *TSMedien = nullptr;
+    QWidget *TSTitel = nullptr;
+    QScrollArea *SBMedien = nullptr;
+    QScrollArea *SBTitel = nullptr;
+    TInfoGrid *SGMedien = nullptr;
+    TInfoGrid *SGTitel = nullptr;
+    int QuickSearchIndex = -1;
+    // The recording of the quick-info panel's title page; the title
+    // commands work on it.
+    TAufnInfo *CurrentRecording = nullptr;
+    void RunQuickSearch();
+    void FillQuickSearchPopup();
+    void ShowQuickSearchPopup();
+    void UpdateQuickSearchNav();
+    void ShowQuickSearchHit(int index);
+    void RestartPopupTimer();
+    // Changes the popup's items or selection without its events.
+    void SyncPopup(const std::function<void()> &change);
+    void UpdateQuickInfoPanel();
+    void ShowMediumQuickInfo(TMediumInfo *medium);
+    void ShowRecordingQuickInfo(TAufnInfo *recording, const TSuchInfo *search);
+    void FillMediumQuickInfo(TMediumInfo *medium);
+    void FillRecordingQuickInfo(TAufnInfo *recording, const TSuchInfo *search);
+    void LayoutQuickInfoGrid(TInfoGrid *grid);
+    // The media window with the recording (or CurrentMedium), and the
+    // organizing window on the page with the medium and recording.
+    void ShowMedienVerw(TAufnInfo *recording);
+    void ShowOrganisieren(int page, TMediumInfo *medium, TAufnInfo *recording);
+
+    // The media and recording commands (TFrmMenueMedia.cpp).
+    TExtDialog *DlgTitelLoeschen = nullptr;
+    TExtDialog *DlgLoescheLPAufn = nullptr;
+    TExtDialog *DlgLoescheLPLuecke = nullptr;
+    TExtDialog *DlgAlleLoeschen = nullptr;
+    TExtDialog *DlgLoescheKassette = nullptr;
+    TExtDialog *DlgEinEtiDruck = nullptr;
+    bool NewMedium();
+    void TBMediumNeuClick();
+    void TBTitelNeuClick();
+    void TBTitelInfoClick();
+    void TBTitelAendernClick();
+    void TBTitelLoeschenClick();
+    bool AskDeleteRecording(TAufnInfo *recording);
+    bool AskDeleteMedium(TMediumInfo *&medium);
+    void DeleteMedia(const QList<TMediumInfo *> &media);
+    void QueueInlayPrint(TMediumInfo *medium, bool message);
+    void QueueLabelPrint(TMediumInfo *medium, bool message);
+    void AcSuchFreiExecute();
+    void AcSuchLeerExecute();
+    // Runs the recording information embedded in the client panel.
+    quint8 RunRecordingInfo(TAufnInfo *&recording);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -132,6 +227,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createDatabaseDialogs();
+    bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
     QAction *addAction(
         const QString &name, const QString &caption, int tag = 0, const QString &hint = QString());
     void setActionEnabled(const QString &name, bool enabled);
@@ -142,6 +239,13 @@ private:
     void terminate();
     void saveSettings();
     void reserveMemory(qsizetype size);
+    void createQuickSearch(QHBoxLayout *top);
+    void createQuickInfoPanel();
+    void clearQuickSearchAndInfo();
+    void createMediaDialogs();
+    void connectMediaCommands();
+    // The commands of this window that need another library's part.
+    bool mediaCommandAvailable(const QString &name, bool &known) const;
 
     TStartState FStartState = TStartState::Creating;
     QHash<QString, QAction *> FActions;
@@ -156,7 +260,17 @@ private:
     bool FActionsEnabled = true;
     bool FSettingsSaved = false;
     bool FRunning = false;
+    std::unique_ptr<TChangeShell> FChangeShell;
+    bool FTypedSearch = false; // the search runs for a keystroke
+    QObject *FQuickSearchFilter = nullptr;
+    bool FPopupSync = false; // the window moves the popup's selection itself
 };
+
+// The hits of the last quick search, in title order (not owning).
+TSortList &QuickSearchHits();
+// The title with its first match of the lower-cased text between
+// "<B><C#$0000FF>" and "</C></B>", the rest escaped as tagged text.
+QString HighlightQuickSearchMatch(const QString &title, const QString &lowerText);
 
 // The main window while it exists.
 TFrmMenue *FrmMenue();
@@ -167,4 +281,3 @@ QString MainWindowTitle();
 // The database named on the command line: the first parameter, when it
 // contains ".tx2db" (any case); empty when none.
 QString StartDatabaseFromParameters(const QStringList &parameters);
-extern QString CommandLineDatabaseFile;

@@ -5,6 +5,8 @@
 #include <functional>
 
 class QWidget;
+struct TAufnInfo;
+struct TMediumInfo;
 
 // The protocol between the main window and the views it hosts. A view's
 // library registers a factory under the view's number; the main window
@@ -23,6 +25,16 @@ public:
     virtual void ShowView(int page) { (void)page; }
     // The view is shown already and is asked again.
     virtual void SelectPage(int page) { (void)page; }
+    // After ShowView or SelectPage: the view shows the medium with the
+    // recording selected (the media window: the recording's medium, which
+    // becomes CurrentMedium; the organizing window: that page with both).
+    // Either may be nullptr.
+    virtual void SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording)
+    {
+        (void)page;
+        (void)medium;
+        (void)recording;
+    }
     // The main window switches away from it. A view that frees itself later
     // starts its release timer here and asks FreeViewLater.
     virtual void HideView() { }

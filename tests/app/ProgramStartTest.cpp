@@ -59,7 +59,7 @@ TEST(ProgramStart, ADatabaseOnTheCommandLineOpensAndTheCloseRequestEndsTheProgra
     TMemIniFile settings(home + "/data/Tramvex/TVX2_Main.inf");
     EXPECT_EQ(settings.ReadString("Infos", "AktVersion", ""), "Version 2.15");
     EXPECT_FALSE(settings.ReadBool("Optionen", "DlgProgEnde", true));
-    EXPECT_EQ(settings.ReadInteger("Optionen", "Ansicht", -1), 0) << "no view exists yet";
+    EXPECT_EQ(settings.ReadInteger("Optionen", "Ansicht", -1), 1) << "the media window is the start view";
     EXPECT_GE(settings.ReadInteger("FrmMenue", "WinWidth", 0), 760);
     EXPECT_GE(settings.ReadInteger("FrmMenue", "WinHeight", 0), 570);
     EXPECT_EQ(settings.ReadInteger("Status", "PnLeft", 0), 260);

@@ -3,6 +3,7 @@
 #include "Sqlite.h"
 
 #include <QFile>
+#include <QMap>
 
 using namespace enginetest;
 using engine::EngineError;
@@ -358,6 +359,50 @@ TEST_F(EngineTest, ProtectedTableOpensOnlyWithItsPassword)
     EXPECT_FALSE(bytes.contains(password.toUtf8().toHex()));
     QByteArray utf16(reinterpret_cast<const char *>(password.utf16()), password.size() * 2);
     EXPECT_FALSE(bytes.contains(utf16));
+}
+
+TEST_F(EngineTest, TablesProtectedWithOnePasswordShareOneSaltedHash)
+{
+    // One slow hash opens them all; a second password gets its own salt.
+    {
+        auto db = engine::Database::open(folder);
+        db->setTablePassword("Titel", QStringLiteral("Geheim!Wort42"));
+        db->setTablePassword("Links", QStringLiteral("Geheim!Wort42"));
+        auto other = engine::TableDef(linksDef());
+        other.name = QStringLiteral("Andere");
+        db->createTable(other);
+        db->setTablePassword("Andere", QStringLiteral("anderes"));
+    }
+    QMap<QString, QByteArray> salts;
+    {
+        engine::sqlite::Connection c(engine::Database::catalogueFile(folder), false, true);
+        engine::sqlite::Statement rows(c, QStringLiteral("SELECT name, salt FROM tvx_tables"));
+        while (rows.step()) {
+            const auto name = rows.columnBytes(0);
+            const auto salt = rows.columnBytes(1);
+            salts.insert(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                QByteArray(salt.data(), qsizetype(salt.size())));
+        }
+    }
+    ASSERT_EQ(salts.value("Titel").size(), 16);
+    EXPECT_EQ(salts.value("Titel"), salts.value("Links"));
+    EXPECT_NE(salts.value("Titel"), salts.value("Andere"));
+}
+
+TEST_F(EngineTest, AMatchOutlivesItsPasswordOnlyUntilItIsNeededAgain)
+{
+    const QString password = QStringLiteral("Geheim!Wort42");
+    engine::Database::open(folder)->setTablePassword("Titel", password);
+    auto &session = engine::Session::instance();
+    session.addPassword(password);
+    EXPECT_NO_THROW(openTable("Titel"));
+    session.removePassword(password);
+    EXPECT_THROW(openTable("Titel"), EngineError) << "a remembered match must not stand in for the password";
+    session.addPassword(QStringLiteral("falsch"));
+    EXPECT_THROW(openTable("Titel"), EngineError);
+    session.addPassword(password);
+    EXPECT_NO_THROW(openTable("Titel"));
+    session.removeAllPasswords();
 }
 
 TEST_F(EngineTest, TransactionRollsBackEveryTable)

@@ -12,6 +12,7 @@
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
 #include "TDlgPassword.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
@@ -66,11 +67,10 @@ public:
     QWidget form;
 };
 
-const QStringList LaterCommands
-    = { "AcSuchLeer", "AcSuchFrei", "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
-          "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
-          "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
-          "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen", "MIDruEinrichten" };
+const QStringList LaterCommands = { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
+    "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
+    "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
+    "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "MIDruEinrichten" };
 
 class MainWindowTest : public ::testing::Test
 {
@@ -683,7 +683,7 @@ TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
     start();
     CurrentMedium = MediaInNumberOrder().Count() > 0 ? MediaInNumberOrder().Item<TMediumInfo>(0) : nullptr;
     ASSERT_NE(CurrentMedium, nullptr);
-    form->setProperty("TitleShown", true);
+    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
     struct Case
     {
         int view;

@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -189,13 +190,17 @@ void LoadLendingData()
     TSortList &open = OpenLendings();
     all.SetSorted(false);
     open.SetSorted(false);
-    // The rows of deleted media go as one change rather than one commit each.
-    engine::Transaction transaction(*lendings->database());
+    // The rows of deleted media go as one change rather than one commit each;
+    // a catalogue without such rows (the usual case) opens no write
+    // transaction at all.
+    std::optional<engine::Transaction> transaction;
     UsePrimaryIndex(lendings);
     lendings->first();
     while (!lendings->eof()) {
         TMediumInfo *medium = MediumByLfdNr(int(lendings->asInteger(lf.mediumNr)));
         if (!medium || medium == PseudoMedium()) {
+            if (!transaction)
+                transaction.emplace(*lendings->database());
             lendings->remove(); // the cursor moves on to the next row
             continue;
         }
@@ -214,7 +219,8 @@ void LoadLendingData()
         }
         lendings->next();
     }
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     all.SetSorted(true);
     open.SetSorted(true);
 }

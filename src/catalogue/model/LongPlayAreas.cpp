@@ -12,6 +12,8 @@
 #include "TKategorie.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
+#include "TPersPool.h"
+#include "TStwPool.h"
 #include "TableWrites.h"
 
 #include <algorithm>
@@ -138,19 +140,29 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
 
     for (int i = 0; i < deletedRows; ++i)
         CountDeletedRecording();
-    for (TAufnInfo *area : removed)
+    // Open views and the quick-search hits hold the areas: they hear of
+    // each one before it is freed.
+    for (TAufnInfo *area : removed) {
+        NotifyRecordingDeleted(area);
         ForgetRecording(area);
+    }
     for (const AreaChange &change : changed) {
         change.area->TimeCode = change.timeCode;
         change.area->Laenge = change.laenge;
     }
+    std::vector<TAufnInfo *> entered;
     for (size_t i = 0; i < added.size(); ++i) {
         TAufnInfo *area = added[i].release();
         area->LfdNr = addedNumbers[i];
         EnterRecording(area);
         medium->AufnListe.Add(area);
+        entered.push_back(area);
     }
     ResortMediumRecordings(medium);
+    for (const AreaChange &change : changed)
+        NotifyRecordingChanged(change.area);
+    for (TAufnInfo *area : entered)
+        NotifyRecordingAdded(area);
 }
 
 void MergeFreeLongPlayAreas(TMediumInfo *medium)
@@ -222,8 +234,14 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
             CountDeletedRecording();
         for (const AreaChange &change : changed)
             change.area->Laenge = change.laenge;
-        for (TAufnInfo *area : removed)
+        // Open views and the quick-search hits hold the merged areas: they
+        // hear of each one before it is freed.
+        for (TAufnInfo *area : removed) {
+            NotifyRecordingDeleted(area);
             ForgetRecording(area);
+        }
+        for (const AreaChange &change : changed)
+            NotifyRecordingChanged(change.area);
     }
     UpdateCassetteOccupancy(medium);
 }
@@ -262,4 +280,86 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
     }
     for (TAufnInfo *r : shifted)
         r->TimeCode += delta;
+}
+
+namespace {
+
+// Deletes the rows of a table with an "IdxAufnTime" index (music titles,
+// scenes) that belong to the recording.
+void DeleteRowsOfRecording(const QString &tableName, int recording)
+{
+    TMyTable *table = ModelTable(tableName);
+    table->setIndexName(QStringLiteral("IdxAufnTime"));
+    table->setRange({ recording }, { recording });
+    try {
+        table->first();
+        while (!table->eof())
+            table->remove();
+    } catch (...) {
+        table->cancelRange();
+        table->setIndexName(QString());
+        throw;
+    }
+    table->cancelRange();
+    table->setIndexName(QString());
+}
+
+} // namespace
+
+void MarkAsFreeLongPlayArea(TAufnInfo *recording)
+{
+    if (!recording)
+        return;
+    const TAufnInfo before = *recording;
+    const std::unique_ptr<TAufnInfo> blank(NewAufnInfo(FreeLongPlayCategory()));
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    try {
+        engine::Transaction transaction(*table->database());
+        if (recording->LfdNr > 0) {
+            // The links sit in the tables of the recording's old category.
+            if (const TKategorie *category = recording->Kategorie) {
+                for (TPersInfo *group : { category->PersGrp1, category->PersGrp2, category->PersGrp3,
+                         category->PersGrp4, category->PersGrp5, category->PersGrp6 }) {
+                    if (group)
+                        DeletePersLinksOfRecording(group, recording->LfdNr);
+                }
+                for (TStwInfo *group :
+                    { category->StwGrp1, category->StwGrp2, category->StwGrp3, category->StwGrp4 }) {
+                    if (group)
+                        DeleteStwLinksOfRecording(group, recording->LfdNr);
+                }
+            }
+            DeleteRowsOfRecording(QString(TableNames::Musik), recording->LfdNr);
+            DeleteRowsOfRecording(QString(TableNames::Szenen), recording->LfdNr);
+        }
+        recording->Kategorie = blank->Kategorie;
+        recording->Titel = FreeLongPlayAreaTitle();
+        recording->Artikel.clear();
+        recording->VonDatum = 0;
+        recording->BisDatum = 0;
+        recording->Klasse = blank->Klasse;
+        recording->AufnGeraet = blank->AufnGeraet;
+        recording->TonInfo = blank->TonInfo;
+        recording->BildInfo = blank->BildInfo;
+        recording->BildQualitaet = blank->BildQualitaet;
+        recording->TonQualitaet = blank->TonQualitaet;
+        recording->TonKanalA = blank->TonKanalA;
+        recording->TonKanalB = blank->TonKanalB;
+        recording->Generation = 0;
+        recording->ExtraTextA.clear();
+        recording->ExtraTextB.clear();
+        recording->ExtraTextC.clear();
+        recording->ExtraTextD.clear();
+        recording->TechInfos.clear();
+        recording->Inhalt.clear();
+        recording->Kommentar.clear();
+        recording->Dateiname.clear();
+        recording->Groesse = 0;
+        SaveRecording(recording, false);
+        transaction.commit();
+    } catch (...) {
+        *recording = before;
+        TitlesChanged();
+        throw;
+    }
 }

@@ -63,11 +63,8 @@ TAufnInfo *NewRecording(TMediumInfo *medium, int start, int length, bool longPla
 {
     if (!installed.addRecording)
         return nullptr;
-    TAufnInfo *recording = nullptr;
-    {
-        WaitCursor wait;
-        recording = installed.addRecording(medium, longPlay, start, length);
-    }
+    WaitCursor wait;
+    TAufnInfo *recording = installed.addRecording(medium, longPlay, start, length);
     if (!recording)
         return nullptr;
     if (!IsFreeLongPlayArea(recording))

@@ -64,13 +64,53 @@ constexpr size_t chunkRows = 2048;
 
 RecordingRowReader::RecordingRowReader(
     engine::Database &database, const QStringList &paddedArticles, bool titleSort)
+    : RecordingRowReader(database, titleSort)
+{
+    GiveArticles(paddedArticles);
+}
+
+RecordingRowReader::RecordingRowReader(engine::Database &database, bool titleSort)
     : m_recordings(std::make_unique<engine::TableReader>(database, TableNames::Aufnahmen, RecordingColumns()))
     , m_files(std::make_unique<engine::TableReader>(database, TableNames::AufnDateien,
           QStringList { QStringLiteral("AufnNr"), QStringLiteral("Dateiname"), QStringLiteral("Groesse") }))
-    , m_articles(paddedArticles)
     , m_titleSort(titleSort)
 {
+    m_recordings->shareConnectionWith(*m_files);
     m_thread = std::thread([this] { run(); });
+}
+
+void RecordingRowReader::GiveArticles(const QStringList &paddedArticles)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_articlesGiven)
+            return;
+        m_articles = paddedArticles;
+        m_articlesGiven = true;
+    }
+    m_ready.notify_all();
+}
+
+bool RecordingRowReader::HasArticles()
+{
+    std::lock_guard lock(m_mutex);
+    return m_articlesGiven;
+}
+
+bool RecordingRowReader::awaitArticles()
+{
+    std::unique_lock lock(m_mutex);
+    m_ready.wait(lock, [this] { return m_articlesGiven || m_cancelled; });
+    return !m_cancelled;
+}
+
+void RecordingRowReader::splitTitle(TAufnInfo &r) const
+{
+    const qsizetype article = ArticleLength(m_articles, r.Titel);
+    if (article > 0) {
+        r.Artikel = r.Titel.left(article - 1);
+        r.Titel.remove(0, article);
+    }
 }
 
 RecordingRowReader::~RecordingRowReader()
@@ -124,17 +164,24 @@ void RecordingRowReader::run()
         std::vector<TAufnInfo *> all;
         std::vector<LoadedRecording> rows;
         rows.reserve(chunkRows);
+        // Rows read before the articles came keep their whole title until
+        // they do; none is handed out before it is split.
+        bool haveArticles = HasArticles();
+        const auto splitWhenGiven = [&] {
+            if (!awaitArticles())
+                return false;
+            for (TAufnInfo *r : all)
+                splitTitle(*r);
+            haveArticles = true;
+            return true;
+        };
         while (m_recordings->next()) {
             LoadedRecording row;
             auto r = std::make_unique<TAufnInfo>();
             const engine::TableReader &t = *m_recordings;
-            QString text = t.asString(Titel);
-            const qsizetype article = ArticleLength(m_articles, text);
-            if (article > 0) {
-                r->Artikel = text.left(article - 1);
-                text.remove(0, article);
-            }
-            r->Titel = std::move(text);
+            r->Titel = t.asString(Titel);
+            if (haveArticles)
+                splitTitle(*r);
             r->LfdNr = qint32(t.asInteger(LfdNr));
             r->Index = qint32(t.asInteger(Index));
             r->TimeFormat = qint32(t.asInteger(TimeFormat));
@@ -168,6 +215,8 @@ void RecordingRowReader::run()
             row.recording = r.release();
             rows.push_back(row);
             if (rows.size() == chunkRows) {
+                if (!haveArticles && !splitWhenGiven())
+                    break;
                 publish(rows, false);
                 std::lock_guard lock(m_mutex);
                 if (m_cancelled)
@@ -175,6 +224,10 @@ void RecordingRowReader::run()
             }
         }
         fileRows = {};
+        if (!haveArticles && !splitWhenGiven()) {
+            publish(rows, true);
+            return;
+        }
         // The last rows wait for the keys: until the loader has them, it
         // touches none of the titles.
         collectKeys(all);

@@ -44,10 +44,18 @@ class RecordingRowReader
 {
 public:
     RecordingRowReader(engine::Database &database, const QStringList &paddedArticles, bool titleSort);
+    // Starts before the articles are known: the reader reads on and splits
+    // the titles once GiveArticles has run; it hands out nothing before.
+    RecordingRowReader(engine::Database &database, bool titleSort);
     // Stops the thread; frees what was read and not yet taken.
     ~RecordingRowReader();
     RecordingRowReader(const RecordingRowReader &) = delete;
     RecordingRowReader &operator=(const RecordingRowReader &) = delete;
+
+    // The padded articles the titles are split at (once; for a reader made
+    // without them).
+    void GiveArticles(const QStringList &paddedArticles);
+    bool HasArticles();
 
     // The next rows in number order; false at the end. Waits for the thread;
     // a failure of its reading reaches the caller here.
@@ -59,6 +67,9 @@ public:
 private:
     void run();
     void read();
+    void splitTitle(TAufnInfo &recording) const;
+    // Waits for the articles; false when cancelled meanwhile.
+    bool awaitArticles();
     void collectKeys(const std::vector<TAufnInfo *> &all);
     void sort();
     void publish(std::vector<LoadedRecording> &rows, bool last);
@@ -66,6 +77,7 @@ private:
     std::unique_ptr<engine::TableReader> m_recordings;
     std::unique_ptr<engine::TableReader> m_files;
     QStringList m_articles;
+    bool m_articlesGiven = false; // guarded by m_mutex
     bool m_titleSort = false;
     std::mutex m_mutex;
     std::condition_variable m_ready;

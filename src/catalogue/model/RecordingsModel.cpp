@@ -22,6 +22,8 @@
 #include "TSortList.h"
 #include "TableWrites.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -34,6 +36,10 @@ void ListDisplayName(const void *item, QString &text)
 {
     text = RecordingListText(static_cast<const TAufnInfo *>(item));
 }
+
+// Bumped by every change of the title list or of a title made through the
+// model, so the quick search knows when its lowered copy is stale.
+quint64 titlesGeneration = 0;
 
 struct RecordingLists
 {
@@ -59,6 +65,7 @@ void FinishTitleList(RecordingLists &lists)
 {
     if (!lists.titleSorter)
         return;
+    ++titlesGeneration;
     const std::unique_ptr<RecordingRowReader> sorter = std::move(lists.titleSorter);
     std::vector<TAufnInfo *> read = std::move(lists.read);
     std::vector<bool> listed = std::move(lists.listed);
@@ -321,6 +328,7 @@ void CreateRecordingLists()
 
 void FreeRecordingLists()
 {
+    ++titlesGeneration;
     StartedReader().reset();
     if (!Lists())
         return;
@@ -471,7 +479,11 @@ void LoadRecordingsByCursor()
 
 void StartReadingRecordings()
 {
-    StartedReader().reset();
+    // Started early (StartReadingRecordingsEarly): it waits for the articles.
+    if (RecordingRowReader *reader = StartedReader().get()) {
+        reader->GiveArticles(PaddedArticles());
+        return;
+    }
     // Whatever keeps the reader from starting is for LoadRecordings to
     // meet and report, as it always did.
     try {
@@ -487,6 +499,21 @@ void StartReadingRecordings()
     }
 }
 
+void StartReadingRecordingsEarly(engine::Database &database)
+{
+    StartedReader().reset();
+    if (database.transactionDepth() > 0)
+        return;
+    try {
+        StartedReader() = std::make_unique<RecordingRowReader>(database, DatabaseSettings.TitleSort);
+    } catch (const std::bad_alloc &) {
+        throw;
+    } catch (const std::exception &) {
+        // StartReadingRecordings tries again where it always did.
+        StartedReader().reset();
+    }
+}
+
 void StopReadingRecordings()
 {
     StartedReader().reset();
@@ -494,6 +521,7 @@ void StopReadingRecordings()
 
 void LoadRecordings()
 {
+    ++titlesGeneration;
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     ModelTableByKey(TableNames::AufnDateien);
     std::unique_ptr<RecordingRowReader> reader = std::move(StartedReader());
@@ -644,6 +672,7 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
         throw;
     }
     recording->LfdNr = number;
+    ++titlesGeneration;
     if (!keepsFiles) {
         recording->Dateiname.clear();
         recording->Groesse = 0;
@@ -696,6 +725,7 @@ bool DeleteRecordingRows(const TAufnInfo *recording)
 
 void ForgetRecording(TAufnInfo *recording)
 {
+    ++titlesGeneration;
     DetachRecordingFromMedium(recording);
     RecordingLists &lists = ListsOrEmpty();
     FinishTitleList(lists);
@@ -710,6 +740,7 @@ void ForgetRecording(TAufnInfo *recording)
 
 void EnterRecording(TAufnInfo *recording)
 {
+    ++titlesGeneration;
     RecordingLists &lists = ListsOrEmpty();
     FinishTitleList(lists);
     lists.byNumber.Add(recording);
@@ -891,15 +922,92 @@ bool KlasseIsUsed(const TLookupInfo *classEntry)
     return false;
 }
 
+namespace {
+
+// The lowered titles in title order, each ended by a NUL, so that one
+// search over a single buffer finds every hit: per keystroke that costs a
+// scan of the buffer instead of lowering 100,000 titles. Free LongPlay
+// areas are left out, since they are never hits.
+struct TitleSearchIndex
+{
+    quint64 generation = ~quint64(0);
+    const void *lists = nullptr;
+    int count = -1;
+    QString text;
+    std::vector<qsizetype> starts;
+    std::vector<TAufnInfo *> entries;
+};
+
+TitleSearchIndex &SearchIndex()
+{
+    static TitleSearchIndex index;
+    return index;
+}
+
+const TitleSearchIndex &CurrentSearchIndex()
+{
+    TitleSearchIndex &index = SearchIndex();
+    const TSortList &titles = RecordingsByTitle();
+    if (index.generation == titlesGeneration && index.lists == Lists().get() && index.count == titles.Count())
+        return index;
+    index.text.clear();
+    index.starts.clear();
+    index.entries.clear();
+    index.text.reserve(qsizetype(titles.Count()) * 32);
+    index.starts.reserve(size_t(titles.Count()) + 1);
+    index.entries.reserve(size_t(titles.Count()));
+    for (int i = 0; i < titles.Count(); ++i) {
+        auto *r = titles.Item<TAufnInfo>(i);
+        if (IsFreeLongPlayArea(r))
+            continue;
+        index.starts.push_back(index.text.size());
+        index.entries.push_back(r);
+        index.text.append(LowerTitle(r));
+        index.text.append(QChar(0));
+    }
+    index.starts.push_back(index.text.size());
+    index.generation = titlesGeneration;
+    index.lists = Lists().get();
+    index.count = titles.Count();
+    return index;
+}
+
+} // namespace
+
+void TitlesChanged()
+{
+    ++titlesGeneration;
+}
+
 void QuickSearchTitles(const QString &text, TSortList &list)
 {
     list.Clear();
     const QString wanted = text.toLower();
-    const TSortList &titles = RecordingsByTitle();
-    for (int i = 0; i < titles.Count(); ++i) {
-        auto *r = titles.Item<TAufnInfo>(i);
-        if (LowerTitle(r).contains(wanted))
+    if (wanted.contains(QChar(0)))
+        return;
+    const TitleSearchIndex &index = CurrentSearchIndex();
+    const qsizetype entries = qsizetype(index.entries.size());
+    if (wanted.isEmpty()) {
+        for (TAufnInfo *r : index.entries)
             list.Add(r);
+        return;
+    }
+    const QStringMatcher matcher(wanted);
+    const QStringView buffer(index.text);
+    qsizetype entry = 0;
+    qsizetype from = 0;
+    while (entry < entries) {
+        const qsizetype at
+            = wanted.size() == 1 ? buffer.indexOf(wanted.front(), from) : matcher.indexIn(buffer, from);
+        if (at < 0)
+            break;
+        // The entry holding the hit; a hit never spans two, as no title
+        // holds the NUL between them.
+        const auto next = std::upper_bound(index.starts.begin() + entry + 1, index.starts.end(), at);
+        entry = qsizetype(next - index.starts.begin()) - 1;
+        list.Add(index.entries[size_t(entry)]);
+        ++entry;
+        from = index.starts[size_t(entry)];
     }
 }
 
@@ -917,6 +1025,7 @@ bool FindRecordingsByTitle(const QString &text, TSortList &list)
 
 void ResplitArticles()
 {
+    ++titlesGeneration;
     TSortList &titles = RecordingsByTitle();
     titles.SetSorted(false);
     try {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Database;
+}
+
 #include "RecordingTitles.h"
 #include "TAufnInfo.h"
 
@@ -46,6 +50,10 @@ void LoadRecordings();
 // while the rest of the catalogue loads. Reading never changes what the
 // lists show before LoadRecordings; freeing the lists stops it.
 void StartReadingRecordings();
+// The same before the tables are opened, on the database once it is held
+// and its version checked: the reader reads while the tables open and the
+// lookups load, and StartReadingRecordings gives it the articles.
+void StartReadingRecordingsEarly(engine::Database &database);
 void StopReadingRecordings();
 
 // Writes the recording's row and its file row as one transaction. A file
@@ -94,8 +102,15 @@ QString ReadTechInfos(int number);
 void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass);
 bool KlasseIsUsed(const TLookupInfo *classEntry);
 
-// Fill the (non-owning) list in title order and answer whether any matched.
+// The quick search: fills the (non-owning) list, in title order, with the
+// recordings whose title with its article in front contains the text, both
+// lower-cased; free LongPlay areas are never hits. An empty text lists
+// every recording.
 void QuickSearchTitles(const QString &text, TSortList &list);
+// Tells the quick search that a title was changed in memory without
+// SaveRecording (which tells it itself).
+void TitlesChanged();
+// Answers whether any matched.
 bool FindRecordingsByTitle(const QString &text, TSortList &list);
 
 // Splits every title again with the current articles.

@@ -326,6 +326,8 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         }
         openFailed = false;
         CheckTablesFolderAgrees(tablesFolder);
+        if (held)
+            StartReadingRecordingsEarly(*held);
         OpenDatabaseTables();
         LoadCatalogue(false);
     } catch (const ETabError &error) {

@@ -1,0 +1,142 @@
+// The quick title search over the sample catalogue of 100,000 recordings,
+// one search per keystroke: the texts a user types letter by letter, short
+// ones with thousands of hits and long ones with few, and the same with
+// the popup list's tagged texts made for every hit. Goal: at most 2 ms a
+// keystroke. The first search after a change of the titles builds the
+// lowered copy of the titles again; that is measured on its own.
+#include "BenchSupport.h"
+#include "HeapTuning.h"
+
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "DisplayTexts.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "Session.h"
+#include "TAufnInfo.h"
+#include "TDMPiktogramme.h"
+#include "TFrmMenue.h"
+#include "TSortList.h"
+#include "TablePassword.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void OpenSample()
+{
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
+    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
+    MakeSampleCatalogue(
+        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
+    engine::Session::instance().addPassword(CatalogueTablePassword());
+    SetTablesFolder(CurrentDBTablesFolder);
+    OpenDatabaseTables();
+    LoadCatalogue(false);
+}
+
+// Each keystroke of the text, searched in turn; one iteration types it all.
+void Type(benchmark::State &state, const QString &text, bool popupTexts)
+{
+    OpenSample();
+    TSortList hits;
+    QuickSearchTitles(QStringLiteral("x"), hits); // the lowered copy exists
+    qint64 found = 0;
+    for (auto _ : state) {
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            const QString typed = text.left(n);
+            QuickSearchTitles(typed, hits);
+            found += hits.Count();
+            if (popupTexts) {
+                const QString lower = typed.toLower();
+                for (int i = 0; i < hits.Count(); ++i)
+                    benchmark::DoNotOptimize(HighlightQuickSearchMatch(
+                        RecordingColumnText(107, hits.Item<TAufnInfo>(i), DatabaseSettings.TitleSort, false),
+                        lower));
+            }
+        }
+    }
+    state.counters["keystrokes"] = double(text.size());
+    state.counters["hits/keystroke"] = double(found) / double(state.iterations()) / double(text.size());
+    state.SetItemsProcessed(qint64(state.iterations()) * text.size());
+}
+
+void BM_KeystrokeShortText(benchmark::State &state)
+{
+    Type(state, QStringLiteral("ta"), false);
+}
+void BM_KeystrokeLongText(benchmark::State &state)
+{
+    Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"), false);
+}
+void BM_KeystrokeUmlautText(benchmark::State &state)
+{
+    Type(state, QStringLiteral("ein käfig voller"), false);
+}
+void BM_KeystrokeLongTextWithPopup(benchmark::State &state)
+{
+    Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"), true);
+}
+
+void BM_FirstSearchAfterAChange(benchmark::State &state)
+{
+    OpenSample();
+    TSortList hits;
+    for (auto _ : state) {
+        TitlesChanged();
+        QuickSearchTitles(QStringLiteral("boot"), hits);
+        benchmark::DoNotOptimize(hits.Count());
+    }
+}
+
+BENCHMARK(BM_KeystrokeShortText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeLongText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeUmlautText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeLongTextWithPopup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSearchAfterAChange)->Unit(benchmark::kMillisecond);
+
+// Per keystroke, from the time per iteration.
+void PrintGoal(const benchsupport::RatioReporter &reporter, const char *name, int keystrokes)
+{
+    const double perIteration = reporter.time(name); // milliseconds
+    if (perIteration <= 0)
+        return;
+    const double perKeystroke = perIteration / keystrokes;
+    std::printf("%s: %.3f ms a keystroke (goal at most 2 ms) %s\n", name, perKeystroke,
+        perKeystroke <= 2.0 ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::tuneHeapForCatalogue();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TDMPiktogramme pictograms;
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("recordings searched: %d\n", RecordingsByLfdNr().Count());
+    PrintGoal(reporter, "BM_KeystrokeShortText", 2);
+    PrintGoal(reporter, "BM_KeystrokeLongText", 26);
+    PrintGoal(reporter, "BM_KeystrokeUmlautText", 16);
+    PrintGoal(reporter, "BM_KeystrokeLongTextWithPopup", 26);
+    benchmark::Shutdown();
+    FreeCatalogue();
+    CloseAllTables();
+    return 0;
+}

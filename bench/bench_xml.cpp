@@ -1,0 +1,105 @@
+// The XML exchange at size: the sample catalogue of 10,000 media with
+// 100,000 recordings written as one "tvx2-datenbank" file, and that file
+// read (check pass and import pass) into an empty database. Prints the
+// export's rate in MB of XML per second and the import's time against
+// their goals.
+#include "BenchSupport.h"
+#include "HeapTuning.h"
+
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "TSortList.h"
+#include "XMLExport.h"
+#include "XMLImport.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+using benchsupport::mediaCount;
+using benchsupport::recordingsPerMedium;
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString exportFile()
+{
+    return scratch().filePath(QStringLiteral("katalog.xml"));
+}
+
+int databases = 0;
+
+void OpenDatabase(const QString &name, int media)
+{
+    CloseDatabaseFiles();
+    const QString folder = scratch().filePath(name) + QLatin1Char('/');
+    MakeSampleCatalogue(folder, name, media, recordingsPerMedium);
+    const QString tables = CurrentDBTablesFolder;
+    OpenDatabaseIni(folder, name);
+    if (OpenDatabaseFiles(tables) != OpenResultOK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(name));
+        std::exit(1);
+    }
+}
+
+void BM_ExportCatalogue(benchmark::State &state)
+{
+    OpenDatabase(QStringLiteral("Probe"), mediaCount);
+    for (auto _ : state)
+        ExportDatenbankXML(exportFile());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(exportFile()).size());
+    state.counters["MB"] = double(QFileInfo(exportFile()).size()) / 1e6;
+}
+BENCHMARK(BM_ExportCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImportCatalogue(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenDatabase(QStringLiteral("Leer%1").arg(++databases), 0);
+        state.ResumeTiming();
+        QString error;
+        if (ImportDatenbankXML(exportFile(), error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["recordings"] = RecordingsByLfdNr().Count();
+}
+BENCHMARK(BM_ImportCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::tuneHeapForCatalogue();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double exportMs = reporter.time("BM_ExportCatalogue");
+    const double importMs = reporter.time("BM_ImportCatalogue");
+    const double megabytes = double(QFileInfo(exportFile()).size()) / 1e6;
+    if (exportMs > 0) {
+        const double rate = megabytes / (exportMs / 1000.0);
+        std::printf("export: %.1f MB of XML in %.0f ms = %.1f MB/s (goal at least 100 MB/s) %s\n", megabytes,
+            exportMs, rate, rate >= 100 ? "met" : "MISSED");
+    }
+    if (importMs > 0)
+        std::printf("import: %.2f s (goal at most 3 s) %s\n", importMs / 1000.0, importMs <= 3000 ? "met" : "MISSED");
+    std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
+    CloseDatabaseFiles();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,454 @@
+#include "BackupCore.h"
+
+#include "ArchiveErrors.h"
+#include "BackupSeams.h"
+#include "DatabaseSettings.h"
+#include "FormatValues.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "TMyMemIniFile.h"
+#include "TMyTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstdio>
+#include <signal.h>
+
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString lastPart(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return n.section(QLatin1Char('/'), -1);
+}
+
+const QStringList &tableMasks()
+{
+    static const QStringList masks { QStringLiteral("*.DB"), QStringLiteral("*.PX"), QStringLiteral("*.X*"),
+        QStringLiteral("*.Y*"), QStringLiteral("*.MB") };
+    return masks;
+}
+
+bool isTableName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QString &mask : tableMasks()) {
+        if (QDir::match(mask, name))
+            return true;
+    }
+    return false;
+}
+
+// rename(2) replaces the target in one step: the old file stays whole until
+// the new one has taken its name. Qt's rename refuses an existing target.
+void replaceFile(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw EYCCouldNotCreateFile(to);
+}
+
+} // namespace
+
+QByteArray ManifestText(const TBackupManifest &m)
+{
+    QString text;
+    auto line = [&text](const char *key, const QString &value) {
+        text += QLatin1String(key) + QLatin1Char('=') + value + QStringLiteral("\r\n");
+    };
+    line("Programm", QString::number(m.Program));
+    line("Major", QString::number(m.Major));
+    line("Minor", QString::number(m.Minor));
+    line("Ident", QString::number(BackupIdent));
+    line("BasisPfad", m.BasisPfad);
+    line("DB-Name", m.DBName);
+    line("DB-Start", QString::number(m.DBStart));
+    line("DB-Ende", QString::number(m.DBEnde));
+    return text.toUtf8();
+}
+
+TBackupManifest ParseManifest(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = DecodeEntryName(bytes);
+    QHash<QString, QString> values;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !values.contains(line.left(eq).trimmed().toLower()))
+            values.insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
+    }
+    auto number = [&values](const char *key, int fallback) {
+        bool ok = false;
+        const int v = values.value(QString::fromLatin1(key).toLower()).toInt(&ok);
+        return ok ? v : fallback;
+    };
+    TBackupManifest m;
+    m.Program = number("Programm", 0);
+    m.Major = number("Major", 0);
+    m.Minor = number("Minor", 0);
+    m.BasisPfad = values.value(QStringLiteral("basispfad"));
+    m.DBName = values.value(QStringLiteral("db-name"));
+    m.DBStart = number("DB-Start", -1);
+    m.DBEnde = number("DB-Ende", -1);
+    m.BilderStart = number("Bilder-Start", -1);
+    m.BilderEnde = number("Bilder-Ende", -1);
+    return m;
+}
+
+QString ManifestProblem(const TBackupManifest &m, const TFileHeaders &headers)
+{
+    const QString &name = m.DBName;
+    bool nameOk
+        = !name.isEmpty() && name.size() <= 200 && name != QLatin1String(".") && name != QLatin1String("..");
+    for (const QChar c : name) {
+        if (c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            nameOk = false;
+    }
+    if (!nameOk)
+        return QStringLiteral("Der Datenbank-Name \"%1\" der Sicherung ist kein gültiger Name.").arg(name);
+    if (!m.BasisPfad.isEmpty()) {
+        const QString path = m.BasisPfad;
+        const bool windows = path.size() >= 3 && path[1] == QLatin1Char(':') && path[2] == QLatin1Char('\\');
+        bool pathOk = windows || path.startsWith(QLatin1Char('/'));
+        for (const QString &part :
+            QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'))) {
+            if (part == QLatin1String("..") || part == QLatin1String("."))
+                pathOk = false;
+        }
+        for (const QChar c : path) {
+            if (c.unicode() < 32)
+                pathOk = false;
+        }
+        if (!pathOk)
+            return QStringLiteral(
+                "Das Datenbank-Verzeichnis \"%1\" der Sicherung ist kein gültiges Verzeichnis.")
+                .arg(path);
+    }
+    const int count = headers.Count();
+    auto range = [&](int first, int last, const QString &what) -> QString {
+        if (first == -1 && last == -1)
+            return QString();
+        if (first < 3 || last < first || last >= count)
+            return QStringLiteral("Die Einträge %1 bis %2 (%3) gibt es in der Sicherung nicht.")
+                .arg(first)
+                .arg(last)
+                .arg(what);
+        return QString();
+    };
+    QString problem = range(m.DBStart, m.DBEnde, QStringLiteral("Datenbank"));
+    if (problem.isEmpty() && m.BilderStart > 0)
+        problem = range(m.BilderStart, m.BilderEnde, QStringLiteral("Bilder"));
+    if (!problem.isEmpty())
+        return problem;
+    for (int i = qMax(0, m.DBStart); m.DBStart >= 0 && i <= m.DBEnde; ++i) {
+        const QString entry = lastPart(headers.Items(i).FileName());
+        if (!isTableName(entry))
+            return QStringLiteral("Der Eintrag \"%1\" der Sicherung ist keine Tabellen-Datei.")
+                .arg(headers.Items(i).FileName());
+    }
+    return QString();
+}
+
+QStringList TableFilesOf(const QString &tablesFolder)
+{
+    QStringList files;
+    QDir dir(tablesFolder);
+    for (const QString &mask : tableMasks()) {
+        const QStringList names
+            = dir.entryList({ mask }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString &n : names) {
+            const QString path = dir.filePath(n);
+            if (!files.contains(path))
+                files << path;
+        }
+    }
+    return files;
+}
+
+QString KnownBackupsSection(const QString &databaseName)
+{
+    return QStringLiteral("Backups-") + databaseName;
+}
+
+QString KnownBackupValue(int kind, TDateTime when)
+{
+    return FormatValues(QStringLiteral("%d%.8f"), { kind, when });
+}
+
+bool ParseKnownBackupValue(const QString &value, bool &automatic, TDateTime &when)
+{
+    if (value.isEmpty())
+        return false;
+    automatic = value.at(0) == QLatin1Char('1');
+    bool ok = false;
+    when = QLocale(QLocale::German, QLocale::Germany).toDouble(value.mid(1), &ok);
+    if (!ok)
+        when = QLocale::c().toDouble(value.mid(1), &ok);
+    return ok;
+}
+
+bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TBackupProgress &progress,
+    const TDiskRequest &disks, qint64 volumeSize)
+{
+    QList<TMyTable *> active;
+    GetActiveTables(active);
+    for (TMyTable *table : active)
+        table->close();
+    struct Reopen
+    {
+        QList<TMyTable *> &tables;
+        ~Reopen()
+        {
+            for (TMyTable *table : tables) {
+                try {
+                    table->open();
+                } catch (...) { }
+            }
+        }
+    } reopen { active };
+    if (DatabaseIni)
+        DatabaseIni->UpdateFile();
+    if (ProgramIni)
+        ProgramIni->UpdateFile();
+
+    QTemporaryDir manifestFolder(withSlash(TempFolder) + QStringLiteral("tvx2-backup-XXXXXX"));
+    if (!manifestFolder.isValid())
+        throw EYCCannotCreateTemp();
+    const QString manifestPath = manifestFolder.filePath(ManifestName);
+    QStringList files { manifestPath };
+    if (ProgramIni)
+        files << ProgramIni->FileName();
+    files << DatabaseIniFileName(CurrentDBName);
+    TBackupManifest manifest;
+    manifest.Program = BackupProgramKind;
+    manifest.Major = BackupMajor;
+    manifest.Minor = BackupMinor;
+    manifest.BasisPfad = CurrentDBFolder;
+    manifest.DBName = CurrentDBName;
+    manifest.DBStart = int(files.size());
+    files << TableFilesOf(CurrentDBTablesFolder);
+    manifest.DBEnde = int(files.size()) - 1;
+    {
+        QFile file(manifestPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ManifestText(manifest)) < 0 || !file.flush())
+            throw EYCCouldNotCreateFile(manifestPath);
+    }
+
+    const bool removable = IsRemovableDrive(target);
+    const QFileInfo targetInfo(target);
+    const QString temporary = removable
+        ? withSlash(TempFolder) + QStringLiteral("~bkup.~tx")
+        : targetInfo.path() + QLatin1Char('/') + targetInfo.completeBaseName() + QStringLiteral(".~tx");
+    TYsflCompress archive;
+    archive.FileSuffix = BackupExtension;
+    archive.CompressionLevel = level;
+    archive.OnNewDisk = disks;
+    archive.OnStatus = progress;
+    archive.StoredNameBase = CurrentDBFolder;
+    archive.VolumeSize = volumeSize;
+    archive.SetCompressedFile(temporary);
+    archive.SetFilesToProcess(files);
+    try {
+        archive.Compress(false);
+        if (removable && !archive.Abort)
+            archive.SplitToDisks(targetInfo.absolutePath(), target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    const bool refused = archive.Abort;
+    if (removable || refused)
+        QFile::remove(temporary);
+    else
+        replaceFile(temporary, target);
+    return !refused;
+}
+
+TRestoreStage::TRestoreStage(TYsflCompress &archive, const QString &databaseFolder)
+    : FArchive(archive)
+{
+    QDir().mkpath(databaseFolder);
+    // Staging folders of restores whose process is gone.
+    QDir folder(databaseFolder);
+    const QStringList old = folder.entryList(
+        { QStringLiteral(".tvx2-restore-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : old) {
+        bool ok = false;
+        const long long pid = name.section(QLatin1Char('-'), 2, 2).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(folder.filePath(name)).removeRecursively();
+    }
+    FDir = std::make_unique<QTemporaryDir>(withSlash(databaseFolder)
+        + QStringLiteral(".tvx2-restore-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+    if (!FDir->isValid())
+        throw EYCCannotCreateTemp();
+}
+
+TRestoreStage::~TRestoreStage() = default;
+
+QString TRestoreStage::Folder() const
+{
+    return FDir->path();
+}
+
+bool TRestoreStage::HasManifest()
+{
+    const TFileHeaders &headers = FArchive.Headers();
+    return headers.Count() > 0
+        && lastPart(headers.Items(0).FileName()).compare(ManifestName, Qt::CaseInsensitive) == 0;
+}
+
+bool TRestoreStage::extract(int first, int last, const QString &subFolder)
+{
+    const QString folder = FDir->filePath(subFolder);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    FArchive.ExtractDirectory = folder;
+    FArchive.FolderLevels = 0;
+    FArchive.Overwrite = owAlways;
+    FArchive.Extract(first, last - first + 1);
+    return !FArchive.Abort;
+}
+
+TBackupManifest TRestoreStage::ReadManifest()
+{
+    if (!extract(0, 0, QStringLiteral("manifest")))
+        return TBackupManifest();
+    QFile file(
+        FDir->filePath(QStringLiteral("manifest/")) + lastPart(FArchive.Headers().Items(0).FileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EYCCouldNotOpenFile(file.fileName());
+    return ParseManifest(file.read(1 << 20));
+}
+
+bool TRestoreStage::StageProgramOptions()
+{
+    return extract(1, 1, QStringLiteral("program"));
+}
+
+bool TRestoreStage::StageDatabaseOptions()
+{
+    return extract(2, 2, QStringLiteral("options"));
+}
+
+bool TRestoreStage::StageDatabase(int first, int last)
+{
+    if (first < 0 || last < first)
+        throw EYCDamagedArchive(QStringLiteral("Die Sicherungs-Datei enthält keine Datenbank."));
+    if (!extract(first, last, QStringLiteral("DB")))
+        return false;
+    // The catalogue file must be one: a SQLite file of this program.
+    const QDir dir(FDir->filePath(QStringLiteral("DB")));
+    const QStringList names = dir.entryList({ QStringLiteral("Katalog.DB") }, QDir::Files);
+    QByteArray head;
+    if (!names.isEmpty()) {
+        QFile file(dir.filePath(names.first()));
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(100);
+    }
+    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16))
+        || qFromBigEndian<quint32>(head.constData() + 68) != 0x54565832u)
+        throw EYCDamagedArchive(
+            QStringLiteral("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\")."));
+    return true;
+}
+
+bool TRestoreStage::StagePictures(int first, int last)
+{
+    return extract(first, last, QStringLiteral("Bilder"));
+}
+
+void TRestoreStage::InstallProgramOptions()
+{
+    if (!ProgramIni)
+        return;
+    const QDir dir(FDir->filePath(QStringLiteral("program")));
+    const QStringList names = dir.entryList(QDir::Files);
+    if (names.isEmpty())
+        return;
+    TMyMemIniFile restored(dir.filePath(names.first()));
+    // The databases this installation knows stay as they are: the archive's
+    // list names folders of another time, or of another computer.
+    const QString known = QStringLiteral("Datenbanken");
+    restored.EraseSection(known);
+    for (const QString &key : ProgramIni->ReadSection(known))
+        restored.WriteString(known, key, ProgramIni->ReadString(known, key, QString()));
+    ProgramIni->SetText(restored.GetText());
+    ProgramIni->UpdateFile();
+    ReadProgramOptions();
+}
+
+void TRestoreStage::InstallDatabaseOptions(const QString &targetFile)
+{
+    const QDir dir(FDir->filePath(QStringLiteral("options")));
+    const QStringList names = dir.entryList(QDir::Files);
+    if (names.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(targetFile).absolutePath());
+    replaceFile(dir.filePath(names.first()), targetFile);
+}
+
+void TRestoreStage::InstallDatabase(const QString &tablesFolder)
+{
+    QDir().mkpath(tablesFolder);
+    const QDir dir(FDir->filePath(QStringLiteral("DB")));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        replaceFile(dir.filePath(name), withSlash(tablesFolder) + name);
+}
+
+void TRestoreStage::InstallPictures(const QString &picturesFolder)
+{
+    QDir().mkpath(picturesFolder);
+    const QDir dir(FDir->filePath(QStringLiteral("Bilder")));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        replaceFile(dir.filePath(name), withSlash(picturesFolder) + name);
+}
+
+QString GenerationFile(const QString &folder, const QString &databaseName, int number)
+{
+    return FormatValues(QStringLiteral("%s%s_%d."), { withSlash(folder), databaseName, number })
+        + BackupExtension;
+}
+
+void RotateBackupGenerations(const QString &folder, const QString &databaseName, int generations)
+{
+    const QString section = KnownBackupsSection(databaseName);
+    if (ProgramIni) {
+        for (const QString &line : ProgramIni->ReadSectionValues(section)) {
+            if (line.contains(QLatin1String("=1")))
+                ProgramIni->DeleteKey(section, line.section(QLatin1Char('='), 0, 0));
+        }
+    }
+    for (int n = generations; n >= 1; --n) {
+        const QString older = GenerationFile(folder, databaseName, n);
+        const QString newer = GenerationFile(folder, databaseName, n - 1);
+        if (QFile::exists(newer)) {
+            try {
+                replaceFile(newer, older);
+            } catch (const EYC &) {
+                // The files keep their names; each record below names what exists.
+            }
+        }
+        if (QFile::exists(older) && ProgramIni) {
+            const QDateTime written = QFileInfo(older).lastModified();
+            ProgramIni->WriteString(section, older,
+                QStringLiteral("1")
+                    + FormatValues(QStringLiteral("%.8f"), { DateTimeToArchiveDate(written) }));
+        }
+    }
+}

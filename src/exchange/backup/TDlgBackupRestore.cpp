@@ -1,0 +1,209 @@
+// The restore of TDlgBackup: the manifest check, then every chosen part
+// extracted and verified in a staging folder beside the database, and only
+// then moved into place.
+#include "TDlgBackup.h"
+
+#include "ArchiveErrors.h"
+#include "BackupSeams.h"
+#include "DatabaseSettings.h"
+#include "ImageButtonKinds.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "TExtDialog.h"
+#include "TFrmDBKopieren.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRadioButton>
+
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
+{
+    m = stage.ReadManifest();
+    auto refuse = [this](TExtDialog *message, const QVariantList &values) {
+        const bool wasVisible = isVisible();
+        hide();
+        message->ExecuteFmt(values);
+        if (wasVisible)
+            show();
+        Refused = true;
+        return false;
+    };
+    if (m.Program != BackupProgramKind)
+        return refuse(MsgProgIdentError, {});
+    const QString minor = QStringLiteral("%1").arg(m.Minor, 2, 10, QLatin1Char('0'));
+    if (m.Major < BackupMajor)
+        return refuse(MsgAlteTVX, { m.Major, BackupMajor });
+    if (m.Major > BackupMajor)
+        return refuse(MsgMajorError, { m.Major, minor });
+    if (m.Minor > BackupMinor) {
+        const bool wasVisible = isVisible();
+        hide();
+        const int answer = DlgMinorError->ExecuteFmt({ m.Major, minor });
+        if (wasVisible)
+            show();
+        if (answer != mrYes) {
+            Refused = true;
+            return false;
+        }
+    }
+    // Ours: values that do not fit the archive, or point somewhere else.
+    const QString problem = ManifestProblem(m, FArchiveHeaders ? *FArchiveHeaders : TFileHeaders());
+    if (!problem.isEmpty())
+        return refuse(MsgManifestFehler, { problem });
+    if (CurrentDBFolder.isEmpty()) {
+        // Only a folder of this computer can take the database.
+        if (!m.BasisPfad.startsWith(QLatin1Char('/')))
+            return refuse(MsgManifestFehler,
+                { QStringLiteral("Das Datenbank-Verzeichnis \"%1\" der Sicherung gibt es auf diesem Computer "
+                                 "nicht.")
+                        .arg(m.BasisPfad) });
+        SetCurrentDatabase(withSlash(m.BasisPfad), CurrentDBName.isEmpty() ? m.DBName : CurrentDBName);
+    }
+    if (m.DBName != CurrentDBName && DlgAndererDBName->ExecuteFmt({ m.DBName, CurrentDBName }) != mrYes) {
+        Refused = true;
+        return false;
+    }
+    return true;
+}
+
+void TDlgBackup::restoreArchive(const QString &archivePath)
+{
+    Refused = false;
+    const bool all = RB_Komplett->isChecked();
+    const bool database = all || CBDatenbank->isChecked();
+    const bool pictures = all || CBBilder->isChecked();
+    const bool programOptions = all || CBOptsGlobal->isChecked();
+    const bool databaseOptions = all || CBOptsDatabase->isChecked();
+    QStringList parts;
+    if (database)
+        parts << QStringLiteral("Datenbank");
+    if (pictures)
+        parts << QStringLiteral("Bilder");
+    if (programOptions)
+        parts << QStringLiteral("Programm-Optionen");
+    if (databaseOptions)
+        parts << QStringLiteral("Datenbank-Optionen");
+    QString list = parts.join(QStringLiteral(", "));
+    const qsizetype comma = list.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0)
+        list.replace(comma, 1, QStringLiteral(" und"));
+    const QString stand
+        = QLocale(QLocale::German, QLocale::Germany)
+              .toString(QFileInfo(archivePath).lastModified(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    if (DlgRestore->ExecuteFmt({ list, stand }) != mrYes)
+        return;
+
+    TYsflCompress archive;
+    archive.FileSuffix = BackupExtension;
+    archive.OnStatus
+        = [this](TYsflCompress &a, const TlzhFileStats &stats) { showArchiveProgress(a, stats); };
+    archive.OnNewDisk = [this](TYsflCompress &a, int disk, QString &folder, bool again) {
+        askForDisk(a, disk, folder, again);
+    };
+    archive.Overwrite = owAlways;
+    archive.SetCompressedFile(archivePath);
+    archive.FolderLevels = 0;
+    archive.ExtractDirectory = TempFolder;
+    FArchiveHeaders = &archive.Headers();
+    struct Forget
+    {
+        const TFileHeaders *&headers;
+        ~Forget() { headers = nullptr; }
+    } forget { FArchiveHeaders };
+
+    // The manifest is read in a staging folder of its own when no database
+    // folder is known yet; the parts are staged beside the database.
+    const bool stagedInTemp = CurrentDBFolder.isEmpty();
+    auto stage = std::make_unique<TRestoreStage>(archive, stagedInTemp ? TempFolder : CurrentDBFolder);
+    if (!stage->HasManifest()) {
+        MsgInfoFehlt->ExecuteFmt({ archivePath, BackupExtension });
+        return;
+    }
+    TBackupManifest manifest;
+    if (!readBackupManifest(*stage, manifest))
+        return;
+    if (archive.Abort) {
+        Refused = true;
+        return;
+    }
+    const QString folder = CurrentDBFolder;
+    const QString name = CurrentDBName;
+    if (stagedInTemp)
+        stage = std::make_unique<TRestoreStage>(archive, folder);
+
+    FrmDBKopieren->Restore = true;
+    FrmDBKopieren->ShowRestore(archivePath);
+    FrmDBKopieren->StartAnimation();
+    struct HideProgress
+    {
+        TFrmDBKopieren *window;
+        void now()
+        {
+            if (window)
+                window->HideWindow();
+            window = nullptr;
+        }
+        ~HideProgress() { now(); }
+    } hideProgress { FrmDBKopieren };
+
+    // Everything is extracted and verified before anything live changes.
+    bool staged = true;
+    if (staged && programOptions)
+        staged = stage->StageProgramOptions();
+    if (staged && databaseOptions)
+        staged = stage->StageDatabaseOptions();
+    if (staged && database)
+        staged = stage->StageDatabase(manifest.DBStart, manifest.DBEnde);
+    const bool withPictures
+        = pictures && manifest.BilderStart > 0 && manifest.BilderEnde >= manifest.BilderStart;
+    if (staged && withPictures)
+        staged = stage->StagePictures(manifest.BilderStart, manifest.BilderEnde);
+    if (!staged || archive.Abort) {
+        Refused = true;
+        return;
+    }
+
+    // The database closes first (saving its settings as they were), so that
+    // the restored settings files are the ones read when it opens again.
+    const QString settingsFile = folder + name + QStringLiteral(".tx2db");
+    const QString tablesFolder = folder + QStringLiteral("DB");
+    const QString picturesFolder = folder + QStringLiteral("Bilder/");
+    if (database)
+        CloseDatabaseForRestore();
+    try {
+        if (programOptions)
+            stage->InstallProgramOptions();
+        if (databaseOptions) {
+            stage->InstallDatabaseOptions(settingsFile);
+            if (!database && DatabaseIni) {
+                DiscardDatabaseIni();
+                OpenDatabaseIni(folder, name);
+            }
+        }
+        if (database)
+            stage->InstallDatabase(tablesFolder);
+        if (withPictures)
+            stage->InstallPictures(picturesFolder);
+    } catch (...) {
+        if (database)
+            OpenDatabaseAfterRestore(folder, name);
+        throw;
+    }
+    if (database)
+        OpenDatabaseAfterRestore(folder, name);
+    RestorePending = false;
+    hideProgress.now();
+    MsgErfolg->ExecuteFmt({ QStringLiteral("Wiederherstellung") });
+    accept();
+}

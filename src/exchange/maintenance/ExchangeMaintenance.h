@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the index check and repair for the main window.
+void InstallExchangeMaintenance();

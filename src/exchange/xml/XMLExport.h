@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct TAufnInfo;
+struct TMediumInfo;
+
+// The XML exchange files: the whole catalogue ("tvx2-datenbank"), media
+// ("tvx2-medien") or one recording ("tvx2-aufnahmen"), in windows-1252,
+// one element per line. Each routine creates or overwrites the file and
+// closes it on every path; a file that cannot be created or written raises
+// EXMLFileError, and what was written stays in the file.
+
+class EXMLFileError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+void ExportDatenbankXML(const QString &fileName);
+void ExportMedienXML(const QList<TMediumInfo *> &media, const QString &fileName);
+// The media window's and the organizing window's export of one medium and
+// of one recording.
+void ExportMediumXML(TMediumInfo *medium, const QString &fileName);
+void ExportAufnahmeXML(TAufnInfo *recording, const QString &fileName);
+
+// The status popup of the long exports and imports, which lives in the
+// shell: shown with a text, hidden on every path. Empty until the
+// exchange commands install it.
+struct TXMLStatusPopup
+{
+    std::function<void(const QString &text)> show;
+    std::function<void()> hide;
+};
+void SetXMLStatusPopup(const TXMLStatusPopup &popup);
+void ShowXMLStatus(const QString &text);
+void HideXMLStatus();

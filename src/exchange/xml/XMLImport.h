@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct TAufnInfo;
+struct TMediumInfo;
+struct TProjektInfo;
+struct TStandortInfo;
+
+// Reading the exchange files into the open database. Each file is parsed
+// twice: a check pass that checks every element's place and stores
+// nothing, and, only when it found no error, the import pass, which stores
+// what it reads through the model routines as one engine transaction. A
+// failure in the import pass takes every row back and loads the catalogue
+// again from the tables (see SetXMLImportReload), so memory and tables
+// agree and nothing is half imported.
+//
+// Each returns true on failure, with the reason in the error text.
+
+// A whole catalogue ("tvx2-datenbank"). A medium whose number exists
+// already gets the next free number of its prefix.
+bool ImportDatenbankXML(const QString &fileName, QString &errorText);
+// Media ("tvx2-medien"), with the import options below.
+bool ImportMedienXML(const QString &fileName, QString &errorText);
+// One recording ("tvx2-aufnahmen") into the medium; afterwards the variable
+// holds the imported recording (the last, for a file of several).
+bool ImportAufnahmenXML(
+    const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText);
+
+// The options of a media import, which the organizing window's import
+// dialog sets before and which stay until it runs again.
+// 0 ask for a new number, 1 the prefix ImportPrefix with its next free
+// number, 2 the imported prefix with its next free number, 3 replace the
+// existing medium.
+extern int ImportNumberMode;
+// 0 all to the chosen one, 1 keep the imported one unless it is missing or
+// none, 2 keep the imported one and create it when missing.
+extern int ImportProjectMode;
+extern int ImportLocationMode;
+extern TProjektInfo *ImportProject;
+extern TStandortInfo *ImportLocation;
+extern QString ImportPrefix;
+
+// Number mode 0: the window asks for prefix and number of an imported
+// medium whose number exists (prefix and number come in as imported).
+// Without it the medium takes the next free number of its prefix.
+using TImportMediumNumberQuestion = std::function<void(TMediumInfo *medium, QString &prefix, int &number)>;
+void SetImportMediumNumberQuestion(TImportMediumNumberQuestion question);
+
+// Around the reload after a failed import pass: the windows let go of the
+// media and recordings they show before, and show the reloaded catalogue
+// after.
+struct TXMLImportReload
+{
+    std::function<void()> before;
+    std::function<void()> after;
+};
+void SetXMLImportReload(const TXMLImportReload &hooks);

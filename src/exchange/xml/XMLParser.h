@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QIODevice;
+
+// The parser's own error.
+class EXMLParser : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The program's own event parser for the exchange files: it reads a stream
+// through a fixed buffer, knows only the element names registered with it,
+// hands each element's start, text and end to three callbacks, skips
+// unknown elements with their content and reports errors with line and
+// position. Texts are the file's bytes (windows-1252) with the entity
+// references replaced. Declarations, comments, attributes and empty
+// elements are tolerated.
+//
+// Outside input is bounded: elements nest at most MaxDepth levels, a text,
+// an attribute text or a skipped declaration holds at most MaxTextLength
+// bytes, and a name at most MaxNameLength characters; each limit is an
+// error of its own kind.
+class TXMLParser
+{
+public:
+    // The error kinds of ErrorText.
+    enum ErrorKind : quint8 {
+        NoError = 0,
+        UnexpectedEnd = 1,
+        IllegalCharacter = 2,
+        EndTagMismatch = 3,
+        StartTagWithoutEnd = 4, // known to ErrorText, never produced here
+        NestingTooDeep = 5,
+        TextTooLong = 6,
+        UnknownEntity = 7, // only with StrictEntities
+    };
+
+    static constexpr int MaxDepth = 64;
+    static constexpr std::size_t MaxTextLength = 16u << 20;
+    static constexpr int MaxNameLength = 256;
+
+    using StartCallback = std::function<void(int number, const std::string &text)>;
+    using EndCallback = std::function<void(int number)>;
+    using TextCallback = std::function<void(int number, const std::string &text)>;
+
+    explicit TXMLParser(int bufferSize);
+
+    void AddTag(const QString &name, int number);
+    // "unbekannt" for a number not registered.
+    QString TagName(int number) const;
+
+    // An entity reference the table does not know is an error instead of
+    // staying as written (the import reads only what the writer writes).
+    bool StrictEntities = false;
+
+    StartCallback OnStart;
+    EndCallback OnEnd;
+    TextCallback OnText;
+
+    // Parses the whole stream from its start; true when an error kind is
+    // recorded. Errors are raised (EXMLParser, or the callbacks' own); the
+    // caller catches them and asks ErrorText.
+    bool Parse(QIODevice &stream);
+
+    // "Fehler in Zeile %d an Position %d", a carriage return, "Grund: "
+    // and the reason of the error kind.
+    QString ErrorText() const;
+    ErrorKind Error() const { return m_errorKind; }
+    int Line() const { return m_line; }
+    int Position() const { return m_position; }
+
+private:
+    struct Token
+    {
+        std::string text;
+        std::string tag; // an end tag begins with "/"
+        bool atEnd = false; // the stream ended at the top level
+        bool attributes = false; // the text is the tag's attribute text
+        // An empty element written with attributes ("<a x=\"1\"/>").
+        bool EmptyWithAttributes() const { return attributes && !text.empty() && text.back() == '/'; }
+    };
+
+    int ReadChar();
+    bool FillBuffer();
+    void ReadToken(Token &token, bool topLevel);
+    void ReadEntity(std::string &text);
+    void Append(std::string &text, char c);
+    bool ParseElement(const Token &start, int depth);
+    void SkipElement(const std::string &name);
+    int NumberOf(const std::string &tag) const;
+    [[noreturn]] void RaiseIllegalCharacter(int c);
+    [[noreturn]] void RaiseEnd();
+
+    QIODevice *m_stream = nullptr;
+    std::vector<char> m_buffer;
+    int m_bufferIndex = 0;
+    int m_bufferCount = 0;
+    qint64 m_bytesRead = 0;
+    int m_line = 1;
+    int m_position = 1;
+    QString m_errorToken;
+    ErrorKind m_errorKind = NoError;
+    std::map<std::string, int> m_tags;
+    std::map<int, QString> m_names;
+};
+
+// The replacement of an entity reference (its name without "&" and ";"):
+// decimal character references 33 to 255 and the named entities give their
+// byte; anything else stays as it was written.
+std::string DecodeXMLEntity(const std::string &name);

@@ -1,0 +1,122 @@
+#include "XmlCommands.h"
+
+#include "ProgramSettings.h"
+#include "ShellCommands.h"
+#include "TExtDialog.h"
+#include "TFrmMenue.h"
+#include "TFrmStatus.h"
+#include "TView.h"
+#include "XMLExport.h"
+#include "XMLImport.h"
+
+#include <QFileDialog>
+
+namespace {
+
+const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
+
+QString AskDesktop(bool save, const QString &title, const QString &fileName)
+{
+    QFileDialog dialog(FrmMenue(), title, QString(), XmlFilter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setLabelText(
+        QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+TXmlFileQuestion &FileQuestion()
+{
+    static TXmlFileQuestion question = AskDesktop;
+    return question;
+}
+
+void ShowMessage(const char *name, const QString &title, TMsgDlgType type, const QStringList &lines,
+    const QVariantList &values)
+{
+    TExtDialog dialog(FrmMenue());
+    dialog.setObjectName(QString::fromLatin1(name));
+    dialog.Title = title;
+    dialog.DialogType = type;
+    dialog.Info = lines;
+    dialog.SetBtnSystem({ mbOK });
+    if (values.isEmpty())
+        dialog.Execute();
+    else
+        dialog.ExecuteFmt(values);
+}
+
+void TellViews(bool opened)
+{
+    TFrmMenue *form = FrmMenue();
+    if (!form)
+        return;
+    for (int number = 1; number <= ViewCount; ++number) {
+        if (TView *view = form->View(number))
+            opened ? view->DatabaseOpened() : view->DatabaseClosed();
+    }
+    if (opened) {
+        form->UpdateStatus(true);
+        form->ShowCurrentView();
+    }
+}
+
+} // namespace
+
+void SetXmlFileQuestion(TXmlFileQuestion question)
+{
+    FileQuestion() = question ? std::move(question) : TXmlFileQuestion(AskDesktop);
+}
+
+void AcDBExportierenExecute()
+{
+    const QString file = FileQuestion()(
+        true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
+    if (file.isEmpty())
+        return;
+    ExportDatenbankXML(file);
+}
+
+void AcDBImportierenExecute()
+{
+    const QString file
+        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (ImportDatenbankXML(file, error)) {
+        ShowMessage("MsgImportError", QStringLiteral("Fehler!"), mtError,
+            { QStringLiteral("Beim Überprüfen der Datei \"%s\" trat folgender Fehler auf:"), QString(),
+                QStringLiteral("%s"), QString(), QStringLiteral("Es wurden keine Daten importiert!") },
+            { file, error });
+        return;
+    }
+    if (TFrmMenue *form = FrmMenue()) {
+        form->UpdateStatus(true);
+        form->ShowCurrentView();
+    }
+    ShowMessage("MsgImportOK", QStringLiteral("Fertig!"), mtInformation,
+        { QStringLiteral("Der Import der Daten wurde erfolgreich beendet!") }, {});
+}
+
+void InstallExchangeXml()
+{
+    SetCommand(QStringLiteral("AcDBExportieren"), AcDBExportierenExecute);
+    SetCommand(QStringLiteral("AcDBImportieren"), AcDBImportierenExecute);
+    SetXMLStatusPopup({ [](const QString &text) {
+                           if (TFrmStatus *popup = FrmStatus())
+                               popup->ShowStatus(text);
+                       },
+        [] {
+            if (TFrmStatus *popup = FrmStatus())
+                popup->HideStatus();
+        } });
+    SetXMLImportReload({ [] { TellViews(false); }, [] { TellViews(true); } });
+}

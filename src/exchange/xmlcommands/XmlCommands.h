@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Installs the main window's "&Exportieren ..." and "&Importieren ..."
+// commands of the database menu, the status popup of the exchange library
+// and what the windows do when a failed import loads the catalogue again.
+void InstallExchangeXml();
+
+// The file dialogs of the commands: save (export) or open (import) with the
+// title and the proposed file name; the chosen file, or empty when
+// cancelled. Tests answer it; the program asks the desktop's file dialog.
+using TXmlFileQuestion = std::function<QString(bool save, const QString &title, const QString &fileName)>;
+void SetXmlFileQuestion(TXmlFileQuestion question);
+
+// The two commands, as the actions run them.
+void AcDBExportierenExecute();
+void AcDBImportierenExecute();

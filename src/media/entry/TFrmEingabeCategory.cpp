@@ -1,0 +1,398 @@
+// The category of the entry window: its layout, the change of category, the
+// keyword and person boxes, new lookup entries typed in the window, the
+// "A-Z" boxes and the same-title lookup.
+
+#include "TFrmEingabe.h"
+
+#include "ComboObjectStrings.h"
+#include "DatabaseSettings.h"
+#include "ExtInputQuery.h"
+#include "LookupCaches.h"
+#include "RecordingsModel.h"
+#include "SameTitleTakeover.h"
+#include "TAufnInfo.h"
+#include "TDMPiktogramme.h"
+#include "TDataComboBox.h"
+#include "TDlgGleicheTitel.h"
+#include "TDlgPersonen.h"
+#include "TDlgPersonenAendern.h"
+#include "TDlgStichworte.h"
+#include "TExtComboBox.h"
+#include "TExtDialog.h"
+#include "TFrmKategorieNeu.h"
+#include "TKategorie.h"
+#include "TLookupClass.h"
+#include "TMediumInfo.h"
+#include "TMyCheckBox.h"
+#include "TMyEdit.h"
+#include "TMyTable.h"
+#include "TPersPool.h"
+#include "TSetsBox.h"
+#include "TSortList.h"
+#include "TStwPool.h"
+#include "TTimeIndexFormat.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+// The new-entry questions of the lookups, by the "which" of NewLookupEntry:
+// 0 class, 1 device, 2 picture info, 3 picture quality, 4 sound info,
+// 5 sound quality, 6 and 7 the languages of channels A and B.
+struct NewEntryQuestion
+{
+    const char *caption;
+    const char *prompt;
+    const char *kind;
+    TLookupClass **lookup;
+};
+const NewEntryQuestion newEntryQuestions[8] = {
+    { "Neue Klassifizierung", "Geben Sie bitte eine neu Klassifizierung ein", "Klassifizierung",
+        &KlassenLookup },
+    { "Neues Aufnahmegerät", "Geben Sie bitte eine Bezeichnung ein", "Aufnahme-Gerät", &AufnGeraeteLookup },
+    { "Neuer Bild-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Bild-Info", &BildInfosLookup },
+    { "Neue Bild-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Bild-Qualität",
+        &QualitaetBildLookup },
+    { "Neuer Ton-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Ton-Info", &TonInfosLookup },
+    { "Neue Ton-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Ton-Qualität",
+        &QualitaetTonLookup },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
+};
+
+// A group's caption: its name and ": ", cut to 22 characters; a name of 22
+// characters or more stays whole, without ": ".
+QString groupCaption(const QString &name)
+{
+    if (name.size() >= 22)
+        return name;
+    return (name + QStringLiteral(": ")).left(22);
+}
+
+bool linksEntered(const std::array<TSetsBox *, 4> &stw, const std::array<TSetsBox *, 6> &pers)
+{
+    for (TSetsBox *box : stw)
+        if (!box->isHidden() && box->Count() > 0)
+            return true;
+    for (TSetsBox *box : pers)
+        if (!box->isHidden() && box->Count() > 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TFrmEingabe::FillCategories(TKategorie *select)
+{
+    CBKategorie->clear();
+    ComboObjectStrings items(CBKategorie->Items());
+    FillCategoryStrings(items, nullptr);
+    for (int i = 0; i < CBKategorie->count(); ++i) {
+        auto *category = static_cast<TKategorie *>(CBKategorie->Items().GetObject(i));
+        if (DMPiktogramme && category)
+            CBKategorie->setItemIcon(i, QPixmap::fromImage(DMPiktogramme->Pictogram(category->PicNr)));
+    }
+    if (select)
+        CBKategorie->SetSelectedData(select);
+}
+
+void TFrmEingabe::CategoryPicked()
+{
+    ApplyCategory(FRecording, true);
+}
+
+void TFrmEingabe::ApplyCategory(TAufnInfo *recording, bool picked)
+{
+    auto *chosen = static_cast<TKategorie *>(CBKategorie->GetSelectedData());
+    if (!chosen)
+        return;
+    if (picked && recording && chosen != FKategorie) {
+        TExtDialog dialog(this);
+        dialog.Title = QStringLiteral("Bestätigung?");
+        dialog.DialogType = mtConfirmation;
+        dialog.SetBtnSystem({ mbYes, mbNo });
+        dialog.SetBtnDefault(2);
+        bool ask = true;
+        if (FNew) {
+            ask = (FStwChanged || FPersChanged) && linksEntered(SBStichworte, SBPersonen);
+            dialog.setObjectName(QStringLiteral("DlgChangeNewKat"));
+            dialog.Info = { QStringLiteral("Sie haben bereits Informationen bei den "),
+                QStringLiteral("Stichworten und/oder Personen eingetragen,"), QString(),
+                QStringLiteral("Das nachträgliche Ändern der Kategorie könnte"),
+                QStringLiteral("dazu führen, dass die Eingaben bei den  "),
+                QStringLiteral("Stichworten und/oder Personen wiederhalt werden müssen."), QString(),
+                QStringLiteral("Wollen Sie die Kategorie wirklich ändern?") };
+        } else {
+            dialog.setObjectName(QStringLiteral("DlgChangeExistsKat"));
+            dialog.Info = { QStringLiteral("Das nachträgliche Ändern der Kategorie bei "),
+                QStringLiteral("einer bestehenden Aufnahmen könnte"),
+                QStringLiteral("zu Informationsverlusten bei den "),
+                QStringLiteral("Stichworten und/oder Personen führen."), QString(),
+                QStringLiteral("Wollen Sie die Kategorie wirklich ändern?") };
+        }
+        if (ask && dialog.Execute() != mrYes) {
+            CBKategorie->SetSelectedData(FKategorie);
+            return;
+        }
+    }
+    FKategorie = chosen;
+    LbLaenge->setText(QStringLiteral("Länge") + TimeFormatSuffix(DatabaseSettings.RecordingLengthFormat)
+        + QLatin1Char(':'));
+
+    const bool freeArea = chosen->Basis && chosen->Basis->LfdNr == 0;
+    const int kind = FMedium ? FMedium->MedienArt : 0;
+    PageControl1->setTabVisible(PageControl1->indexOf(TSInhalt), !freeArea);
+    PageControl1->setTabVisible(PageControl1->indexOf(TSStwPers), !freeArea);
+    PageControl1->setTabVisible(PageControl1->indexOf(TSMusik), !freeArea);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             LbTitel, EdtTitel, LbPosition, TxtPosition, PnAufnInfos, GBBildInfos, GBTonInfos, GBExtraInfos })
+        w->setVisible(!freeArea);
+    const bool showClass = !freeArea && chosen->ZeigeKlasse;
+    for (QWidget *w : std::initializer_list<QWidget *> { LbKlasse, CBKlasse, BtnKlasse, CBKlasseAZ })
+        w->setVisible(showClass);
+    if (freeArea) {
+        OpenPage(TSAufnahme);
+        LbKeineStwGrp->hide();
+        LbKeinePersGrp->hide();
+        CBLongPlay->setChecked(true);
+        CBLongPlay->setEnabled(false);
+        CBLoeschen->setEnabled(false);
+        CBLongPlay->setVisible(kind == MediumKindCassette);
+    } else {
+        LbTitel->setText(chosen->LbTitel + QLatin1Char(':'));
+        LbKlasse->setText(chosen->LbKlasse + QLatin1Char(':'));
+        CBLongPlay->setEnabled(true);
+        CBLongPlay->setVisible(kind == MediumKindCassette);
+        CBLoeschen->setEnabled(true);
+        ExtraTextState(2, chosen->ZeigeExtraC, chosen->LbExtraC);
+        ExtraTextState(3, chosen->ZeigeExtraD, chosen->LbExtraD);
+        bool anyStw = false;
+        for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
+            SetupStwBox(SBStichworte[size_t(slot)], chosen->StwGrp(slot), recording);
+            anyStw = anyStw || !SBStichworte[size_t(slot)]->isHidden();
+        }
+        bool anyPers = false;
+        for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
+            SetupPersBox(SBPersonen[size_t(slot)], chosen->PersGrp(slot), recording, chosen->PersFkt(slot));
+            anyPers = anyPers || !SBPersonen[size_t(slot)]->isHidden();
+        }
+        LbKeineStwGrp->setVisible(!anyStw);
+        LbKeinePersGrp->setVisible(!anyPers);
+    }
+    FChanged = true;
+}
+
+void TFrmEingabe::SetupStwBox(TSetsBox *box, TStwInfo *group, TAufnInfo *recording)
+{
+    if (!group || group->number <= 0 || !group->pool || !group->links) {
+        box->Clear();
+        box->hide();
+        return;
+    }
+    box->setTitle(groupCaption(group->name));
+    box->FieldNames = QStringLiteral("Text");
+    box->OnItemNew = [this, box, group](TCustomSetsBox *, TMyTable *, int &item) {
+        TDlgStichworte *dialog = StichworteDialog();
+        item = dialog->Execute(group, -1);
+        if (item == 0) {
+            box->AddItems(dialog->Selection);
+            item = -1;
+        }
+        if (dialog->Renamed)
+            box->RedrawTexts();
+    };
+    box->OnItemEdit = [group](TCustomSetsBox *, TMyTable *, int &item) {
+        if (!StichworteDialog()->EditKeyword(group, item))
+            item = -1;
+    };
+    box->SetDetailTable(group->pool->Table());
+    box->SetLinkTable(group->links->Table());
+    if (recording && recording->LfdNr > 0)
+        box->LoadItems({ recording->LfdNr, 0 }, false);
+    else
+        box->Clear();
+    box->show();
+}
+
+void TFrmEingabe::SetupPersBox(TSetsBox *box, TPersInfo *group, TAufnInfo *recording, TLookupInfo *function)
+{
+    if (!group || group->number <= 0 || !group->pool || !group->links || !function || function->LfdNr <= 0) {
+        box->Clear();
+        box->hide();
+        return;
+    }
+    box->setTitle(function->Name + QStringLiteral(": "));
+    box->FieldNames = QStringLiteral("Vorname;Nachname");
+    box->OnItemNew = [box, group](TCustomSetsBox *, TMyTable *, int &item) {
+        TDlgPersonen *dialog = PersonenDialog();
+        item = dialog->Execute(group, box->title(), true, DatabaseSettings.PersonAutoSearch);
+        if (item == 0) {
+            box->AddItems(dialog->Selection);
+            item = -1;
+        }
+        if (dialog->Renamed)
+            box->RedrawTexts();
+    };
+    box->OnItemEdit = [group](TCustomSetsBox *, TMyTable *, int &item) {
+        if (!TDlgPersonenAendern::EditPerson(group, item))
+            item = -1;
+    };
+    box->SetDetailTable(group->pool->Table());
+    box->SetLinkTable(group->links->Table());
+    if (recording && recording->LfdNr > 0)
+        box->LoadItems({ recording->LfdNr, 0, function->LfdNr }, false);
+    else
+        box->Clear();
+    box->show();
+}
+
+void TFrmEingabe::NewLookupEntry(int which)
+{
+    const NewEntryQuestion &question = newEntryQuestions[which];
+    TLookupClass *lookup = *question.lookup;
+    if (!lookup)
+        return;
+    QString text;
+    for (;;) {
+        if (!ExtInputQuery(QString::fromUtf8(question.caption), QString::fromUtf8(question.prompt), text))
+            return;
+        const QString name = text.trimmed();
+        if (name.isEmpty())
+            return;
+        TLookupInfo *entry = lookup->ByName(name);
+        if (!entry || entry == lookup->NoneEntry()) {
+            entry = lookup->Add(name);
+        } else {
+            TExtDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("DlgDoppelteBezNeu"));
+            dialog.Title = QStringLiteral("Doppelte Bezeichnung!");
+            dialog.DialogType = mtConfirmation;
+            dialog.AddButton(QStringLiteral("&Neu"), true, -1, -1);
+            dialog.AddButton(QStringLiteral("&Vorhanden"), true, -1, -1);
+            dialog.AddButton(QStringLiteral("&Abbruch"), true, -1, -1);
+            dialog.SetBtnSystem({});
+            dialog.Info
+                = { QStringLiteral("Bei %s gibt es die Bezeichnung"), QStringLiteral("\"%s\" bereits!"),
+                      QString(), QStringLiteral("Die Bezeichnungen müssen sich unterscheiden."), QString(),
+                      QStringLiteral("Wollen Sie eine andere (neue) Bezeichnung"),
+                      QStringLiteral("eingeben oder wollen Sie die vorhandenen"),
+                      QStringLiteral("Bezeichnung verwenden?") };
+            const int answer = dialog.ExecuteFmt({ QString::fromUtf8(question.kind), name });
+            if (answer == 1)
+                continue;
+            if (answer != 2)
+                return;
+        }
+        // Refill the list as its "A-Z" box says and select the entry.
+        FillLookupBoxesKeepingSelection(which, entry);
+        FChanged = true;
+        UpdateDefaultBoxes();
+        return;
+    }
+}
+
+void TFrmEingabe::SortBoxClicked(int which)
+{
+    FillLookupBoxesKeepingSelection(which, nullptr);
+}
+
+void TFrmEingabe::FillLookupBoxesKeepingSelection(int which, TLookupInfo *select)
+{
+    auto refill = [](TDataComboBox *box, TLookupClass *lookup, bool byName, TLookupInfo *entry) {
+        void *selected = entry ? entry : box->GetSelectedData();
+        box->clear();
+        if (!lookup)
+            return;
+        box->NoneObject = lookup->NoneEntry();
+        ComboObjectStrings items(box->Items());
+        lookup->FillStrings(items, byName, true);
+        box->SetSelectedData(selected);
+    };
+    auto refillExt = [](TExtComboBox *box, TLookupClass *lookup, bool byName, TLookupInfo *entry) {
+        void *selected = entry ? entry : box->SelectedData();
+        if (!lookup)
+            return;
+        box->LoadLookup(*lookup, byName);
+        box->ComboBox()->SetSelectedData(selected);
+    };
+    // "which" as in NewLookupEntry; the sort boxes give 0 class, 1 device,
+    // 2 picture info, 3 picture quality, 4 sound info, 5 sound quality,
+    // 6 languages.
+    switch (which) {
+    case 0:
+        refill(CBKlasse, KlassenLookup, CBKlasseAZ->isChecked(), select);
+        break;
+    case 1:
+        refillExt(ECBAufnGeraet, AufnGeraeteLookup, CBAufnGeraetAZ->isChecked(), select);
+        break;
+    case 2:
+        refillExt(ECBBildInfo, BildInfosLookup, CBBildInfoAZ->isChecked(), select);
+        break;
+    case 3:
+        refillExt(ECBBildQ, QualitaetBildLookup, CBBildQAZ->isChecked(), select);
+        break;
+    case 4:
+        refillExt(ECBTonInfo, TonInfosLookup, CBTonInfoAZ->isChecked(), select);
+        break;
+    case 5:
+        refillExt(ECBTonQ, QualitaetTonLookup, CBTonQAZ->isChecked(), select);
+        break;
+    default:
+        refill(CBTonKanalA, SprachenLookup, CBSprachenAZ->isChecked(), which == 6 ? select : nullptr);
+        refill(CBTonKanalB, SprachenLookup, CBSprachenAZ->isChecked(), which == 7 ? select : nullptr);
+        if (which == 6 && select && !PnTonKanalB->isEnabled())
+            CBTonKanalB->SetSelectedData(select);
+    }
+}
+
+void TFrmEingabe::TitleExit()
+{
+    if (!FNew || !DatabaseSettings.TitleCheck)
+        return;
+    const QString title = EdtTitel->text().trimmed();
+    if (title.isEmpty())
+        return;
+    TSortList found(nullptr, false, nullptr, nullptr);
+    if (!FindRecordingsByTitle(title, found))
+        return;
+    TAufnInfo *source = nullptr;
+    if (EntryDialogs().sameTitle) {
+        QList<TAufnInfo *> matches;
+        for (int i = 0; i < found.Count(); ++i)
+            matches.append(found.Item<TAufnInfo>(i));
+        source = EntryDialogs().sameTitle(this, matches);
+    } else if (!ShowSameTitles(title, found, source)) {
+        source = nullptr;
+    }
+    if (!source)
+        return;
+    FChanged = true;
+    FStwChanged = false;
+    FPersChanged = false;
+    CBKategorie->SetSelectedData(source->Kategorie);
+    ApplyCategory(FRecording, false);
+    FLoading = true;
+    LoadFields(source);
+    // The scenes and music titles shown are copies that belong to the new
+    // recording: saving writes new rows and the source's stay as they are.
+    LoadCopiedScenesAndMusic(source, FRecording);
+    FillSceneList();
+    FillMusicList();
+    FLoading = false;
+    OpenPage(TSAufnahme);
+    MELaenge->setFocus();
+}
+
+void TFrmEingabe::NewCategoryClicked()
+{
+    TKategorie *category
+        = EntryDialogs().newCategory ? EntryDialogs().newCategory(this) : TFrmKategorieNeu::Execute(this);
+    if (!category)
+        return;
+    FillCategories(category);
+    ApplyCategory(FRecording, false);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TSortListView;
+struct TMediumInfo;
+struct TVerlInfo;
+
+// What the lending window and the lend dialogs share apart from their
+// controls: the clock they compare dates with, the seams to later
+// libraries, the page count of the printed list and the reading of a
+// typed medium number.
+
+// The current moment; tests set their own clock (an empty function
+// restores the system's).
+QDateTime LendingNow();
+void SetLendingClock(std::function<QDateTime()> clock);
+
+// Days since 30.12.1899, as the lending table stores moments; 0 for none.
+double LendingDays(const QDateTime &moment);
+double LendingDays(const QDate &date);
+QDate LendingDate(double days);
+
+// The main window's quick-info panel for the medium (nullptr: none). Empty
+// until the main window installs it.
+using TMediumQuickInfo = std::function<void(TMediumInfo *medium)>;
+void SetLendingQuickInfo(TMediumQuickInfo show);
+void ShowLendingQuickInfo(TMediumInfo *medium);
+
+// Printing the shown list belongs to the printing library: it installs the
+// routine (title, the list as shown); until then the print button stays
+// disabled.
+using TLendingListPrint = std::function<void(QWidget *owner, const QString &title, TSortListView *list)>;
+void SetLendingListPrint(TLendingListPrint print);
+bool LendingListPrintInstalled();
+void PrintLendingList(QWidget *owner, const QString &title, TSortListView *list);
+
+// The pages the printed list needs, counted exactly as the rows are laid
+// out: each page holds the rows whose line ends above the print bottom,
+// starting at the first row's position; a page is begun only for a row
+// that follows (so the last page is never empty), and a list without rows
+// is one page. A line taller than the room still gets a page of its own.
+int LendingListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom);
+// The page of the header: "Seite 3/7"; empty when the list fits on one page.
+QString LendingPageText(int page, int pageCount);
+
+// A medium number as typed in the lending editor: the prefix (before the
+// separator, or the leading capital letters, or none when it begins with a
+// digit or prefixes are off) and the trailing digits.
+void SplitTypedMediumNumber(const QString &text, QString &prefix, int &number);
+
+// Brings the medium's reference to its open lending in step with the
+// lending: the lending's medium refers to it while it is lent; a medium
+// that referred to it and no longer is its medium, or whose lending was
+// returned, refers to none.
+void SyncMediumLending(TVerlInfo *lending, TMediumInfo *previousMedium);
+// Closes the medium's open lending as returned at that moment (stored).
+void ReturnOpenLending(TMediumInfo *medium, const QDateTime &moment);

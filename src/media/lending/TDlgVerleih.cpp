@@ -1,0 +1,363 @@
+#include "TDlgVerleih.h"
+
+#include "FormHelpers.h"
+#include "LendingData.h"
+#include "LendingSupport.h"
+#include "MediaModel.h"
+#include "TDataComboBox.h"
+#include "TExtDialog.h"
+#include "TFrmVerleihVerw.h"
+#include "TImgButton.h"
+#include "TMediumInfo.h"
+#include "TSortList.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TDlgVerleih> &globalDialog()
+{
+    static QPointer<TDlgVerleih> dialog;
+    return dialog;
+}
+
+TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
+    const QStringList &lines, TBtnSystemSet buttons)
+{
+    auto *dialog = new TExtDialog(owner);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->Title = title;
+    dialog->DialogType = type;
+    dialog->Info = lines;
+    dialog->SetBtnSystem(buttons);
+    return dialog;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    return picker;
+}
+
+} // namespace
+
+TDlgVerleih *DlgVerleih()
+{
+    return globalDialog().data();
+}
+
+bool LendMedia(const QList<TMediumInfo *> &media)
+{
+    if (media.isEmpty())
+        return false;
+    if (!globalDialog())
+        globalDialog() = new TDlgVerleih(ApplicationMainForm());
+    return globalDialog()->LendMedia(media);
+}
+
+bool LendMedium(TMediumInfo *medium)
+{
+    return LendMedia({ medium });
+}
+
+void FreeDlgVerleih()
+{
+    delete globalDialog().data();
+    globalDialog() = nullptr;
+}
+
+TDlgVerleih::TDlgVerleih(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgVerleih"));
+    setWindowTitle(QStringLiteral("Verleihen an ..."));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *layout = new QVBoxLayout(this);
+    LbMsg = new QLabel(this);
+    LbMsg->setObjectName(QStringLiteral("LbMsg"));
+    LbMsg->setAlignment(Qt::AlignCenter);
+    LbMsg->setWordWrap(true);
+    layout->addWidget(LbMsg);
+
+    auto *panel = new QGridLayout;
+    panel->addWidget(new QLabel(QStringLiteral("Ausleiher: "), this), 0, 0);
+    CBAusleiher = new TDataComboBox(this);
+    CBAusleiher->setObjectName(QStringLiteral("CBAusleiher"));
+    CBAusleiher->SetStyle(csDropDownList);
+    CBAusleiher->setMinimumWidth(260);
+    connect(CBAusleiher, &QComboBox::currentIndexChanged, this, &TDlgVerleih::updateOk);
+    panel->addWidget(CBAusleiher, 0, 1);
+    BtnNeuerAusleiher = new TImgButton(bkNew, this);
+    BtnNeuerAusleiher->setObjectName(QStringLiteral("BtnNeuerAusleiher"));
+    BtnNeuerAusleiher->SetCaption(QStringLiteral("&Neuer Ausleiher"));
+    BtnNeuerAusleiher->SetModalResult(0);
+    connect(BtnNeuerAusleiher, &QPushButton::clicked, this, &TDlgVerleih::BtnNeuerAusleiherClick);
+    panel->addWidget(BtnNeuerAusleiher, 0, 2);
+    panel->addWidget(new QLabel(QStringLiteral("Beginn der Ausleihe: "), this), 1, 0);
+    DTPVon = datePicker(this, "DTPVon");
+    connect(DTPVon, &QDateEdit::editingFinished, this, &TDlgVerleih::DTPVonExit);
+    panel->addWidget(DTPVon, 1, 1, Qt::AlignLeft);
+    panel->addWidget(new QLabel(QStringLiteral("Rückgabe bis zum: "), this), 2, 0);
+    DTPBis = datePicker(this, "DTPBis");
+    panel->addWidget(DTPBis, 2, 1, Qt::AlignLeft);
+    layout->addLayout(panel);
+
+    BtnOK = new TImgButton(bkOK, this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->SetCaption(QStringLiteral("&OK"));
+    BtnOK->SetDefault(true);
+    BtnOK->SetModalResult(0);
+    connect(BtnOK, &QPushButton::clicked, this, &TDlgVerleih::BtnOKClick);
+    BtnCancel = new TImgButton(bkCancel, this);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnOK);
+    buttons->addWidget(BtnCancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    MsgKeineAusleiher = makeDialog(this, "MsgKeineAusleiher", QStringLiteral("Hinweis!"), mtInformation,
+        { QStringLiteral("Es sind keine Ausleiher eingegeben worden!"), QString(),
+            QStringLiteral("Bitte geben Sie zunächst mindestens einen Ausleiher"),
+            QStringLiteral("in der \"Verleihverwaltung\" ein und rufen Sie dann diese"),
+            QStringLiteral("Funktion erneut auf.") },
+        { mbOK });
+    DlgZukunft = makeDialog(this, "DlgZukunft", QStringLiteral("Warnung!"), mtWarning,
+        { QStringLiteral("Der Beginn der Ausleihe (%s)"), QStringLiteral("liegt in der Zukunft!"), QString(),
+            QStringLiteral("Angabe dennoch übernehmen?") },
+        { mbYes, mbNo });
+    DlgVergangen = makeDialog(this, "DlgVergangen", QStringLiteral("Warnung!"), mtWarning,
+        { QStringLiteral("Der Termin (%s) der vorgesehenen Rückgabe"),
+            QStringLiteral("liegt in der Vergangenheit oder "),
+            QStringLiteral("vor dem Beginn (%s) der Ausleihe."), QString(),
+            QStringLiteral("Angabe dennoch übernehmen?") },
+        { mbYes, mbNo });
+
+    const QDate today = LendingNow().date();
+    DTPVon->setDate(today);
+    DTPBis->setDate(today.addDays(7));
+}
+
+void TDlgVerleih::fillBorrowers(TVerlPerson *select)
+{
+    CBAusleiher->Items().Clear();
+    const TSortList &borrowers = BorrowersByName();
+    for (int i = 0; i < borrowers.Count(); ++i) {
+        auto *b = borrowers.Item<TVerlPerson>(i);
+        CBAusleiher->Items().AddObject(BorrowerDisplayName(b), b);
+    }
+    CBAusleiher->SetSelectedData(select);
+    updateOk();
+}
+
+void TDlgVerleih::updateOk()
+{
+    BtnOK->setEnabled(CBAusleiher->currentIndex() >= 0);
+}
+
+bool TDlgVerleih::LendMedia(const QList<TMediumInfo *> &media)
+{
+    if (media.isEmpty())
+        return false;
+    FMedia = media;
+    if (media.size() == 1)
+        LbMsg->setText(QStringLiteral("Das ausgewählte Medium \"%1\" wird verliehen an:")
+                           .arg(MediumNumberText(media.first())));
+    else
+        LbMsg->setText(QStringLiteral("Die ausgewählten %1 Medien werden verliehen an:").arg(media.size()));
+    if (BorrowersByName().Count() == 0) {
+        MsgKeineAusleiher->Execute();
+        return false;
+    }
+    TVerlPerson *previous = static_cast<TVerlPerson *>(CBAusleiher->GetSelectedData());
+    if (BorrowersByNumber().IndexOf(previous) < 0)
+        previous = nullptr;
+    CBAusleiher->Items().Clear();
+    fillBorrowers(previous);
+    CenterOnMainForm(this);
+    if (exec() != mrOk) {
+        FMedia.clear();
+        return false;
+    }
+    lend();
+    FMedia.clear();
+    return true;
+}
+
+bool TDlgVerleih::LendMedium(TMediumInfo *medium)
+{
+    return LendMedia({ medium });
+}
+
+void TDlgVerleih::BtnOKClick()
+{
+    const QDate today = LendingNow().date();
+    const QDate from = DTPVon->date();
+    const QDate until = DTPBis->date();
+    // Dates are whole days: a start tomorrow lies less than a day ahead.
+    if (from > today.addDays(1) && DlgZukunft->ExecuteFmt({ dateText(from) }) != mrYes) {
+        DTPVon->setFocus();
+        return;
+    }
+    if ((until < today || until < from)
+        && DlgVergangen->ExecuteFmt({ dateText(until), dateText(from) }) != mrYes) {
+        DTPBis->setFocus();
+        return;
+    }
+    done(mrOk);
+}
+
+void TDlgVerleih::DTPVonExit()
+{
+    DTPBis->setDate(DTPVon->date().addDays(7));
+}
+
+void TDlgVerleih::BtnNeuerAusleiherClick()
+{
+    TVerlPerson *borrower = nullptr;
+    if (AskNewBorrower(borrower))
+        fillBorrowers(borrower);
+}
+
+void TDlgVerleih::lend()
+{
+    auto *borrower = static_cast<TVerlPerson *>(CBAusleiher->GetSelectedData());
+    const QDateTime now = LendingNow();
+    for (TMediumInfo *medium : FMedia) {
+        ReturnOpenLending(medium, now);
+        TVerlInfo *lending = NewLending();
+        lending->Medium = medium;
+        lending->Ausleiher = borrower;
+        lending->Status = LendingLent;
+        lending->Von = LendingDays(DTPVon->date());
+        lending->Bis = LendingDays(DTPBis->date());
+        SaveLending(lending);
+        medium->Ausleihe = lending;
+    }
+    if (TFrmVerleihVerw *window = FrmVerleihVerw())
+        window->FillList();
+}
+
+// ---- new borrower --------------------------------------------------------
+
+TDlgVerlVerwAusleiher::TDlgVerlVerwAusleiher(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgVerlVerwAusleiher"));
+    setWindowTitle(QStringLiteral("Neuen Ausleiher anlegen ..."));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *grid = new QGridLayout(this);
+    auto edit = [this](const char *name, int maxLength) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(maxLength);
+        return e;
+    };
+    EdtTitel = edit("EdtTitel", 10);
+    EdtVorname = edit("EdtVorname", 30);
+    EdtNachname = edit("EdtNachname", 30);
+    EdtStrasse = edit("EdtStrasse", 40);
+    EdtLand = edit("EdtLand", 3);
+    EdtPLZ = edit("EdtPLZ", 5);
+    EdtOrt = edit("EdtOrt", 40);
+    EdtTelPrivat = edit("EdtTelPrivat", 30);
+    EdtTelDienst = edit("EdtTelDienst", 30);
+    EdtEMail = edit("EdtEMail", 30);
+    int row = 0;
+    auto line = [&](const QString &caption, QWidget *field) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(field, row, 1, 1, 3);
+        ++row;
+    };
+    line(QStringLiteral("Titel:"), EdtTitel);
+    line(QStringLiteral("Vorname:"), EdtVorname);
+    line(QStringLiteral("Nachname:"), EdtNachname);
+    line(QStringLiteral("Straße:"), EdtStrasse);
+    grid->addWidget(new QLabel(QStringLiteral("Land-PLZ Ort:"), this), row, 0);
+    EdtLand->setMaximumWidth(40);
+    EdtPLZ->setMaximumWidth(60);
+    grid->addWidget(EdtLand, row, 1);
+    grid->addWidget(EdtPLZ, row, 2);
+    grid->addWidget(EdtOrt, row, 3);
+    ++row;
+    line(QStringLiteral("Tel (privat):"), EdtTelPrivat);
+    line(QStringLiteral("Tel (dienstl.):"), EdtTelDienst);
+    line(QStringLiteral("E-Mail:"), EdtEMail);
+    grid->setColumnStretch(3, 1);
+
+    BtnUebernehmen = new TImgButton(bkYes, this);
+    BtnUebernehmen->setObjectName(QStringLiteral("BtnUebernehmen"));
+    BtnUebernehmen->SetCaption(QStringLiteral("&Übernehmen"));
+    BtnUebernehmen->SetDefault(true);
+    BtnUebernehmen->SetModalResult(mrYes);
+    BtnUebernehmen->setEnabled(false);
+    BtnVerwerfen = new TImgButton(bkNo, this);
+    BtnVerwerfen->setObjectName(QStringLiteral("BtnVerwerfen"));
+    BtnVerwerfen->SetCaption(QStringLiteral("&Verwerfen"));
+    BtnVerwerfen->SetModalResult(mrNo);
+    BtnVerwerfen->SetCancel(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnUebernehmen);
+    buttons->addWidget(BtnVerwerfen);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, row, 0, 1, 4);
+    connect(EdtVorname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
+    connect(EdtNachname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
+    setMinimumWidth(380);
+}
+
+void TDlgVerlVerwAusleiher::updateAccept()
+{
+    BtnUebernehmen->setEnabled(
+        !EdtVorname->text().trimmed().isEmpty() && !EdtNachname->text().trimmed().isEmpty());
+}
+
+bool AskNewBorrower(TVerlPerson *&borrower)
+{
+    borrower = nullptr;
+    QWidget *owner = QApplication::activeModalWidget();
+    TDlgVerlVerwAusleiher dialog(owner ? owner : ApplicationMainForm());
+    CenterOnMainForm(&dialog);
+    if (dialog.exec() != mrYes)
+        return false;
+    TVerlPerson *person = NewBorrower();
+    person->Titel = dialog.EdtTitel->text();
+    person->Vorname = dialog.EdtVorname->text();
+    person->Nachname = dialog.EdtNachname->text();
+    person->Strasse = dialog.EdtStrasse->text();
+    person->Land = dialog.EdtLand->text();
+    person->PLZ = dialog.EdtPLZ->text();
+    person->Ort = dialog.EdtOrt->text();
+    person->TelPrivat = dialog.EdtTelPrivat->text();
+    person->TelDienst = dialog.EdtTelDienst->text();
+    person->EMail = dialog.EdtEMail->text();
+    try {
+        SaveBorrower(person);
+    } catch (...) {
+        if (BorrowersByNumber().IndexOf(person) < 0)
+            delete person;
+        throw;
+    }
+    if (TFrmVerleihVerw *window = FrmVerleihVerw())
+        window->FillBorrowerChoices(window->ShownBorrower);
+    borrower = person;
+    return true;
+}

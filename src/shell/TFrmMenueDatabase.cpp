@@ -1,0 +1,552 @@
+// The main window's database commands: new, search, open, switch, rename,
+// copy, move, pack and delete, and opening a database with its dialogs.
+#include "TFrmMenue.h"
+
+#include "CreateDatabase.h"
+#include "DatabaseFolderDialogs.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "ExtInputQuery.h"
+#include "FileRoutines.h"
+#include "MediaModel.h"
+#include "ProgramSettings.h"
+#include "ProgressIndicator.h"
+#include "ShellCommands.h"
+#include "StringHelpers.h"
+#include "TDlgPassword.h"
+#include "TExtDialog.h"
+#include "TFrmStatus.h"
+#include "TMyMemIniFile.h"
+#include "TMyTable.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+TDatabaseFolderDialog folderDialog;
+TDatabaseSearchDialog searchDialog;
+TDatabaseFileQuestion fileQuestion;
+bool commandsInstalled = false;
+
+// Shows the status popup while it lives; hidden on every way out.
+class StatusShown
+{
+public:
+    explicit StatusShown(const QString &text) { Show(text); }
+    ~StatusShown() { Hide(); }
+    StatusShown(const StatusShown &) = delete;
+    StatusShown &operator=(const StatusShown &) = delete;
+
+    void Show(const QString &text)
+    {
+        if (TFrmStatus *popup = FrmStatus())
+            popup->ShowStatus(text);
+    }
+    void Hide()
+    {
+        if (TFrmStatus *popup = FrmStatus())
+            popup->HideStatus();
+    }
+};
+
+TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
+    const QStringList &lines, TBtnSystemSet buttons = { mbOK })
+{
+    auto *dialog = new TExtDialog(owner);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->Title = title;
+    dialog->DialogType = type;
+    dialog->Info = lines;
+    dialog->SetBtnSystem(buttons);
+    return dialog;
+}
+
+// What creating a database shows: the status popup and the main window's
+// message boxes.
+class CreationWindows final : public TCreateDatabaseWindows
+{
+public:
+    void ShowStatus(const QString &text) override
+    {
+        if (TFrmStatus *popup = FrmStatus())
+            popup->ShowStatus(text);
+    }
+    void HideStatus() override
+    {
+        if (TFrmStatus *popup = FrmStatus())
+            popup->HideStatus();
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    int ShowMessage(const TWindowMessage &message) override
+    {
+        static const TMsgDlgType types[] = { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+        TExtDialog dialog(FrmMenue());
+        dialog.setObjectName(message.Name);
+        dialog.Title = message.Title;
+        dialog.DialogType = types[int(message.Type)];
+        dialog.Info = message.Info;
+        dialog.SetBtnSystem({ mbOK });
+        QVariantList values;
+        for (const QString &value : message.Args)
+            values.append(value);
+        return values.isEmpty() ? dialog.Execute() : dialog.ExecuteFmt(values);
+    }
+};
+
+CreationWindows creationWindows;
+
+// True when the folder holds a database: a settings file or a catalogue.
+bool FolderHoldsDatabase(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive;
+    for (const QString &name : dir.entryList(files)) {
+        if (name.endsWith(QLatin1String(".tx2db"), Qt::CaseInsensitive))
+            return true;
+    }
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (sub.compare(QLatin1String("DB"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QString &name : QDir(dir.filePath(sub)).entryList(files)) {
+            if (name.compare(QLatin1String("Katalog.DB"), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void RemoveFolderWhenEmpty(const QString &folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!path.isEmpty())
+        QDir().rmdir(path);
+}
+
+std::optional<QString> AskWithFileDialog(QWidget *owner, const QString &startFolder)
+{
+    QFileDialog dialog(owner, QStringLiteral("Datenbank öffnen ..."), startFolder,
+        QStringLiteral("Tramvex-Datenbank (*.tx2db)"));
+    dialog.setObjectName(QStringLiteral("ODDatenbank"));
+    dialog.setDefaultSuffix(QStringLiteral("tx2db"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setSizeGripEnabled(true);
+    dialog.setProperty("HelpContext", 412);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+// Whether a database is open now (not merely chosen).
+bool DatabaseIsOpen()
+{
+    return DatabaseIni && !DatabaseOpenFailed();
+}
+
+void installCommand(const char *name, bool available, void (TFrmMenue::*command)())
+{
+    const QString action = QString::fromLatin1(name);
+    if (available)
+        SetCommand(action, [command] {
+            if (TFrmMenue *form = FrmMenue())
+                (form->*command)();
+        });
+    else
+        SetCommand(action, {});
+    if (TFrmMenue *form = FrmMenue()) {
+        static const QSet<QString> always
+            = { QStringLiteral("AcDBNeue"), QStringLiteral("AcDBSuchen"), QStringLiteral("AcDBOeffnen") };
+        // Before the start-up the actions stand as the form was designed;
+        // afterwards the database ones follow the open database.
+        const bool designed = form->StartState() == TFrmMenue::TStartState::Creating;
+        if (QAction *item = form->Action(action))
+            item->setEnabled(available && (designed || always.contains(action) || DatabaseIsOpen()));
+    }
+}
+
+void refreshCommands()
+{
+    if (!commandsInstalled)
+        return;
+    const bool folders = static_cast<bool>(folderDialog);
+    installCommand("AcDBNeue", folders, &TFrmMenue::AcDBNeueExecute);
+    installCommand("AcDBSuchen", static_cast<bool>(searchDialog), &TFrmMenue::AcDBSuchenExecute);
+    installCommand("AcDBOeffnen", true, &TFrmMenue::AcDBOeffnenExecute);
+    installCommand("AcDBUmbenennen", true, &TFrmMenue::AcDBUmbenennenExecute);
+    installCommand("AcDBKopieren", folders, &TFrmMenue::AcDBKopierenExecute);
+    installCommand("AcDBVerschieben", folders, &TFrmMenue::AcDBVerschiebenExecute);
+    installCommand("AcDBKomprimieren", true, &TFrmMenue::AcDBKomprimierenExecute);
+    installCommand("AcDBLoeschen", true, &TFrmMenue::AcDBLoeschenExecute);
+}
+
+} // namespace
+
+void SetDatabaseFolderDialog(TDatabaseFolderDialog dialog)
+{
+    folderDialog = std::move(dialog);
+    refreshCommands();
+}
+
+bool DatabaseFolderDialogInstalled()
+{
+    return static_cast<bool>(folderDialog);
+}
+
+bool RunDatabaseFolderDialog(
+    QWidget *owner, TDatabaseFolderMode mode, QString &folder, QString &name, bool &create)
+{
+    return folderDialog ? folderDialog(owner, mode, folder, name, create) : false;
+}
+
+void SetDatabaseSearchDialog(TDatabaseSearchDialog dialog)
+{
+    searchDialog = std::move(dialog);
+    refreshCommands();
+}
+
+bool DatabaseSearchDialogInstalled()
+{
+    return static_cast<bool>(searchDialog);
+}
+
+bool RunDatabaseSearchDialog(QWidget *owner, QString &name, QString &folder)
+{
+    return searchDialog ? searchDialog(owner, name, folder) : false;
+}
+
+void SetDatabaseFileQuestion(TDatabaseFileQuestion question)
+{
+    fileQuestion = std::move(question);
+}
+
+std::optional<QString> AskDatabaseFile(QWidget *owner, const QString &startFolder)
+{
+    return fileQuestion ? fileQuestion(owner, startFolder) : AskWithFileDialog(owner, startFolder);
+}
+
+void InstallDatabaseCommands()
+{
+    commandsInstalled = true;
+    SetCreateDatabaseWindows(&creationWindows);
+    SetOpenDatabaseHandler([](const QString &folder, const QString &name) {
+        if (TFrmMenue *form = FrmMenue())
+            form->OpenDatabase(folder, name);
+    });
+    refreshCommands();
+}
+
+void ClearDatabaseFolderDialogs()
+{
+    commandsInstalled = false;
+    folderDialog = nullptr;
+    searchDialog = nullptr;
+    fileQuestion = nullptr;
+    SetCreateDatabaseWindows(nullptr);
+}
+
+void TFrmMenue::createDatabaseDialogs()
+{
+    MsgNameError = makeDialog(this, "MsgNameError", QStringLiteral("Fehler!"), mtWarning,
+        { QStringLiteral("Der Datenbank-Name darf nicht leer sein und muss"),
+            QStringLiteral("mindestens 5 Zeichen haben.") });
+    MsgNameInvalid = makeDialog(this, "MsgNameInvalid", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Im Datenbank-Namen ist das Zeichen \"%s\" nicht erlaubt!") });
+    MsgDBNameExists = makeDialog(this, "MsgDBNameExists", QStringLiteral("Warnung!"), mtWarning,
+        { QStringLiteral("Eine Datenbank mit dem Namen \"%s\""),
+            QStringLiteral("ist dem Programm bereits bekannt."), QString(),
+            QStringLiteral("Die Datenbank-Namen müssen eindeutig sein!"), QString(),
+            QStringLiteral("Geben Sie bitte einen anderen Datenbank-Namen an.") });
+    DlgChangeMedOpts = makeDialog(this, "DlgChangeMedOpts", QStringLiteral("Hinweis ..."), mtInformation,
+        { QStringLiteral("Beim Laden der Medien wurde entdeckt, dass bei den"),
+            QStringLiteral("aktuellen Einstellungen ggf. nicht alle Medien-Nummer"),
+            QStringLiteral("korrekt dargestellt werden können."), QString(),
+            QStringLiteral("Sollen die Einstellungen entsprechend angepasst werden?"), QString(),
+            QStringLiteral("(Unter \"Extras/Optionen\" auf der Registerkarte \"Medien-Nummer\" können"),
+            QStringLiteral("die Einstellungen jeder Zeit überprüft oder geändert werden.) ") },
+        { mbYes, mbNo });
+    DlgDBLoeschen = makeDialog(this, "DlgDBLoeschen", QStringLiteral("Datenbank löschen?"), mtConfirmation,
+        { QStringLiteral("Wollen Sie die aktuelle Datenbank (\"%s\")"),
+            QStringLiteral("im Verzeichnis \"%s\" wirklich komplett löschen?"), QString(),
+            QStringLiteral("Dieser Vorgang lässt sich nicht mehr rückgängig machen,"),
+            QStringLiteral("alle Ihre Daten sind unwiederbringlich verloren!") },
+        { mbYes, mbNo });
+    DlgDBLoeschen->SetBtnDefault(2);
+    DlgDBLoeschen->HelpContext = 423;
+    // Copying or moving onto a folder that holds a database would replace
+    // its files (a rename on Linux replaces its target without asking).
+    MsgDBTargetExists = makeDialog(this, "MsgDBTargetExists", QStringLiteral("Warnung!"), mtWarning,
+        { QStringLiteral("In dem Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("befindet sich bereits eine Datenbank!"), QString(),
+            QStringLiteral("Die Datenbank \"%s\" wurde daher nicht %s."), QString(),
+            QStringLiteral("Bitte wählen Sie ein anderes Verzeichnis aus.") });
+}
+
+void TFrmMenue::OpenDatabase(const QString &folder, const QString &name)
+{
+    // Opening over an open database would leave its tables registered.
+    if (DatabaseIni)
+        CloseDatabase(false);
+    SetCurrentDatabase(WithTrailingSlash(folder), name);
+    StatusShown status(QStringLiteral("Datenbank \"") + name + QStringLiteral("\" wird geöffnet ..."));
+    OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
+    OpenResult = OpenDatabaseFiles(CurrentDBTablesFolder);
+    status.Hide();
+    if (OpenResult == OpenResultOK) {
+        if (!AskDatabasePassword(this)) {
+            CloseDatabase(false);
+        } else {
+            RememberDatabase(CurrentDBName, CurrentDBFolder);
+            UpdateStatus(true);
+            CheckMediumNumberFormat();
+            EnableDatabaseActions();
+            ShowCurrentView();
+            FillSwitchDatabaseMenu();
+            CheckAutomaticBackup(this, { 1, 3 });
+        }
+    }
+    ReportOpenResult();
+}
+
+bool TFrmMenue::CheckDatabaseName(const QString &name)
+{
+    if (name.size() <= 4) {
+        MsgNameError->Execute();
+        return false;
+    }
+    QChar invalid;
+    if (FindInvalidFileNameChar(name, invalid)) {
+        MsgNameInvalid->ExecuteFmt({ QString(invalid) });
+        return false;
+    }
+    if (IsKnownDatabase(name)) {
+        MsgDBNameExists->ExecuteFmt({ name });
+        return false;
+    }
+    return true;
+}
+
+void TFrmMenue::CheckMediumNumberFormat()
+{
+    const int needed = MediumDigitsRequired();
+    const bool digitsShort = DatabaseSettings.Digits < needed;
+    const bool prefixes = MediumPrefixesExist();
+    if (!(prefixes && !DatabaseSettings.Prefix) && !digitsShort)
+        return;
+    if (DlgChangeMedOpts->Execute() != mrYes)
+        return;
+    if (digitsShort)
+        DatabaseSettings.Digits = needed;
+    if (prefixes) {
+        DatabaseSettings.Prefix = true;
+        DatabaseSettings.PrefixNotUnique = false;
+    }
+    const bool unique = DatabaseSettings.NumbersUniqueOverPrefixes;
+    DatabaseSettings.UpdateDerived();
+    SaveMediumNumberFormat();
+    if (unique != DatabaseSettings.NumbersUniqueOverPrefixes)
+        MediaInNumberOrder().Resort();
+}
+
+void TFrmMenue::AcDBNeueExecute()
+{
+    QString folder;
+    QString name;
+    bool create = true;
+    TDatabaseFolderMode mode = dfmNewDatabase;
+    if (CurrentDBFolder.isEmpty()) {
+        mode = dfmFirstStart;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = WithTrailingSlash(documents) + QStringLiteral("Tramvex2-Daten/");
+        name = QStringLiteral("Standard");
+    }
+    if (!RunDatabaseFolderDialog(this, mode, folder, name, create))
+        return;
+    folder = WithTrailingSlash(folder);
+    CloseDatabase(false);
+    if (create) {
+        QDir().mkpath(folder + QStringLiteral("DB"));
+        QDir().mkpath(folder + QStringLiteral("Bilder/"));
+        CreateDatabaseTables(folder + QStringLiteral("DB"));
+        // The new database starts with the medium-number options in use now.
+        std::unique_ptr<TMyMemIniFile> open = std::move(DatabaseIni);
+        DatabaseIni = std::make_unique<TMyMemIniFile>(folder + name + QStringLiteral(".tx2db"));
+        SaveMediumNumberFormat();
+        try {
+            DatabaseIni->UpdateFile();
+        } catch (...) {
+            DatabaseIni = std::move(open);
+            throw;
+        }
+        DatabaseIni = std::move(open);
+    }
+    OpenDatabase(folder, name);
+}
+
+void TFrmMenue::AcDBSuchenExecute()
+{
+    QString name;
+    QString folder;
+    if (!RunDatabaseSearchDialog(this, name, folder))
+        return;
+    CloseDatabase(false);
+    OpenDatabase(folder, name);
+    // A database that did not open shows no view.
+    if (DatabaseIsOpen()) {
+        UpdateStatus(false);
+        ShowCurrentView();
+    }
+}
+
+void TFrmMenue::AcDBOeffnenExecute()
+{
+    const std::optional<QString> file = AskDatabaseFile(this, CurrentDBFolder);
+    if (!file)
+        return;
+    const QFileInfo info(*file);
+    CloseDatabase(false);
+    OpenDatabase(info.absolutePath() + QLatin1Char('/'), ExtractFileBaseName(*file));
+}
+
+void TFrmMenue::AcDBUmbenennenExecute()
+{
+    QString newName;
+    if (!ExtInputQuery(QStringLiteral("Neuen Datenbank-Namen festlegen ..."),
+            QStringLiteral("Geben Sie für die aktuelle Datenbank einen neuen Namen ein:"), newName))
+        return;
+    if (newName == CurrentDBName || !CheckDatabaseName(newName))
+        return;
+    const QString oldName = CurrentDBName;
+    const QString oldFile = DatabaseIniFileName(oldName);
+    const QString newFile = DatabaseIniFileName(newName);
+    if (DatabaseIni) {
+        DatabaseIni->UpdateFile();
+        DatabaseIni.reset();
+    }
+    // QFile::rename never replaces a file: a settings file of that name
+    // that belongs to no known database stays as it is, and so does ours.
+    if (!QFile::rename(oldFile, newFile)) {
+        DatabaseIni = std::make_unique<TMyMemIniFile>(oldFile);
+        return;
+    }
+    ForgetDatabase(oldName);
+    SetCurrentDatabase(CurrentDBFolder, newName);
+    DatabaseIni = std::make_unique<TMyMemIniFile>(newFile);
+    RememberDatabase(newName, CurrentDBFolder);
+    setStatusPanel(5, newName);
+    FillSwitchDatabaseMenu();
+}
+
+bool TFrmMenue::copyOrMoveTargetFree(const QString &target, const QString &name, bool move)
+{
+    if (!FolderHoldsDatabase(target))
+        return true;
+    MsgDBTargetExists->ExecuteFmt(
+        { target, name, move ? QStringLiteral("verschoben") : QStringLiteral("kopiert") });
+    return false;
+}
+
+void TFrmMenue::AcDBKopierenExecute()
+{
+    QString folder;
+    QString name;
+    bool create = true;
+    if (!RunDatabaseFolderDialog(this, dfmCopy, folder, name, create))
+        return;
+    const QString target = WithTrailingSlash(folder);
+    if (!copyOrMoveTargetFree(target, name, false))
+        return;
+    QDir().mkpath(target + QStringLiteral("DB"));
+    QDir().mkpath(target + QStringLiteral("Bilder/"));
+    const QString settingsFile = DatabaseIniFileName(CurrentDBName);
+    {
+        StatusShown status(QStringLiteral("Bilder-Dateien werden kopiert ..."));
+        (void)CopyPictureFiles(target);
+        CloseDatabase(false);
+        ProgressLine->Finish();
+        status.Show(QStringLiteral("Datenbank-Tabellen werden kopiert ..."));
+        (void)CopyDatabaseFiles(target);
+        const QString targetFile = target + name + QStringLiteral(".tx2db");
+        QFile::remove(targetFile);
+        QFile::copy(settingsFile, targetFile);
+    }
+    ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);
+    OpenDatabase(target, name);
+}
+
+void TFrmMenue::AcDBVerschiebenExecute()
+{
+    QString folder;
+    QString name = CurrentDBName;
+    bool create = true;
+    if (!RunDatabaseFolderDialog(this, dfmMove, folder, name, create))
+        return;
+    // A moved database keeps its name, whatever the dialog gave back.
+    name = CurrentDBName;
+    const QString target = WithTrailingSlash(folder);
+    if (!copyOrMoveTargetFree(target, name, true))
+        return;
+    const QString oldFolder = CurrentDBFolder;
+    const QString oldTables = CurrentDBTablesFolder;
+    const QString oldPictures = CurrentDBPicturesFolder;
+    const QString settingsFile = DatabaseIniFileName(name);
+    QDir().mkpath(target + QStringLiteral("DB"));
+    QDir().mkpath(target + QStringLiteral("Bilder/"));
+    {
+        StatusShown status(QStringLiteral("Bilder-Dateien werden verschoben ..."));
+        (void)MovePictureFiles(target);
+        CloseDatabase(false);
+        ProgressLine->Finish();
+        status.Show(QStringLiteral("Datenbank-Tabellen werden verschoben ..."));
+        (void)MoveDatabaseFiles(target);
+        QFile::rename(settingsFile, target + name + QStringLiteral(".tx2db"));
+        RemoveFolderWhenEmpty(oldTables);
+        RemoveFolderWhenEmpty(oldPictures);
+        RemoveFolderWhenEmpty(oldFolder);
+    }
+    ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);
+    OpenDatabase(target, name);
+}
+
+void TFrmMenue::AcDBKomprimierenExecute()
+{
+    StatusShown status(QStringLiteral("Datenbank wird komprimiert ..."));
+    PackAllTables();
+}
+
+void TFrmMenue::AcDBLoeschenExecute()
+{
+    const QString name = CurrentDBName;
+    const QString folder = CurrentDBFolder;
+    if (DlgDBLoeschen->ExecuteFmt({ name, folder }) != mrYes)
+        return;
+    const QString tables = CurrentDBTablesFolder;
+    const QString pictures = CurrentDBPicturesFolder;
+    StatusShown status(QStringLiteral("Löschen der kompletten Datenbank ..."));
+    const QString settingsFile = DatabaseIniFileName(name);
+    CloseDatabase(false);
+    ForgetDatabase(name);
+    QFile::remove(settingsFile);
+    (void)DeleteDatabaseFiles();
+    RemoveFolderWhenEmpty(tables);
+    RemoveFolderWhenEmpty(pictures);
+    RemoveFolderWhenEmpty(folder);
+    if (ProgramIni) {
+        try {
+            ProgramIni->UpdateFile();
+        } catch (...) {
+            // Written again at the end.
+        }
+    }
+    // The known list moved up: the submenu's entries must follow it.
+    FillSwitchDatabaseMenu();
+}

@@ -1,0 +1,188 @@
+#include "BackupFixture.h"
+#include "ImageButtonKinds.h"
+#include "InstallExchangeBackup.h"
+#include "TDirTreeView.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+namespace {
+
+// Where the renders go when TVX_RENDER_DIR is set (for looking at them).
+void render(QWidget &w, const QString &name)
+{
+    w.show();
+    QApplication::processEvents();
+    const QImage image = w.grab().toImage();
+    EXPECT_GT(image.width(), 200);
+    if (qEnvironmentVariableIsSet("TVX_RENDER_DIR"))
+        image.save(qEnvironmentVariable("TVX_RENDER_DIR") + "/" + name + ".png");
+}
+
+} // namespace
+
+TEST_F(BackupTest, ThePagesShowTheirCaptionsAndRender)
+{
+    {
+        auto d = dialog();
+        d->Prepare(1);
+        EXPECT_EQ(d->windowTitle(), "Daten sichern ...");
+        EXPECT_EQ(d->PageControl->currentWidget(), d->TSBackup);
+        EXPECT_EQ(d->TxtZiel->text(), "???");
+        EXPECT_FALSE(d->BtnBackupStart->isEnabled());
+        EXPECT_FALSE(d->GBBackupOpts->isVisibleTo(d.get()));
+        EXPECT_EQ(d->property("HelpContext").toInt(), 329);
+        render(*d, "backup");
+    }
+    {
+        ProgramIni->WriteString("Backups-Filme", temp.file("a.tx2bk"), "045990,25000000");
+        QFile(temp.file("a.tx2bk")).open(QIODevice::WriteOnly);
+        auto d = dialog();
+        d->Prepare(2);
+        EXPECT_EQ(d->windowTitle(), "Daten wiederherstellen ...");
+        EXPECT_EQ(d->LVDateien->headerItem()->text(3), "Ort");
+        EXPECT_GE(d->LVDateien->columnWidth(0), 70);
+        EXPECT_FALSE(d->CBBilder->isVisibleTo(d.get()));
+        EXPECT_EQ(d->property("HelpContext").toInt(), 330);
+        render(*d, "restore");
+    }
+    {
+        AutoBackupSettings.Moment = 3;
+        AutoBackupSettings.Folder = temp.path();
+        AutoBackupSettings.NewRecordings = 7;
+        AutoBackupSettings.LastBackup = 45999.75;
+        auto d = dialog();
+        d->Prepare(0);
+        EXPECT_EQ(d->windowTitle(), "Einstellungen für die automatiche Datensicherung:");
+        EXPECT_TRUE(d->ZeitpunktItems[3]->isChecked());
+        EXPECT_EQ(d->NbOptionen->currentIndex(), 1);
+        EXPECT_EQ(d->NbOptionen->property("HelpContext").toInt(), 549);
+        EXPECT_FALSE(d->NUDIntervall->isEnabled());
+        EXPECT_EQ(d->TxtNeueAufnahmen->text(), "7");
+        EXPECT_EQ(d->TxtLetzteSicherung->text(), "08.12.2025 18:00");
+        render(*d, "autobackup");
+        d->ZeitpunktItems[0]->click();
+        EXPECT_FALSE(d->NUDGenerationen->isEnabled());
+    }
+    TFrmDBKopieren progress;
+    progress.HideDelayMs = 0;
+    progress.ShowBackup(temp.file("Filme.tx2bk"));
+    progress.LbQuelle->setText("DB/Katalog.DB");
+    progress.ProgressBar1->setValue(40);
+    EXPECT_EQ(progress.windowTitle(), "Sichern der Daten ...");
+    render(progress, "progress");
+    progress.HideWindow();
+}
+
+TEST_F(BackupTest, KnownBackupsNewestFirstAndSameDayInReverseOrder)
+{
+    const QString a = temp.file("a.tx2bk"), b = temp.file("b.tx2bk"), c = temp.file("c.tx2bk");
+    for (const QString &f : { a, b, c })
+        QFile(f).open(QIODevice::WriteOnly);
+    ProgramIni->WriteString("Backups-Filme", a, "045990,25000000");
+    ProgramIni->WriteString("Backups-Filme", b, "145990,40000000"); // the same day
+    ProgramIni->WriteString("Backups-Filme", c, "046000,00000000");
+    ProgramIni->WriteString("Backups-Filme", temp.file("weg.tx2bk"), "046001,00000000");
+    auto d = dialog();
+    d->Prepare(2);
+    ASSERT_EQ(d->LVDateien->topLevelItemCount(), 3);
+    QStringList rows;
+    for (int i = 0; i < 3; ++i) {
+        const QTreeWidgetItem *item = d->LVDateien->topLevelItem(i);
+        rows << item->text(0) + " " + item->text(1) + " " + item->text(2);
+    }
+    EXPECT_EQ(rows, QStringList({ "09.12.2025 manuell c", "29.11.2025 autom. b", "29.11.2025 manuell a" }));
+    EXPECT_FALSE(d->BtnRestoreStart->isEnabled());
+    d->LVDateien->setCurrentItem(d->LVDateien->topLevelItem(0));
+    EXPECT_TRUE(d->BtnRestoreStart->isEnabled());
+    d->RB_Teilweise->setChecked(true);
+    d->CBDatenbank->setChecked(false);
+    EXPECT_FALSE(d->BtnRestoreStart->isEnabled());
+    d->CBOptsDatabase->setChecked(true);
+    EXPECT_TRUE(d->BtnRestoreStart->isEnabled());
+}
+
+TEST_F(BackupTest, TheBackupPageAsksBeforeReplacingAndBeforeClosingWithAPendingTarget)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    QFile(target).open(QIODevice::WriteOnly);
+    SetBackupFileQuestion([&](QWidget *, const TBackupFileQuestion &q) {
+        EXPECT_EQ(q.name, "DlgZieldatei");
+        EXPECT_EQ(q.title, "Datei für die Datensicherung angeben ...");
+        EXPECT_EQ(q.acceptCaption, "&Festlegen");
+        return temp.file("Filme");
+    });
+    auto d = dialog();
+    d->Prepare(1);
+    d->ChooseTarget();
+    EXPECT_EQ(d->TxtZiel->text(), target);
+    EXPECT_TRUE(d->BtnBackupStart->isEnabled());
+    DialogAnswers answers;
+    answers.Answer(mrNo); // DlgNoBackup: close without the backup
+    d->CloseRequested();
+    EXPECT_EQ(answers.Last().name, "DlgNoBackup");
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+
+    auto e = dialog();
+    e->Prepare(1);
+    e->ChooseTarget();
+    answers.Answer(mrYes).Answer(mrYes).Answer(mrOk); // run it; replace the file; success
+    e->CloseRequested();
+    ASSERT_EQ(answers.Asked().size(), 4);
+    EXPECT_EQ(answers.Asked()[2].name, "DlgErsetzen");
+    EXPECT_TRUE(answers.Asked()[2].text.contains("\n\"" + target + "\"\nausgewählt."));
+    EXPECT_EQ(answers.Asked()[2].defaultButton, 2);
+    EXPECT_EQ(answers.Last().text, "Die Sicherung der Datenbank \nwurde erfolgreich beendet!");
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    TYsflCompress archive;
+    archive.SetCompressedFile(target);
+    EXPECT_EQ(archive.FileCount(), 4);
+}
+
+TEST_F(BackupTest, TheSettingsPageSavesAndAsksForAFolder)
+{
+    AutoBackupSettings.Folder.clear();
+    auto d = dialog();
+    d->Prepare(0);
+    d->ZeitpunktItems[2]->click();
+    EXPECT_TRUE(d->NUDIntervall->isEnabled());
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    d->SaveAutoSettingsAndClose();
+    EXPECT_EQ(answers.Last().name, "DlgAutoPath");
+    EXPECT_EQ(answers.Last().text, "Es muss noch ein Ziel-Verzeichnis angegeben werden!");
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    d->Verzeichnis->SetDirectory(temp.path() + "/");
+    QApplication::processEvents();
+    if (d->Verzeichnis->Directory().isEmpty())
+        GTEST_SKIP() << "the folder tree cannot reach the temporary folder here";
+    d->NUDGenerationen->setValue(5);
+    d->SaveAutoSettingsAndClose();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Auto-Sicherung", "Aktiviert", 0), 2);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Auto-Sicherung", "Generationen", 0), 5);
+    TMyMemIniFile onDisk(settingsFile());
+    EXPECT_EQ(onDisk.ReadInteger("Auto-Sicherung", "Generationen", 0), 5);
+    EXPECT_FALSE(onDisk.ValueExists("Auto-Sicherung", "Datum"));
+}
+
+TEST_F(BackupTest, InstallPutsTheCommandsAndTheCheckInPlace)
+{
+    InstallExchangeBackup();
+    for (const char *name : { "AcDBBackup", "AcDBRestore", "AcDBAutoBackup" })
+        EXPECT_TRUE(CommandInstalled(QString::fromLatin1(name))) << name;
+    AutoBackupSettings.Moment = 1;
+    AutoBackupSettings.LastBackup = 0;
+    DialogAnswers answers;
+    answers.Answer(2);
+    CheckAutomaticBackup(nullptr, { 1, 3 });
+    EXPECT_EQ(answers.Last().name, "DlgAutoSave");
+    // The restore command runs the dialog on its restore page.
+    TDlgBackup::SetDialogObserver([](TDlgBackup &d) {
+        EXPECT_EQ(d.PageControl->currentWidget(), d.TSRestore);
+        QTimer::singleShot(0, &d, [&d] { d.reject(); });
+    });
+    Command("AcDBRestore")();
+}

@@ -1,0 +1,198 @@
+// The index check and repair over a real catalogue whose indexes were
+// dropped or damaged behind the engine's back.
+#include "TFrmDBIdxCheck.h"
+
+#include "Database.h"
+#include "DatabaseSession.h"
+#include "ExchangeMaintenance.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "SampleCatalogue.h"
+#include "Session.h"
+#include "ShellCommands.h"
+#include "TImgButton.h"
+#include "TablePassword.h"
+
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTextEdit>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void sqliteRun(const QString &catalogue, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(catalogue).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class IndexCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitBasics(QStringList());
+        folder = temp.file("Filme") + "/";
+        MakeSampleCatalogue(folder, "Filme", 5, 3);
+        SetCurrentDatabase(folder, "Filme");
+        catalogue = folder + "DB/Katalog.DB";
+        engine::Session::instance().addPassword(CatalogueTablePassword());
+        ResetIndexCheckCounts();
+    }
+    void TearDown() override
+    {
+        TFrmDBIdxCheck::SetModalRunner({});
+        CloseDatabaseFiles();
+        engine::Session::instance().removeAllPasswords();
+        SetCurrentDatabase(QString(), QString());
+        ClearShellCommands();
+    }
+    std::shared_ptr<engine::Database> database() { return engine::Database::open(folder + "DB"); }
+    QStringList tables() { return database()->tableNames(); }
+    static int count(const QStringList &lines, const QString &line) { return int(lines.count(line)); }
+
+    testsupport::TempFolder temp;
+    QString folder;
+    QString catalogue;
+};
+
+} // namespace
+
+TEST_F(IndexCheckTest, TheExpectedListTakesTheGroupTablesThatExist)
+{
+    const QList<TExpectedIndex> none = ExpectedIndexes({ "TVX2-Medien", "TVX2-Musik" });
+    for (const TExpectedIndex &e : none)
+        EXPECT_FALSE(e.Table.startsWith("TVX2-Stw_") && e.Table != "TVX2-Stw_Infos") << e.Table.toStdString();
+    EXPECT_EQ(none.first(), (TExpectedIndex { "TVX2-Artikel", "Primary", "LfdNr" }));
+    EXPECT_TRUE(none.contains(TExpectedIndex { "TVX2-Musik", "IdxAufnTime", "AufnNr;TimeCode" }));
+
+    const QList<TExpectedIndex> with
+        = ExpectedIndexes({ "TVX2-Stw_P3", "tvx2-stw_l3", "TVX2-Pers_L1", "TVX2-Pers_P1" });
+    const QList<TExpectedIndex> groups = with.mid(none.size());
+    EXPECT_EQ(groups,
+        (QList<TExpectedIndex> { { "TVX2-Pers_L1", "Primary", "AufnNr;Szene;Fkt;Position" },
+            { "TVX2-Pers_L1", "IdxIDFkt", "ID;Fkt" }, { "TVX2-Pers_P1", "Primary", "LfdNr" },
+            { "TVX2-Pers_P1", "IdxName", "Nachname;Vorname" },
+            { "tvx2-stw_l3", "Primary", "AufnNr;Szene;Position" },
+            { "tvx2-stw_l3", "IdxIDPos", "ID;Position" }, { "TVX2-Stw_P3", "Primary", "LfdNr" },
+            { "TVX2-Stw_P3", "IdxText", "Text" } }));
+}
+
+TEST_F(IndexCheckTest, AHealthyDatabaseIsOKIndexByIndex)
+{
+    TFrmDBIdxCheck window;
+    window.CheckAll();
+    const QStringList lines = window.LogLines();
+    const QList<TExpectedIndex> expected = ExpectedIndexes(tables());
+    int ok = 0;
+    for (const QString &line : lines)
+        ok += line.endsWith("ist vermutlich OK!");
+    EXPECT_EQ(ok, expected.size());
+    EXPECT_EQ(count(lines, "Tabelle \"TVX2-Szenen\", Index \"IdxAufnTime\" ist vermutlich OK!"), 1);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+        (QStringList { "Es wurden keine Fehler entdeckt.", "Überprüfung beendet!" }));
+    EXPECT_TRUE(IndexCheckCounts().Ran);
+    EXPECT_EQ(IndexCheckCounts().Found, 0);
+    const QString html = window.Protokoll->toHtml();
+    EXPECT_TRUE(html.contains("color:#008000")) << "the OK lines are green";
+    EXPECT_TRUE(html.contains("color:#0000ff")) << "the last line is blue";
+    EXPECT_TRUE(html.contains("font-style:italic"));
+}
+
+TEST_F(IndexCheckTest, DroppedIndexesAreReportedAndEachIsBuiltAgain)
+{
+    sqliteRun(catalogue, "DROP INDEX \"TVX2-Medien.PX\"; DROP INDEX \"TVX2-Szenen.IdxAufnTime\"");
+    ASSERT_FALSE(database()->hasIndex("TVX2-Medien", QString()));
+    bool result = false;
+    QStringList lines;
+    TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+        window.BtnExecute->click();
+        EXPECT_TRUE(window.BtnClose->isEnabled());
+        lines = window.LogLines();
+        return int(mrCancel);
+    });
+    result = RunIndexCheck(nullptr);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(lines[1], "Datenbank-Name: Filme");
+    EXPECT_EQ(lines[2], "Datenbank-Verzeichnis: " + folder + "DB");
+    const qsizetype missing = lines.indexOf("Tabelle \"TVX2-Medien\", PrimaryIndex fehlt!");
+    ASSERT_GE(missing, 0);
+    EXPECT_EQ(lines.mid(missing + 1, 4),
+        (QStringList { "---", "Tabelle \"TVX2-Medien\", Index \"Primary\" ist vermutlich OK!",
+            "Index \"Primary\" wiederhergestellt!", "===================" }));
+    const qsizetype damaged = lines.indexOf("Tabelle \"TVX2-Szenen\", Index \"IdxAufnTime\" ist beschädigt!");
+    ASSERT_GE(damaged, 0);
+    EXPECT_TRUE(lines[damaged + 1].startsWith("Grund: Index \"IdxAufnTime\""))
+        << lines[damaged + 1].toStdString();
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+        (QStringList { "Es wurden 2 Fehler entdeckt!", "Davon wurden 2 Fehler automatisch korrigiert!",
+            "Überprüfung beendet!" }));
+    EXPECT_TRUE(database()->hasIndex("TVX2-Medien", QString()));
+    EXPECT_TRUE(database()->hasIndex("TVX2-Szenen", "IdxAufnTime"));
+    // The database opens again.
+    EXPECT_EQ(engine::Database::open(folder + "DB")->hasTable("TVX2-Medien"), true);
+}
+
+TEST_F(IndexCheckTest, ADamagedIndexIsFoundByTheIntegrityCheckAndRebuilt)
+{
+    sqliteRun(catalogue,
+        "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE INDEX \"TVX2-Medien.PX\" ON "
+        "\"TVX2-Medien\" (\"Standort\")' WHERE name = 'TVX2-Medien.PX'");
+    TFrmDBIdxCheck window;
+    ASSERT_FALSE(window.CheckIndex("TVX2-Medien", "Primary"));
+    const QStringList lines = window.LogLines();
+    EXPECT_EQ(lines[lines.size() - 3], "Tabelle \"TVX2-Medien\", Index \"Primary\" ist beschädigt!");
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("Grund: Der Index stimmt nicht mit der Tabelle überein"))
+        << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(window.RepairIndex("TVX2-Medien", "Primary", "LfdNr"));
+    EXPECT_EQ(window.LogLines().mid(window.LogLines().size() - 2),
+        (QStringList { "Index \"Primary\" wiederhergestellt!", "===================" }));
+    EXPECT_TRUE(window.CheckIndex("TVX2-Medien", "Primary"));
+}
+
+TEST_F(IndexCheckTest, AFailingRepairIsReportedAndLeavesTheOtherIndexesAlone)
+{
+    // Two links with one key: the unique primary index cannot come back.
+    sqliteRun(catalogue,
+        "DROP INDEX \"TVX2-Pers_L0001.PX\"; INSERT INTO \"TVX2-Pers_L0001\" (\"AufnNr\", \"Szene\", \"Fkt\", "
+        "\"Position\", \"ID\") VALUES (900, 0, 1, 1, 5), (900, 0, 1, 1, 6)");
+    bool result = true;
+    QStringList lines;
+    TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+        window.BtnExecute->click();
+        lines = window.LogLines();
+        return int(mrCancel);
+    });
+    result = RunIndexCheck(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(count(lines, "Index \"Primary\" konnte NICHT wiederhergestellt werden!"), 1);
+    EXPECT_FALSE(lines.filter("Doppelter").isEmpty()) << "the reason is logged";
+    // Without its primary index the table's other index cannot open either.
+    EXPECT_EQ(count(lines, "Index \"IdxIDFkt\" konnte NICHT wiederhergestellt werden!"), 1);
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+        (QStringList { "Es wurden 2 Fehler entdeckt!", "Davon wurden 0 Fehler automatisch korrigiert!",
+            "Überprüfung beendet!" }));
+    EXPECT_TRUE(database()->hasIndex("TVX2-Pers_L0001", "IdxIDFkt")) << "the other index stays";
+    EXPECT_TRUE(database()->hasIndex("TVX2-Pers_L0002", QString())) << "and so do the other tables' indexes";
+    EXPECT_FALSE(database()->hasIndex("TVX2-Pers_L0001", QString()));
+}
+
+TEST_F(IndexCheckTest, AWindowClosedWithoutACheckRepairedNothing)
+{
+    TFrmDBIdxCheck::SetModalRunner([](TFrmDBIdxCheck &) { return int(mrCancel); });
+    EXPECT_FALSE(RunIndexCheck(nullptr));
+    InstallExchangeMaintenance();
+    EXPECT_FALSE(RunIndexCheck()) << "through the main window's seam";
+    TFrmDBIdxCheck::SetModalRunner([](TFrmDBIdxCheck &window) {
+        window.BtnExecute->click();
+        return int(mrCancel);
+    });
+    EXPECT_TRUE(RunIndexCheck()) << "a check that found nothing";
+}

@@ -1,0 +1,104 @@
+#include "XmlTestFixture.h"
+
+#include <QDir>
+
+namespace {
+
+QString Golden(const char *name)
+{
+    return QStringLiteral(TVX_XML_DATA "/") + QLatin1String(name);
+}
+
+// Compares a written file with its golden file byte for byte;
+// TVX_WRITE_GOLDEN=1 writes the golden file instead.
+void ExpectGolden(const QString &written, const char *name)
+{
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (qEnvironmentVariableIsSet("TVX_WRITE_GOLDEN")) {
+        QFile golden(Golden(name));
+        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        golden.write(bytes);
+        return;
+    }
+    QFile golden(Golden(name));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name;
+    const QByteArray expected = golden.readAll();
+    EXPECT_EQ(bytes, expected) << "differs from " << name << "; written: " << written.toStdString();
+}
+
+TMediumInfo *Medium(const char *prefix, int number)
+{
+    return MediumByNumber(QLatin1String(prefix), number);
+}
+
+class XMLExportTest : public XmlTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpenNewDatabase(QStringLiteral("Quelle"));
+        BuildCatalogue();
+    }
+};
+
+TEST_F(XMLExportTest, EachKindOfFileMatchesItsGoldenFile)
+{
+    ExportDatenbankXML(File(QStringLiteral("datenbank.xml")));
+    ExpectGolden(File(QStringLiteral("datenbank.xml")), "datenbank.xml");
+    ExportMedienXML({ Medium("AB", 12), Medium("DV", 3) }, File(QStringLiteral("medien.xml")));
+    ExpectGolden(File(QStringLiteral("medien.xml")), "medien.xml");
+    ExportAufnahmeXML(Medium("AB", 12)->AufnListe.Item<TAufnInfo>(0), File(QStringLiteral("aufnahme.xml")));
+    ExpectGolden(File(QStringLiteral("aufnahme.xml")), "aufnahme.xml");
+}
+
+TEST_F(XMLExportTest, TextsAreEscapedByteByByte)
+{
+    ExportMediumXML(Medium("AB", 12), File(QStringLiteral("m.xml")));
+    const QByteArray bytes = Read(File(QStringLiteral("m.xml")));
+    EXPECT_TRUE(bytes.startsWith(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<tvx2-medien>\r\n  <medium>\r\n"));
+    // Umlauts, the euro sign (128) and the per mille sign (137) as their
+    // code-page bytes; the five specials as entities; "|" a blank.
+    EXPECT_TRUE(bytes.contains(
+        "    <titel>M&#252;ller &amp; S&#246;hne &lt;1&gt; &quot;zitiert&quot; &apos;s   Teil 2 "
+        "&#128; &#137;</titel>\r\n"));
+    // Control characters unchanged, line breaks inside memos as they are.
+    EXPECT_TRUE(bytes.contains("    <infos>Erste Zeile\r\nZweite Zeile mit \x01 und \t</infos>\r\n"));
+    EXPECT_TRUE(bytes.contains("<kommentar>Steuerzeichen \x02\x07 Ende</kommentar>"));
+    EXPECT_TRUE(bytes.contains("<inhalt>M&#246;nche &amp; B&#252;cher\r\n&lt;geheim&gt; &#223;</inhalt>"));
+    EXPECT_TRUE(bytes.endsWith("  </medium>\r\n</tvx2-medien>\r\n"));
+}
+
+TEST_F(XMLExportTest, ValuesLeftOutAndWrittenByTheirRules)
+{
+    ExportMedienXML({ Medium("AB", 12), Medium("DV", 3) }, File(QStringLiteral("m.xml")));
+    const QByteArray bytes = Read(File(QStringLiteral("m.xml")));
+    // The user category only in the first recording that uses it.
+    EXPECT_EQ(bytes.count("<kat_anwender>"), 1);
+    // A cassette's recordings carry their running number, a DVD's only
+    // recording does not.
+    EXPECT_EQ(bytes.count("<index>"), 2);
+    EXPECT_TRUE(bytes.contains("<lpfaktor>2,500</lpfaktor>"));
+    EXPECT_FALSE(bytes.contains("<bisdatum></bisdatum>"));
+    EXPECT_FALSE(bytes.contains("></"));
+    // No keyword, person, scene or music block for a recording without them.
+    EXPECT_EQ(bytes.count("<szenen>"), 1);
+    EXPECT_EQ(bytes.count("<stichworte1>"), 1);
+
+    ExportDatenbankXML(File(QStringLiteral("d.xml")));
+    const QByteArray catalogue = Read(File(QStringLiteral("d.xml")));
+    EXPECT_FALSE(catalogue.contains("<kat_anwender>"));
+    EXPECT_TRUE(catalogue.contains("<kapazitaet>4,38 GB</kapazitaet>"));
+    EXPECT_TRUE(catalogue.contains("<verfuegbar>512 KB</verfuegbar>"));
+    EXPECT_EQ(catalogue.count("<kategorie>"), CategoriesByNumber().Count() - 1);
+}
+
+TEST_F(XMLExportTest, AFileThatCannotBeCreatedRaises)
+{
+    EXPECT_THROW(ExportDatenbankXML(File(QStringLiteral("kein/ordner/d.xml"))), EXMLFileError);
+    EXPECT_THROW(ExportMediumXML(Medium("AB", 12), QStringLiteral("/proc/tramvex.xml")), EXMLFileError);
+}
+
+} // namespace

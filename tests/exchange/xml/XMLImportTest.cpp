@@ -1,0 +1,426 @@
+#include "XmlTestFixture.h"
+
+#include "ChangeHub.h"
+#include "Database.h"
+#include "Sqlite.h"
+#include "TableWrites.h"
+
+#include <QLocale>
+
+namespace {
+
+QString Golden(const char *name)
+{
+    return QStringLiteral(TVX_XML_DATA "/") + QLatin1String(name);
+}
+
+const char *const Header = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
+
+class XMLImportTest : public XmlTestFixture
+{
+protected:
+    void SetUp() override { OpenNewDatabase(QStringLiteral("Ziel")); }
+
+    // Everything the import may write, counted in the tables.
+    static QList<qint64> TableCounts()
+    {
+        QList<qint64> counts;
+        for (const char *name : { "TVX2-Medien", "TVX2-Aufnahmen", "TVX2-Kassetten", "TVX2-ExtMedien",
+                 "TVX2-IntMedien", "TVX2-Kategorien", "TVX2-Klassen", "TVX2-Standorte", "TVX2-Projekte",
+                 "TVX2-Szenen", "TVX2-Musik", "TVX2-Stw_Infos" })
+            counts << Rows(QString::fromLatin1(name));
+        return counts;
+    }
+
+    QString FileWith(const QByteArray &body, const char *name = "eingabe.xml")
+    {
+        const QString path = File(QString::fromLatin1(name));
+        Write(path, QByteArray(Header) + body);
+        return path;
+    }
+
+    void FailOn(const char *table, const char *operation, int afterRows)
+    {
+        auto db = ModelTable(QString::fromLatin1(table))->database();
+        db->connection().exec(
+            QStringLiteral("CREATE TRIGGER \"fail_it\" BEFORE %2 ON \"%1\" WHEN (SELECT "
+                           "count(*) FROM \"%1\") >= %3 BEGIN SELECT RAISE(ABORT, 'injected "
+                           "failure'); END")
+                .arg(QLatin1String(table), QLatin1String(operation))
+                .arg(afterRows));
+    }
+
+    TMediumInfo *AddCassette(const QString &prefix, int number)
+    {
+        TMediumInfo *medium = NewMediumInfo(MediumKindCassette);
+        medium->Praefix = prefix;
+        medium->Nummer = number;
+        InsertMedium(medium);
+        return medium;
+    }
+};
+
+// Written, read into an empty database and written again: the same bytes.
+TEST_F(XMLImportTest, EachGoldenFileReadsBackToItself)
+{
+    QString error;
+    // A display option of the database, not a value of the file.
+    DatabaseSettings.ExtraInUse[0] = true;
+    ASSERT_FALSE(ImportDatenbankXML(Golden("datenbank.xml"), error)) << error.toStdString();
+    ExportDatenbankXML(File(QStringLiteral("d.xml")));
+    EXPECT_TRUE(SameBytes(Read(File(QStringLiteral("d.xml"))), Read(Golden("datenbank.xml"))));
+
+    OpenNewDatabase(QStringLiteral("Ziel2"));
+    ConfigureDatabase();
+    ImportProjectMode = 2;
+    ImportLocationMode = 2;
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    ExportMedienXML({ MediumByNumber(QStringLiteral("AB"), 12), MediumByNumber(QStringLiteral("DV"), 3) },
+        File(QStringLiteral("m.xml")));
+    EXPECT_TRUE(SameBytes(Read(File(QStringLiteral("m.xml"))), Read(Golden("medien.xml"))));
+
+    OpenNewDatabase(QStringLiteral("Ziel3"));
+    ConfigureDatabase();
+    TMediumInfo *cassette = AddCassette(QStringLiteral("AB"), 12);
+    TAufnInfo *recording = nullptr;
+    ASSERT_FALSE(ImportAufnahmenXML(Golden("aufnahme.xml"), cassette, recording, error))
+        << error.toStdString();
+    ASSERT_NE(recording, nullptr);
+    ExportAufnahmeXML(recording, File(QStringLiteral("a.xml")));
+    EXPECT_TRUE(SameBytes(Read(File(QStringLiteral("a.xml"))), Read(Golden("aufnahme.xml"))));
+}
+
+TEST_F(XMLImportTest, TheSampleCatalogueRoundTrips)
+{
+    OpenNewDatabase(QStringLiteral("Probe"), 120, 10);
+    ExportDatenbankXML(File(QStringLiteral("probe.xml")));
+    OpenNewDatabase(QStringLiteral("Leer"));
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(File(QStringLiteral("probe.xml")), error)) << error.toStdString();
+    EXPECT_EQ(MediaByLfdNr().Count(), 120);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 1200);
+    ExportDatenbankXML(File(QStringLiteral("zurueck.xml")));
+    EXPECT_TRUE(
+        SameBytes(Read(File(QStringLiteral("zurueck.xml"))), Read(File(QStringLiteral("probe.xml")))));
+    // What was imported is in the tables, not only in memory.
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 1200);
+}
+
+// Memory and tables, as far as an import could change them.
+struct Snapshot
+{
+    QList<qint64> rows;
+    int media = 0;
+    int recordings = 0;
+    int categories = 0;
+    bool operator==(const Snapshot &) const = default;
+};
+
+class XMLImportCheckTest : public XMLImportTest
+{
+protected:
+    Snapshot Take()
+    {
+        return { TableCounts(), MediaByLfdNr().Count(), RecordingsByLfdNr().Count(),
+            CategoriesByNumber().Count() };
+    }
+};
+
+const QByteArray ValidMedium
+    = "  <medium>\r\n    <nummer>1</nummer>\r\n    <kassette>\r\n      <system>VHS</system>\r\n"
+      "    </kassette>\r\n    <aufnahmen>\r\n      <aufnahme>\r\n        <titel>Gut</titel>\r\n"
+      "      </aufnahme>\r\n    </aufnahmen>\r\n  </medium>\r\n";
+
+// A misplaced element is found in the check pass, with its line and
+// position, after valid media that are then not stored either.
+TEST_F(XMLImportCheckTest, MisplacedElementsAreFoundAndNothingIsStored)
+{
+    struct Case
+    {
+        int kind; // 0 catalogue, 1 media, 2 one recording
+        QByteArray body;
+        const char *error;
+    };
+    const Case cases[] = {
+        { 1, "<tvx2-medien>\r\n" + ValidMedium + "  <medium>\r\n    <aufnahme>\r\n",
+            "Fehler in Zeile 15 an Position 15\rGrund: Tag <aufnahme> an dieser Stelle nicht erlaubt." },
+        { 1, "<tvx2-medien>\r\n" + ValidMedium + "  <medium>\r\n    <kategorie>",
+            "Fehler in Zeile 15 an Position 16\rGrund: Es wurde der Tag </medium> erwartet, es wurde aber "
+            "der Tag "
+            "</kategorie> gefunden." },
+        { 1, "<tvx2-medien>\r\n" + ValidMedium + "<medium><kassette><kassette>",
+            "Fehler in Zeile 14 an Position 29\rGrund: Tag <kassette> an dieser Stelle nicht erlaubt." },
+        { 2, "<tvx2-aufnahmen>\r\n  <medium>",
+            "Fehler in Zeile 3 an Position 11\rGrund: Tag <medium> an dieser Stelle nicht erlaubt." },
+        { 2, "<tvx2-aufnahmen>\r\n  <aufnahme><person>",
+            "Fehler in Zeile 3 an Position 21\rGrund: Tag <person> an dieser Stelle nicht erlaubt." },
+        { 0, "<tvx2-datenbank>\r\n" + ValidMedium + "<kategorien><medium>",
+            "Fehler in Zeile 14 an Position 21\rGrund: Tag <medium> an dieser Stelle nicht erlaubt." },
+        { 0, "<tvx2-medien>\r\n" + ValidMedium + "</tvx2-medien>\r\n",
+            "Fehler in Zeile 2 an Position 14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> "
+            "erwartet,\res "
+            "wurde aber der Tag <tvx2-medien> gefunden." },
+        { 1, "<tvx2-medien>\r\n" + ValidMedium + "<aufnahme>",
+            "Fehler in Zeile 14 an Position 11\rGrund: Tag <aufnahme> an dieser Stelle nicht erlaubt." },
+    };
+    TMediumInfo *cassette = AddCassette(QStringLiteral("AB"), 1);
+    const Snapshot before = Take();
+    for (const Case &c : cases) {
+        const QString path = FileWith(c.body);
+        QString error;
+        TAufnInfo *recording = nullptr;
+        const bool failed = c.kind == 0 ? ImportDatenbankXML(path, error)
+            : c.kind == 1               ? ImportMedienXML(path, error)
+                                        : ImportAufnahmenXML(path, cassette, recording, error);
+        EXPECT_TRUE(failed) << c.body.toStdString();
+        EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.body.toStdString();
+        EXPECT_TRUE(Take() == before) << c.body.toStdString();
+        EXPECT_EQ(cassette->AufnListe.Count(), 0);
+    }
+}
+
+// Files from elsewhere: each fails with a clear reason and changes nothing.
+TEST_F(XMLImportCheckTest, HostileFilesChangeNothing)
+{
+    QByteArray golden = Read(Golden("datenbank.xml"));
+    QByteArray binary;
+    quint32 seed = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        binary += char(seed >> 24);
+    }
+    QByteArray deep = "<tvx2-datenbank>";
+    for (int i = 0; i < 1000; ++i)
+        deep += "<titel>";
+    QByteArray huge = "<tvx2-datenbank><medium><infos>";
+    huge += QByteArray(17 << 20, 'x');
+    struct Case
+    {
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { golden.left(golden.size() / 2), "Grund: Unerwartetes Datei-Ende\rUnerwartetes Ende der Datei!" },
+        { deep, "Grund: Die Elemente sind tiefer als 64 Ebenen verschachtelt!" },
+        { huge, "Grund: Ein Text ist länger als 16 MB!" },
+        { golden.replace("<titel>Metropolis", "<titel>&bogus;Metropolis"),
+            "Grund: Unbekannte Zeichen-Referenz \"&bogus;\"!" },
+        { binary, "Grund: " },
+        { QByteArray(), "Grund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet," },
+        { "<?xml version=\"1.0\"?>\r\n<html><body>nichts</body></html>\r\n",
+            "Grund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet," },
+    };
+    const Snapshot before = Take();
+    for (const Case &c : cases) {
+        const QString path = File(QStringLiteral("fremd.xml"));
+        Write(path, c.bytes);
+        QString error;
+        EXPECT_TRUE(ImportDatenbankXML(path, error)) << c.reason;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler in Zeile "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_TRUE(Take() == before) << c.reason;
+    }
+    QString error;
+    EXPECT_TRUE(ImportDatenbankXML(File(QStringLiteral("gibt-es-nicht.xml")), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei kann nicht geöffnet werden")));
+}
+
+// A failure of the tables in the import pass takes back every row, and the
+// catalogue in memory is what the tables hold.
+TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
+{
+    int reloads = 0;
+    SetXMLImportReload({ [&] { ++reloads; }, [&] { reloads += 10; } });
+    const Snapshot before = Take();
+    FailOn("TVX2-Aufnahmen", "INSERT", 3);
+    QString error;
+    EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler beim Importieren der Daten:\r")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("TVX2-Aufnahmen"))) << error.toStdString();
+    EXPECT_EQ(reloads, 11);
+    EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(CategoryByName(QStringLiteral("Hörspiel")), UnknownCategory());
+    SetXMLImportReload({});
+
+    // Nothing of the failed run is left to get in the way.
+    ModelTable(QStringLiteral("TVX2-Aufnahmen"))
+        ->database()
+        ->connection()
+        .exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+    auto db = ModelTable(QStringLiteral("TVX2-Aufnahmen"))->database();
+    db->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+
+    // A medium that fails when it is stored at its end, with its recordings
+    // already listed.
+    FailOn("TVX2-Medien", "UPDATE", 0);
+    EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
+    EXPECT_TRUE(Take() == before);
+    ModelTable(QStringLiteral("TVX2-Medien"))->database()->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+    // Nothing of the failed runs is left to get in the way.
+    EXPECT_FALSE(ImportDatenbankXML(Golden("datenbank.xml"), error)) << error.toStdString();
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 4);
+}
+
+TEST_F(XMLImportTest, ARecordingKeepsItsLengthAndFollowsTheMediumsEnd)
+{
+    TMediumInfo *cassette = AddCassette(QStringLiteral("AB"), 12);
+    QString error;
+    TAufnInfo *first = nullptr;
+    ASSERT_FALSE(ImportAufnahmenXML(Golden("aufnahme.xml"), cassette, first, error)) << error.toStdString();
+    TAufnInfo *second = nullptr;
+    ASSERT_FALSE(ImportAufnahmenXML(Golden("aufnahme.xml"), cassette, second, error)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(first->Laenge, 7800);
+    EXPECT_DOUBLE_EQ(second->Laenge, 7800);
+    EXPECT_DOUBLE_EQ(first->TimeCode, 0);
+    EXPECT_DOUBLE_EQ(second->TimeCode, 7800);
+    EXPECT_EQ(second->LaufNr, 2);
+    EXPECT_EQ(cassette->AufnListe.Count(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 2);
+    EXPECT_EQ(first->Artikel, QStringLiteral("Der"));
+    EXPECT_EQ(first->Titel, QStringLiteral("Name der Rose"));
+}
+
+TEST_F(XMLImportTest, AnUnknownCategoryIsStoredAsAUserCategory)
+{
+    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+    dvd->Nummer = 4;
+    InsertMedium(dvd);
+    const QString path
+        = FileWith("<tvx2-aufnahmen>\r\n  <aufnahme>\r\n    <aufnkategorie>Neuland</aufnkategorie>\r\n"
+                   "    <titel>Erster</titel>\r\n    <unbekannt><titel>X</titel></unbekannt>\r\n"
+                   "  </aufnahme>\r\n  <aufnahme>\r\n    <aufnkategorie>neuland</aufnkategorie>\r\n"
+                   "  </aufnahme>\r\n</tvx2-aufnahmen>\r\n");
+    const int categories = CategoriesByNumber().Count();
+    QString error;
+    TAufnInfo *recording = nullptr;
+    ASSERT_FALSE(ImportAufnahmenXML(path, dvd, recording, error)) << error.toStdString();
+    TKategorie *made = CategoryByName(QStringLiteral("Neuland"));
+    ASSERT_NE(made, UnknownCategory());
+    EXPECT_GE(made->LfdNr, 100);
+    EXPECT_EQ(CategoriesByNumber().Count(), categories + 1);
+    EXPECT_EQ(recording->Kategorie, made);
+    EXPECT_EQ(dvd->AufnListe.Item<TAufnInfo>(0)->Kategorie, made);
+    // The unknown element and its content are skipped.
+    EXPECT_EQ(dvd->AufnListe.Item<TAufnInfo>(0)->Titel, QStringLiteral("Erster"));
+    // Stored with that number, as a reload shows.
+    FreeCatalogue();
+    LoadCatalogue(true);
+    EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Kategorie->Name, QStringLiteral("Neuland"));
+}
+
+TEST_F(XMLImportTest, SizesAndTheLongPlayFactorReadWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale::c());
+    const QString path = FileWith(
+        "<tvx2-medien>\r\n"
+        "<medium><nummer>1</nummer><extmedium><kapazitaet>4,38 GB</kapazitaet><verfuegbar>512 KB</verfuegbar>"
+        "</extmedium></medium>\r\n"
+        "<medium><nummer>2</nummer><extmedium><kapazitaet>1,50 MB</kapazitaet><verfuegbar>2048</verfuegbar>"
+        "</extmedium></medium>\r\n"
+        "<medium><nummer>3</nummer><kassette><lpfaktor>2,500</lpfaktor></kassette></medium>\r\n"
+        "<medium><nummer>4</nummer><kassette><lpfaktor>3.25</lpfaktor></kassette></medium>\r\n"
+        "<medium><nummer>5</nummer><extmedium><kapazitaet>viel</kapazitaet></extmedium></medium>\r\n"
+        "</tvx2-medien>\r\n");
+    QString error;
+    const bool failed = ImportMedienXML(path, error);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(failed) << error.toStdString();
+    auto medium = [](int number) { return MediumByNumber(QString(), number); };
+    EXPECT_EQ(medium(1)->ExtMed()->Kapazitaet, 4592763);
+    EXPECT_EQ(medium(1)->ExtMed()->Verfuegbar, 512);
+    EXPECT_EQ(medium(2)->ExtMed()->Kapazitaet, 1536);
+    EXPECT_EQ(medium(2)->ExtMed()->Verfuegbar, 2048);
+    EXPECT_FLOAT_EQ(medium(3)->Kassette()->LPFaktor, 2.5f);
+    EXPECT_FLOAT_EQ(medium(4)->Kassette()->LPFaktor, 3.25f);
+    EXPECT_EQ(medium(5)->ExtMed()->Kapazitaet, 0);
+}
+
+TEST_F(XMLImportTest, ACatalogueNeverMakesTwoMediaOfOneNumber)
+{
+    const QString path
+        = FileWith("<tvx2-datenbank>\r\n<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
+                   "<medium><praefix>AB</praefix><nummer>5</nummer></medium>\r\n"
+                   "<medium><praefix>AB</praefix><nummer>6</nummer></medium>\r\n"
+                   "</tvx2-datenbank>\r\n");
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(path, error)) << error.toStdString();
+    QList<int> numbers;
+    for (int i = 0; i < MediaInNumberOrder().Count(); ++i)
+        numbers << MediaInNumberOrder().Item<TMediumInfo>(i)->Nummer;
+    EXPECT_EQ(numbers, QList<int>({ 5, 6, 7 }));
+    // A medium without a kind block is a cassette.
+    EXPECT_EQ(MediaInNumberOrder().Item<TMediumInfo>(0)->MedienArt, MediumKindCassette);
+}
+
+TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
+{
+    ImportProjectMode = 2;
+    ImportLocationMode = 2;
+    QString error;
+    ImportNumberMode = 2;
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    // Numbers count over all prefixes here: the copies come after 12.
+    EXPECT_NE(MediumByNumber(QStringLiteral("AB"), 13), nullptr);
+    EXPECT_NE(MediumByNumber(QStringLiteral("DV"), 14), nullptr);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+
+    // Replacing: the medium of that number goes with its recordings.
+    ImportNumberMode = 3;
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 6);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 6);
+
+    ImportNumberMode = 1;
+    ImportPrefix = QStringLiteral("ZZ");
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    EXPECT_NE(MediumByNumber(QStringLiteral("ZZ"), 15), nullptr);
+    EXPECT_NE(MediumByNumber(QStringLiteral("ZZ"), 16), nullptr);
+
+    ImportNumberMode = 0;
+    SetImportMediumNumberQuestion([](TMediumInfo *, QString &prefix, int &number) {
+        prefix = QStringLiteral("QQ");
+        number = 99;
+    });
+    ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
+    SetImportMediumNumberQuestion({});
+    EXPECT_NE(MediumByNumber(QStringLiteral("QQ"), 99), nullptr);
+    // The answer was taken, so the second medium takes the next free one.
+    EXPECT_NE(MediumByNumber(QStringLiteral("QQ"), 100), nullptr);
+    ImportNumberMode = 2;
+    ImportProjectMode = 1;
+    ImportLocationMode = 1;
+}
+
+TEST_F(XMLImportTest, KnownCategoriesAreUpdatedAndKeywordsLinkedOnce)
+{
+    const QString path
+        = FileWith("<tvx2-datenbank>\r\n<kategorien>\r\n"
+                   "<kategorie><kat_name>Serie</kat_name><kat_kurz>S</kat_kurz><kat_stwgrp1>Orte</"
+                   "kat_stwgrp1></kategorie>\r\n"
+                   "<kategorie><kat_basis>Serie</kat_basis><kat_name>Anime</kat_name></kategorie>\r\n"
+                   "</kategorien>\r\n"
+                   "<medium><nummer>1</nummer><aufnahmen><aufnahme><aufnkategorie>Serie</aufnkategorie>"
+                   "<stichworte1>\r\n  Berlin\r\n  berlin\r\n\r\n  "
+                   "Hamburg\r\n</stichworte1><stichworte2>\r\n</stichworte2>"
+                   "</aufnahme></aufnahmen></medium>\r\n"
+                   "</tvx2-datenbank>\r\n");
+    TKategorie *serie = CategoryByName(QStringLiteral("Serie"));
+    const int number = serie->LfdNr;
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(path, error)) << error.toStdString();
+    EXPECT_EQ(CategoryByName(QStringLiteral("Serie")), serie);
+    EXPECT_EQ(serie->LfdNr, number);
+    EXPECT_EQ(serie->Kurz, QStringLiteral("S"));
+    TKategorie *anime = CategoryByName(QStringLiteral("Anime"));
+    EXPECT_GE(anime->LfdNr, 100);
+    EXPECT_EQ(anime->Basis, serie);
+    TStwInfo *places = serie->StwGrp(0);
+    ASSERT_EQ(places->name, QStringLiteral("Orte"));
+    const TAufnInfo *recording = RecordingsByLfdNr().Item<TAufnInfo>(0);
+    EXPECT_EQ(StwTextsOfRecording(places, recording->LfdNr), QStringLiteral("Berlin; Hamburg"));
+}
+
+} // namespace

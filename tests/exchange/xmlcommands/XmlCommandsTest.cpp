@@ -1,0 +1,121 @@
+#include "XmlCommands.h"
+
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "DialogSeam.h"
+#include "MediaModel.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "ShellCommands.h"
+#include "XMLExport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class XmlCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallExchangeXml(); }
+
+    void TearDown() override
+    {
+        SetXmlFileQuestion({});
+        ClearShellCommands();
+        SetXMLStatusPopup({});
+        CloseDatabaseFiles();
+        SetCurrentDatabase(QString(), QString());
+    }
+
+    void Open(const QString &name, int media)
+    {
+        CloseDatabaseFiles();
+        const QString databaseFolder = folder.filePath(name) + QLatin1Char('/');
+        MakeSampleCatalogue(databaseFolder, name, media, 3);
+        const QString tables = CurrentDBTablesFolder;
+        OpenDatabaseIni(databaseFolder, name);
+        ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK);
+    }
+
+    // Answers the file dialog with the file and remembers what it was asked.
+    void AnswerFile(const QString &file)
+    {
+        SetXmlFileQuestion([this, file](bool save, const QString &title, const QString &name) {
+            asked << QStringLiteral("%1|%2|%3")
+                         .arg(save ? QStringLiteral("save") : QStringLiteral("open"), title, name);
+            return file;
+        });
+    }
+
+    QTemporaryDir folder;
+    QStringList asked;
+};
+
+TEST_F(XmlCommandsTest, TheMenuCommandsAreInstalled)
+{
+    EXPECT_TRUE(CommandInstalled(QStringLiteral("AcDBExportieren")));
+    EXPECT_TRUE(CommandInstalled(QStringLiteral("AcDBImportieren")));
+}
+
+TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
+{
+    Open(QStringLiteral("Quelle"), 5);
+    const QString file = folder.filePath(QStringLiteral("alles.xml"));
+    AnswerFile(file);
+    Command(QStringLiteral("AcDBExportieren"))();
+    ASSERT_EQ(asked, QStringList({ QStringLiteral("save|Komplette Datenbank exportieren ...|Quelle.xml") }));
+    ASSERT_TRUE(QFile::exists(file));
+
+    Open(QStringLiteral("Leer"), 0);
+    asked.clear();
+    DialogAnswers answers;
+    answers.Answer(1);
+    Command(QStringLiteral("AcDBImportieren"))();
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") }));
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportOK"));
+    EXPECT_EQ(answers.Last().title, QStringLiteral("Fertig!"));
+    EXPECT_EQ(answers.Last().text, QStringLiteral("Der Import der Daten wurde erfolgreich beendet!"));
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 15);
+}
+
+TEST_F(XmlCommandsTest, AFailedImportNamesTheFileAndTheReason)
+{
+    Open(QStringLiteral("Leer"), 0);
+    const QString file = folder.filePath(QStringLiteral("kaputt.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<tvx2-medien>\r\n</tvx2-medien>\r\n");
+    out.close();
+    AnswerFile(file);
+    DialogAnswers answers;
+    answers.Answer(1);
+    Command(QStringLiteral("AcDBImportieren"))();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportError"));
+    EXPECT_EQ(answers.Last().title, QStringLiteral("Fehler!"));
+    EXPECT_EQ(answers.Last().text,
+        QStringLiteral(
+            "Beim Überprüfen der Datei \"%1\" trat folgender Fehler auf:\n\nFehler in Zeile 1 an Position "
+            "14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\res wurde aber der Tag "
+            "<tvx2-medien> gefunden.\n\nEs wurden keine Daten importiert!")
+            .arg(file));
+    EXPECT_EQ(MediaByLfdNr().Count(), 0);
+}
+
+TEST_F(XmlCommandsTest, CancelledDialogsDoNothing)
+{
+    Open(QStringLiteral("Quelle"), 1);
+    AnswerFile(QString());
+    DialogAnswers answers;
+    Command(QStringLiteral("AcDBExportieren"))();
+    Command(QStringLiteral("AcDBImportieren"))();
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(asked.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,639 @@
+// The entry window over a real database: opening, the fields, the checks,
+// the saving order, the cancel question and the recording defaults.
+
+#include "EntryFixture.h"
+
+#include "DatabaseSettings.h"
+#include "LookupCaches.h"
+#include "TDataComboBox.h"
+#include "TDlgStichworte.h"
+#include "TDlgSzene.h"
+#include "TExtComboBox.h"
+#include "TImgButton.h"
+#include "TIntInput.h"
+#include "TLookupClass.h"
+#include "TMusikInfo.h"
+#include "TMyCheckBox.h"
+#include "TMyEdit.h"
+#include "TPersPool.h"
+#include "TSetsBox.h"
+#include "TStwPool.h"
+#include "TSzeneInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class TFrmEingabeTest : public EntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        InstallMediaEntry();
+        cassette = MediumOfKind(MediumKindCassette);
+        ASSERT_NE(cassette, nullptr);
+    }
+
+    // Typed as a user types: into the focused field, the old text
+    // selected; letters beyond ASCII as key events that carry their text.
+    static void Type(QWidget *field, const QString &text)
+    {
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+            edit->selectAll();
+            if (text.isEmpty())
+                QTest::keyClick(field, Qt::Key_Delete);
+        }
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(field, char(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(field, &release);
+            }
+        }
+    }
+
+    // The last dialog asked, or an empty one (nothing may throw inside the
+    // window's event loop).
+    static AskedDialog Last(const DialogAnswers &answers)
+    {
+        return answers.Asked().isEmpty() ? AskedDialog() : answers.Asked().last();
+    }
+
+    static void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    int RecordingRows() { return int(RawTable("TVX2-Aufnahmen")->recordCount()); }
+
+    TMediumInfo *cassette = nullptr;
+};
+
+TEST_F(TFrmEingabeTest, NewRecordingProposesTheEndOfTheMediumAndTheDefaults)
+{
+    const double end = MediumEndPosition(cassette);
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->windowTitle(), "Hinzufügen eines Titels / einer Aufnahme");
+        EXPECT_EQ(w->LbMediumNummer->text(), "Video-Kassette:");
+        EXPECT_EQ(w->TxtMediumNummer->text(), MediumNumberText(cassette));
+        EXPECT_EQ(w->TxtPosition->text(), QString::number(cassette->AufnListe.Count() + 1));
+        EXPECT_EQ(w->CBKategorie->currentIndex(), 1);
+        EXPECT_EQ(w->PageControl1->currentWidget(), w->TSAufnahme);
+        EXPECT_EQ(w->EdtTitel->text(), "");
+        EXPECT_EQ(ParseTimeIndex(w->MEVonTimeCode->text(), 0, DatabaseSettings.RecordingPositionFormat), end);
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, DatabaseSettings.RecordingLengthFormat), 0);
+        EXPECT_TRUE(w->CBLongPlay->isVisible()) << "a cassette offers LongPlay";
+        EXPECT_FALSE(w->PnDatei->isVisible()) << "a cassette keeps no files";
+        EXPECT_EQ(w->LbTimeCode->text(), "Zeitindex" + TimeFormatSuffix(4) + ":");
+        EXPECT_EQ(w->LbVonDatum->text(), "Aufnahme-Datum:");
+        EXPECT_FALSE(w->Changed()) << "opening is no change";
+        Click(w->BtnNein);
+    });
+    DialogAnswers answers;
+    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+    EXPECT_TRUE(answers.Asked().isEmpty()) << "nothing entered, nothing asked";
+}
+
+TEST_F(TFrmEingabeTest, KindCaptionsAndFileFieldFollowTheMedium)
+{
+    struct Case
+    {
+        int kind;
+        const char *caption;
+        bool file;
+    };
+    const Case cases[] = {
+        { MediumKindInternal, "Internes Medium:", true },
+        { MediumKindDvd, "DVD/CD:", false },
+        { MediumKindExternal, "Externes Medium:", true },
+    };
+    for (const Case &c : cases) {
+        TMediumInfo *medium = MediumOfKind(c.kind);
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            EXPECT_EQ(w->LbMediumNummer->text(), c.caption);
+            EXPECT_EQ(w->PnDatei->isVisible(), c.file) << c.caption;
+            EXPECT_FALSE(w->CBLongPlay->isVisible()) << c.caption;
+            w->hide();
+        });
+        NewRecording(medium, -1, -1, false);
+    }
+}
+
+// Title and length are checked in this order; a refused value keeps the
+// window open with the focus on its field and writes nothing.
+TEST_F(TFrmEingabeTest, EmptyTitleAndZeroLengthAreRefused)
+{
+    const int rows = RecordingRows();
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Last(answers).name, "DlgLeeresFeld");
+        EXPECT_EQ(Last(answers).text, "Das Feld \"Titel\" muß einen Wert haben!");
+        EXPECT_EQ(w->focusWidget(), w->EdtTitel);
+
+        Type(w->EdtTitel, "Metropolis");
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Last(answers).name, "MsgFeldIstNull");
+        EXPECT_EQ(Last(answers).text,
+            "Das Feld \n\"Länge" + TimeFormatSuffix(3) + "\" \nmuss einen Wert größer 0 haben!");
+        EXPECT_EQ(w->focusWidget(), w->MELaenge);
+        EXPECT_EQ(RecordingRows(), rows);
+
+        answers.Answer(mrYes);
+        Click(w->BtnNein);
+    });
+    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+    EXPECT_EQ(Last(answers).name, "DlgNein");
+    EXPECT_EQ(RecordingRows(), rows);
+}
+
+// Each result of the placement check with its reason; "Werte ändern" keeps
+// the window open on the start, "Werte beibehalten" saves as it is.
+TEST_F(TFrmEingabeTest, PlacementOnTheCassetteIsCheckedWithEachReason)
+{
+    // A cassette of 240 minutes; its recordings lie at 0 and 1200 s.
+    cassette->Kassette()->Laenge = 240 * 60;
+    ComputeCassetteOccupancy(cassette);
+    const TAufnInfo *first = cassette->AufnListe.Item<TAufnInfo>(0);
+    const TAufnInfo *second = cassette->AufnListe.Item<TAufnInfo>(1);
+    ASSERT_LT(first->TimeCode + first->Laenge, 1150);
+    struct Case
+    {
+        double start, length;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { 15000, 60, "Der Anfang der Aufnahme liegt hinter dem Ende der Kassette." },
+        { 14000, 1000, "Das Ende der Aufnahme liegt hinter dem Ende der Kassette." },
+        { 500, 60, "Der Anfang der Aufnahme liegt innerhalb einer anderen Aufnahme." },
+        { 1150, 200, "Das Ende der Aufnahme liegt innerhalb einer anderen Aufnahme." },
+    };
+    Q_UNUSED(second);
+    for (const Case &c : cases) {
+        const int rows = RecordingRows();
+        DialogAnswers answers;
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            Type(w->EdtTitel, "Passt nicht");
+            answers.Answer(1);
+            Click(w->BtnOK);
+            EXPECT_TRUE(w->isVisible()) << c.reason;
+            EXPECT_EQ(Last(answers).name, "DlgAufnFehler");
+            EXPECT_EQ(Last(answers).buttons, QStringList({ "Werte &ändern", "Werte &beibehalten" }));
+            EXPECT_EQ(Last(answers).text,
+                QString("Die Aufnahme passt nicht (vollständig) auf die aktuelle Kassette!\n\nGrund: ")
+                    + c.reason
+                    + "\n\nVermutlich handet es sich um fehlerhafte Eingaben,\ndie zwar das Programm "
+                      "verarbeiten "
+                      "kann,\ndie Sie aber dennoch korrigieren sollten. \n");
+            EXPECT_EQ(w->focusWidget(), w->MEVonTimeCode);
+            EXPECT_EQ(RecordingRows(), rows);
+            answers.Answer(2);
+            Click(w->BtnOK);
+        });
+        TAufnInfo *saved = NewRecording(cassette, int(c.start), int(c.length), false);
+        ASSERT_NE(saved, nullptr) << c.reason;
+        EXPECT_EQ(saved->TimeCode, c.start);
+        EXPECT_EQ(saved->Laenge, c.length);
+        EXPECT_EQ(RecordingRows(), rows + 1);
+    }
+}
+
+TEST_F(TFrmEingabeTest, MisplacementIsNeverReportedOffCassettes)
+{
+    for (int kind : { MediumKindInternal, MediumKindDvd, MediumKindExternal }) {
+        TMediumInfo *medium = MediumOfKind(kind);
+        DialogAnswers answers;
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            Type(w->EdtTitel, "Überlappt");
+            Click(w->BtnOK);
+        });
+        EXPECT_NE(NewRecording(medium, 0, 5000, false), nullptr) << kind;
+        EXPECT_TRUE(answers.Asked().isEmpty()) << kind;
+    }
+}
+
+// Closing after a change asks with the window's caption and the cancel word;
+// "No" keeps the window open.
+TEST_F(TFrmEingabeTest, CancelAsksOnlyAfterAChange)
+{
+    TAufnInfo *recording = cassette->AufnListe.Item<TAufnInfo>(0);
+    const QString title = recording->Titel;
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->windowTitle(), "Ändern eines Titels / einer Aufnahme");
+        Type(w->EdtTitel, "Anders");
+        answers.Answer(mrNo);
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Last(answers).name, "DlgNein");
+        EXPECT_EQ(Last(answers).title, "Ändern eines Titels / einer Aufnahme");
+        EXPECT_EQ(Last(answers).text, "Wollen Sie Ihre Änderungen wirklich verwerfen?");
+        EXPECT_EQ(Last(answers).defaultButton, 2);
+        answers.Answer(mrYes);
+        w->close();
+    });
+    EXPECT_FALSE(EditRecording(recording, false));
+    EXPECT_EQ(recording->Titel, title);
+    EXPECT_EQ(answers.Asked().size(), 2);
+}
+
+// The saved recording: every field of the window reaches the row.
+TEST_F(TFrmEingabeTest, SavingWritesEveryField)
+{
+    DatabaseSettings.ExtraInUse = { true, true };
+    TLookupInfo *device = AufnGeraeteLookup->Add("Videorekorder");
+    TLookupInfo *german = SprachenLookup->Items(0);
+    ASSERT_NE(german, nullptr);
+    const int germanNumber = german->LfdNr;
+    int number = -1;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Der Himmel über Berlin");
+        Type(w->EdtVonDatum, "3.1987");
+        Type(w->MELaenge, "12800");
+        w->CBLoeschen->setChecked(true);
+        w->CBBreitbild->setChecked(true);
+        w->IIGeneration->SetValue(2);
+        w->ECBAufnGeraet->ComboBox()->SetSelectedData(device);
+        w->CBTonKanalA->SetSelectedData(german);
+        Type(w->EdtExtra[0], "Extra eins");
+        w->MmInhalt->setPlainText("Engel über Berlin.");
+        w->MmKommentar->setPlainText("Mit Kommentar");
+        w->MmTechInfos->setPlainText("Stereo-Ton");
+        w->CBTimeFormat->setCurrentIndex(2);
+        emit w->CBTimeFormat->activated(2);
+        Type(w->MELaenge, "12800");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, 7200, -1, false);
+    ASSERT_NE(saved, nullptr);
+    number = saved->LfdNr;
+    EXPECT_GT(number, 0);
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(JoinTitle(r->Artikel, r->Titel, false), "Der Himmel über Berlin");
+    EXPECT_EQ(r->Artikel, "Der");
+    EXPECT_EQ(r->TimeCode, 7200);
+    EXPECT_EQ(r->Kategorie->LfdNr, 8) << "the second category by rank";
+    EXPECT_EQ(r->VonDatum, MakePartialDate(1987, 3, 0));
+    EXPECT_EQ(r->BisDatum, MakePartialDate(1987, 3, 0)) << "the end date followed the start date";
+    EXPECT_EQ(r->Generation, 2);
+    EXPECT_TRUE(IsErasable(r->AufnOpts));
+    EXPECT_TRUE(OptionSetHas(r->AufnOpts, 4));
+    EXPECT_EQ(r->AufnGeraet->Name, "Videorekorder");
+    EXPECT_EQ(r->TonKanalA->LfdNr, germanNumber);
+    EXPECT_EQ(r->ExtraTextA, "Extra eins");
+    EXPECT_EQ(r->TimeFormat, 2);
+    EXPECT_EQ(ReadInhalt(number), "Engel über Berlin.");
+    EXPECT_EQ(ReadKommentar(number), "Mit Kommentar");
+    EXPECT_EQ(ReadTechInfos(number), "Stereo-Ton");
+}
+
+// The defaults: a "Vorgabe" box checked by the user makes the field's
+// choice the default, written only when the database closes, and only for
+// the boxes the user checked.
+TEST_F(TFrmEingabeTest, RecordingDefaultsAreStoredWhenTheDatabaseCloses)
+{
+    TLookupInfo *device = AufnGeraeteLookup->Add("Camcorder");
+    const int deviceNumber = device->LfdNr;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_TRUE(w->CBAufnGeraetVorgabe->isChecked()) << "the none entry is the default";
+        w->ECBAufnGeraet->ComboBox()->SetSelectedData(device);
+        emit w->ECBAufnGeraet->ComboBox()->activated(w->ECBAufnGeraet->ComboBox()->currentIndex());
+        Click(w->CBAufnGeraetVorgabe);
+        EXPECT_TRUE(w->CBAufnGeraetVorgabe->isChecked());
+        w->hide();
+    });
+    NewRecording(cassette, -1, -1, false);
+    EXPECT_FALSE(DatabaseIni->ValueExists("Vorgaben", "AufnGerät")) << "not before the database closes";
+    Close();
+    Open();
+    cassette = MediumOfKind(MediumKindCassette);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "AufnGerät", -1), deviceNumber);
+    EXPECT_FALSE(DatabaseIni->ValueExists("Vorgaben", "AufnTonQ"));
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(static_cast<TLookupInfo *>(w->ECBAufnGeraet->SelectedData())->LfdNr, deviceNumber);
+        EXPECT_TRUE(w->CBAufnGeraetVorgabe->isChecked());
+        Type(w->EdtTitel, "Mit Vorgabe");
+        Type(w->MELaenge, "60");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->AufnGeraet->LfdNr, deviceNumber);
+}
+
+} // namespace
+
+namespace {
+
+class TFrmEingabeSaveTest : public TFrmEingabeTest
+{
+protected:
+    static void PickCategory(TFrmEingabe *w, int number)
+    {
+        const int index = w->CBKategorie->Items().IndexOfObject(CategoryByNumber(number));
+        ASSERT_GE(index, 0);
+        w->CBKategorie->setCurrentIndex(index);
+        emit w->CBKategorie->activated(index);
+    }
+};
+
+// A new recording whose links fail to be written after its row was
+// appended leaves nothing behind: no row, no number, no report as new.
+TEST_F(TFrmEingabeSaveTest, FailedNewRecordingLeavesNothingAndIsNotReported)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    const int keyword = genre->pool->FindOrAdd("Krimi");
+    const int rows = RecordingRows();
+    const int links = int(RawTable("TVX2-Stw_L0001")->recordCount());
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Scheitert");
+        Type(w->MELaenge, "90");
+        w->SBStichworte[0]->AddItems({ keyword });
+        FailOn("TVX2-Stw_L0001", "INSERT");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        EXPECT_TRUE(w->isVisible()) << "the window stays open";
+        EXPECT_EQ(w->Recording()->LfdNr, -1) << "the recording is no stored one";
+        EXPECT_EQ(RecordingRows(), rows);
+        EXPECT_EQ(FindRecordingByLfdNr(rows + 1), nullptr);
+        StopFailing("TVX2-Stw_L0001");
+        answers.Answer(mrYes);
+        Click(w->BtnNein);
+    });
+    EXPECT_EQ(NewRecording(dvd, -1, -1, false), nullptr);
+    EXPECT_EQ(Last(answers).name, "DlgNein");
+    EXPECT_FALSE(log.contains("media added Scheitert"));
+    EXPECT_EQ(RecordingRows(), rows);
+    EXPECT_EQ(RawTable("TVX2-Stw_L0001")->recordCount(), links);
+    for (TAufnInfo *r : RecordingsOf(dvd))
+        EXPECT_NE(r->Titel, "Scheitert");
+
+    // Saving once more after a failure writes everything once.
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Klappt");
+        Type(w->MELaenge, "90");
+        w->SBStichworte[0]->AddItems({ keyword });
+        FailOn("TVX2-Stw_L0001", "INSERT");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        StopFailing("TVX2-Stw_L0001");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(RecordingRows(), rows + 1);
+    EXPECT_EQ(CountRows("TVX2-Stw_L0001", "AufnNr", saved->LfdNr), 1);
+    EXPECT_EQ(StwTextsOfRecording(genre, saved->LfdNr), "Krimi");
+}
+
+// A category change deletes the links of the old category's groups the new
+// one lacks, keeps those of shared groups, and does all of it in the one
+// transaction of the save: a failure leaves links, row and memory as they were.
+TEST_F(TFrmEingabeSaveTest, CategoryChangeKeepsSharedLinksAndFailsAsAWhole)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *recording = dvd->AufnListe.Item<TAufnInfo>(0);
+    TKategorie *spielfilm = CategoryByNumber(1);
+    TKategorie *trickfilm = CategoryByNumber(13);
+    recording->Kategorie = spielfilm;
+    SaveRecording(recording, false);
+    const int number = recording->LfdNr;
+    // Spielfilm: keywords of group 1, persons of group 1 (functions 1 and 2)
+    // and group 2 (function 3); Trickfilm shares group 1 with function 1.
+    ASSERT_EQ(trickfilm->PersGrp1, spielfilm->PersGrp1);
+    ASSERT_EQ(trickfilm->PersFkt1, spielfilm->PersFkt1);
+    TStwInfo *genre = spielfilm->StwGrp1;
+    TPersInfo *people = spielfilm->PersGrp1;
+    TPersInfo *crew = spielfilm->PersGrp3;
+    AddStwToRecording(genre, genre->pool->FindOrAdd("Krimi"), number);
+    AddPersToRecording(people, people->pool->FindOrAdd("Fritz", "Lang"), number, spielfilm->PersFkt1->LfdNr);
+    AddPersToRecording(people, people->pool->FindOrAdd("Thea", "Harbou"), number, spielfilm->PersFkt2->LfdNr);
+    AddPersToRecording(crew, crew->pool->FindOrAdd("Karl", "Freund"), number, spielfilm->PersFkt3->LfdNr);
+    const QString peopleTable = people->links->Table()->tableName();
+    const QString crewTable = crew->links->Table()->tableName();
+    auto linkCounts = [&] {
+        return QList<int> { CountRows("TVX2-Stw_L0001", "AufnNr", number),
+            CountRows(peopleTable, "AufnNr", number), CountRows(crewTable, "AufnNr", number) };
+    };
+    ASSERT_EQ(linkCounts(), QList<int>({ 1, 2, 1 }));
+
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 1) << "Spielfilm shows the director";
+        answers.Answer(mrYes);
+        PickCategory(w, 13);
+        EXPECT_EQ(Last(answers).name, "DlgChangeExistsKat");
+        EXPECT_EQ(Last(answers).defaultButton, 2);
+        EXPECT_EQ(w->Category(), trickfilm);
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 1) << "the shared group shows its links";
+        EXPECT_TRUE(w->SBStichworte[0]->isHidden());
+
+        FailOn("TVX2-Aufnahmen", "UPDATE");
+        EXPECT_THROW(w->BtnOKClick(), std::exception);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(linkCounts(), QList<int>({ 1, 2, 1 })) << "no link was lost";
+        EXPECT_EQ(recording->Kategorie, spielfilm) << "memory agrees with the table";
+        StopFailing("TVX2-Aufnahmen");
+
+        Click(w->BtnOK);
+    });
+    EXPECT_TRUE(EditRecording(recording, false));
+    EXPECT_EQ(recording->Kategorie, trickfilm);
+    EXPECT_EQ(linkCounts(), QList<int>({ 0, 1, 0 }));
+    EXPECT_EQ(PersTextsOfRecording(people, number, trickfilm->PersFkt1, false, false), "Fritz\u00A0Lang");
+}
+
+// Choosing "No" keeps the category; a new recording without links changes
+// its category without asking.
+TEST_F(TFrmEingabeSaveTest, CategoryChangeAsksAsThePartsSay)
+{
+    DialogAnswers answers;
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    const int keyword = genre->pool->FindOrAdd("Western");
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        PickCategory(w, 4);
+        EXPECT_TRUE(answers.Asked().isEmpty()) << "nothing entered yet";
+        PickCategory(w, 1);
+        w->SBStichworte[0]->AddItems({ keyword });
+        answers.Answer(mrNo);
+        PickCategory(w, 4);
+        EXPECT_EQ(Last(answers).name, "DlgChangeNewKat");
+        EXPECT_EQ(w->Category(), CategoryByNumber(1));
+        EXPECT_EQ(w->CBKategorie->GetSelectedData(), CategoryByNumber(1));
+        EXPECT_EQ(w->LbTitel->text(), "Filmtitel:");
+        w->hide();
+    });
+    NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+}
+
+// Taking over a recording of the same title copies its scenes and music
+// titles to the new recording; the source keeps its rows untouched, also
+// when an entry is deleted from the lists before saving.
+TEST_F(TFrmEingabeSaveTest, SameTitleTakeoverCopiesScenesAndMusic)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *source = dvd->AufnListe.Item<TAufnInfo>(0);
+    source->Titel = "Nosferatu";
+    source->Laenge = 5400;
+    SaveRecording(source, false);
+    LoadSzenenList(source);
+    for (const char *text : { "Ankunft", "Schiff" }) {
+        TSzeneInfo *scene = NewSzeneInfo(source);
+        scene->TimeCode = text[0] == 'A' ? 0 : 600;
+        scene->Laenge = 300;
+        scene->Beschreibung = QString::fromUtf8(text);
+        AddSzeneInfo(scene);
+    }
+    SaveSzenenList();
+    LoadMusikList(source);
+    TMusikInfo *music = NewMusikInfo(source);
+    music->Titel = "Ouvertüre";
+    music->Laenge = 120;
+    AddMusikInfo(music);
+    SaveMusikList();
+    const int sourceNumber = source->LfdNr;
+    ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2);
+
+    QList<TAufnInfo *> offered;
+    TEntryDialogs dialogs;
+    dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &matches) {
+        offered = matches;
+        return source;
+    };
+    SetEntryDialogs(dialogs);
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "nosferatu");
+        w->MELaenge->setFocus();
+        EXPECT_EQ(offered, QList<TAufnInfo *>({ source }));
+        EXPECT_EQ(w->PageControl1->currentWidget(), w->TSAufnahme);
+        EXPECT_EQ(w->focusWidget(), w->MELaenge);
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, DatabaseSettings.RecordingLengthFormat), 5400);
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 2);
+        EXPECT_EQ(w->LVMusik->topLevelItemCount(), 1);
+        w->LVSzenen->setCurrentItem(w->LVSzenen->topLevelItem(0));
+        answers.Answer(mrYes);
+        Click(w->BtnSzeneLoeschen);
+        EXPECT_EQ(Last(answers).text, "Soll das Szene\n\"Ankunft\"\nwirklich gelöscht werden?");
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 1);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *copy = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2) << "the source's scenes stay";
+    EXPECT_EQ(CountRows("TVX2-Musik", "AufnNr", sourceNumber), 1) << "the source's music stays";
+    EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", copy->LfdNr), 1);
+    EXPECT_EQ(CountRows("TVX2-Musik", "AufnNr", copy->LfdNr), 1);
+    LoadSzenenList(source);
+    ASSERT_EQ(SzenenByPosition().Count(), 2);
+    EXPECT_EQ(SzenenByPosition().Item<TSzeneInfo>(0)->Beschreibung, "Ankunft");
+    LoadSzenenList(copy);
+    ASSERT_EQ(SzenenByPosition().Count(), 1);
+    EXPECT_EQ(SzenenByPosition().Item<TSzeneInfo>(0)->Beschreibung, "Schiff");
+}
+
+// As a user enters a recording: keys typed into the fields, the save button
+// clicked; a fresh open of the database reads it back.
+TEST_F(TFrmEingabeSaveTest, RecordingEnteredByKeyboardIsReadBackAfterReopening)
+{
+    cassette->Kassette()->Laenge = 240 * 60;
+    ComputeCassetteOccupancy(cassette);
+    const int cassetteNumber = cassette->LfdNr;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->focusWidget(), w->EdtTitel);
+        QTest::keyClicks(w->EdtTitel, "Das Cabinet des Dr. Caligari");
+        QTest::keyClick(w->EdtTitel, Qt::Key_Tab);
+        w->EdtVonDatum->setFocus();
+        QTest::keyClicks(w->EdtVonDatum, "26.02.1920");
+        w->MELaenge->setFocus();
+        w->MELaenge->selectAll();
+        // 118 minutes 20 seconds into the mask "MMM:SS".
+        QTest::keyClicks(w->MELaenge, "11820");
+        w->EdtExtra[0]->setFocus();
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    const int number = saved->LfdNr;
+    const double start = saved->TimeCode;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Artikel, "Das");
+    EXPECT_EQ(r->Titel, "Cabinet des Dr. Caligari");
+    EXPECT_EQ(r->VonDatum, MakePartialDate(1920, 2, 26));
+    EXPECT_EQ(r->BisDatum, MakePartialDate(1920, 2, 26));
+    EXPECT_EQ(r->TimeCode, start);
+    EXPECT_EQ(r->Laenge, 7100);
+    EXPECT_EQ(r->Medium->LfdNr, cassetteNumber);
+    EXPECT_TRUE(r->Medium->AufnListe.IndexOf(r) >= 0);
+}
+
+} // namespace
+
+namespace {
+
+// The dialogs the window opens: a keyword picked (here: added) in the
+// keyword dialog, scenes entered one after the other in the scene dialog.
+TEST_F(TFrmEingabeSaveTest, KeywordsAndScenesComeFromTheirDialogs)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TStwInfo *genre = CategoryByNumber(1)->StwGrp1;
+    double secondStart = -1;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Stummfilm-Abend");
+        Type(w->MELaenge, "09000");
+        WhenShown<TDlgStichworte>([](TDlgStichworte *d) {
+            Type(d->EdtSuchen, "Stummfilm");
+            Click(d->BtnHinzufuegen);
+        });
+        Click(w->SBStichworte[0]->BtnNew());
+        EXPECT_EQ(w->SBStichworte[0]->Count(), 1);
+        for (const char *text : { "Vorspann", "Erster Akt" }) {
+            WhenShown<TDlgSzene>([text](TDlgSzene *d) {
+                d->EdtBeschreibung->setText(QString::fromUtf8(text));
+                Type(d->MELaenge, "00200");
+                d->EdtBeschreibung->setFocus();
+                Click(d->BtnUebernehmen);
+            });
+            Click(w->BtnSzeneNeu);
+        }
+        EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 2);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(dvd, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(StwTextsOfRecording(genre, saved->LfdNr), "Stummfilm");
+    LoadSzenenList(saved);
+    ASSERT_EQ(SzenenByPosition().Count(), 2);
+    const auto *first = SzenenByPosition().Item<TSzeneInfo>(0);
+    const auto *second = SzenenByPosition().Item<TSzeneInfo>(1);
+    EXPECT_EQ(first->Beschreibung, "Vorspann");
+    EXPECT_EQ(first->TimeCode, 0) << "the first scene starts at 0";
+    EXPECT_EQ(first->Laenge, 120);
+    secondStart = second->TimeCode;
+    EXPECT_EQ(secondStart, 120) << "the next starts where the last one ends";
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+#include "LendingFixture.h"
+
+#include "InstallMediaLending.h"
+#include "TDataComboBox.h"
+#include "TDateEdit.h"
+#include "TExtDialog.h"
+#include "TImgButton.h"
+#include "TSortList.h"
+#include "TSortListView.h"
+#include "TView.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class LendDialogTest : public LendingFixture
+{
+protected:
+    bool Lend(const QList<TMediumInfo *> &media, std::function<void(TDlgVerleih &)> user)
+    {
+        QTimer timer;
+        WhenShown<TDlgVerleih>(timer, std::move(user));
+        return LendMedia(media);
+    }
+};
+
+class LendingWindowTest : public LendingFixture
+{
+};
+
+QList<TVerlInfo *> OpenLendingsOf(const TMediumInfo *m)
+{
+    QList<TVerlInfo *> result;
+    for (int i = 0; i < LendingsByNumber().Count(); ++i) {
+        auto *l = LendingsByNumber().Item<TVerlInfo>(i);
+        if (l->Medium == m && l->Status == LendingLent)
+            result.append(l);
+    }
+    return result;
+}
+
+TMediumInfo *ByNumber(int number)
+{
+    return MediumByNumber(QString(), number);
+}
+
+} // namespace
+
+// ---- the lend dialog ----------------------------------------------------------------
+
+TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAndDates)
+{
+    TMediumInfo *m = Medium(7, "Urlaub");
+    Borrower("Meier", "Anna", "Bonn");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    bool shown = false;
+    EXPECT_TRUE(Lend({ m }, [&](TDlgVerleih &d) {
+        shown = true;
+        EXPECT_EQ(d.windowTitle(), "Verleihen an ...");
+        EXPECT_EQ(d.LbMsg->text(), "Das ausgewählte Medium \"007\" wird verliehen an:");
+        EXPECT_EQ(d.CBAusleiher->count(), 2);
+        EXPECT_EQ(d.CBAusleiher->itemText(0), "Berger, Bert");
+        EXPECT_EQ(d.CBAusleiher->itemText(1), "Meier, Anna (Bonn)");
+        EXPECT_EQ(d.DTPVon->date(), today);
+        EXPECT_EQ(d.DTPBis->date(), today.addDays(7));
+        d.CBAusleiher->SetSelectedData(bert);
+        d.DTPVon->setDate(today.addDays(-1));
+        d.DTPVonExit();
+        EXPECT_EQ(d.DTPBis->date(), today.addDays(6));
+        d.BtnOK->click();
+    }));
+    ASSERT_TRUE(shown);
+    Reopen();
+    m = ByNumber(7);
+    ASSERT_NE(m->Ausleihe, nullptr);
+    EXPECT_EQ(m->Ausleihe->Ausleiher->Nachname, "Berger");
+    EXPECT_EQ(LendingDate(m->Ausleihe->Von), today.addDays(-1));
+    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(6));
+    EXPECT_EQ(MediumBorrowerText(m, false), "Berger, Bert");
+}
+
+TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
+{
+    TMediumInfo *a = Medium(1);
+    TMediumInfo *b = Medium(2);
+    TMediumInfo *c = Medium(3);
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    TVerlInfo *old = Lending(a, anna, today.addDays(-20), today.addDays(-13));
+    ASSERT_TRUE(Lend({ a, b, c }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.LbMsg->text(), "Die ausgewählten 3 Medien werden verliehen an:");
+        d.CBAusleiher->SetSelectedData(bert);
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(old->Status, LendingReturned);
+    EXPECT_DOUBLE_EQ(old->Rueckgabe, LendingDays(now));
+    Reopen();
+    for (int n : { 1, 2, 3 }) {
+        TMediumInfo *m = ByNumber(n);
+        ASSERT_EQ(OpenLendingsOf(m).size(), 1) << n;
+        EXPECT_EQ(m->Ausleihe->Ausleiher->Nachname, "Berger");
+        EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7));
+    }
+    EXPECT_EQ(LendingsByNumber().Count(), 4);
+    EXPECT_EQ(OpenLendings().Count(), 3);
+}
+
+TEST_F(LendDialogTest, DatesInTheFutureOrThePastAreAskedAbout)
+{
+    TMediumInfo *m = Medium(1);
+    Borrower("Meier", "Anna");
+    struct Case
+    {
+        int from, until;
+        QList<int> answers;
+        QStringList asked;
+        bool lent;
+    };
+    const QString future
+        = "Der Beginn der Ausleihe (12.03.2026)\nliegt in der Zukunft!\n\nAngabe dennoch übernehmen?";
+    const QString past
+        = "Der Termin (09.03.2026) der vorgesehenen Rückgabe\nliegt in der Vergangenheit oder \n"
+          "vor dem Beginn (10.03.2026) der Ausleihe.\n\nAngabe dennoch übernehmen?";
+    const Case cases[] = {
+        { 1, 8, {}, {}, true }, // tomorrow: less than a day ahead
+        { 2, 9, { mrNo },
+            { "Der Beginn der Ausleihe (12.03.2026)\nliegt in der Zukunft!\n\nAngabe dennoch übernehmen?" },
+            false },
+        { 0, -1, { mrNo }, { past }, false },
+        { 0, -1, { mrYes }, { past }, true },
+        { 5, 3, { mrYes, mrYes },
+            { "Der Beginn der Ausleihe (15.03.2026)\nliegt in der Zukunft!\n\nAngabe dennoch übernehmen?",
+                "Der Termin (13.03.2026) der vorgesehenen Rückgabe\nliegt in der Vergangenheit oder \n"
+                "vor dem Beginn (15.03.2026) der Ausleihe.\n\nAngabe dennoch übernehmen?" },
+            true },
+    };
+    Q_UNUSED(future);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        DialogAnswers answers;
+        for (int a : c.answers)
+            answers.Answer(a);
+        bool stayedOpen = false;
+        const bool lent = Lend({ m }, [&](TDlgVerleih &d) {
+            d.CBAusleiher->SetItemIndex(0);
+            d.DTPVon->setDate(today.addDays(c.from));
+            d.DTPBis->setDate(today.addDays(c.until));
+            d.BtnOK->click();
+            stayedOpen = d.isVisible();
+        });
+        EXPECT_EQ(lent, c.lent);
+        EXPECT_EQ(stayedOpen, !c.lent);
+        QStringList texts;
+        for (const AskedDialog &a : answers.Asked()) {
+            texts << a.text;
+            EXPECT_EQ(a.title, "Warnung!");
+        }
+        EXPECT_EQ(texts, c.asked);
+    }
+}
+
+TEST_F(LendDialogTest, WithoutBorrowersNothingIsLentAndCancellingKeepsANewBorrower)
+{
+    TMediumInfo *m = Medium(1);
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    EXPECT_FALSE(LendMedia({ m }));
+    EXPECT_FALSE(LendMedia({}));
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgKeineAusleiher");
+    EXPECT_EQ(answers.Last().title, "Hinweis!");
+    EXPECT_EQ(answers.Last().text,
+        "Es sind keine Ausleiher eingegeben worden!\n\n"
+        "Bitte geben Sie zunächst mindestens einen Ausleiher\n"
+        "in der \"Verleihverwaltung\" ein und rufen Sie dann diese\nFunktion erneut auf.");
+
+    Borrower("Meier", "Anna");
+    QTimer inner;
+    EXPECT_FALSE(Lend({ m }, [&](TDlgVerleih &d) {
+        WhenShown<TDlgVerlVerwAusleiher>(inner, [](TDlgVerlVerwAusleiher &n) {
+            EXPECT_EQ(n.windowTitle(), "Neuen Ausleiher anlegen ...");
+            EXPECT_FALSE(n.BtnUebernehmen->isEnabled());
+            n.EdtVorname->setText("  ");
+            n.EdtNachname->setText("Zander");
+            EXPECT_FALSE(n.BtnUebernehmen->isEnabled()) << "blanks are no name";
+            n.EdtVorname->setText("Zoe");
+            EXPECT_TRUE(n.BtnUebernehmen->isEnabled());
+            n.EdtOrt->setText("Köln");
+            n.EdtEMail->setText("zoe@example.org");
+            n.BtnUebernehmen->click();
+        });
+        d.BtnNeuerAusleiher->click();
+        EXPECT_EQ(d.CBAusleiher->currentText(), "Zander, Zoe (Köln)");
+        EXPECT_TRUE(d.BtnOK->isEnabled());
+        d.BtnCancel->click();
+    }));
+    EXPECT_EQ(m->Ausleihe, nullptr);
+    EXPECT_EQ(LendingsByNumber().Count(), 0);
+    Reopen();
+    ASSERT_EQ(BorrowersByNumber().Count(), 2);
+    const auto *zoe = BorrowersByName().Item<TVerlPerson>(1);
+    EXPECT_EQ(zoe->Nachname, "Zander");
+    EXPECT_EQ(zoe->EMail, "zoe@example.org");
+    EXPECT_EQ(zoe->Firma, "");
+}
+
+// ---- the lending window -----------------------------------------------------------------
+
+TEST_F(LendingWindowTest, TheBorrowerCardCreatesChangesAndDeletesBorrowers)
+{
+    TMediumInfo *m = Medium(1);
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TFrmVerleihVerw &w = Window();
+    EXPECT_EQ(w.ShownBorrower, anna);
+    EXPECT_EQ(w.EdtNachname->text(), "Meier");
+
+    // New: empty names are refused with the message.
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    w.BtnAuslNew->click();
+    EXPECT_TRUE(w.EditingBorrower);
+    EXPECT_FALSE(w.BtnAuslDelete->isEnabled());
+    w.EdtVorname->setText("Carl");
+    w.BtnAuslUebernehmen->click();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgNameLeer");
+    EXPECT_EQ(answers.Last().title, "Fehler!");
+    EXPECT_EQ(answers.Last().text,
+        "Das Feld \"Vorname\" bzw. \"Nachname\"\ndarf nicht leer bleiben!\n\n"
+        "Bitte geben Sie dort etwas ein oder\nverlassen den Eingabe-Modus mit \"Verwerfen\".");
+    EXPECT_TRUE(w.EditingBorrower);
+    w.EdtNachname->setText("  Ahrens ");
+    // The firm is limited to what the table keeps.
+    QTest::keyClicks(w.EdtFirma, QString(40, QLatin1Char('F')));
+    EXPECT_EQ(w.EdtFirma->text().size(), 30);
+    w.MmKommentare->setPlainText("kommt oft");
+    w.BtnAuslUebernehmen->click();
+    EXPECT_FALSE(w.EditingBorrower);
+    EXPECT_EQ(w.CBAusleiher->currentText(), "Ahrens, Carl [" + QString(30, QLatin1Char('F')) + "]");
+    EXPECT_EQ(w.CBAusleiher->currentIndex(), 0);
+
+    // Back and forward through the borrowers.
+    EXPECT_FALSE(w.BtnAuslZurueck->isEnabled());
+    w.BtnAuslWeiter->click();
+    EXPECT_EQ(w.ShownBorrower, anna);
+    EXPECT_FALSE(w.BtnAuslWeiter->isEnabled());
+
+    // Anna has an open lending: she cannot be deleted until it is returned.
+    TVerlInfo *open = Lending(m, anna, today.addDays(-3), today.addDays(4));
+    Lending(Medium(2), anna, today.addDays(-30), today.addDays(-20), true);
+    w.ShowBorrower(anna);
+    EXPECT_FALSE(w.BtnAuslDelete->isEnabled());
+    w.FillList();
+    w.LVVerlInfos->SetSelectedItem(open);
+    w.ReturnShownLending(0);
+    w.ShowBorrower(anna);
+    EXPECT_TRUE(w.BtnAuslDelete->isEnabled());
+    answers.Answer(mrYes);
+    w.BtnAuslDelete->click();
+    EXPECT_EQ(answers.Last().name, "DlgAuslLoeschen");
+    EXPECT_EQ(answers.Last().text,
+        "Soll der angezeigte Ausleiher gelöscht werden?\n\n"
+        "(Dabei werden alle historisierten Informationen\nzu diesem Ausleiher ebenfalls gelöscht!)");
+    EXPECT_EQ(answers.Last().defaultButton, 2);
+    EXPECT_EQ(w.ShownBorrower, nullptr);
+
+    Reopen();
+    ASSERT_EQ(BorrowersByNumber().Count(), 1);
+    const auto *carl = BorrowersByNumber().Item<TVerlPerson>(0);
+    EXPECT_EQ(carl->Nachname, "Ahrens");
+    EXPECT_EQ(carl->Firma, QString(30, QLatin1Char('F')));
+    EXPECT_EQ(carl->Kommentar, "kommt oft");
+    EXPECT_EQ(LendingsByNumber().Count(), 0) << "her history went with her";
+}
+
+TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
+{
+    DatabaseSettings.Prefix = true;
+    DatabaseSettings.UpdateDerived();
+    TMediumInfo *k7 = Medium(7, "Urlaub", "K");
+    Medium(9, "Hochzeit", "K");
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TFrmVerleihVerw &w = Window();
+    ASSERT_EQ(w.ShownBorrower, anna);
+
+    // A number that does not exist: the nearest medium is offered.
+    DialogAnswers answers;
+    answers.Answer(mrNo).Answer(mrYes);
+    w.BtnInfoNewClick();
+    EXPECT_EQ(w.DEInfoVon->GetDate(), today);
+    EXPECT_EQ(w.DEInfoBis->GetDate(), today.addDays(7));
+    w.EdtInfoMedium->setText("K8");
+    EXPECT_FALSE(w.EdtInfoMediumExit());
+    EXPECT_EQ(answers.Last().name, "MsgKeinMedium");
+    EXPECT_EQ(answers.Last().text,
+        "Das angegeben Medium \"K8\" gibt es nicht!\n\nEs muss die Nummer eines existrierenden\n"
+        "Mediums eingegeben werden!\n\rOder meinten Sie die Medien-Nummer \"K-007\"?");
+    EXPECT_EQ(answers.Last().buttons.size(), 2);
+    w.EdtInfoMedium->setText("K7");
+    EXPECT_TRUE(w.EdtInfoMediumExit());
+    EXPECT_EQ(w.ChosenMedium, k7);
+    w.BtnInfoUebernehmenClick();
+    EXPECT_FALSE(w.EditingLending);
+    ASSERT_NE(k7->Ausleihe, nullptr);
+    EXPECT_EQ(w.ListedCount(), 1);
+    EXPECT_EQ(w.LVVerlInfos->GetCellText(1, 0, false), "K-007");
+    EXPECT_EQ(w.LVVerlInfos->GetCellText(2, 0, false), "Urlaub");
+
+    // Reminders and extensions.
+    w.BtnInfoEditClick();
+    w.DEInfoMahn1->SetDate(today.addDays(8));
+    w.DEInfoVerl1->SetDate(today.addDays(14));
+    w.DEInfoMahn2->SetDate(today.addDays(15));
+    w.DEInfoVerl2->SetDate(today.addDays(21));
+    w.BtnInfoUebernehmenClick();
+    TVerlInfo *l = k7->Ausleihe;
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(LendingDate(l->Verl2), today.addDays(21));
+    EXPECT_EQ(MediumReminder1Text(k7), "18.03.2026");
+
+    // Returned yesterday: to the exact moment, and onto "Historie".
+    w.ReturnShownLending(1);
+    EXPECT_EQ(k7->Ausleihe, nullptr);
+    EXPECT_DOUBLE_EQ(l->Rueckgabe, LendingDays(now.addDays(-1)));
+    EXPECT_EQ(w.ListedCount(), 0);
+    w.TCUebersicht->setCurrentIndex(1);
+    ASSERT_EQ(w.ListedCount(), 1);
+    EXPECT_EQ(w.LVVerlInfos->GetCellText(5, 0, false), "09.03.2026");
+    EXPECT_FALSE(w.MIRueckHeute->isVisible());
+
+    Reopen();
+    w.TCUebersicht->setCurrentIndex(1);
+    ASSERT_EQ(w.ListedCount(), 1);
+    l = w.Listed(0);
+    EXPECT_EQ(LendingDate(l->Mahn2), today.addDays(15));
+    EXPECT_EQ(l->Status, LendingReturned);
+
+    // Delete, with its question.
+    w.LVVerlInfos->SetSelectedItem(l);
+    answers.Answer(mrYes);
+    w.BtnInfoDelete->click();
+    EXPECT_EQ(answers.Last().name, "DlgInfoLoeschen");
+    EXPECT_EQ(answers.Last().title, "Löschen?");
+    EXPECT_EQ(answers.Last().text,
+        "Sollen die aktuell angezeigten \nInformationen zur Ausleihe\nwirklich gelöscht werden? ");
+    EXPECT_EQ(w.ListedCount(), 0);
+    Reopen();
+    EXPECT_EQ(LendingsByNumber().Count(), 0);
+}
+
+TEST_F(LendingWindowTest, ANewLendingOfALentMediumClosesTheOldOneOrStoresNothing)
+{
+    TMediumInfo *m = Medium(5);
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    TVerlInfo *old = Lending(m, anna, today.addDays(-10), today.addDays(-3));
+    TFrmVerleihVerw &w = Window();
+    w.CBAusleiher->SetSelectedData(bert);
+    w.CBAusleiherChange();
+    DialogAnswers answers;
+    answers.Answer(mrNo).Answer(mrYes);
+    w.BtnInfoNewClick();
+    w.EdtInfoMedium->setText("5");
+    w.BtnInfoUebernehmenClick();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgSchonVerliehen");
+    EXPECT_EQ(answers.Last().text,
+        "Das Medium \"005\" ist noch an\nMeier, Anna verliehen.\n\n"
+        "Soll diese Ausleihe mit der Rückgabe heute\nabgeschlossen werden? (Sonst wird nichts gespeichert.)");
+    EXPECT_TRUE(w.EditingLending) << "No: nothing stored";
+    EXPECT_EQ(LendingsByNumber().Count(), 1);
+    w.BtnInfoUebernehmenClick();
+    EXPECT_FALSE(w.EditingLending);
+    EXPECT_EQ(old->Status, LendingReturned);
+    Reopen();
+    m = MediumByNumber(QString(), 5);
+    ASSERT_EQ(OpenLendingsOf(m).size(), 1);
+    EXPECT_EQ(m->Ausleihe->Ausleiher->Nachname, "Berger");
+    EXPECT_EQ(OpenLendings().Count(), 1);
+}
+
+TEST_F(LendingWindowTest, TheListsShowTheirStatusTheChosenBorrowerAndSortByDueDate)
+{
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    TVerlInfo *a = Lending(Medium(1), anna, today.addDays(-5), today.addDays(2));
+    TVerlInfo *b = Lending(Medium(2), bert, today.addDays(-4), today.addDays(9));
+    TVerlInfo *c = Lending(Medium(3), anna, today.addDays(-2), today.addDays(9));
+    TVerlInfo *d = Lending(Medium(4), anna, today.addDays(-9), today.addDays(-1), true);
+    // A lending with a return date is stored directly as returned.
+    TFrmVerleihVerw &w = Window();
+    w.BtnInfoNewClick();
+    w.EdtInfoMedium->setText("4");
+    w.DEInfoRueckgabe->SetDate(today);
+    w.BtnInfoUebernehmenClick();
+    EXPECT_EQ(MediumByNumber(QString(), 4)->Ausleihe, nullptr);
+
+    auto listed = [&] {
+        QList<TVerlInfo *> result;
+        for (int i = 0; i < w.ListedCount(); ++i)
+            result << w.Listed(i);
+        return result;
+    };
+    w.LVVerlInfos->SortByColumn(4); // "Bis": latest first, then by start (latest first)
+    EXPECT_EQ(listed(), (QList<TVerlInfo *> { c, b, a }));
+    w.LVVerlInfos->SortByColumn(0);
+    EXPECT_EQ(listed().first()->Ausleiher, bert);
+    w.TCUebersicht->setCurrentIndex(1);
+    EXPECT_EQ(w.ListedCount(), 2);
+    EXPECT_TRUE(listed().contains(d));
+    w.TCUebersicht->setCurrentIndex(0);
+    w.CBAusleiher->SetSelectedData(bert);
+    w.CBAusleiherChange();
+    w.RBNurAusleiher->click();
+    EXPECT_EQ(listed(), (QList<TVerlInfo *> { b }));
+    w.RBAlleInfos->click();
+    EXPECT_EQ(w.ListedCount(), 3);
+    EXPECT_FALSE(w.BtnInfoDrucken->isEnabled()) << "printing waits for the printing library";
+    EXPECT_EQ(w.ListTitle(), "Liste der ausgeliehenen Medien");
+}
+
+TEST_F(LendingWindowTest, TheWindowIsViewSixOfTheMainWindow)
+{
+    InstallMediaLending();
+    ASSERT_TRUE(ViewRegistered(ViewVerleihVerw));
+    std::unique_ptr<TView> view(MakeView(ViewVerleihVerw));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Form()->objectName(), "FrmVerleihVerw");
+    EXPECT_EQ(FrmVerleihVerw(), view->Form());
+    view->ShowView(-1);
+    view->HideView();
+    EXPECT_TRUE(FrmVerleihVerw()->Timer1->isActive());
+    EXPECT_EQ(FrmVerleihVerw()->Timer1->interval(), 60000);
+    view.reset();
+    EXPECT_EQ(FrmVerleihVerw(), nullptr);
+    RegisterView(ViewVerleihVerw, {});
+}
+
+TEST_F(LendingWindowTest, AUserLendsACassetteWithKeysAndClicks)
+{
+    Medium(12, "Omas Geburtstag");
+    TFrmVerleihVerw &w = Window();
+    QTest::mouseClick(w.BtnAuslNew, Qt::LeftButton);
+    QTest::keyClicks(w.EdtVorname, "Dora");
+    QTest::mouseClick(w.EdtNachname, Qt::LeftButton);
+    QTest::keyClicks(w.EdtNachname, "Dietz");
+    QTest::mouseClick(w.EdtOrt, Qt::LeftButton);
+    QTest::keyClicks(w.EdtOrt, "Ulm");
+    QTest::mouseClick(w.BtnAuslUebernehmen, Qt::LeftButton);
+    ASSERT_NE(w.ShownBorrower, nullptr);
+    QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
+    QTest::keyClicks(w.EdtInfoMedium, "12");
+    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+    EXPECT_FALSE(w.EditingLending);
+    w.grab().save(QStringLiteral(TVX_SHOTS_DIR "/lending-window.png"));
+    Reopen();
+    TMediumInfo *m = MediumByNumber(QString(), 12);
+    ASSERT_NE(m->Ausleihe, nullptr);
+    EXPECT_EQ(MediumBorrowerText(m, false), "Dietz, Dora (Ulm)");
+    EXPECT_EQ(MediumLentUntilText(m), "17.03.2026");
+    EXPECT_EQ(w.ListedCount(), 1);
+}
+
+TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)
+{
+    QDir().mkpath(TVX_SHOTS_DIR);
+    TVerlPerson *anna = Borrower("Meier", "Anna", "Bonn");
+    Lending(Medium(1, "Urlaub 2024"), anna, today.addDays(-3), today.addDays(4));
+    TFrmVerleihVerw &w = Window();
+    QApplication::processEvents();
+    w.grab().save(QStringLiteral(TVX_SHOTS_DIR "/lending-window-list.png"));
+    TDlgVerleih dialog;
+    dialog.LbMsg->setText("Das ausgewählte Medium \"001\" wird verliehen an:");
+    dialog.adjustSize();
+    dialog.grab().save(QStringLiteral(TVX_SHOTS_DIR "/lend-dialog.png"));
+    TDlgVerlVerwAusleiher borrower;
+    borrower.adjustSize();
+    borrower.grab().save(QStringLiteral(TVX_SHOTS_DIR "/new-borrower.png"));
+}

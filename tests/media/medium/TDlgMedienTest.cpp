@@ -1,0 +1,688 @@
+#include "MediumDialogFixture.h"
+
+#include "DisplayTexts.h"
+#include "FileRoutines.h"
+#include "InstallMediaMedium.h"
+#include "LookupCaches.h"
+#include "MediumDefaults.h"
+#include "MediumNumbers.h"
+#include "NumEdit.h"
+#include "ShellCommands.h"
+#include "TDataComboBox.h"
+#include "TExtComboBox.h"
+#include "TExtDialog.h"
+#include "TImgButton.h"
+#include "TImgSpeedBtn.h"
+#include "TLayoutInfo.h"
+#include "TLookupClass.h"
+#include "TPicChoiseBox.h"
+#include "TProjektInfo.h"
+#include "TStandortInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStorageInfo>
+#include <QTest>
+
+namespace {
+
+using Field = TDlgMedien::TLookupField;
+
+TLookupInfo *Entry(TLookupClass *lookup, const QString &name)
+{
+    TLookupInfo *entry = lookup->ByName(name);
+    EXPECT_NE(entry, lookup->NoneEntry()) << name.toStdString();
+    return entry;
+}
+
+QString SelectedName(TDlgMedien &d, int which)
+{
+    return d.Field(which)->box->GetText();
+}
+
+// As the user picks an item from the list.
+void Select(TDlgMedien &d, int which, void *data)
+{
+    TDataComboBox *combo = d.Field(which)->box->ComboBox();
+    const int index = combo->Items().IndexOfObject(data);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+TMediumInfo *ByNumber(const QString &prefix, int number)
+{
+    return MediumByNumber(prefix, number);
+}
+
+class TDlgMedienTest : public MediumDialogFixture
+{
+};
+
+} // namespace
+
+// ---- the four kinds -----------------------------------------------------------
+
+TEST_F(TDlgMedienTest, ACassetteIsCreatedWithAllItsFieldsAndReadBackAfterReopening)
+{
+    DatabaseSettings.MediumInfoInUse[0] = true;
+    TProjektInfo *project = AddProjekt("Urlaub");
+    TStandortInfo *shelf = AddStandort("Regal");
+    TLookupInfo *info = MedAnwInfoLookups[0]->Add("gekauft");
+    TLookupInfo *maker = KassHerstellerLookup->Add("BASF");
+    TLookupInfo *type = KassTypenLookup->Add("E-240");
+    TLookupInfo *norm = Entry(VideonormenLookup, "S-VHS");
+    TLookupInfo *pal = Entry(KassSystemeLookup, "PAL");
+    TLookupInfo *german = Entry(SprachenLookup, "Deutsch");
+    TLookupInfo *original = Entry(SprachenLookup, "Originalsprache");
+    TLookupInfo *copy = Entry(GenArtenLookup, "Kopie");
+    ASSERT_GT(LabelLayoutsByName().Count(), 0);
+    TLayoutInfo *label = LabelLayoutsByName().Item<TLayoutInfo>(0);
+    const int labelNumber = label->LfdNr;
+
+    TMediumInfo *m = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBKassette->click();
+            EXPECT_EQ(d.PCArtInfos->currentWidget(), d.TSKassette);
+            d.NENummer->SetValue(7);
+            d.EdtTitel->setText("Sommer 1999");
+            Select(d, mdProjekt, project);
+            Select(d, mdGenArt, copy);
+            Select(d, mdStandort, shelf);
+            Select(d, mdAnwInfoA, info);
+            d.MmInfos->setPlainText("zwei Zeilen\nKommentar");
+            d.CBGeschuetzt->setChecked(true);
+            d.CBLaenge->setCurrentText("180");
+            d.FILPFaktor->setValue(3.25);
+            Select(d, mdVideonorm, norm);
+            Select(d, mdKassSystem, pal);
+            Select(d, mdKassHerst, maker);
+            Select(d, mdKassTyp, type);
+            Select(d, mdTonSpur1, german);
+            Select(d, mdTonSpur2, original);
+            d.CBEtiketten->SetSelectedData(label);
+            d.BtnOK->click();
+        },
+        QString(), 1, 0);
+    ASSERT_NE(m, nullptr);
+    Reopen();
+    m = ByNumber(QString(), 7);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->MedienArt, MediumKindCassette);
+    EXPECT_EQ(m->Titel, "Sommer 1999");
+    EXPECT_EQ(m->Projekt->Bezeichnung, "Urlaub");
+    EXPECT_EQ(m->Art->Name, "Kopie");
+    EXPECT_EQ(m->Standort->Name, "Regal");
+    EXPECT_EQ(m->AnwInfoA->Name, "gekauft");
+    EXPECT_EQ(m->Infos, "zwei Zeilen\nKommentar");
+    EXPECT_TRUE(m->Geschuetzt);
+    const TKassettenInfo *k = m->Kassette();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->Laenge, 180 * 60);
+    EXPECT_FLOAT_EQ(k->LPFaktor, 3.25f);
+    EXPECT_EQ(k->Videonorm->Name, "S-VHS");
+    EXPECT_EQ(k->System->Name, "PAL");
+    EXPECT_EQ(k->Hersteller->Name, "BASF");
+    EXPECT_EQ(k->Typ->Name, "E-240");
+    EXPECT_EQ(k->TonSpur1->Name, "Deutsch");
+    EXPECT_EQ(k->TonSpur2->Name, "Originalsprache");
+    EXPECT_EQ(k->EtikettNr, labelNumber);
+    EXPECT_EQ(k->EinlegerNr, -1);
+}
+
+TEST_F(TDlgMedienTest, EveryKindIsCreatedAndChangedWithItsDetails)
+{
+    const QString folder = home.file("Disk");
+    QDir().mkpath(folder + "/Filme/2024");
+    SetVolumeLabelLookup([](const QString &) {
+        return VolumeLabelAnswer { true, QStringLiteral("URLAUB") };
+    });
+    QList<QString> asked;
+    SetMediumFolderChooser([&](QWidget *, const TFolderRequest &request, QString &chosen) {
+        asked.append(request.info);
+        chosen = folder + "/Filme/2024";
+        return true;
+    });
+    TLookupInfo *dvdr = Entry(DvdSystemeLookup, "DVD+R");
+    TLookupInfo *extMaker = ExtHerstellerLookup->Add("WD");
+
+    // Internal: the folder, no location.
+    TMediumInfo *internal = NewMedium([&](TDlgMedien &d) {
+        d.RBIntern->click();
+        EXPECT_TRUE(d.PnStandort->isHidden());
+        d.BtnIntVerzeichnis->click();
+        d.BtnOK->click();
+    });
+    // DVD/CD: label and mount point of the chosen disc.
+    TMediumInfo *dvd = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBDVD->click();
+            d.BtnDvdBezeichnung->click();
+            EXPECT_EQ(d.TxtDvdBezeichnung->text(), "URLAUB");
+            Select(d, mdDvdSystem, dvdr);
+            d.BtnOK->click();
+        },
+        QString(), 2);
+    // External: label, folder below the mount point, sizes.
+    TMediumInfo *external = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBExtern->click();
+            d.BtnExtBezeichnung->click();
+            Select(d, mdExtHerst, extMaker);
+            d.BtnOK->click();
+        },
+        QString(), 3);
+    ASSERT_TRUE(internal && dvd && external);
+    EXPECT_EQ(asked,
+        (QList<QString> {
+            "Verzeichnis auswählen:", "DVD bzw. CD auswählen:", "Externes Medium auswählen:" }));
+    const QStorageInfo storage(folder);
+    Reopen();
+    SetVolumeLabelLookup(nullptr);
+
+    internal = ByNumber(QString(), 1);
+    ASSERT_EQ(internal->MedienArt, MediumKindInternal);
+    EXPECT_EQ(internal->IntMed()->Verzeichnis, folder + "/Filme/2024");
+    EXPECT_EQ(internal->Standort, StandortInternesMedium());
+    dvd = ByNumber(QString(), 2);
+    ASSERT_EQ(dvd->MedienArt, MediumKindDvd);
+    EXPECT_EQ(dvd->ExtMed()->Bezeichnung, "URLAUB");
+    EXPECT_EQ(dvd->ExtMed()->System->Name, "DVD+R");
+    external = ByNumber(QString(), 3);
+    ASSERT_EQ(external->MedienArt, MediumKindExternal);
+    const TExtMedInfo *e = external->ExtMed();
+    EXPECT_EQ(e->Bezeichnung, "URLAUB");
+    EXPECT_EQ(e->SubDirPath, FolderBelowDrive(folder + "/Filme/2024", storage.rootPath()));
+    EXPECT_TRUE(e->SubDirPath.endsWith("/Filme/2024"));
+    EXPECT_EQ(e->Kapazitaet, qint32(qMin<qint64>(storage.bytesTotal() / 1024, INT_MAX)));
+    EXPECT_GT(e->Verfuegbar, 0);
+    EXPECT_EQ(e->Hersteller->Name, "WD");
+
+    // Changing: the dialog shows the stored details and keeps what is not touched.
+    bool shown = false;
+    ASSERT_TRUE(Run(external, [&](TDlgMedien &d) {
+        shown = true;
+        EXPECT_TRUE(d.RBExtern->isChecked());
+        EXPECT_EQ(d.TxtExtBezeichnung->text(), "URLAUB");
+        EXPECT_EQ(SelectedName(d, mdExtHerst), "WD");
+        EXPECT_EQ(d.TxtExtKapazitaet->text(), FormatSizeKB(e->Kapazitaet));
+        d.EdtTitel->setText("Sicherung");
+        d.BtnOK->click();
+    }));
+    EXPECT_TRUE(shown);
+    Reopen();
+    external = ByNumber(QString(), 3);
+    EXPECT_EQ(external->Titel, "Sicherung");
+    EXPECT_EQ(external->ExtMed()->Hersteller->Name, "WD");
+}
+
+TEST_F(TDlgMedienTest, ChangingTheKindOfAStoredMediumAsksOnceAndDropsTheOldDetails)
+{
+    TMediumInfo *m = NewMedium([](TDlgMedien &d) {
+        d.RBKassette->click();
+        d.CBLaenge->setCurrentText("120");
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    DialogAnswers answers;
+    answers.Answer(mrNo).Answer(mrYes).Answer(mrYes);
+    ASSERT_TRUE(Run(m, [&](TDlgMedien &d) {
+        d.RBDVD->click();
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_TRUE(d.RBKassette->isChecked()) << "No restores the cassette";
+        EXPECT_EQ(d.CurrentKind, MediumKindCassette);
+        d.RBDVD->click();
+        EXPECT_EQ(d.CurrentKind, MediumKindDvd);
+        d.RBKassette->click(); // back to the initial kind: no question
+        d.RBDVD->click(); // the current kind was the initial one: asks again
+        d.BtnOK->click();
+    }));
+    EXPECT_EQ(answers.Pending(), 0);
+    const AskedDialog &asked = answers.Asked().at(0);
+    EXPECT_EQ(asked.name, "DlgMedienArt");
+    EXPECT_EQ(asked.title, "Hinweis!");
+    EXPECT_EQ(asked.text,
+        "Das nachträgliche Ändern der Medien-Art ist nicht zu empfehlen,\n"
+        "da bei \"Übernehmen\" die ursprünglichen, artspezifischen\n"
+        "Informationen verloren gehen.\n\n"
+        "Soll die Medien-Art dennoch geändert werden?");
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_EQ(answers.Asked().size(), 3);
+    Reopen();
+    m = ByNumber(QString(), 1);
+    EXPECT_EQ(m->MedienArt, MediumKindDvd);
+    EXPECT_EQ(m->Kassette(), nullptr);
+    EXPECT_NE(m->ExtMed(), nullptr);
+    auto cassetteRows
+        = std::unique_ptr<TMyTable>(OpenDBTable("TVX2-Kassetten", QString(), false, false, true));
+    cassetteRows->open();
+    EXPECT_EQ(cassetteRows->recordCount(), 0);
+}
+
+// ---- numbers ------------------------------------------------------------------------
+
+TEST_F(TDlgMedienTest, ANewMediumIsProposedTheFirstFreeNumberAfterTheGivenOne)
+{
+    DatabaseSettings.Prefix = true;
+    DatabaseSettings.PrefixNotUnique = false;
+    DatabaseSettings.UpdateDerived();
+    for (int n : { 12, 13, 14, 20 }) {
+        TMediumInfo *m = NewMediumInfo(2);
+        m->Praefix = "AB";
+        m->Nummer = n;
+        InsertMedium(m);
+    }
+    struct Case
+    {
+        QString prefix;
+        int number;
+        int proposed;
+    };
+    const Case cases[]
+        = { { "AB", 12, 15 }, { "AB", 16, 16 }, { "AB", 20, 21 }, { "CD", 0, 21 }, { "AB", 0, 21 } };
+    for (const Case &c : cases)
+        EXPECT_EQ(ProposeMediumNumber(c.prefix, c.number), c.proposed) << c.prefix.toStdString() << c.number;
+
+    TMediumInfo *m = NewMedium(
+        [&](TDlgMedien &d) {
+            EXPECT_EQ(d.NENummer->Value(), 15);
+            EXPECT_EQ(d.CBPraefix->currentText(), "AB");
+            EXPECT_EQ(d.TxtTrenner->text(), "-");
+            EXPECT_FALSE(d.BtnFreieMedNummer->isEnabled());
+            d.NENummer->SetValue(13);
+            d.NENummerExit();
+            EXPECT_TRUE(d.BtnFreieMedNummer->isEnabled()) << "13 is taken";
+            d.BtnFreieMedNummer->click();
+            EXPECT_EQ(d.NENummer->Value(), 15);
+            EXPECT_FALSE(d.BtnFreieMedNummer->isEnabled());
+            d.BtnOK->click();
+        },
+        "AB", 12, 2);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(MediumNumberText(m), "AB-015");
+}
+
+TEST_F(TDlgMedienTest, ATakenNumberIsRefusedAsTheNumberingOptionsSay)
+{
+    struct Case
+    {
+        const char *what;
+        bool prefixes;
+        bool eindeutig;
+        bool changeExisting;
+        QString prefix;
+        QString message; // empty: accepted
+    };
+    const QString hint
+        = "\n\nHinweis: Der Präfix hat keine Auswirkung auf\ndie Eindeutigkeit der Medien-Nummer.\n"
+          "(Dies kann in \"Extras/Optionen\" geändert werden.)";
+    const Case cases[] = {
+        { "unique: a new XY-012", true, true, false, "XY",
+            "Es gibt bereits ein Medium mit der Nummer \"AB-012\"!" + hint
+                + "\n\nBitte geben Sie eine andere Nummer an." },
+        { "unique: a changed medium may not take 12 either", true, true, true, "XY",
+            "Es gibt bereits ein Medium mit der Nummer \"AB-012\"!" + hint
+                + "\n\nBitte geben Sie eine andere Nummer an." },
+        { "by prefix: XY-012 beside AB-012", true, false, false, "XY", "" },
+        { "by prefix: a second AB-012", true, false, false, "AB",
+            "Die Mediennummer \"AB-012\" gibt es schon!\n\nBitte geben Sie eine andere Nummer an." },
+        { "by prefix: a changed medium to AB-012", true, false, true, "AB",
+            "Die Mediennummer \"AB-012\" gibt es schon!\n\nBitte geben Sie eine andere Nummer an." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Reopen();
+        DatabaseSettings.Prefix = c.prefixes;
+        DatabaseSettings.PrefixNotUnique = c.eindeutig;
+        DatabaseSettings.UpdateDerived();
+        while (MediaByLfdNr().Count() > 0) {
+            TMediumInfo *gone = MediaByLfdNr().Item<TMediumInfo>(0);
+            DeleteMediumRows(gone);
+            ForgetMedium(gone);
+        }
+        TMediumInfo *ab = NewMediumInfo(2);
+        ab->Praefix = "AB";
+        ab->Nummer = 12;
+        InsertMedium(ab);
+        TMediumInfo *other = NewMediumInfo(2);
+        other->Kassette()->Laenge = 240 * 60;
+        other->Praefix = "XY";
+        other->Nummer = 30;
+        InsertMedium(other);
+
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrOk); });
+        TMediumInfo *medium = c.changeExisting ? other : nullptr;
+        bool stayedOpen = false;
+        const bool saved = Run(medium, [&](TDlgMedien &d) {
+            d.CBPraefix->setCurrentText(c.prefix);
+            d.NENummer->SetValue(12);
+            d.BtnOK->click();
+            stayedOpen = d.isVisible();
+            if (stayedOpen) {
+                EXPECT_TRUE(d.NENummer->hasFocus() || !QApplication::focusWidget());
+                d.NENummer->SetValue(40);
+                d.BtnOK->click();
+            }
+        });
+        EXPECT_TRUE(saved);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(answers.Asked().isEmpty());
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(medium->Nummer, 12);
+        } else {
+            ASSERT_EQ(answers.Asked().size(), 1);
+            EXPECT_EQ(answers.Last().name, "MsgDoppelteNummer");
+            EXPECT_EQ(answers.Last().title, "Doppelte Kassetten-Nummer!");
+            EXPECT_EQ(answers.Last().text, c.message);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(medium->Nummer, 40);
+        }
+    }
+}
+
+TEST_F(TDlgMedienTest, NumberZeroPrefixCaseAndTheDigitCount)
+{
+    DatabaseSettings.Prefix = true;
+    DatabaseSettings.Digits = 2;
+    DatabaseSettings.PrefixLength = 4;
+    DatabaseSettings.UpdateDerived();
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        EXPECT_EQ(d.NENummer->MaxValue(), 99);
+        d.NENummer->SetValue(0);
+        d.NENummerExit();
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgNichtNull");
+        EXPECT_EQ(answers.Last().title, "Falsche Kassetten-Nummer!");
+        EXPECT_EQ(answers.Last().text, "Die Medien-Nummer darf nicht \"0\" sein!");
+        d.NENummer->SetValue(5);
+        d.CBPraefix->setCurrentText(" ab ");
+        d.CBPraefixExit();
+        EXPECT_EQ(d.CBPraefix->currentText(), "AB");
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(MediumNumberText(m), "AB-05");
+}
+
+// ---- lookups, new entries, defaults ----------------------------------------------------
+
+TEST_F(TDlgMedienTest, ATypedInNewEntryIsStoredAndSelectedAndADuplicateIsAskedAbout)
+{
+    DialogAnswers answers;
+    answers.AnswerInput("  Sony"); // kept with its blanks
+    answers.AnswerInput("BASF").Answer(1).AnswerInput("TDK"); // BASF exists: "&Neu", then TDK
+    answers.AnswerInput("tdk").Answer(2); // "&Vorhanden"
+    answers.AnswerInput("Regal"); // a new location
+    answers.AnswerInput("regal").Answer(3); // duplicate, "&Abbruch"
+    answers.CancelInput(); // cancelled: nothing
+    KassHerstellerLookup->Add("BASF");
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        d.RBKassette->click();
+        Field *maker = d.Field(mdKassHerst);
+        maker->box->NewButton()->Click();
+        EXPECT_EQ(maker->box->GetText(), "  Sony");
+        maker->box->NewButton()->Click();
+        EXPECT_EQ(maker->box->GetText(), "TDK");
+        maker->box->NewButton()->Click();
+        EXPECT_EQ(maker->box->GetText(), "TDK");
+        Field *location = d.Field(mdStandort);
+        location->box->NewButton()->Click();
+        EXPECT_EQ(location->box->GetText(), "Regal");
+        location->box->NewButton()->Click();
+        EXPECT_EQ(location->box->GetText(), "Regal");
+        const int count = maker->box->ComboBox()->count();
+        maker->box->NewButton()->Click();
+        EXPECT_EQ(maker->box->ComboBox()->count(), count);
+        Select(d, mdKassHerst, KassHerstellerLookup->ByName("TDK"));
+        d.BtnOK->click();
+    });
+    EXPECT_EQ(answers.Pending(), 0);
+    ASSERT_NE(m, nullptr);
+    const AskedDialog *duplicate = nullptr;
+    const AskedDialog *input = nullptr;
+    for (const AskedDialog &a : answers.Asked()) {
+        if (a.name == "DlgDoppelteBezNeu" && !duplicate)
+            duplicate = &a;
+        if (a.kind == AskedDialog::InputBox && !input)
+            input = &a;
+    }
+    ASSERT_TRUE(duplicate && input);
+    EXPECT_EQ(input->title, "Neuer Hersteller");
+    EXPECT_EQ(input->text, "Geben Sie bitte eine Bezeichnung ein");
+    EXPECT_EQ(duplicate->title, "Doppelte Bezeichnung!");
+    EXPECT_EQ(duplicate->text,
+        "Bei Hersteller gibt es die Bezeichnung\n\"BASF\" bereits!\n\n"
+        "Die Bezeichnungen müssen sich unterscheiden.\n\n"
+        "Wollen Sie eine andere (neue) Bezeichnung\neingeben oder wollen Sie die vorhandenen\n"
+        "Bezeichnung verwenden?");
+    EXPECT_EQ(duplicate->buttons, (QStringList { "&Neu", "&Vorhanden", "&Abbruch" }));
+    EXPECT_EQ(answers.Asked().at(answers.Asked().size() - 3).title, "Neuer Standort");
+    Reopen();
+    m = ByNumber(QString(), 1);
+    EXPECT_EQ(m->Kassette()->Hersteller->Name, "TDK");
+    EXPECT_EQ(m->Standort->Name, "Regal");
+    EXPECT_NE(KassHerstellerLookup->ByName("  Sony"), KassHerstellerLookup->NoneEntry());
+    EXPECT_EQ(StandorteByNr.Count(), 2);
+}
+
+TEST_F(TDlgMedienTest, ANewLanguageRefillsTheOtherSoundTracksInTheirOwnOrdersKeepingTheirSelections)
+{
+    DatabaseSettings.SortByName[lsMedTonSpur1] = true;
+    DialogAnswers answers;
+    answers.AnswerInput("Albanisch");
+    NewMedium([&](TDlgMedien &d) {
+        d.RBKassette->click();
+        TLookupInfo *german = SprachenLookup->ByName("Deutsch");
+        Select(d, mdTonSpur1, german);
+        d.Field(mdTonSpur4)->box->NewButton()->Click();
+        EXPECT_EQ(SelectedName(d, mdTonSpur4), "Albanisch");
+        EXPECT_EQ(SelectedName(d, mdTonSpur1), "Deutsch");
+        TDataComboBox *one = d.Field(mdTonSpur1)->box->ComboBox();
+        TDataComboBox *four = d.Field(mdTonSpur4)->box->ComboBox();
+        ASSERT_EQ(one->count(), 4);
+        ASSERT_EQ(four->count(), 4);
+        EXPECT_EQ(one->itemText(1), "Albanisch") << "track 1 by name";
+        EXPECT_EQ(four->itemText(3), "Albanisch") << "track 4 by rank";
+    });
+}
+
+TEST_F(TDlgMedienTest, DefaultsAreNumbersOfTheOpenDatabaseAndNeverLeakIntoAnother)
+{
+    // A database without "Vorgaben": internal media, 240 minutes, 2.0, the kind
+    // of copy numbered 1, the location numbered 1 made the default.
+    Create("Serien");
+    Open("Serien");
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_TRUE(d.RBIntern->isChecked());
+        EXPECT_TRUE(d.CBMedienArtVorgabe->isChecked());
+        EXPECT_EQ(d.CBLaenge->currentText(), "240");
+        EXPECT_DOUBLE_EQ(d.FILPFaktor->value(), 2.0);
+        EXPECT_EQ(SelectedName(d, mdProjekt), "(Ohne Projekt)");
+        EXPECT_EQ(SelectedName(d, mdGenArt), GenArtenLookup->ByNumber(1)->Name);
+        EXPECT_EQ(SelectedName(d, mdStandort), "<keine Zuordnung>");
+        EXPECT_TRUE(d.Field(mdStandort)->vorgabe->isChecked());
+        // Defaults set here, then discarded: they are kept all the same.
+        d.RBKassette->click();
+        d.CBMedienArtVorgabe->click();
+        Select(d, mdVideonorm, VideonormenLookup->ByName("Hi8"));
+        EXPECT_FALSE(d.Field(mdVideonorm)->vorgabe->isChecked());
+        d.Field(mdVideonorm)->vorgabe->click();
+        d.CBLaenge->setCurrentText("300");
+        d.CBLaengenVorgabe->click();
+        d.FILPFaktor->setValue(2.5);
+        d.CBLPFaktorVorgabe->click();
+        d.reject();
+    });
+    const int hi8 = VideonormenLookup->ByName("Hi8")->LfdNr;
+    Open("Filme");
+    EXPECT_FALSE(DatabaseIni->ValueExists("Vorgaben", "MedVideonorm"));
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_TRUE(d.RBIntern->isChecked()) << "Serien's kind stays in Serien";
+        EXPECT_EQ(d.CBLaenge->currentText(), "240");
+        EXPECT_EQ(d.Field(mdVideonorm)->box->SelectedData(), VideonormenLookup->NoneEntry());
+        d.reject();
+    });
+    Open("Serien");
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedStandort", -5), 1);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedMedienArt", 0), 2);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedVideonorm", 0), hi8);
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedLaengen", 0), 300);
+    EXPECT_EQ(DatabaseIni->ReadString("Vorgaben", "MedLPFaktor", ""), "2,5");
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        EXPECT_TRUE(d.RBKassette->isChecked());
+        EXPECT_EQ(SelectedName(d, mdVideonorm), "Hi8");
+        EXPECT_TRUE(d.Field(mdVideonorm)->vorgabe->isChecked());
+        EXPECT_TRUE(d.CBLaengenVorgabe->isChecked());
+        EXPECT_TRUE(d.CBLPFaktorVorgabe->isChecked());
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Kassette()->Laenge, 300 * 60);
+    EXPECT_FLOAT_EQ(m->Kassette()->LPFaktor, 2.5f);
+
+    // The default entry deleted meanwhile: the fallback, "Vorgabe" checked, and
+    // the fallback becomes the stored default.
+    VideonormenLookup->Delete(VideonormenLookup->ByName("Hi8"));
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_EQ(d.Field(mdVideonorm)->box->SelectedData(), VideonormenLookup->NoneEntry());
+        EXPECT_TRUE(d.Field(mdVideonorm)->vorgabe->isChecked());
+        d.reject();
+    });
+    Reopen();
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedVideonorm", 0), -1);
+}
+
+TEST_F(TDlgMedienTest, ALengthThatIsNoNumberAboveFourBlocksTheButtonAndCannotBecomeTheDefault)
+{
+    NewMedium([&](TDlgMedien &d) {
+        d.RBKassette->click();
+        struct Case
+        {
+            const char *text;
+            bool valid;
+        };
+        for (const Case c :
+            { Case { "abc", false }, Case { "4", false }, Case { "5", true }, Case { " 90 ", true } }) {
+            d.CBLaenge->setCurrentText(c.text);
+            EXPECT_EQ(d.BtnOK->isEnabled(), c.valid) << c.text;
+        }
+        d.CBLaenge->setCurrentText("abc");
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        d.CBLaengenVorgabe->click();
+        EXPECT_EQ(answers.Last().title, "Falsche Eingabe!");
+        EXPECT_EQ(answers.Last().text,
+            "Bei der Eingabe ist folgender Fehler aufgetreten:\n'abc' ist kein gültiger Integerwert");
+        EXPECT_FALSE(d.CBLaengenVorgabe->isChecked());
+        EXPECT_EQ(MediumDialogDefaults().Length, 240);
+        d.reject();
+    });
+}
+
+// ---- pictograms, title display ---------------------------------------------------------
+
+TEST_F(TDlgMedienTest, ANewPictogramIsAddedAndSelectedAndTheSourceSwitchesTheChoice)
+{
+    SetPictogramEditor([](QImage &bitmap) {
+        bitmap = QImage(20, 20, QImage::Format_RGB32);
+        bitmap.fill(Qt::red);
+        return true;
+    });
+    const int before = DMPiktogramme->PictogramCount();
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        d.PCMedienInfos->setCurrentIndex(2);
+        EXPECT_EQ(d.CBKassPic->Items().Count(), before);
+        d.CBKassPic->NewButton()->Click();
+        EXPECT_EQ(d.CBKassPic->GetPicNr(), before);
+        d.RBPicKat->click();
+        EXPECT_FALSE(d.CBKassPic->Enabled());
+        d.RBPicEigenes->click();
+        EXPECT_TRUE(d.CBKassPic->Enabled());
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    Reopen();
+    EXPECT_EQ(ByNumber(QString(), 1)->SymbolNr, before);
+    EXPECT_EQ(ByNumber(QString(), 1)->SymbolQu, 0);
+}
+
+// ---- the seam --------------------------------------------------------------------------
+
+TEST_F(TDlgMedienTest, TheMainWindowReachesTheDialogThroughItsSeam)
+{
+    ClearShellCommands();
+    EXPECT_FALSE(MediumDialogInstalled());
+    InstallMediaMedium();
+    ASSERT_TRUE(MediumDialogInstalled());
+    TMediumInfo *medium = nullptr;
+    QTimer timer;
+    WhenShown(timer, [](TDlgMedien &d) { d.BtnOK->click(); });
+    EXPECT_TRUE(RunMediumDialog(medium, QString(), 1, 2));
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(medium->MedienArt, MediumKindCassette);
+    EXPECT_EQ(DlgMedien()->EditedMedium, nullptr) << "no hold on a record others may free";
+    ClearShellCommands();
+}
+
+// ---- as a user ------------------------------------------------------------------------
+
+TEST_F(TDlgMedienTest, AUserTypesAndClicksACassetteIntoTheCatalogue)
+{
+    DialogAnswers answers;
+    answers.AnswerInput("Wohnzimmer");
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+        QTest::mouseClick(d.NENummer, Qt::LeftButton);
+        d.NENummer->selectAll();
+        QTest::keyClicks(d.NENummer, "42");
+        QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+        QTest::keyClicks(d.EdtTitel, "Kassette von Oma");
+        QTest::mouseClick(d.Field(mdStandort)->box->NewButton(), Qt::LeftButton);
+        d.CBLaenge->lineEdit()->selectAll();
+        QTest::keyClicks(d.CBLaenge->lineEdit(), "195");
+        QTest::mouseClick(d.CBGeschuetzt, Qt::LeftButton, {}, QPoint(6, d.CBGeschuetzt->height() / 2));
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(answers.Pending(), 0);
+    Reopen();
+    m = ByNumber(QString(), 42);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Titel, "Kassette von Oma");
+    EXPECT_EQ(m->Standort->Name, "Wohnzimmer");
+    EXPECT_EQ(m->Kassette()->Laenge, 195 * 60);
+    EXPECT_TRUE(m->Geschuetzt);
+}
+
+TEST_F(TDlgMedienTest, RenderEachKindPage)
+{
+    QDir().mkpath(TVX_SHOTS_DIR);
+    DatabaseSettings.MediumInfoInUse = { true, true, false, false, false, false };
+    const char *names[] = { "intern", "kassette", "dvd", "extern" };
+    for (int kind = 1; kind <= 4; ++kind) {
+        NewMedium(
+            [&](TDlgMedien &d) {
+                d.resize(d.sizeHint());
+                QApplication::processEvents();
+                EXPECT_GE(d.width(), d.minimumSizeHint().width());
+                d.grab().save(QStringLiteral(TVX_SHOTS_DIR "/medium-%1.png").arg(names[kind - 1]));
+                if (kind == 2) {
+                    d.PCMedienInfos->setCurrentIndex(1);
+                    d.grab().save(QStringLiteral(TVX_SHOTS_DIR "/medium-infos.png"));
+                    d.PCMedienInfos->setCurrentIndex(2);
+                    d.grab().save(QStringLiteral(TVX_SHOTS_DIR "/medium-extra.png"));
+                }
+                d.reject();
+            },
+            QString(), 1, quint8(kind));
+    }
+}

@@ -1,0 +1,90 @@
+// The media window as the user meets it: the real main window starts on a
+// database, shows the window as its start view, and what the user does
+// there is found again when the database is opened afresh.
+#include "InstallMediaWindow.h"
+#include "MediaWindowFixture.h"
+#include "NumEdit.h"
+#include "TAufnInfo.h"
+#include "TFrmMenue.h"
+#include "TImgButton.h"
+#include "TPanels.h"
+#include "TView.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class MediaWindowUserTest : public MediaWindowFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseDatabase(true);
+            form.reset();
+        }
+        RegisterView(ViewMedienVerw, {});
+        CommandLineDatabaseFile.clear();
+        MediaWindowFixture::TearDown();
+    }
+
+    void startProgram()
+    {
+        CommandLineDatabaseFile = folder() + "Test.tx2db";
+        InstallMediaWindow();
+        form = std::make_unique<TFrmMenue>();
+        form->resize(1100, 800);
+        form->StartUpFirstIdle();
+        form->StartUpSecondIdle();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TFrmMenue> form;
+};
+
+} // namespace
+
+TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted)
+{
+    makeDatabase(6, 12);
+    DialogAnswers answers;
+    startProgram();
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(form->windowTitle(), MainWindowTitle() + " - Verwaltung der Video-Medien");
+    EXPECT_EQ(MediumNumberText(CurrentMedium), "001");
+    EXPECT_EQ(view->Panels1->Count(), 12);
+
+    // To the last medium and one back, as the user would in the number field.
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(MediumNumberText(CurrentMedium), "006");
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
+    EXPECT_EQ(MediumNumberText(CurrentMedium), "005");
+    EXPECT_EQ(view->NBSpezInfo->currentWidget()->objectName(), "Kassette");
+
+    // The wheel over the panels moves them one panel a notch.
+    const QPoint at = view->Panels1->rect().center();
+    QWheelEvent down(at, view->Panels1->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->Panels1, &down);
+    EXPECT_EQ(view->Panels1->TopIndex(), 2);
+
+    answers.Answer(mrYes);
+    QTest::mouseClick(view->BtnAlleLoeschen, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().text,
+        "Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf \ndem Medium \"005\" löschen?");
+    EXPECT_EQ(view->Panels1->Count(), 0);
+
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 0);
+    for (int number : { 1, 2, 3, 4, 6 })
+        EXPECT_EQ(mediumNumber(number)->AufnListe.Count(), 12) << number;
+}

@@ -1,0 +1,682 @@
+// The database commands of the main window, each with a real database in a
+// temporary folder and the folder dialog answered through its seam.
+#include "TFrmMenue.h"
+
+#include "CreateDatabase.h"
+#include "DatabaseFolderDialogs.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "DialogSeam.h"
+#include "ImageButtonKinds.h"
+#include "MediaModel.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "ShellCommands.h"
+#include "TFrmStatus.h"
+#include "TInfoLabel.h"
+#include "TMyMemIniFile.h"
+#include "TView.h"
+#include "Table.h"
+
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Holds a database open in another process until it is killed.
+TVX_CHILD_ROUTINE(holdDatabase)
+{
+    auto table = std::make_unique<engine::Table>();
+    table->setDatabaseName(args.value(0));
+    // The lock holds the whole database, whichever table takes it.
+    table->setTableName(QStringLiteral("TVX2-Standorte"));
+    table->setExclusive(true);
+    table->open();
+    std::printf("holding\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+struct FolderAnswer
+{
+    bool ok = true;
+    QString folder;
+    QString name;
+    bool create = true;
+};
+
+struct FolderAsked
+{
+    TDatabaseFolderMode mode;
+    QString folder;
+    QString name;
+};
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    const QDir base(folder);
+    std::function<void(const QString &)> walk = [&](const QString &path) {
+        const QDir dir(path);
+        for (const QFileInfo &info :
+            dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            if (info.isDir())
+                walk(info.filePath());
+            else
+                files.append(base.relativeFilePath(info.filePath()));
+        }
+    };
+    walk(folder);
+    return files;
+}
+
+int sqliteNumber(const QString &catalogue, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+void sqliteRun(const QString &catalogue, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(catalogue).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class DatabaseCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitBasics(QStringList());
+        InitSettings();
+#ifdef TVX_BITMAPS_DIR
+        SetBitmapFolder(QStringLiteral(TVX_BITMAPS_DIR));
+#endif
+        KnownDatabases.clear();
+        ProgramIni->EraseSection(QStringLiteral("Datenbanken"));
+        SetCurrentDatabase(QString(), QString());
+        CommandLineDatabaseFile.clear();
+        ProgramIni->WriteBoolValue(QStringLiteral("Optionen"), QStringLiteral("DlgProgEnde"), false);
+        TFrmMenue::SetTerminateHook([] {});
+        status = std::make_unique<TFrmStatus>();
+        SetFrmStatus(status.get());
+        SetDatabaseFolderDialog(
+            [this](QWidget *, TDatabaseFolderMode mode, QString &folder, QString &name, bool &create) {
+                folderAsked.append({ mode, folder, name });
+                if (folderAnswers.isEmpty())
+                    return false;
+                const FolderAnswer answer = folderAnswers.takeFirst();
+                if (!answer.ok)
+                    return false;
+                folder = answer.folder;
+                name = answer.name;
+                create = answer.create;
+                return true;
+            });
+        SetDatabaseFileQuestion([this](QWidget *, const QString &start) -> std::optional<QString> {
+            fileStarts.append(start);
+            if (fileAnswers.isEmpty())
+                return std::nullopt;
+            const QString answer = fileAnswers.takeFirst();
+            if (answer.isEmpty())
+                return std::nullopt;
+            return answer;
+        });
+        InstallDatabaseCommands();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CloseDatabaseFiles();
+        SetFrmStatus(nullptr);
+        status.reset();
+        const QString file = ProgramIni->FileName();
+        DoneSettings();
+        QFile::remove(file);
+        KnownDatabases.clear();
+        SetCurrentDatabase(QString(), QString());
+        ClearShellCommands();
+        ClearDatabaseFolderDialogs();
+        SetBitmapFolder(QString());
+        for (int n = 1; n <= ViewCount; ++n)
+            RegisterView(n, {});
+        TFrmMenue::SetTerminateHook({});
+    }
+
+    QString folderOf(const QString &name) const
+    {
+        return temp.file(name) + "/";
+    }
+    // A sample database known to the program (last in the known list).
+    QString makeDatabase(const QString &name, int media = 3, int perMedium = 2, bool known = true)
+    {
+        const QString folder = folderOf(name);
+        MakeSampleCatalogue(folder, name, media, perMedium);
+        SetCurrentDatabase(QString(), QString());
+        if (known) {
+            KnownDatabases.append({ name, folder });
+            ProgramIni->WriteString(QStringLiteral("Datenbanken"), name, folder);
+        }
+        return folder;
+    }
+    void addPictures(const QString &folder)
+    {
+        QDir().mkpath(folder + "Bilder/Serie");
+        for (const char *file : { "Bilder/titel.jpg", "Bilder/Serie/folge.png" }) {
+            QFile out(folder + file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray("Bild ") + file);
+        }
+    }
+    // The main window after its start-up, with the first known database open.
+    void start()
+    {
+        if (!KnownDatabases.isEmpty())
+            SetCurrentDatabase(KnownDatabases[0].Folder, KnownDatabases[0].Name);
+        form = std::make_unique<TFrmMenue>();
+        InstallDatabaseCommands();
+        form->StartUpFirstIdle();
+        form->StartUpSecondIdle();
+    }
+    void trigger(const char *action)
+    {
+        QAction *item = form->Action(QString::fromLatin1(action));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled()) << action;
+        item->trigger();
+    }
+    QStringList knownNames() const
+    {
+        QStringList names;
+        for (const TKnownDatabase &db : KnownDatabases)
+            names.append(db.Name);
+        return names;
+    }
+    QStringList storedKnown() const
+    {
+        QStringList keys = ProgramIni->ReadSection(QStringLiteral("Datenbanken"));
+        keys.sort();
+        return keys;
+    }
+    QStringList switchEntries() const
+    {
+        QStringList names;
+        for (QAction *item : form->Menu("MIDBWechseln")->actions())
+            names.append(item->text());
+        return names;
+    }
+    bool databaseOpen() const
+    {
+        return DatabaseIni && !DatabaseOpenFailed();
+    }
+
+    testsupport::TempFolder temp;
+    std::unique_ptr<TFrmStatus> status;
+    std::unique_ptr<TFrmMenue> form;
+    QList<FolderAnswer> folderAnswers;
+    QList<FolderAsked> folderAsked;
+    QStringList fileAnswers;
+    QStringList fileStarts;
+};
+
+} // namespace
+
+TEST_F(DatabaseCommandsTest, ANewNameNeedsFiveCharactersNoFileNameCharacterAndNoKnownName)
+{
+    makeDatabase("Filme");
+    start();
+    struct Case
+    {
+        const char *name;
+        const char *dialog; // nullptr: accepted
+        const char *text;
+    };
+    const Case cases[] = {
+        { "Vier", "MsgNameError",
+            "Der Datenbank-Name darf nicht leer sein und muss\nmindestens 5 Zeichen haben." },
+        { "", "MsgNameError", nullptr },
+        { "Fünfe", nullptr, nullptr },
+        { "Ab/cde", "MsgNameInvalid", "Im Datenbank-Namen ist das Zeichen \"/\" nicht erlaubt!" },
+        { "Ab\"cde", "MsgNameInvalid", "Im Datenbank-Namen ist das Zeichen \"\"\" nicht erlaubt!" },
+        { "FILME", "MsgDBNameExists",
+            "Eine Datenbank mit dem Namen \"FILME\"\nist dem Programm bereits bekannt.\n\n"
+            "Die Datenbank-Namen müssen eindeutig sein!\n\nGeben Sie bitte einen anderen Datenbank-Namen "
+            "an." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        EXPECT_EQ(form->CheckDatabaseName(QString::fromUtf8(c.name)), c.dialog == nullptr);
+        if (!c.dialog) {
+            EXPECT_TRUE(answers.Asked().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, c.dialog);
+        if (c.text) {
+            EXPECT_EQ(answers.Last().text, QString::fromUtf8(c.text));
+        }
+    }
+}
+
+TEST_F(DatabaseCommandsTest, ANewDatabaseIsCreatedInTheChosenFolderOpenedAndKnownFirst)
+{
+    makeDatabase("Filme");
+    start();
+    ASSERT_TRUE(databaseOpen());
+    DatabaseSettings.Digits = 4;
+    const QString target = temp.file("Neu/Ort") + "/";
+    folderAnswers.append({ true, target, "Sammlung", true });
+    DialogAnswers answers;
+    trigger("AcDBNeue");
+
+    ASSERT_EQ(folderAsked.size(), 1);
+    EXPECT_EQ(folderAsked[0].mode, dfmNewDatabase);
+    EXPECT_EQ(folderAsked[0].folder, QString()) << "with a database set, the dialog starts empty";
+    EXPECT_EQ(folderAsked[0].name, QString());
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(target + "DB/Katalog.DB"));
+    EXPECT_TRUE(QFileInfo(target + "Bilder").isDir());
+    TMyMemIniFile settings(target + "Sammlung.tx2db");
+    EXPECT_EQ(settings.ReadInteger("Medien-Nummern", "Ziffern", 0), 4)
+        << "the new database starts with the medium-number options in use";
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Sammlung");
+    EXPECT_EQ(CurrentDBFolder, target);
+    EXPECT_EQ(MediaByLfdNr().Count(), 0);
+    EXPECT_EQ(knownNames(), (QStringList { "Sammlung", "Filme" }));
+    EXPECT_EQ(storedKnown(), (QStringList { "Filme", "Sammlung" }));
+    EXPECT_EQ(switchEntries(), QStringList { "Filme" });
+    EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(
+    DatabaseCommandsTest, WithoutACurrentDatabaseTheFirstStartModeProposesAFolderAndTakesAnExistingDatabase)
+{
+    const QString existing = makeDatabase("Vorhanden", 4, 1, false);
+    const qint64 before = QFileInfo(existing + "DB/Katalog.DB").size();
+    folderAnswers.append({ true, existing, "Vorhanden", false });
+    DialogAnswers answers;
+    start(); // no known database: the start-up runs the new-database command
+
+    ASSERT_EQ(folderAsked.size(), 1);
+    EXPECT_EQ(folderAsked[0].mode, dfmFirstStart);
+    EXPECT_EQ(folderAsked[0].folder,
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Tramvex2-Daten/");
+    EXPECT_EQ(folderAsked[0].name, "Standard");
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Vorhanden");
+    EXPECT_EQ(MediaByLfdNr().Count(), 4) << "the existing catalogue opens, no new one over it";
+    EXPECT_EQ(QFileInfo(existing + "DB/Katalog.DB").size(), before);
+    EXPECT_EQ(knownNames(), QStringList { "Vorhanden" });
+    EXPECT_TRUE(answers.Asked().isEmpty());
+}
+
+TEST_F(DatabaseCommandsTest, OpenTakesTheChosenSettingsFileAndCancelChangesNothing)
+{
+    makeDatabase("Filme");
+    const QString other = makeDatabase("Andere", 5, 1, false);
+    start();
+    fileAnswers = { QString(), other + "Andere.tx2db" };
+    trigger("AcDBOeffnen");
+    EXPECT_EQ(fileStarts, QStringList { folderOf("Filme") }) << "the dialog starts in the current folder";
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Filme") << "cancelled";
+
+    trigger("AcDBOeffnen");
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Andere");
+    EXPECT_EQ(CurrentDBFolder, other);
+    EXPECT_EQ(MediaByLfdNr().Count(), 5);
+    EXPECT_EQ(knownNames(), (QStringList { "Andere", "Filme" }));
+    EXPECT_EQ(form->StatusPanelText(5), "Andere (" + other + ")");
+}
+
+TEST_F(DatabaseCommandsTest, TheSwitchSubmenuFollowsTheKnownListMostRecentFirst)
+{
+    makeDatabase("Erste", 1, 1);
+    makeDatabase("Zweite", 2, 1);
+    makeDatabase("Dritte", 3, 1);
+    start();
+    EXPECT_EQ(switchEntries(), (QStringList { "Zweite", "Dritte" }));
+    form->Menu("MIDBWechseln")->actions()[1]->trigger();
+    EXPECT_EQ(CurrentDBName, "Dritte");
+    EXPECT_EQ(MediaByLfdNr().Count(), 3);
+    EXPECT_EQ(switchEntries(), (QStringList { "Erste", "Zweite" }));
+    form->Menu("MIDBWechseln")->actions()[1]->trigger();
+    EXPECT_EQ(CurrentDBName, "Zweite");
+    EXPECT_EQ(knownNames(), (QStringList { "Zweite", "Dritte", "Erste" }));
+    EXPECT_EQ(switchEntries(), (QStringList { "Dritte", "Erste" }));
+    EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
+}
+
+TEST_F(DatabaseCommandsTest, RenameWritesTheSettingsFirstAndKeepsTheKnownListInStep)
+{
+    const QString folder = makeDatabase("Filme");
+    makeDatabase("Serien");
+    start();
+    DatabaseIni->WriteString("Test", "Merker", "bleibt");
+    {
+        // The same name, a known name in other case, then cancel: nothing happens.
+        DialogAnswers answers;
+        answers.AnswerInput("Filme");
+        trigger("AcDBUmbenennen");
+        answers.AnswerInput("SERIEN").Answer(mrOk);
+        trigger("AcDBUmbenennen");
+        answers.CancelInput();
+        trigger("AcDBUmbenennen");
+        ASSERT_EQ(answers.Asked().size(), 4);
+        EXPECT_EQ(answers.Asked()[0].title, "Neuen Datenbank-Namen festlegen ...");
+        EXPECT_EQ(answers.Asked()[0].text, "Geben Sie für die aktuelle Datenbank einen neuen Namen ein:");
+        EXPECT_EQ(answers.Asked()[0].inputText, "");
+        EXPECT_EQ(answers.Asked()[2].name, "MsgDBNameExists");
+        EXPECT_EQ(CurrentDBName, "Filme");
+        EXPECT_EQ(knownNames(), (QStringList { "Filme", "Serien" }));
+    }
+    DialogAnswers answers;
+    answers.AnswerInput("Spielfilme");
+    trigger("AcDBUmbenennen");
+    EXPECT_EQ(CurrentDBName, "Spielfilme");
+    EXPECT_FALSE(QFileInfo::exists(folder + "Filme.tx2db"));
+    ASSERT_TRUE(QFileInfo::exists(folder + "Spielfilme.tx2db"));
+    EXPECT_EQ(TMyMemIniFile(folder + "Spielfilme.tx2db").ReadString("Test", "Merker", ""), "bleibt");
+    EXPECT_EQ(knownNames(), (QStringList { "Spielfilme", "Serien" }));
+    EXPECT_EQ(storedKnown(), (QStringList { "Serien", "Spielfilme" }));
+    EXPECT_EQ(form->StatusPanelText(5), "Spielfilme");
+    ASSERT_NE(DatabaseIni, nullptr);
+    EXPECT_EQ(DatabaseIni->FileName(), folder + "Spielfilme.tx2db");
+
+    // The renamed database opens under its new name.
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    EXPECT_EQ(CurrentDBName, "Spielfilme");
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(DatabaseIni->ReadString("Test", "Merker", ""), "bleibt");
+}
+
+TEST_F(DatabaseCommandsTest, RenamingOntoAForeignSettingsFileLeavesBothAsTheyWere)
+{
+    const QString folder = makeDatabase("Filme");
+    start();
+    {
+        QFile foreign(folder + "Fremdes.tx2db");
+        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+        foreign.write("[Fremd]\nWert=1\n");
+    }
+    DialogAnswers answers;
+    answers.AnswerInput("Fremdes");
+    trigger("AcDBUmbenennen");
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_TRUE(QFileInfo::exists(folder + "Filme.tx2db"));
+    EXPECT_EQ(TMyMemIniFile(folder + "Fremdes.tx2db").ReadString("Fremd", "Wert", ""), "1");
+    EXPECT_EQ(knownNames(), QStringList { "Filme" });
+    ASSERT_NE(DatabaseIni, nullptr);
+    EXPECT_EQ(DatabaseIni->FileName(), folder + "Filme.tx2db");
+}
+
+TEST_F(DatabaseCommandsTest, CopyTakesTablesPicturesAndSettingsAndOpensTheCopy)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    start();
+    DatabaseIni->WriteString("Test", "Merker", "kopiert");
+    const QStringList sourceFiles = filesBelow(source);
+
+    folderAnswers.append({ false, {}, {}, true });
+    trigger("AcDBKopieren");
+    EXPECT_EQ(folderAsked.last().mode, dfmCopy);
+    EXPECT_EQ(CurrentDBName, "Filme") << "cancelled";
+    EXPECT_TRUE(databaseOpen());
+
+    const QString target = temp.file("Kopie") + "/";
+    folderAnswers.append({ true, target, "Filmkopie", true });
+    trigger("AcDBKopieren");
+    EXPECT_EQ(folderAsked.last().folder, QString());
+    EXPECT_EQ(folderAsked.last().name, QString());
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Filmkopie");
+    EXPECT_EQ(CurrentDBFolder, target);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 8);
+    EXPECT_EQ(DatabaseIni->ReadString("Test", "Merker", ""), "kopiert");
+    const QStringList copied = filesBelow(target);
+    EXPECT_TRUE(copied.contains("Bilder/titel.jpg"));
+    EXPECT_TRUE(copied.contains("Bilder/Serie/folge.png"));
+    EXPECT_TRUE(copied.contains("DB/Katalog.DB"));
+    EXPECT_TRUE(copied.contains("Filmkopie.tx2db"));
+    for (const QString &file : sourceFiles)
+        EXPECT_TRUE(QFileInfo::exists(source + file)) << "the original keeps " << file.toStdString();
+    EXPECT_EQ(knownNames(), (QStringList { "Filmkopie", "Filme" }));
+    EXPECT_EQ(storedKnown(), (QStringList { "Filme", "Filmkopie" }));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(status->TxtMsg->Caption(), "Datenbank \"Filmkopie\" wird geöffnet ...");
+}
+
+TEST_F(DatabaseCommandsTest, CopyingOrMovingOntoAFolderThatHoldsADatabaseChangesNothing)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    const QString occupied = makeDatabase("Belegt", 2, 1);
+    start();
+    const QStringList sourceFiles = filesBelow(source);
+    const QStringList occupiedFiles = filesBelow(occupied);
+    const qint64 occupiedSize = QFileInfo(occupied + "DB/Katalog.DB").size();
+    const QStringList known = knownNames();
+    const QStringList stored = storedKnown();
+
+    for (const char *action : { "AcDBKopieren", "AcDBVerschieben" }) {
+        SCOPED_TRACE(action);
+        const bool move = QByteArray(action) == "AcDBVerschieben";
+        folderAnswers.append({ true, occupied, move ? "Filme" : "Filmkopie", true });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        trigger(action);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgDBTargetExists");
+        EXPECT_EQ(answers.Last().text,
+            "In dem Verzeichnis\n\"" + occupied
+                + "\"\nbefindet sich bereits eine Datenbank!\n\nDie Datenbank \""
+                + (move ? QString("Filme") : QString("Filmkopie")) + "\" wurde daher nicht "
+                + (move ? "verschoben" : "kopiert") + ".\n\nBitte wählen Sie ein anderes Verzeichnis aus.");
+        EXPECT_TRUE(databaseOpen()) << "the database stays open";
+        EXPECT_EQ(CurrentDBName, "Filme");
+        EXPECT_EQ(CurrentDBFolder, source);
+        EXPECT_EQ(filesBelow(source), sourceFiles);
+        EXPECT_EQ(filesBelow(occupied), occupiedFiles);
+        EXPECT_EQ(QFileInfo(occupied + "DB/Katalog.DB").size(), occupiedSize);
+        EXPECT_EQ(knownNames(), known);
+        EXPECT_EQ(storedKnown(), stored);
+        EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), source);
+    }
+    // Both databases still open with their own catalogue.
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    EXPECT_EQ(CurrentDBName, "Belegt");
+    EXPECT_EQ(MediaByLfdNr().Count(), 2);
+}
+
+TEST_F(DatabaseCommandsTest, MoveTakesEverythingLeavesNoEmptyFoldersAndRepointsTheKnownList)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    makeDatabase("Serien", 1, 1);
+    start();
+
+    folderAnswers.append({ false, {}, {}, true });
+    trigger("AcDBVerschieben");
+    EXPECT_EQ(folderAsked.last().mode, dfmMove);
+    EXPECT_EQ(folderAsked.last().name, "Filme") << "the dialog shows the name it keeps";
+    EXPECT_TRUE(QFileInfo::exists(source + "DB/Katalog.DB")) << "cancelled";
+
+    const QString target = temp.file("Neuer Ort/Filme") + "/";
+    folderAnswers.append({ true, target, "Filme", true });
+    trigger("AcDBVerschieben");
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_EQ(CurrentDBFolder, target);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_FALSE(QFileInfo::exists(source)) << "no empty folders are left at the old place";
+    const QStringList moved = filesBelow(target);
+    EXPECT_TRUE(moved.contains("Bilder/titel.jpg"));
+    EXPECT_TRUE(moved.contains("Bilder/Serie/folge.png"));
+    EXPECT_TRUE(moved.contains("DB/Katalog.DB"));
+    EXPECT_TRUE(moved.contains("Filme.tx2db"));
+    EXPECT_EQ(knownNames(), (QStringList { "Filme", "Serien" }));
+    EXPECT_EQ(KnownDatabases[0].Folder, target);
+    EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), target);
+    EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(DatabaseCommandsTest, PackReclaimsTheSpaceOfDeletedRows)
+{
+    const QString folder = makeDatabase("Filme", 20, 10);
+    const QString catalogue = folder + "DB/Katalog.DB";
+    sqliteRun(catalogue, "DELETE FROM \"TVX2-Aufnahmen\" WHERE \"LfdNr\" > 20");
+    ASSERT_GT(sqliteNumber(catalogue, "PRAGMA freelist_count"), 0);
+    start();
+    ASSERT_TRUE(databaseOpen());
+    trigger("AcDBKomprimieren");
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(status->TxtMsg->Caption(), "Datenbank wird komprimiert ...");
+    EXPECT_TRUE(databaseOpen());
+    const int recordings = RecordingsByLfdNr().Count();
+    form->CloseDatabase(false);
+    EXPECT_EQ(sqliteNumber(catalogue, "PRAGMA freelist_count"), 0);
+    EXPECT_EQ(sqliteNumber(catalogue, "SELECT COUNT(*) FROM \"TVX2-Aufnahmen\""), recordings);
+}
+
+TEST_F(DatabaseCommandsTest, DeleteAsksFirstAndThenRemovesTheWholeDatabase)
+{
+    const QString folder = makeDatabase("Filme");
+    makeDatabase("Serien");
+    makeDatabase("Dokus");
+    start();
+    {
+        DialogAnswers answers;
+        answers.Answer(mrNo);
+        trigger("AcDBLoeschen");
+        const AskedDialog &asked = answers.Last();
+        EXPECT_EQ(asked.name, "DlgDBLoeschen");
+        EXPECT_EQ(asked.title, "Datenbank löschen?");
+        EXPECT_EQ(asked.text,
+            "Wollen Sie die aktuelle Datenbank (\"Filme\")\nim Verzeichnis \"" + folder
+                + "\" wirklich komplett löschen?\n\nDieser Vorgang lässt sich nicht mehr rückgängig machen,\n"
+                  "alle Ihre Daten sind unwiederbringlich verloren!");
+        EXPECT_EQ(asked.buttons.mid(0, 2), (QStringList { "Ja", "Nein" }));
+        EXPECT_EQ(asked.defaultButton, 2);
+        EXPECT_TRUE(databaseOpen());
+        EXPECT_TRUE(QFileInfo::exists(folder + "DB/Katalog.DB"));
+    }
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    trigger("AcDBLoeschen");
+    EXPECT_FALSE(databaseOpen());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "settings file, catalogue and the empty folders are gone";
+    EXPECT_EQ(knownNames(), (QStringList { "Serien", "Dokus" }));
+    EXPECT_EQ(storedKnown(), (QStringList { "Dokus", "Serien" }));
+    TMyMemIniFile written(ProgramIni->FileName());
+    EXPECT_EQ(written.ReadString("Datenbanken", "Filme", "weg"), "weg") << "written to disk";
+    EXPECT_EQ(switchEntries(), QStringList { "Dokus" }) << "no entry points to a database that moved up";
+    EXPECT_FALSE(form->Action("AcDBUmbenennen")->isEnabled());
+    EXPECT_FALSE(status->isVisible());
+    // The switch entry opens the database it names.
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    EXPECT_EQ(CurrentDBName, "Dokus");
+}
+
+TEST_F(DatabaseCommandsTest, ADatabaseOpenInAnotherProcessIsReportedInUseAndChangesNothing)
+{
+    makeDatabase("Filme");
+    const QString held = makeDatabase("Fremd", 2, 1, false);
+    const auto child = testsupport::startChild("holdDatabase", { held + "DB" });
+    ASSERT_EQ(testsupport::readChildLine(child), "holding");
+    start();
+    const QStringList heldFiles = filesBelow(held);
+    fileAnswers = { held + "Fremd.tx2db" };
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    trigger("AcDBOeffnen");
+    testsupport::killChild(child);
+
+    EXPECT_EQ(form->OpenResult, OpenResultLocked);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgExclusive");
+    EXPECT_EQ(answers.Last().title, "Datenbank gesperrt!");
+    EXPECT_FALSE(databaseOpen());
+    EXPECT_EQ(knownNames(), QStringList { "Filme" }) << "a database in use is not remembered";
+    EXPECT_EQ(storedKnown(), QStringList { "Filme" });
+    EXPECT_EQ(filesBelow(held), heldFiles) << "its settings file is not written either";
+    EXPECT_FALSE(form->Action("AcDBLoeschen")->isEnabled());
+}
+
+TEST_F(DatabaseCommandsTest, ThreeDigitNumbersWithTwoDigitsSetAskOnceToWidenTheOptions)
+{
+    const QString folder = makeDatabase("Filme", 101, 1);
+    {
+        TMyMemIniFile settings(folder + "Filme.tx2db");
+        settings.WriteInteger("Medien-Nummern", "Ziffern", 2);
+        settings.UpdateFile();
+    }
+    makeDatabase("Serien", 1, 1);
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    start();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgChangeMedOpts");
+    EXPECT_EQ(answers.Last().title, "Hinweis ...");
+    EXPECT_TRUE(answers.Last().text.startsWith("Beim Laden der Medien wurde entdeckt, dass bei den\n"));
+    EXPECT_EQ(DatabaseSettings.Digits, 3);
+    answers.ClearAsked();
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_TRUE(answers.Asked().isEmpty()) << "after Yes the next opening does not ask again";
+    EXPECT_EQ(TMyMemIniFile(folder + "Filme.tx2db").ReadInteger("Medien-Nummern", "Ziffern", 0), 3);
+}
+
+TEST_F(DatabaseCommandsTest, CommandsWithoutTheirDialogStayDisabled)
+{
+    makeDatabase("Filme");
+    ClearDatabaseFolderDialogs();
+    ClearShellCommands();
+    start(); // installs the commands again, without the dialogs
+    EXPECT_FALSE(form->Action("AcDBNeue")->isEnabled());
+    EXPECT_FALSE(form->Action("AcDBSuchen")->isEnabled());
+    EXPECT_FALSE(form->Action("AcDBKopieren")->isEnabled());
+    EXPECT_FALSE(form->Action("AcDBVerschieben")->isEnabled());
+    for (const char *name : { "AcDBOeffnen", "AcDBUmbenennen", "AcDBKomprimieren", "AcDBLoeschen" })
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
+    SetDatabaseFolderDialog(
+        [](QWidget *, TDatabaseFolderMode, QString &, QString &, bool &) { return false; });
+    EXPECT_TRUE(form->Action("AcDBNeue")->isEnabled());
+    EXPECT_TRUE(form->Action("AcDBKopieren")->isEnabled());
+    EXPECT_FALSE(form->Action("AcDBSuchen")->isEnabled());
+}

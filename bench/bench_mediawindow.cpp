@@ -104,8 +104,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("999 recordings against 10, shown and painted", "BM_ShowAndPaint/999",
-        "BM_ShowAndPaint/10", 4);
+    reporter.printRatio(
+        "999 recordings against 10, shown and painted", "BM_ShowAndPaint/999", "BM_ShowAndPaint/10", 4);
     if (DatabaseIni)
         CloseDatabaseFiles();
     benchmark::Shutdown();

@@ -16,9 +16,11 @@ namespace {
 const QStringList &Names()
 {
     static const QStringList names = QStringLiteral(
-        "tvx2-datenbank tvx2-medien tvx2-aufnahmen kategorien kategorie medien medium praefix nummer medienart "
+        "tvx2-datenbank tvx2-medien tvx2-aufnahmen kategorien kategorie medien medium praefix nummer "
+        "medienart "
         "titel geschuetzt projekt art standort medium_k medium_t infos anwinfoa aufnahmen kassette extmedium "
-        "dvdcd intmedium laenge system aufnahme aufnkategorie index timecode stichworte1 personen1 kat_anwender "
+        "dvdcd intmedium laenge system aufnahme aufnkategorie index timecode stichworte1 personen1 "
+        "kat_anwender "
         "szenen szene musik musik-titel person vorname nachname")
                                          .split(QLatin1Char(' '));
     return names;

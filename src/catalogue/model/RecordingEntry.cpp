@@ -15,6 +15,7 @@
 namespace {
 
 TRecordingEntryWindows installed;
+bool catalogueChanged = false;
 
 // The hourglass for the time the entry window takes to come up and save;
 // restored whatever happens.
@@ -130,4 +131,14 @@ void DeleteRecordingStwLinks(TAufnInfo *recording)
         if (group)
             DeleteStwLinksOfRecording(group, recording->LfdNr);
     }
+}
+
+bool CatalogueChanged()
+{
+    return catalogueChanged;
+}
+
+void SetCatalogueChanged(bool changed)
+{
+    catalogueChanged = changed;
 }

@@ -51,3 +51,8 @@ quint8 ShowRecordingInfo(TAufnInfo *&recording);
 // groups, respectively keyword groups.
 void DeleteRecordingPersLinks(TAufnInfo *recording);
 void DeleteRecordingStwLinks(TAufnInfo *recording);
+
+// Set whenever the entry window saved a recording; the free-capacity search
+// reads it to know that its results may be stale, and clears it.
+bool CatalogueChanged();
+void SetCatalogueChanged(bool changed);

@@ -1,6 +1,7 @@
 #include "TFrmAufnInfo.h"
 
 #include "CassetteOccupancy.h"
+#include "Database.h"
 #include "DatabaseSettings.h"
 #include "FormHelpers.h"
 #include "MediaModel.h"
@@ -8,6 +9,7 @@
 #include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
+#include "TFrmEingabe.h"
 #include "TImgButton.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
@@ -18,6 +20,7 @@
 #include "TStandortInfo.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
+#include "TTextPool.h"
 #include "TTimeIndexFormat.h"
 
 #include <QGridLayout>
@@ -100,6 +103,8 @@ int compareSeconds(double a, double b)
 
 TFrmAufnInfo *FrmAufnInfo()
 {
+    if (theView && !theView->BelongsToOpenDatabase())
+        FreeFrmAufnInfo();
     if (!theView)
         theView = new TFrmAufnInfo;
     return theView;
@@ -135,8 +140,11 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     };
     BtnPosDec = makeButton("BtnPosDec", QString(), bkArrowLeft);
     BtnPosInc = makeButton("BtnPosInc", QString(), bkArrowRight);
-    BtnPosDec->setToolTip(QStringLiteral("Zur vorherigen Aufnahme des Mediums"));
-    BtnPosInc->setToolTip(QStringLiteral("Zur nächsten Aufnahme des Mediums"));
+    for (TImgButton *b : { BtnPosDec, BtnPosInc }) {
+        QString hint = QLatin1Char('#') + b->objectName();
+        TextPool().ExpandHint(hint);
+        b->setToolTip(hint);
+    }
     BtnAendern = makeButton("BtnAendern", QStringLiteral("&Ändern"), bkEdit);
     BtnAendern->setToolTip(QStringLiteral("Ändern der angezeigten Aufnahme"));
     BtnKopieren = makeButton("BtnKopieren", QStringLiteral("&Kopieren"), bkCopy);
@@ -359,6 +367,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     });
 
     PageControl1->setCurrentIndex(0);
+    FDatabase = OpenCatalogueDatabase();
     ReadSplitters();
     for (QSplitter *splitter : { Splitter1, Splitter2, Splitter3 })
         connect(splitter, &QSplitter::splitterMoved, this, [this] {
@@ -371,9 +380,16 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
         });
 }
 
+bool TFrmAufnInfo::BelongsToOpenDatabase() const
+{
+    const std::shared_ptr<engine::Database> made = FDatabase.lock();
+    return made && made == OpenCatalogueDatabase();
+}
+
 TFrmAufnInfo::~TFrmAufnInfo()
 {
-    WriteSplitters();
+    if (BelongsToOpenDatabase())
+        WriteSplitters();
     if (theView == this)
         theView = nullptr;
 }

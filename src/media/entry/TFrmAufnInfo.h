@@ -6,7 +6,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+namespace engine {
+class Database;
+}
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -115,6 +119,10 @@ private:
     int FMusicColumn = 0;
     std::array<int, 3> FSplitterRatios { 50, 50, 50 };
     QTimer *Timer1;
+    std::weak_ptr<engine::Database> FDatabase;
+
+public:
+    bool BelongsToOpenDatabase() const;
 };
 
 // The view of the main window, made on first use; it frees itself 60 s

@@ -1,7 +1,9 @@
 #include "TFrmEingabe.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ControlTag.h"
+#include "Database.h"
 #include "DatabaseSettings.h"
 #include "EditMask.h"
 #include "EntryHelpers.h"
@@ -10,6 +12,7 @@
 #include "LookupCaches.h"
 #include "MainUnit.h"
 #include "MediaModel.h"
+#include "ModelTables.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -30,6 +33,7 @@
 #include "TSzeneInfo.h"
 #include "TwainStuff.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -40,12 +44,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,9 +100,20 @@ TImgButton *button(QWidget *parent, const char *name, const QString &caption, TI
 
 } // namespace
 
+std::shared_ptr<engine::Database> OpenCatalogueDatabase()
+{
+    if (!DatabaseIni)
+        return nullptr;
+    TMyTable *table = ModelTable(TableNames::Aufnahmen);
+    return table ? table->database() : nullptr;
+}
+
 TFrmEingabe *FrmEingabe()
 {
-    if (theWindow && theWindow->DatabaseFolder() != CurrentDBTablesFolder)
+    // A window left from a database closed without CloseMediaEntryWindows
+    // holds none of the open one's records: it goes (its defaults belonged
+    // to the other opening) and a new one comes.
+    if (theWindow && !theWindow->BelongsToOpenDatabase())
         FreeFrmEingabe();
     if (!theWindow)
         theWindow = new TFrmEingabe;
@@ -120,6 +139,21 @@ const TEntryDialogs &EntryDialogs()
     return entryDialogs;
 }
 
+namespace {
+std::function<void()> presetsInvalidation;
+}
+
+void SetPresetsInvalidation(std::function<void()> invalidate)
+{
+    presetsInvalidation = std::move(invalidate);
+}
+
+void InvalidatePresets()
+{
+    if (presetsInvalidation)
+        presetsInvalidation();
+}
+
 TFrmEingabe::TFrmEingabe(QWidget *parent)
     : QDialog(parent)
 {
@@ -127,7 +161,7 @@ TFrmEingabe::TFrmEingabe(QWidget *parent)
     setWindowTitle(QStringLiteral("Eingabe"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     SetHelpContext(this, 1120);
-    FDatabaseFolder = CurrentDBTablesFolder;
+    FDatabase = OpenCatalogueDatabase();
     BuildForm();
     LoadRecordingDefaults();
     OpenPage(TSAufnahme);
@@ -137,7 +171,7 @@ TFrmEingabe::TFrmEingabe(QWidget *parent)
 
 TFrmEingabe::~TFrmEingabe()
 {
-    if (DatabaseIni && FDatabaseFolder == CurrentDBTablesFolder) {
+    if (BelongsToOpenDatabase()) {
         SaveRecordingDefaults();
         SavePageControl(*DatabaseIni, PageControl1);
     }
@@ -145,6 +179,12 @@ TFrmEingabe::~TFrmEingabe()
         FreeRecordingInfo(FRecording);
     if (theWindow == this)
         theWindow = nullptr;
+}
+
+bool TFrmEingabe::BelongsToOpenDatabase() const
+{
+    const std::shared_ptr<engine::Database> made = FDatabase.lock();
+    return made && made == OpenCatalogueDatabase();
 }
 
 void TFrmEingabe::BuildForm()
@@ -322,12 +362,21 @@ QWidget *TFrmEingabe::BuildRecordingPage()
             "Ton-Info:" },
         { ECBTonQ, CBTonQAZ, CBTonQVorgabe, "ECBTonQ", "CBTonQAZ", "CBTonQVorgabe", "Ton-Qualität:" },
     };
+    // One caption column for the lookups and the channels, as wide as the
+    // longest caption.
+    int captionWidth = 0;
+    for (const LookupRow &r : rows)
+        captionWidth = std::max(
+            captionWidth, PnAufnInfos->fontMetrics().horizontalAdvance(QString::fromUtf8(r.caption)));
+    captionWidth = std::max(
+        captionWidth, PnAufnInfos->fontMetrics().horizontalAdvance(QStringLiteral("Ton-Kanal A:")));
+    const int indent = captionWidth + 16;
     int row = 0;
     for (const LookupRow &r : rows) {
         r.box = new TExtComboBox(PnAufnInfos);
         r.box->setObjectName(QString::fromLatin1(r.name));
         r.box->SetCaption(QString::fromUtf8(r.caption));
-        r.box->SetIndent(110);
+        r.box->SetIndent(indent);
         r.az = checkBox(PnAufnInfos, r.azName, QStringLiteral("A-Z"));
         r.vorgabe = checkBox(PnAufnInfos, r.vorgabeName, QStringLiteral("Vorgabe"));
         infos->addWidget(r.box, row, 0, 1, 3);
@@ -342,7 +391,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     CBTonKanalAVorgabe = checkBox(PnAufnInfos, "CBTonKanalAVorgabe", QStringLiteral("Vorgabe"));
     CBSprachenAZ = checkBox(PnAufnInfos, "CBSprachenAZ", QStringLiteral("A-Z"));
     LbTonKanalA->setBuddy(CBTonKanalA);
-    LbTonKanalA->setFixedWidth(110);
+    LbTonKanalA->setFixedWidth(indent - 6);
     infos->addWidget(LbTonKanalA, row, 0);
     infos->addWidget(CBTonKanalA, row, 1);
     infos->addWidget(BtnTonKanalA, row, 2);
@@ -354,7 +403,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     auto *kanalB = new QHBoxLayout(PnTonKanalB);
     kanalB->setContentsMargins(0, 0, 0, 0);
     LbTonKanalB = label(PnTonKanalB, "LbTonKanalB", QStringLiteral("Ton-Kanal B:"));
-    LbTonKanalB->setFixedWidth(110);
+    LbTonKanalB->setFixedWidth(indent - 6);
     CBTonKanalB = new TDataComboBox(PnTonKanalB);
     CBTonKanalB->setObjectName(QStringLiteral("CBTonKanalB"));
     BtnTonKanalB = button(PnTonKanalB, "BtnTonKanalB", QString(), bkNew);
@@ -497,9 +546,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
         = { CBKlasseAZ, CBAufnGeraetAZ, CBBildInfoAZ, CBBildQAZ, CBTonInfoAZ, CBTonQAZ, CBSprachenAZ };
     for (int i = 0; i < 7; ++i)
         connect(sortBoxes[i], &QCheckBox::clicked, this, [this, i] { SortBoxClicked(i); });
-    // Choosing the recording's file needs the folder dialog of the media
-    // dialogs; until it exists the button stays disabled.
-    BtnDatei->setEnabled(false);
+    connect(BtnDatei, &QPushButton::clicked, this, &TFrmEingabe::FileButtonClicked);
     return page;
 }
 
@@ -585,6 +632,7 @@ QWidget *TFrmEingabe::BuildLinksPage()
             FChanged = true;
             (tag == 0 ? FStwChanged : FPersChanged) = true;
         };
+        AddSetsBoxMenu(box);
         return box;
     };
     for (int i = 0; i < 4; ++i) {
@@ -643,6 +691,43 @@ QWidget *TFrmEingabe::BuildMusicPage()
     layout->addWidget(LVMusik, 1);
     layout->addLayout(buttons);
     return page;
+}
+
+void TFrmEingabe::AddSetsBoxMenu(TSetsBox *box)
+{
+    // Insert alone is the box's own key (a new entry at the end); the other
+    // two keys are the menu's.
+    QListWidget *list = box->ListBox();
+    auto *insert = new QAction(list);
+    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    insert->setShortcutContext(Qt::WidgetShortcut);
+    connect(insert, &QAction::triggered, box, [box] { box->InsertNewItem(); });
+    auto *remove = new QAction(list);
+    remove->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, box, [box] {
+        if (box->ListBox()->currentRow() >= 0)
+            box->DeleteItem();
+    });
+    list->addAction(insert);
+    list->addAction(remove);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, box, [box, list](const QPoint &pos) {
+        QMenu menu(list);
+        menu.setObjectName(QStringLiteral("PMSetsBox"));
+        const bool selected = list->currentRow() >= 0;
+        QAction *edit = menu.addAction(QStringLiteral("&Ändern ..."), box, [box] { box->EditItem(); });
+        QAction *insertItem
+            = menu.addAction(QStringLiteral("&Einfügen ..."), box, [box] { box->InsertNewItem(); });
+        insertItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+        QAction *append = menu.addAction(QStringLiteral("&Hinzufügen ..."), box, [box] { box->NewItem(); });
+        append->setShortcut(QKeySequence(Qt::Key_Insert));
+        QAction *removeItem = menu.addAction(QStringLiteral("&Entfernen"), box, [box] { box->DeleteItem(); });
+        removeItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+        edit->setEnabled(selected);
+        removeItem->setEnabled(selected);
+        menu.exec(list->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TFrmEingabe::OpenPage(QWidget *page)

@@ -11,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class Database;
+}
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -72,9 +75,9 @@ public:
     // The "OK" button's work; public for the keyboard-free tests.
     void BtnOKClick();
 
-    // The tables folder the window was made for: a window of another
-    // database is not reused.
-    QString DatabaseFolder() const { return FDatabaseFolder; }
+    // Whether the window was made while the database that is open now was
+    // open: a window of a database closed since then is not reused.
+    bool BelongsToOpenDatabase() const;
 
     // Components (their names are the form's component names).
     QLabel *LbMediumNummer;
@@ -199,6 +202,7 @@ private:
     void InitControls();
     void ShowModalRun();
     void OpenPage(QWidget *page);
+    void AddSetsBoxMenu(TSetsBox *box);
 
     // TFrmEingabeFields.cpp
     void LoadFields(TAufnInfo *recording);
@@ -212,6 +216,8 @@ private:
     void VonDatumExit();
     void BisDatumExit();
     void UpdateDateCaption();
+    // A typed date that reads as no date: the message, the focus back; true.
+    bool DateRefused(TMyEdit *field);
     void ShowTimes();
     void FillLookupBoxes();
     void UpdateDefaultBoxes();
@@ -235,6 +241,7 @@ private:
     void FillLookupBoxesKeepingSelection(int which, TLookupInfo *select);
     void TitleExit();
     void NewCategoryClicked();
+    void FileButtonClicked();
 
     // TFrmEingabeLists.cpp
     void FillSceneList();
@@ -256,6 +263,7 @@ private:
     bool FStwChanged = false;
     bool FPersChanged = false;
     bool FLoading = false;
+    bool FFieldRefused = false;
     QString FCancelWord;
     int FFrameMode = 0;
     double FStart = 0;
@@ -267,9 +275,12 @@ private:
     bool FSceneByText = false;
     int FMusicColumn = 0;
     TRecordingDefaults FDefaults;
-    QString FDatabaseFolder;
+    std::weak_ptr<engine::Database> FDatabase;
     std::array<bool, 7> FSortFlags {};
 };
+
+// The catalogue database that is open now; nullptr without one.
+std::shared_ptr<engine::Database> OpenCatalogueDatabase();
 
 // The window of the open database, made on first use.
 TFrmEingabe *FrmEingabe();
@@ -287,4 +298,15 @@ struct TEntryDialogs
     std::function<TKategorie *(QWidget *owner)> newCategory;
 };
 void SetEntryDialogs(const TEntryDialogs &dialogs);
+
+// Where the file of a recording is chosen (tests answer it): the folder the
+// dialog starts in; the chosen file, empty when cancelled. Without one, the
+// desktop's file dialog.
+using TRecordingFileQuestion = std::function<QString(QWidget *owner, const QString &folder)>;
+void SetRecordingFileQuestion(TRecordingFileQuestion question);
+
+// TFrmVorgaben.InvalidatePages without immediate reload, once the presets
+// window exists: a lookup list or the categories changed here.
+void SetPresetsInvalidation(std::function<void()> invalidate);
+void InvalidatePresets();
 const TEntryDialogs &EntryDialogs();

@@ -6,10 +6,12 @@
 
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
+#include "DisplayTexts.h"
 #include "ExtInputQuery.h"
 #include "LookupCaches.h"
 #include "RecordingsModel.h"
 #include "SameTitleTakeover.h"
+#include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -33,6 +35,9 @@
 #include "TTimeIndexFormat.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,19 +54,22 @@ struct NewEntryQuestion
     const char *prompt;
     const char *kind;
     TLookupClass **lookup;
+    bool tellPresets;
 };
 const NewEntryQuestion newEntryQuestions[8] = {
     { "Neue Klassifizierung", "Geben Sie bitte eine neu Klassifizierung ein", "Klassifizierung",
-        &KlassenLookup },
-    { "Neues Aufnahmegerät", "Geben Sie bitte eine Bezeichnung ein", "Aufnahme-Gerät", &AufnGeraeteLookup },
-    { "Neuer Bild-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Bild-Info", &BildInfosLookup },
+        &KlassenLookup, false },
+    { "Neues Aufnahmegerät", "Geben Sie bitte eine Bezeichnung ein", "Aufnahme-Gerät", &AufnGeraeteLookup,
+        true },
+    { "Neuer Bild-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Bild-Info", &BildInfosLookup,
+        true },
     { "Neue Bild-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Bild-Qualität",
-        &QualitaetBildLookup },
-    { "Neuer Ton-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Ton-Info", &TonInfosLookup },
-    { "Neue Ton-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Ton-Qualität",
-        &QualitaetTonLookup },
-    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
-    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup },
+        &QualitaetBildLookup, true },
+    { "Neuer Ton-Info-Eintrag", "Geben Sie bitte eine Bezeichnung ein", "Ton-Info", &TonInfosLookup, true },
+    { "Neue Ton-Qualitätsstufe", "Geben Sie bitte eine Bezeichnung ein", "Ton-Qualität", &QualitaetTonLookup,
+        true },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup, true },
+    { "Neue Sprache", "Geben Sie bitte eine Bezeichnung ein", "Sprache", &SprachenLookup, true },
 };
 
 // A group's caption: its name and ": ", cut to 22 characters; a name of 22
@@ -91,6 +99,10 @@ void TFrmEingabe::FillCategories(TKategorie *select)
     CBKategorie->clear();
     ComboObjectStrings items(CBKategorie->Items());
     FillCategoryStrings(items, nullptr);
+    // A recording of a category that is not offered (a free LongPlay area,
+    // an inactive category) keeps it in the list.
+    if (select && CBKategorie->Items().IndexOfObject(select) < 0)
+        items.AddObject(select->Name, select);
     for (int i = 0; i < CBKategorie->count(); ++i) {
         auto *category = static_cast<TKategorie *>(CBKategorie->Items().GetObject(i));
         if (DMPiktogramme && category)
@@ -266,6 +278,8 @@ void TFrmEingabe::NewLookupEntry(int which)
         TLookupInfo *entry = lookup->ByName(name);
         if (!entry || entry == lookup->NoneEntry()) {
             entry = lookup->Add(name);
+            if (question.tellPresets)
+                InvalidatePresets();
         } else {
             TExtDialog dialog(this);
             dialog.setObjectName(QStringLiteral("DlgDoppelteBezNeu"));
@@ -395,4 +409,74 @@ void TFrmEingabe::NewCategoryClicked()
         return;
     FillCategories(category);
     ApplyCategory(FRecording, false);
+    InvalidatePresets();
+}
+
+namespace {
+
+TRecordingFileQuestion fileQuestion;
+
+QString askRecordingFile(QWidget *owner, const QString &folder)
+{
+    if (fileQuestion)
+        return fileQuestion(owner, folder);
+    QFileDialog dialog(
+        owner, QStringLiteral("Datei auswählen ..."), folder, QStringLiteral("Alle Dateien (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("A&uswählen"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+// The folder a medium's files are in: an internal medium's folder, or an
+// external medium's sub-folder below the place it was last seen.
+QString mediumFolder(const TMediumInfo *medium)
+{
+    if (const TIntMedInfo *internal = medium ? medium->IntMed() : nullptr)
+        return WithTrailingSlash(internal->Verzeichnis);
+    if (const TExtMedInfo *external = medium ? medium->ExtMed() : nullptr) {
+        QString sub = external->SubDirPath;
+        // A folder stored with a drive letter keeps only its path.
+        if (sub.size() >= 2 && sub.at(0).isLetter() && sub.at(1) == QLatin1Char(':'))
+            sub = sub.mid(2);
+        return WithTrailingSlash(WithTrailingSlash(external->LastDrive) + sub);
+    }
+    return QString();
+}
+
+} // namespace
+
+void SetRecordingFileQuestion(TRecordingFileQuestion question)
+{
+    fileQuestion = std::move(question);
+}
+
+void TFrmEingabe::FileButtonClicked()
+{
+    const QString folder = mediumFolder(FMedium);
+    const QString file = askRecordingFile(this, folder);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    const QString chosenFolder = WithTrailingSlash(info.absolutePath());
+    if (QString::compare(QDir::cleanPath(chosenFolder), QDir::cleanPath(folder), Qt::CaseInsensitive) != 0) {
+        TExtDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("DlgDirChanged"));
+        dialog.Title = QStringLiteral("Bestätigung");
+        dialog.DialogType = mtConfirmation;
+        dialog.SetBtnSystem({ mbYes, mbNo });
+        dialog.Info = { QStringLiteral("Die Datei befindet sich in einem anderen Verzeichnis (%s)"),
+            QStringLiteral("als beim Medium anngegen (= %s)."), QString(),
+            QStringLiteral("Sollen die Angaben dennoch übernommen werden?") };
+        if (dialog.ExecuteFmt({ chosenFolder, folder }) != mrYes)
+            return;
+    }
+    FFileName = info.fileName();
+    // A size that cannot be read counts as 0 KB.
+    FFileSize = info.exists() ? (info.size() + 1023) / 1024 : 0;
+    TxtDateiname->setText(FFileName);
+    TxtDateiGroesse->setText(FormatSizeKB(FFileSize));
+    FChanged = true;
 }

@@ -13,6 +13,7 @@
 #include "TAufnOpt.h"
 #include "TDataComboBox.h"
 #include "TExtComboBox.h"
+#include "TExtDialog.h"
 #include "TIntInput.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
@@ -22,12 +23,14 @@
 #include "TSzeneInfo.h"
 
 #include <QApplication>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,14 @@ void fillCombo(TDataComboBox *box, TLookupClass *lookup, bool byName)
 QString EntrySortKey(int index)
 {
     return QString::fromUtf8(sortKeys[index]);
+}
+
+// The flags of the database settings that the "A-Z" boxes share with other
+// windows; the picture and sound infos have none there (-1).
+int EntrySortFlag(int index)
+{
+    constexpr int flags[7] = { lsKlasse, lsAufnGeraet, -1, lsBildQ, -1, lsTonQ, lsSprachen };
+    return flags[index];
 }
 
 void TFrmEingabe::LoadRecordingDefaults()
@@ -324,8 +335,31 @@ void TFrmEingabe::VonDatumEnter()
     FDateAtEntry = EdtVonDatum->text();
 }
 
+bool TFrmEingabe::DateRefused(TMyEdit *field)
+{
+    // The date parser reads every text as some date (a text without digits
+    // as the year 2000); a text with neither a digit nor a month name is no
+    // date the user meant.
+    const QString text = field->text().trimmed();
+    const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    if (text.isEmpty() || hasDigit || MonthFromText(text) != 0)
+        return false;
+    FFieldRefused = true;
+    TExtDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgDatumFehler"));
+    dialog.Title = QStringLiteral("Fehler");
+    dialog.DialogType = mtError;
+    dialog.Info = { QStringLiteral("\"%s\" ist kein gültiges Datum!") };
+    dialog.ExecuteFmt({ field->text() });
+    OpenPage(TSAufnahme);
+    field->setFocus();
+    return true;
+}
+
 void TFrmEingabe::VonDatumExit()
 {
+    if (DateRefused(EdtVonDatum))
+        return;
     const QString text = normalisedDate(EdtVonDatum->text());
     EdtVonDatum->setText(text);
     if (text != FDateAtEntry && EdtBisDatum->text() == FDateAtEntry)
@@ -336,6 +370,8 @@ void TFrmEingabe::VonDatumExit()
 
 void TFrmEingabe::BisDatumExit()
 {
+    if (DateRefused(EdtBisDatum))
+        return;
     if (EdtBisDatum->text().isEmpty())
         EdtVonDatum->clear();
     else

@@ -11,6 +11,7 @@
 #include "EntryHelpers.h"
 #include "LongPlayAreas.h"
 #include "ModelTables.h"
+#include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
@@ -41,6 +42,7 @@
 #include <vector>
 
 QString EntrySortKey(int index);
+int EntrySortFlag(int index);
 
 namespace {
 
@@ -177,20 +179,9 @@ bool TFrmEingabe::CheckFields()
         }
     }
 
-    // A date that reads as no date at all is refused, so that nothing typed
-    // is lost without a word.
     for (TMyEdit *date : { EdtVonDatum, EdtBisDatum }) {
-        if (!date->text().trimmed().isEmpty() && ParsePartialDate(date->text()) == 0) {
-            TExtDialog dialog(this);
-            dialog.setObjectName(QStringLiteral("DlgDatumFehler"));
-            dialog.Title = QStringLiteral("Fehler");
-            dialog.DialogType = mtError;
-            dialog.Info = { QStringLiteral("\"%s\" ist kein gültiges Datum!") };
-            dialog.ExecuteFmt({ date->text() });
-            OpenPage(TSAufnahme);
-            date->setFocus();
+        if (DateRefused(date))
             return false;
-        }
     }
 
     if (DatabaseSettings.RecordingPositionFormat != 0) {
@@ -222,19 +213,19 @@ bool TFrmEingabe::CheckFields()
 
 void TFrmEingabe::BtnOKClick()
 {
-    // Leaving the focused field runs its exit handler first.
+    // Leaving the focused field runs its exit handler first; a value it
+    // refuses ends here.
+    FFieldRefused = false;
     QWidget *focused = focusWidget();
     BtnOK->setFocus();
+    if (FFieldRefused)
+        return;
     if (focused == MEVonTimeCode)
         StartExit();
     else if (focused == MELaenge)
         LengthExit();
     else if (focused == MEBisTimeCode)
         EndExit();
-    else if (focused == EdtVonDatum)
-        VonDatumExit();
-    else if (focused == EdtBisDatum)
-        BisDatumExit();
     if (!IIGeneration->IsValueValid()) {
         IIGeneration->setFocus();
         return;
@@ -245,13 +236,17 @@ void TFrmEingabe::BtnOKClick()
     WaitCursor wait;
     QCheckBox *sortBoxes[7]
         = { CBKlasseAZ, CBAufnGeraetAZ, CBBildInfoAZ, CBBildQAZ, CBTonInfoAZ, CBTonQAZ, CBSprachenAZ };
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         SaveDisplayCheckBox(sortBoxes[i], EntrySortKey(i), FSortFlags[size_t(i)]);
+        if (EntrySortFlag(i) >= 0)
+            DatabaseSettings.SortByName[size_t(EntrySortFlag(i))] = FSortFlags[size_t(i)];
+    }
 
+    const bool wasNew = FNew;
     WriteRecording();
 
+    SetCatalogueChanged(true);
     FChanged = false;
-    const bool wasNew = FNew;
     QDialog::done(QDialog::Accepted);
     if (wasNew)
         CheckAutomaticBackup(this, { 3 });

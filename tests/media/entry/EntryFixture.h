@@ -128,6 +128,7 @@ protected:
         Close();
         ClearRecordingEntryWindows();
         SetEntryDialogs({});
+        SetRecordingFileQuestion({});
         SetCurrentDatabase(QString(), QString());
     }
 
@@ -221,6 +222,10 @@ protected:
     {
         QTimer::singleShot(0, [body] {
             auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+            // The information view runs modally without being a modal window.
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (!window && top->isVisible())
+                    window = qobject_cast<Window *>(top);
             if (!window) {
                 ADD_FAILURE() << "no modal window";
                 return;
@@ -232,6 +237,7 @@ protected:
             body(window);
             if (window->isVisible()) {
                 ADD_FAILURE() << "the window is still open";
+                window->setResult(2);
                 window->hide();
             }
         });

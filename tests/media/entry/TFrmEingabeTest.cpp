@@ -3,9 +3,13 @@
 
 #include "EntryFixture.h"
 
+#include "AutoBackupSettings.h"
 #include "DatabaseSettings.h"
+#include "DisplayTexts.h"
 #include "LookupCaches.h"
+#include "ShellCommands.h"
 #include "TDataComboBox.h"
+#include "TDlgPersonen.h"
 #include "TDlgStichworte.h"
 #include "TDlgSzene.h"
 #include "TExtComboBox.h"
@@ -22,9 +26,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,6 +48,9 @@ protected:
         InstallMediaEntry();
         cassette = MediumOfKind(MediumKindCassette);
         ASSERT_NE(cassette, nullptr);
+        // Titles repeat from case to case; the same-title lookup has a test
+        // of its own.
+        DatabaseSettings.TitleCheck = false;
     }
 
     // Typed as a user types: into the focused field, the old text
@@ -71,7 +82,20 @@ protected:
         return answers.Asked().isEmpty() ? AskedDialog() : answers.Asked().last();
     }
 
-    static void Click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A check box is clicked on its indicator (its label may be narrower
+    // than the box).
+    static void Click(QAbstractButton *button)
+    {
+        if (auto *check = qobject_cast<QCheckBox *>(button)) {
+            QStyleOptionButton option;
+            option.initFrom(check);
+            const QRect indicator
+                = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+            QTest::mouseClick(check, Qt::LeftButton, {}, indicator.center());
+            return;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     int RecordingRows() { return int(RawTable("TVX2-Aufnahmen")->recordCount()); }
 
@@ -515,6 +539,7 @@ TEST_F(TFrmEingabeSaveTest, SameTitleTakeoverCopiesScenesAndMusic)
     const int sourceNumber = source->LfdNr;
     ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", sourceNumber), 2);
 
+    DatabaseSettings.TitleCheck = true;
     QList<TAufnInfo *> offered;
     TEntryDialogs dialogs;
     dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &matches) {
@@ -636,6 +661,373 @@ TEST_F(TFrmEingabeSaveTest, KeywordsAndScenesComeFromTheirDialogs)
     EXPECT_EQ(first->Laenge, 120);
     secondStart = second->TimeCode;
     EXPECT_EQ(secondStart, 120) << "the next starts where the last one ends";
+}
+
+} // namespace
+
+namespace {
+
+// A free LongPlay area: no title needed, its title fixed, only the first
+// page; the next ordinary recording shows every page again.
+TEST_F(TFrmEingabeTest, FreeLongPlayAreaNeedsOnlyALength)
+{
+    TAufnInfo *area = AddStored(cassette, 0, 9000, 600, FreeLongPlayAreaTitle());
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->Category(), FreeLongPlayCategory());
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSInhalt)));
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSStwPers)));
+        EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TSMusik)));
+        EXPECT_TRUE(w->EdtTitel->isHidden());
+        EXPECT_TRUE(w->CBLongPlay->isChecked());
+        EXPECT_FALSE(w->CBLongPlay->isEnabled());
+        EXPECT_EQ(w->focusWidget(), w->MELaenge);
+        w->EdtTitel->setText("");
+        Type(w->MELaenge, "01500");
+        Click(w->BtnOK);
+    });
+    EXPECT_TRUE(EditRecording(area, false));
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(area->Titel, FreeLongPlayAreaTitle());
+    EXPECT_EQ(area->Laenge, 900);
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        for (QWidget *page : { w->TSAufnahme, w->TSInhalt, w->TSStwPers, w->TSMusik })
+            EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(page)));
+        EXPECT_FALSE(w->EdtTitel->isHidden());
+        w->hide();
+    });
+    NewRecording(cassette, -1, -1, false);
+}
+
+// A new lookup entry typed in the window: a name that exists asks, "&Neu"
+// asks again with the text kept, "&Vorhanden" takes the existing entry.
+TEST_F(TFrmEingabeTest, NewLookupEntriesAreNeverDuplicated)
+{
+    TLookupInfo *existing = AufnGeraeteLookup->Add("Videorekorder");
+    const int count = AufnGeraeteLookup->Count();
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        answers.AnswerInput("videorekorder").Answer(1).AnswerInput("Videorekorder").Answer(2);
+        w->ECBAufnGeraet->NewEntry();
+        ASSERT_EQ(answers.Asked().size(), 4);
+        EXPECT_EQ(answers.Asked()[0].title, "Neues Aufnahmegerät");
+        EXPECT_EQ(answers.Asked()[0].text, "Geben Sie bitte eine Bezeichnung ein");
+        EXPECT_EQ(answers.Asked()[1].name, "DlgDoppelteBezNeu");
+        EXPECT_EQ(answers.Asked()[1].buttons, QStringList({ "&Neu", "&Vorhanden", "&Abbruch" }));
+        EXPECT_TRUE(answers.Asked()[1].text.startsWith(
+            "Bei Aufnahme-Gerät gibt es die Bezeichnung\n\"videorekorder\" bereits!"));
+        EXPECT_EQ(answers.Asked()[2].inputText, "videorekorder") << "the text stays in the input";
+        EXPECT_EQ(w->ECBAufnGeraet->SelectedData(), existing);
+        EXPECT_EQ(AufnGeraeteLookup->Count(), count);
+
+        answers.AnswerInput("Festplattenrekorder");
+        w->ECBAufnGeraet->NewEntry();
+        auto *added = static_cast<TLookupInfo *>(w->ECBAufnGeraet->SelectedData());
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Name, "Festplattenrekorder");
+        EXPECT_EQ(AufnGeraeteLookup->Count(), count + 1);
+        answers.Answer(mrYes);
+        w->close();
+    });
+    NewRecording(cassette, -1, -1, false);
+}
+
+} // namespace
+
+namespace {
+
+// The file of a recording on an internal medium: chosen in the medium's
+// folder as it is; from another folder only after the question.
+TEST_F(TFrmEingabeTest, FileOfTheRecordingComesFromTheMediumsFolder)
+{
+    TMediumInfo *internal = MediumOfKind(MediumKindInternal);
+    const QString folder = temp.file("Filme") + "/";
+    const QString elsewhere = temp.file("Anderswo") + "/";
+    QDir().mkpath(folder);
+    QDir().mkpath(elsewhere);
+    internal->IntMed()->Verzeichnis = folder;
+    for (const QString &path : { folder + "film.mkv", elsewhere + "fremd.mkv" }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1500, 'x'));
+    }
+    QStringList startFolders;
+    QString answer;
+    SetRecordingFileQuestion([&](QWidget *, const QString &start) {
+        startFolders.append(start);
+        return answer;
+    });
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Mit Datei");
+        Type(w->MELaenge, "00100");
+        answer = folder + "film.mkv";
+        Click(w->BtnDatei);
+        EXPECT_TRUE(answers.Asked().isEmpty());
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv");
+        EXPECT_EQ(w->TxtDateiGroesse->text(), FormatSizeKB(2)) << "1500 bytes are 2 KB, rounded up";
+
+        answer = elsewhere + "fremd.mkv";
+        answers.Answer(mrNo);
+        Click(w->BtnDatei);
+        EXPECT_EQ(Last(answers).name, "DlgDirChanged");
+        EXPECT_EQ(Last(answers).text,
+            "Die Datei befindet sich in einem anderen Verzeichnis (" + elsewhere
+                + ")\nals beim Medium anngegen (= " + folder
+                + ").\n\nSollen die Angaben dennoch übernommen werden?");
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv") << "No keeps the previous file";
+
+        answer.clear();
+        Click(w->BtnDatei);
+        EXPECT_EQ(w->TxtDateiname->text(), "film.mkv") << "a cancelled choice changes nothing";
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(internal, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(startFolders.value(0), folder);
+    EXPECT_EQ(saved->Dateiname, "film.mkv");
+    EXPECT_EQ(saved->Groesse, 2);
+    EXPECT_EQ(CountRows("TVX2-AufnDateien", "AufnNr", saved->LfdNr), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A date that reads as no date is refused when the field is left and when
+// saving: the text stays, the focus returns, nothing is written.
+TEST_F(TFrmEingabeTest, UnreadableDateIsRefused)
+{
+    const int rows = RecordingRows();
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Mit Datum");
+        Type(w->MELaenge, "00100");
+        Type(w->EdtVonDatum, "gestern");
+        answers.Answer(mrOk);
+        w->MELaenge->setFocus();
+        EXPECT_EQ(Last(answers).name, "DlgDatumFehler");
+        EXPECT_EQ(Last(answers).text, "\"gestern\" ist kein gültiges Datum!");
+        EXPECT_EQ(w->EdtVonDatum->text(), "gestern");
+        EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(answers.Asked().size(), 2);
+        EXPECT_EQ(RecordingRows(), rows);
+        Type(w->EdtVonDatum, "Mai 1999");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->VonDatum, MakePartialDate(1999, 5, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A database closed and opened again without freeing the window: the old
+// window holds records of the closed one and is not used again.
+TEST_F(TFrmEingabeTest, WindowOfAClosedDatabaseIsNotReused)
+{
+    WhenShown<TFrmEingabe>([](TFrmEingabe *w) { w->hide(); });
+    NewRecording(cassette, -1, -1, false);
+    TFrmEingabe *first = FrmEingabe();
+    EXPECT_TRUE(first->BelongsToOpenDatabase());
+    CloseDatabaseFiles();
+    Open();
+    EXPECT_FALSE(first->BelongsToOpenDatabase());
+    cassette = MediumOfKind(MediumKindCassette);
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_TRUE(w->BelongsToOpenDatabase());
+        Type(w->EdtTitel, "Nach dem Wiederöffnen");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    EXPECT_NE(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// NewRecording with the real window: the window's own occupancy update, then
+// the hub's order; the automatic backup is checked for moment 3.
+TEST_F(TFrmEingabeTest, NewRecordingThroughTheWindowTellsTheViewsInOrder)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    dvd->Titel = "D";
+    QList<QSet<int>> backups;
+    SetBackupCheck([&](QWidget *, const QSet<int> &moments) { backups.append(moments); });
+    const int counted = AutoBackupSettings.NewRecordings;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Neu");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    ASSERT_NE(NewRecording(dvd, -1, -1, false), nullptr);
+    SetBackupCheck({});
+    EXPECT_EQ(Joined(log),
+        Joined({ "media medium changed D", "organizing medium changed D", "search medium changed D",
+            "media added Neu", "organizing added Neu", "search added Neu", "status", "media medium changed D",
+            "organizing medium changed D", "search medium changed D", "media medium changed D",
+            "organizing medium changed D", "search medium changed D" }));
+    EXPECT_EQ(backups, QList<QSet<int>>({ { 3 } }));
+    EXPECT_EQ(AutoBackupSettings.NewRecordings, counted + 1);
+    EXPECT_TRUE(CatalogueChanged());
+}
+
+// The fields among themselves: option locks, the date caption, the end and
+// length fields.
+TEST_F(TFrmEingabeTest, FieldsFollowEachOther)
+{
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Click(w->CBSW);
+        EXPECT_TRUE(w->CBSW->isChecked());
+        EXPECT_FALSE(w->CBTeilwSW->isEnabled());
+        Click(w->CBSW);
+        EXPECT_TRUE(w->CBTeilwSW->isEnabled());
+        Click(w->CBStereo);
+        EXPECT_FALSE(w->CBZweikanal->isEnabled());
+        Click(w->CBStereo);
+        EXPECT_FALSE(w->PnTonKanalB->isEnabled());
+        Click(w->CBZweikanal);
+        EXPECT_FALSE(w->CBStereo->isChecked());
+        EXPECT_TRUE(w->PnTonKanalB->isEnabled());
+
+        Type(w->EdtVonDatum, "1.3.1990");
+        Type(w->EdtBisDatum, "5.3.1990");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->LbVonDatum->text(), "Aufnahme-Zeitraum:");
+        Type(w->EdtBisDatum, "");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->EdtVonDatum->text(), "") << "emptying the end empties the start";
+        EXPECT_EQ(w->LbVonDatum->text(), "Aufnahme-Datum:");
+
+        // Start 1:00:00 (from NewRecording), end 1:30:00 gives 30 minutes;
+        // an end before the start changes nothing else.
+        Type(w->MEBisTimeCode, "013000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, 3), 1800);
+        Type(w->MEBisTimeCode, "003000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(ParseTimeIndex(w->MELaenge->text(), 0, 3), 1800);
+        Type(w->MELaenge, "01000");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->MEBisTimeCode->text(), FormatTimeIndex(0, 4, 0, 3600 + 600, true));
+        w->hide();
+    });
+    NewRecording(MediumOfKind(MediumKindDvd), 3600, -1, false);
+}
+
+// "A-Z" sorts a list by name and is stored when the recording is saved,
+// only where it changed.
+TEST_F(TFrmEingabeTest, SortBoxesAreStoredWithTheRecording)
+{
+    AufnGeraeteLookup->Add("Zeta");
+    AufnGeraeteLookup->Add("Alpha");
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        TDataComboBox *combo = w->ECBAufnGeraet->ComboBox();
+        EXPECT_EQ(combo->itemText(combo->count() - 1), "Alpha") << "by rank, the last added last";
+        Click(w->CBAufnGeraetAZ);
+        EXPECT_EQ(combo->itemText(combo->count() - 1), "Zeta");
+        Type(w->EdtTitel, "Sortiert");
+        Type(w->MELaenge, "00100");
+        Click(w->BtnOK);
+    });
+    ASSERT_NE(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+    EXPECT_TRUE(DatabaseIni->ReadBool("Anzeige", "AufnGerätAZ", false));
+    EXPECT_TRUE(DatabaseSettings.SortByName[lsAufnGeraet]);
+    EXPECT_FALSE(DatabaseIni->ValueExists("Anzeige", "TonQAZ"));
+}
+
+} // namespace
+
+namespace {
+
+// A person entered through the person dialog of a box: the dialog names the
+// box, and the link carries the box's function.
+TEST_F(TFrmEingabeSaveTest, PersonsComeFromThePersonDialog)
+{
+    TKategorie *spielfilm = CategoryByNumber(1);
+    TPersInfo *people = spielfilm->PersGrp1;
+    QString dialogTitle;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        PickCategory(w, 1);
+        Type(w->EdtTitel, "Metropolis");
+        Type(w->MELaenge, "00100");
+        WhenShown<TDlgPersonen>([&](TDlgPersonen *d) {
+            dialogTitle = d->windowTitle();
+            Click(d->BtnHinzufuegen);
+            Type(d->EdtNachname, "Lang");
+            Type(d->EdtVorname, "Fritz");
+            Click(d->BtnNeuOK);
+        });
+        Click(w->SBPersonen[1]->BtnNew());
+        EXPECT_EQ(w->SBPersonen[1]->Count(), 1);
+        EXPECT_EQ(w->SBPersonen[0]->Count(), 0);
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(dialogTitle, "Auswahl/Eingabe für " + spielfilm->PersFkt2->Name + ": ");
+    EXPECT_EQ(
+        PersTextsOfRecording(people, saved->LfdNr, spielfilm->PersFkt2, false, false), "Fritz\u00A0Lang");
+    EXPECT_EQ(PersTextsOfRecording(people, saved->LfdNr, spielfilm->PersFkt1, false, false), "");
+}
+
+} // namespace
+
+namespace {
+
+// Changing: the copy's caption and page, no same-title lookup, and a scene
+// deleted in the list goes from the table only when the recording is saved.
+TEST_F(TFrmEingabeSaveTest, ChangingACopyAndDeletingScenes)
+{
+    DatabaseSettings.TitleCheck = true;
+    int lookups = 0;
+    TEntryDialogs dialogs;
+    dialogs.sameTitle = [&](QWidget *, const QList<TAufnInfo *> &) -> TAufnInfo * {
+        ++lookups;
+        return nullptr;
+    };
+    SetEntryDialogs(dialogs);
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *recording = dvd->AufnListe.Item<TAufnInfo>(0);
+    LoadSzenenList(recording);
+    TSzeneInfo *scene = NewSzeneInfo(recording);
+    scene->Beschreibung = "Weg damit";
+    scene->Laenge = 60;
+    AddSzeneInfo(scene);
+    SaveSzenenList();
+    const int number = recording->LfdNr;
+    ASSERT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), 1);
+    const QString title = JoinTitle(recording->Artikel, recording->Titel, false);
+
+    DialogAnswers answers;
+    for (const bool save : { false, true }) {
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            EXPECT_EQ(w->windowTitle(), "Ändern der Kopie");
+            EXPECT_EQ(w->PageControl1->currentWidget(), w->TSAufnahme);
+            Type(w->EdtTitel, title);
+            w->MELaenge->setFocus();
+            w->LVSzenen->setCurrentItem(w->LVSzenen->topLevelItem(0));
+            answers.Answer(mrYes);
+            Click(w->BtnSzeneLoeschen);
+            EXPECT_EQ(w->LVSzenen->topLevelItemCount(), 0);
+            EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), 1) << "not before saving";
+            if (save) {
+                Click(w->BtnOK);
+            } else {
+                answers.Answer(mrYes);
+                Click(w->BtnNein);
+            }
+        });
+        EXPECT_EQ(EditRecording(recording, true), save);
+        EXPECT_EQ(CountRows("TVX2-Szenen", "AufnNr", number), save ? 0 : 1);
+    }
+    EXPECT_EQ(lookups, 0) << "no same-title lookup for an existing recording";
 }
 
 } // namespace

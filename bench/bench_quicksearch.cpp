@@ -1,9 +1,10 @@
 // The quick title search over the sample catalogue of 100,000 recordings,
 // one search per keystroke: the texts a user types letter by letter, short
-// ones with thousands of hits and long ones with few, and the same with
-// the popup list's tagged texts made for every hit. Goal: at most 2 ms a
-// keystroke. The first search after a change of the titles builds the
-// lowered copy of the titles again; that is measured on its own.
+// ones with thousands of hits and long ones with few. Goal: at most 2 ms a
+// keystroke. Measured on their own: single texts, the popup list's tagged
+// texts for the hits of a short text (made on Enter or the search button
+// only), and the first search after a change of the titles, which builds
+// the lowered copy of the titles again.
 #include "BenchSupport.h"
 #include "HeapTuning.h"
 
@@ -49,7 +50,7 @@ void OpenSample()
 }
 
 // Each keystroke of the text, searched in turn; one iteration types it all.
-void Type(benchmark::State &state, const QString &text, bool popupTexts)
+void Type(benchmark::State &state, const QString &text)
 {
     OpenSample();
     TSortList hits;
@@ -60,13 +61,6 @@ void Type(benchmark::State &state, const QString &text, bool popupTexts)
             const QString typed = text.left(n);
             QuickSearchTitles(typed, hits);
             found += hits.Count();
-            if (popupTexts) {
-                const QString lower = typed.toLower();
-                for (int i = 0; i < hits.Count(); ++i)
-                    benchmark::DoNotOptimize(HighlightQuickSearchMatch(
-                        RecordingColumnText(107, hits.Item<TAufnInfo>(i), DatabaseSettings.TitleSort, false),
-                        lower));
-            }
         }
     }
     state.counters["keystrokes"] = double(text.size());
@@ -76,20 +70,44 @@ void Type(benchmark::State &state, const QString &text, bool popupTexts)
 
 void BM_KeystrokeShortText(benchmark::State &state)
 {
-    Type(state, QStringLiteral("ta"), false);
+    Type(state, QStringLiteral("ta"));
 }
 void BM_KeystrokeLongText(benchmark::State &state)
 {
-    Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"), false);
+    Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"));
 }
 void BM_KeystrokeUmlautText(benchmark::State &state)
 {
-    Type(state, QStringLiteral("ein käfig voller"), false);
+    Type(state, QStringLiteral("ein käfig voller"));
 }
-void BM_KeystrokeLongTextWithPopup(benchmark::State &state)
+
+void BM_PopupTextsOfAShortText(benchmark::State &state)
 {
-    Type(state, QStringLiteral("Tatort: Reifezeugnis (4711"), true);
+    OpenSample();
+    TSortList hits;
+    QuickSearchTitles(QStringLiteral("ta"), hits);
+    for (auto _ : state) {
+        for (int i = 0; i < hits.Count(); ++i)
+            benchmark::DoNotOptimize(HighlightQuickSearchMatch(
+                RecordingColumnText(107, hits.Item<TAufnInfo>(i), DatabaseSettings.TitleSort, false),
+                QStringLiteral("ta")));
+    }
+    state.counters["hits"] = hits.Count();
 }
+
+void BM_OneText(benchmark::State &state, const char *text)
+{
+    OpenSample();
+    TSortList hits;
+    for (auto _ : state) {
+        QuickSearchTitles(QString::fromUtf8(text), hits);
+        benchmark::DoNotOptimize(hits.Count());
+    }
+    state.counters["hits"] = hits.Count();
+}
+BENCHMARK_CAPTURE(BM_OneText, t, "t")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneText, ta, "ta")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneText, x, "x")->Unit(benchmark::kMillisecond);
 
 void BM_FirstSearchAfterAChange(benchmark::State &state)
 {
@@ -105,7 +123,7 @@ void BM_FirstSearchAfterAChange(benchmark::State &state)
 BENCHMARK(BM_KeystrokeShortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeLongText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeUmlautText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeLongTextWithPopup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupTextsOfAShortText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSearchAfterAChange)->Unit(benchmark::kMillisecond);
 
 // Per keystroke, from the time per iteration.
@@ -134,7 +152,6 @@ int main(int argc, char **argv)
     PrintGoal(reporter, "BM_KeystrokeShortText", 2);
     PrintGoal(reporter, "BM_KeystrokeLongText", 26);
     PrintGoal(reporter, "BM_KeystrokeUmlautText", 16);
-    PrintGoal(reporter, "BM_KeystrokeLongTextWithPopup", 26);
     benchmark::Shutdown();
     FreeCatalogue();
     CloseAllTables();

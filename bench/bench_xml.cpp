@@ -14,7 +14,9 @@
 #include "TSortList.h"
 #include "XMLExport.h"
 #include "XMLImport.h"
+#include "XMLParser.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -62,6 +64,26 @@ void BM_ExportCatalogue(benchmark::State &state)
 }
 BENCHMARK(BM_ExportCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The parser alone over the exported file, with callbacks that do
+// nothing: what the check pass costs at least.
+void BM_ParseCatalogue(benchmark::State &state)
+{
+    TXMLParser parser(2048);
+    for (const char *name : { "tvx2-datenbank", "kategorien", "kategorie", "medium", "aufnahmen", "aufnahme",
+             "kassette", "dvdcd", "extmedium", "intmedium", "titel", "timecode", "aufnlaenge" })
+        parser.AddTag(QString::fromLatin1(name), 0);
+    std::size_t bytes = 0;
+    parser.OnText = [&](int, const std::string &text) { bytes += text.size(); };
+    for (auto _ : state) {
+        QFile file(exportFile());
+        file.open(QIODevice::ReadOnly);
+        parser.Parse(file);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(exportFile()).size());
+}
+BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_ImportCatalogue(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -99,6 +121,17 @@ int main(int argc, char **argv)
     if (importMs > 0)
         std::printf(
             "import: %.2f s (goal at most 3 s) %s\n", importMs / 1000.0, importMs <= 3000 ? "met" : "MISSED");
+    // The imported catalogue written again: the same file.
+    if (importMs > 0 && RecordingsByLfdNr().Count() > 0) {
+        const QString again = scratch().filePath(QStringLiteral("wieder.xml"));
+        ExportDatenbankXML(again);
+        QFile a(exportFile());
+        QFile b(again);
+        const bool same
+            = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+        std::printf("round trip (export, import into an empty database, export): %s\n",
+            same ? "the same file" : "DIFFERENT FILES");
+    }
     std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
     CloseDatabaseFiles();
     benchmark::Shutdown();

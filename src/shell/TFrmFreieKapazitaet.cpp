@@ -347,7 +347,7 @@ void TFrmFreieKapazitaet::Search()
     TFreeCapacityQuery query;
     query.wantedMinutes = NUDSuchWert->Value();
     query.longPlay = CBLongPlay->isChecked();
-    query.externalMedia = CBAuchExtMedien->isVisible() && CBAuchExtMedien->isChecked();
+    query.externalMedia = !CBAuchExtMedien->isHidden() && CBAuchExtMedien->isChecked();
     query.conditions = conditions();
     FHits = FindFreeCapacities(query);
     LVListe->clear();

@@ -26,6 +26,8 @@
 #include "TMyMemIniFileControls.h"
 #include "TMyTable.h"
 #include "TPartialDate.h"
+#include "TPopupListBox.h"
+#include "TPopupListBoxWindow.h"
 #include "TSortList.h"
 #include "TView.h"
 
@@ -327,9 +329,15 @@ TFrmMenue::~TFrmMenue()
         QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(this);
     SetChangeShell(nullptr);
-    // Its filter reads the window's members, which go before the widgets.
+    // Its filter and the popup list's events read the window's members,
+    // which go before the widgets: the list closes (and loses the focus)
+    // while they are still there.
     delete FQuickSearchFilter;
     FQuickSearchFilter = nullptr;
+    if (QWidget *popup = PLBSchnellSuche->Window()) {
+        PLBSchnellSuche->CloseUp();
+        delete popup;
+    }
     SwitchView(nullptr);
     for (TView *view : std::as_const(FViews))
         delete view;

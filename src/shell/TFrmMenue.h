@@ -180,6 +180,9 @@ public:
     void UpdateQuickSearchNav();
     void ShowQuickSearchHit(int index);
     void RestartPopupTimer();
+    // After the search bar was resized: the search button's picture and the
+    // place of an open popup list.
+    void QuickSearchBarResized();
     // Changes the popup's items or selection without its events.
     void SyncPopup(const std::function<void()> &change);
     void UpdateQuickInfoPanel();

@@ -107,6 +107,8 @@ protected:
                 togglePopup();
                 return true;
             }
+        } else if (watched == form->PnQuickSearch && event->type() == QEvent::Resize) {
+            form->QuickSearchBarResized();
         } else if (event->type() == QEvent::Resize && form->SBMedien) {
             if (watched == form->SBMedien->viewport())
                 form->LayoutQuickInfoGrid(form->SGMedien);
@@ -177,8 +179,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     connect(EdtSchnellSuche, &QLineEdit::textChanged, this, [this](const QString &text) {
         const bool searchable = !text.trimmed().isEmpty();
         BtnSchnellSuche->setEnabled(searchable && EdtSchnellSuche->isEnabled());
-        // The hits follow every keystroke; the popup keeps out of the way
-        // of the typing (it takes no focus).
+        // The hits follow every keystroke.
         if (searchable) {
             FTypedSearch = true;
             RunQuickSearch();
@@ -286,6 +287,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     auto *filter = new QuickSearchFilter(this);
     FQuickSearchFilter = filter;
     EdtSchnellSuche->installEventFilter(filter);
+    PnQuickSearch->installEventFilter(filter);
     TxtSchnellSuche->installEventFilter(filter);
     FChangeShell = std::make_unique<MainWindowChangeShell>();
     SetChangeShell(FChangeShell.get());
@@ -351,8 +353,17 @@ void TFrmMenue::RunQuickSearch()
 {
     QuickSearchTitles(EdtSchnellSuche->text(), QuickSearchHits());
     QuickSearchIndex = 0;
-    FillQuickSearchPopup();
-    ShowQuickSearchPopup();
+    if (FTypedSearch) {
+        // While typing, the hits, the counter and the shown hit follow each
+        // key; the popup list (which a single letter would fill with most
+        // of the catalogue) waits for the search button or Enter, and the
+        // list of the last such search no longer matches the hits.
+        SyncPopup([this] { PLBSchnellSuche->Clear(); });
+        PLBSchnellSuche->CloseUp();
+    } else {
+        FillQuickSearchPopup();
+        ShowQuickSearchPopup();
+    }
     UpdateQuickSearchNav();
     ShowQuickSearchHit(QuickSearchIndex);
 }
@@ -424,6 +435,22 @@ void TFrmMenue::ShowQuickSearchHit(int index)
         RestartPopupTimer();
 }
 
+void TFrmMenue::QuickSearchBarResized()
+{
+    // A narrow button shows its caption alone.
+    const TImgButtonKind kind = BtnSchnellSuche->width() < 86 ? bkCustom : bkFolderFind;
+    if (BtnSchnellSuche->Kind() != kind) {
+        BtnSchnellSuche->SetKind(kind);
+        BtnSchnellSuche->SetCaption(QStringLiteral("Titelsuche:"));
+    }
+    if (PLBSchnellSuche->Visible()) {
+        const bool typed = FTypedSearch;
+        FTypedSearch = true; // placed again, without taking the focus
+        ShowQuickSearchPopup();
+        FTypedSearch = typed;
+    }
+}
+
 void TFrmMenue::SyncPopup(const std::function<void()> &change)
 {
     const bool before = FPopupSync;
@@ -471,7 +498,7 @@ void TFrmMenue::UpdateQuickInfoPanel()
         if (const TView *search = View(ViewSuchen))
             shown = search->ActivePage() != 9;
     }
-    if (shown == PnLeft->isVisible())
+    if (shown == !PnLeft->isHidden())
         return;
     PnLeft->setVisible(shown);
     if (shown) {

@@ -97,6 +97,23 @@ TEST_F(QuickSearchTest, FollowsEveryChangeOfTheTitles)
     EXPECT_EQ(hits.Count(), 0);
 }
 
+TEST_F(QuickSearchTest, ATitleThatLowersToMoreCharactersMovesNoOtherHit)
+{
+    // "İ" lowers to two characters; the titles behind it keep their hits.
+    TMediumInfo *dvd = Medium(MediumKindDvd, 1);
+    Recording(dvd, QStringLiteral("Ankara"));
+    Recording(dvd, QStringLiteral("İzmir"));
+    Recording(dvd, QStringLiteral("Zebra"));
+    Recording(dvd, QStringLiteral("Zypern"));
+    TSortList hits;
+    QuickSearchTitles(QStringLiteral("zebra"), hits);
+    EXPECT_EQ(TitlesOf(hits), QStringList({ "Zebra" }));
+    QuickSearchTitles(QStringLiteral("ern"), hits);
+    EXPECT_EQ(TitlesOf(hits), QStringList({ "Zypern" }));
+    QuickSearchTitles(QStringLiteral("mir"), hits);
+    EXPECT_EQ(TitlesOf(hits), QStringList({ "İzmir" }));
+}
+
 using LongPlayMarkingTest = OpenCatalogueFixture;
 
 TEST_F(LongPlayMarkingTest, MarkingTakesLinksScenesAndMusicAlongAndKeepsThePlace)

@@ -350,11 +350,18 @@ TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheCh
     TMediumInfo *big = Cassette(1, 240);
     TMediumInfo *small = Cassette(2, 60);
     Recording(small, QStringLiteral("A"), 0, 1800);
+    TMediumInfo *drive = NewMediumInfo(MediumKindExternal);
+    drive->Nummer = 3;
+    drive->ExtMed()->Kapazitaet = 4096;
+    drive->ExtMed()->Verfuegbar = 1536;
+    InsertMedium(drive);
     form->UpdateStatus(true);
     ASSERT_TRUE(form->Action(QStringLiteral("AcSuchLeer"))->isEnabled());
     QStringList rows;
     TFrmFreieKapazitaet::SetExecHook([&rows](TFrmFreieKapazitaet &dialog) {
         dialog.NUDSuchWert->SetValue(30);
+        rows << QString::number(!dialog.CBAuchExtMedien->isHidden());
+        dialog.CBAuchExtMedien->setChecked(true);
         dialog.Search();
         for (int i = 0; i < dialog.LVListe->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = dialog.LVListe->topLevelItem(i);
@@ -367,7 +374,9 @@ TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheCh
         return 1;
     });
     form->Action(QStringLiteral("AcSuchLeer"))->trigger();
-    EXPECT_EQ(rows, QStringList({ "30 Min.|002|1|Kass.", "240 Min.|001|0|Kass.", "1", "0" }))
+    // External media after the cassettes, by their room as a size.
+    EXPECT_EQ(rows,
+        QStringList({ "1", "30 Min.|002|1|Kass.", "240 Min.|001|0|Kass.", "1,50 MB|003|0|ext.DT", "1", "0" }))
         << rows.join("; ").toStdString();
     EXPECT_EQ(CurrentMedium, big);
 

@@ -101,6 +101,9 @@ TEST_F(QuickSearchTest, CaseUmlautsAndSeveralWordsButNoFreeArea)
     for (const Case &c : cases) {
         form->EdtSchnellSuche->clear();
         type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(QuickSearchHits().Count(), c.popup.size()) << c.typed;
+        // Enter fills the popup list.
+        QTest::keyClick(form->EdtSchnellSuche, Qt::Key_Return);
         EXPECT_EQ(popupItems(), c.popup) << c.typed;
     }
 }
@@ -140,7 +143,6 @@ TEST_F(QuickSearchTest, SteppingThroughTheHitsShowsEachInTheView)
         QStringList({ "2 select -1", "2 item -1 1 Der Pate|Teil 2", "2 select -1", "2 item -1 1 Patente",
             "2 select -1", "2 item -1 1 Der Pate|Teil 2" }))
         << log.join("; ").toStdString();
-    EXPECT_EQ(form->PLBSchnellSuche->GetItemIndex(), 1);
 
     // A click on the counter shows the current hit again.
     log.clear();
@@ -151,10 +153,19 @@ TEST_F(QuickSearchTest, SteppingThroughTheHitsShowsEachInTheView)
 
 TEST_F(QuickSearchTest, ThePopupListFollowsTheCounterLabel)
 {
-    type(QStringLiteral("pate"));
+    type(QStringLiteral("pat"));
+    EXPECT_FALSE(form->PLBSchnellSuche->Visible());
     form->BtnSchnellSuche->click();
     EXPECT_TRUE(form->PLBSchnellSuche->Visible());
     EXPECT_EQ(popupItems().size(), 3);
+    // Typing on closes the list of that search.
+    type(QStringLiteral("e"));
+    EXPECT_FALSE(form->PLBSchnellSuche->Visible());
+    EXPECT_TRUE(popupItems().isEmpty());
+    form->BtnSchnellSuche->click();
+    // Stepping moves the list's selection along.
+    QTest::keyClick(form->EdtSchnellSuche, Qt::Key_Down);
+    EXPECT_EQ(form->PLBSchnellSuche->GetItemIndex(), 1);
     // Choosing an item in the list shows that hit.
     form->PLBSchnellSuche->SetItemIndex(2);
     form->PLBSchnellSuche->OnSelected(nullptr);
@@ -177,9 +188,28 @@ TEST_F(QuickSearchTest, ThePopupListFollowsTheCounterLabel)
     EXPECT_FALSE(form->PLBSchnellSuche->Visible());
 }
 
+TEST_F(QuickSearchTest, ResizingPlacesTheOpenListAgainAndANarrowButtonLosesItsPicture)
+{
+    type(QStringLiteral("pate"));
+    form->BtnSchnellSuche->click();
+    ASSERT_TRUE(form->PLBSchnellSuche->Visible());
+    form->resize(1400, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(form->BtnSchnellSuche->Kind(), bkFolderFind);
+    const int wide = form->PLBSchnellSuche->Width();
+    form->resize(760, 640);
+    QApplication::processEvents();
+    EXPECT_LT(form->PLBSchnellSuche->Width(), wide);
+    EXPECT_TRUE(form->PLBSchnellSuche->Visible());
+    EXPECT_EQ(form->BtnSchnellSuche->width() < 86, form->BtnSchnellSuche->Kind() == bkCustom);
+    EXPECT_EQ(form->BtnSchnellSuche->Caption(), QStringLiteral("Titelsuche:"));
+}
+
 TEST_F(QuickSearchTest, ADeletedRecordingLeavesTheHitsAndTheIndexIsClamped)
 {
     type(QStringLiteral("pate"));
+    form->BtnSchnellSuche->click();
+    form->EdtSchnellSuche->setFocus();
     QTest::keyClick(form->EdtSchnellSuche, Qt::Key_Down);
     QTest::keyClick(form->EdtSchnellSuche, Qt::Key_Down);
     ASSERT_EQ(counter(), QStringLiteral("3/3"));

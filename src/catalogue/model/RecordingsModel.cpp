@@ -326,9 +326,12 @@ void CreateRecordingLists()
     Lists() = std::make_unique<RecordingLists>();
 }
 
+void ReleaseTitleSearchIndex();
+
 void FreeRecordingLists()
 {
     ++titlesGeneration;
+    ReleaseTitleSearchIndex();
     StartedReader().reset();
     if (!Lists())
         return;
@@ -956,14 +959,31 @@ const TitleSearchIndex &CurrentSearchIndex()
     index.text.reserve(qsizetype(titles.Count()) * 32);
     index.starts.reserve(size_t(titles.Count()) + 1);
     index.entries.reserve(size_t(titles.Count()));
+    // The titles joined as JoinTitle joins them, lower-cased at once; only
+    // when a character lowers to more than one (the entries would move)
+    // is each title lowered by itself.
     for (int i = 0; i < titles.Count(); ++i) {
         auto *r = titles.Item<TAufnInfo>(i);
         if (IsFreeLongPlayArea(r))
             continue;
         index.starts.push_back(index.text.size());
         index.entries.push_back(r);
-        index.text.append(LowerTitle(r));
+        if (!r->Artikel.isEmpty()) {
+            index.text.append(r->Artikel);
+            index.text.append(QLatin1Char(' '));
+        }
+        index.text.append(r->Titel);
         index.text.append(QChar(0));
+    }
+    const qsizetype joined = index.text.size();
+    index.text = std::move(index.text).toLower();
+    if (index.text.size() != joined) {
+        index.text.clear();
+        for (size_t i = 0; i < index.entries.size(); ++i) {
+            index.starts[i] = index.text.size();
+            index.text.append(LowerTitle(index.entries[i]));
+            index.text.append(QChar(0));
+        }
     }
     index.starts.push_back(index.text.size());
     index.generation = titlesGeneration;
@@ -973,6 +993,13 @@ const TitleSearchIndex &CurrentSearchIndex()
 }
 
 } // namespace
+
+// The quick search's copy of the titles goes with the lists it copies.
+void ReleaseTitleSearchIndex()
+{
+    TitleSearchIndex &index = SearchIndex();
+    index = TitleSearchIndex {};
+}
 
 void TitlesChanged()
 {
@@ -994,16 +1021,46 @@ void QuickSearchTitles(const QString &text, TSortList &list)
     }
     const QStringMatcher matcher(wanted);
     const QStringView buffer(index.text);
+    const QStringView needle(wanted);
+    const QChar first = wanted.front();
+    // Short texts: the first character is found with the vector search and
+    // the rest compared (a skip table gains nothing on two or three
+    // characters); longer ones go to the matcher.
+    const bool shortText = wanted.size() < 8;
+    const auto find = [&](qsizetype from) -> qsizetype {
+        if (!shortText)
+            return matcher.indexIn(buffer, from);
+        for (;;) {
+            const qsizetype at = buffer.indexOf(first, from);
+            if (at < 0)
+                return at;
+            // The buffer ends with a NUL, which no text holds: the
+            // comparison stops there at the latest.
+            qsizetype k = 1;
+            while (k < needle.size() && buffer[at + k] == needle[k])
+                ++k;
+            if (k == needle.size())
+                return at;
+            from = at + 1;
+        }
+    };
     qsizetype entry = 0;
     qsizetype from = 0;
     while (entry < entries) {
-        const qsizetype at
-            = wanted.size() == 1 ? buffer.indexOf(wanted.front(), from) : matcher.indexIn(buffer, from);
+        const qsizetype at = find(from);
         if (at < 0)
             break;
-        // The entry holding the hit; a hit never spans two, as no title
-        // holds the NUL between them.
-        const auto next = std::upper_bound(index.starts.begin() + entry + 1, index.starts.end(), at);
+        // The entry holding the hit (a hit never spans two, as no title
+        // holds the NUL between them): mostly the next few, so the search
+        // gallops forward before it halves.
+        qsizetype step = 1;
+        qsizetype low = entry;
+        while (low + step < entries && index.starts[size_t(low + step)] <= at) {
+            low += step;
+            step *= 2;
+        }
+        const auto next = std::upper_bound(
+            index.starts.begin() + low + 1, index.starts.begin() + std::min(low + step, entries) + 1, at);
         entry = qsizetype(next - index.starts.begin()) - 1;
         list.Add(index.entries[size_t(entry)]);
         ++entry;

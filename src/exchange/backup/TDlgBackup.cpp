@@ -5,6 +5,7 @@
 #include "BackupSeams.h"
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
+#include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -139,6 +140,7 @@ void TDlgBackup::buildBackupPage()
     connect(BtnZiel, &QPushButton::clicked, this, [this] { ChooseTarget(); });
     connect(BtnBackupStart, &QPushButton::clicked, this, [this] { StartBackup(); });
     connect(BtnBackupClose, &QPushButton::clicked, this, [this] { CloseRequested(); });
+    connect(BtnBackupHilfe, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 329); });
 }
 
 void TDlgBackup::buildRestorePage()
@@ -221,6 +223,7 @@ void TDlgBackup::buildRestorePage()
     connect(BtnQuelle, &QPushButton::clicked, this, [this] { ChooseSource(); });
     connect(BtnRestoreStart, &QPushButton::clicked, this, [this] { StartRestore(); });
     connect(BtnClose_W, &QPushButton::clicked, this, [this] { CloseRequested(); });
+    connect(BtnHilfe_W, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 330); });
 }
 
 void TDlgBackup::buildAutoBackupPage()
@@ -320,8 +323,10 @@ void TDlgBackup::buildAutoBackupPage()
         [this](int page) { NbOptionen->setProperty("HelpContext", page == 0 ? 315 : 549); });
     connect(BtnCreate, &QPushButton::clicked, this, [this] { CreateFolder(); });
     connect(BtnOK, &QPushButton::clicked, this, [this] { SaveAutoSettingsAndClose(); });
-    connect(BtnClose_A, &QPushButton::clicked, this, [this] { reject(); });
+    connect(BtnClose_A, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(BtnAutoBackup, &QPushButton::clicked, this, [this] { AutoBackupNow(); });
+    connect(BtnHilfe_A, &QPushButton::clicked, this,
+        [this] { HtmlHelpContext(BuiltInHelpFile(), NbOptionen->property("HelpContext").toInt()); });
 }
 
 void TDlgBackup::buildMessages()
@@ -638,7 +643,12 @@ void TDlgBackup::CloseRequested()
             return;
         }
     }
-    reject();
+    QDialog::reject();
+}
+
+void TDlgBackup::reject()
+{
+    CloseRequested();
 }
 
 void TDlgBackup::StartRestore()

@@ -65,7 +65,10 @@ public:
     void ChooseTarget();
     void ChooseSource();
     void UpdateRestoreButton();
+    // "Abbruch", Escape and the window's close button: a chosen target or
+    // file that was not used yet is asked about first.
     void CloseRequested();
+    void reject() override;
     void LoadAutoBackupControls();
     void SaveAutoBackupSettings();
     bool CheckAutoBackupFolder();

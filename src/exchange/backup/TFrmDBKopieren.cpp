@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -137,6 +138,15 @@ void TFrmDBKopieren::ShowRestore(const QString &source)
     AbortRequested = false;
     ProgressBar1->setValue(0);
     showCentred(this);
+}
+
+bool TFrmDBKopieren::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        StartAnimation();
+    else if (event->type() == QEvent::WindowDeactivate)
+        StopAnimation();
+    return QDialog::event(event);
 }
 
 void TFrmDBKopieren::StartAnimation()

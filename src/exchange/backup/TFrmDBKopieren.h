@@ -56,4 +56,8 @@ public:
     void HideWindow();
     // Tests set it to 0.
     int HideDelayMs = 1000;
+
+protected:
+    // The animation runs while the window is the active one.
+    bool event(QEvent *event) override;
 };

@@ -28,7 +28,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,11 +124,20 @@ public:
     {
         Indent(indent);
         char digits[24];
-        const int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+        char *end = digits + sizeof digits;
+        char *p = end;
+        const bool negative = value < 0;
+        quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+        do {
+            *--p = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative)
+            *--p = '-';
         m_buffer += '<';
         m_buffer += name;
         m_buffer += '>';
-        m_buffer.append(digits, std::size_t(length));
+        m_buffer.append(p, std::size_t(end - p));
         m_buffer += "</";
         m_buffer += name;
         m_buffer += ">\r\n";

@@ -596,15 +596,24 @@ public:
     // The recordings of the pass join the number and title lists at its
     // end, in title order, so that a large import never inserts into the
     // middle of the title list one by one.
-    void EnterRecordings()
+    void EnterRecordings() { EnterRecordingsExcept(nullptr); }
+
+    // The same for all but the recordings of the medium (which are not
+    // stored yet).
+    void EnterRecordingsExcept(const TMediumInfo *kept)
     {
         std::vector<std::pair<QString, TAufnInfo *>> keyed;
+        std::vector<TAufnInfo *> keep;
         keyed.reserve(unlisted.size());
-        for (TAufnInfo *r : unlisted)
-            keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+        for (TAufnInfo *r : unlisted) {
+            if (kept && r->Medium == kept)
+                keep.push_back(r);
+            else
+                keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+        }
         std::stable_sort(keyed.begin(), keyed.end(),
             [](const auto &a, const auto &b) { return CompareTitleOrderKeys(a.first, b.first) < 0; });
-        unlisted.clear();
+        unlisted = std::move(keep);
         for (std::size_t i = 0; i < keyed.size(); ++i) {
             try {
                 EnterRecording(keyed[i].second);
@@ -634,6 +643,7 @@ public:
             FreeRecordingInfo(recording);
         }
         recording = nullptr;
+        unsaved.clear();
         for (TAufnInfo *r : unlisted) {
             DetachRecordingFromMedium(r);
             FreeRecordingInfo(r);
@@ -920,20 +930,7 @@ private:
         return MediumByNumber(prefix, number) != nullptr;
     }
 
-    // The number after the highest one of the prefix (of all media when
-    // prefixes do not count for uniqueness).
-    static int NextNumberOf(const QString &prefix)
-    {
-        const bool byPrefix = !DatabaseSettings.NumbersUniqueOverPrefixes;
-        int highest = 0;
-        const TSortList &media = MediaInNumberOrder();
-        for (int i = 0; i < media.Count(); ++i) {
-            const TMediumInfo *m = media.Item<TMediumInfo>(i);
-            if ((!byPrefix || m->Praefix == prefix) && m->Nummer > highest)
-                highest = m->Nummer;
-        }
-        return highest + 1;
-    }
+    static int NextNumberOf(const QString &prefix) { return NextImportNumber(prefix); }
 
     void ApplyNumberRule()
     {
@@ -960,6 +957,9 @@ private:
             medium->Nummer = NextNumberOf(ImportPrefix);
             return;
         case 3: {
+            // The medium may be one of this file: its recordings join the
+            // lists first, so that deleting them finds them there.
+            EnterRecordingsExcept(medium);
             const std::vector<TAufnInfo *> recordings = RecordingsOf(existing);
             for (TAufnInfo *r : recordings)
                 DeleteRecording(r);
@@ -988,6 +988,9 @@ private:
         ApplyNumberRule();
         InsertMedium(medium);
         mediumInserted = true;
+        for (TAufnInfo *r : unsaved)
+            SaveRecording(r, true);
+        unsaved.clear();
         UpdateCassetteOccupancy(medium);
         NotifyMediumAdded(medium);
         medium = nullptr;
@@ -1022,10 +1025,12 @@ private:
             recording = nullptr;
             return;
         }
-        const bool isNew = recording->LfdNr < 0;
-        if (isNew)
-            StoreMedium();
-        SaveRecording(recording, isNew);
+        if (mediumCreated && medium && medium->LfdNr < 0) {
+            // Stored with its medium, which then needs one write only.
+            unsaved.push_back(recording);
+        } else {
+            SaveRecording(recording, recording->LfdNr < 0);
+        }
         AttachRecordingToMedium(recording, false);
         unlisted.push_back(recording);
         recordingEntered = true;
@@ -1237,6 +1242,7 @@ private:
     bool recordingCreated = false;
     bool recordingEntered = false;
     std::vector<TAufnInfo *> unlisted;
+    std::vector<TAufnInfo *> unsaved; // of the current medium, in unlisted too
     TAufnInfo *lastRecording = nullptr;
 
     TKategorie *category = nullptr;
@@ -1381,6 +1387,19 @@ bool RunXMLImport(
 }
 
 } // namespace
+
+int NextImportNumber(const QString &prefix)
+{
+    const bool byPrefix = !DatabaseSettings.NumbersUniqueOverPrefixes;
+    int highest = 0;
+    const TSortList &media = MediaInNumberOrder();
+    for (int i = 0; i < media.Count(); ++i) {
+        const TMediumInfo *m = media.Item<TMediumInfo>(i);
+        if ((!byPrefix || m->Praefix == prefix) && m->Nummer > highest)
+            highest = m->Nummer;
+    }
+    return highest + 1;
+}
 
 void SetImportMediumNumberQuestion(TImportMediumNumberQuestion question)
 {

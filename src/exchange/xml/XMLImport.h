@@ -48,6 +48,10 @@ extern QString ImportPrefix;
 // Without it the medium takes the next free number of its prefix.
 using TImportMediumNumberQuestion = std::function<void(TMediumInfo *medium, QString &prefix, int &number)>;
 void SetImportMediumNumberQuestion(TImportMediumNumberQuestion question);
+// The number after the highest one of the prefix (of all media when
+// prefixes do not count for uniqueness): what an imported medium whose
+// number exists is given.
+int NextImportNumber(const QString &prefix);
 
 // Around the reload after a failed import pass: the windows let go of the
 // media and recordings they show before, and show the reloaded catalogue

@@ -2,6 +2,7 @@
 
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
+#include "TDlgImpMediumNr.h"
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
 #include "TFrmStatus.h"
@@ -53,6 +54,12 @@ void ShowMessage(const char *name, const QString &title, TMsgDlgType type, const
         dialog.ExecuteFmt(values);
 }
 
+TCatalogueImported &CatalogueImported()
+{
+    static TCatalogueImported hook;
+    return hook;
+}
+
 void TellViews(bool opened)
 {
     TFrmMenue *form = FrmMenue();
@@ -69,6 +76,11 @@ void TellViews(bool opened)
 }
 
 } // namespace
+
+void SetCatalogueImportedHook(TCatalogueImported hook)
+{
+    CatalogueImported() = std::move(hook);
+}
 
 void SetXmlFileQuestion(TXmlFileQuestion question)
 {
@@ -98,6 +110,8 @@ void AcDBImportierenExecute()
             { file, error });
         return;
     }
+    if (CatalogueImported())
+        CatalogueImported()();
     if (TFrmMenue *form = FrmMenue()) {
         form->UpdateStatus(true);
         form->ShowCurrentView();
@@ -119,4 +133,9 @@ void InstallExchangeXml()
                 popup->HideStatus();
         } });
     SetXMLImportReload({ [] { TellViews(false); }, [] { TellViews(true); } });
+    // Made for each medium that asks, centred on the main window.
+    SetImportMediumNumberQuestion([](TMediumInfo *medium, QString &prefix, int &number) {
+        TDlgImpMediumNr dialog(FrmMenue());
+        dialog.AskNewNumber(medium, prefix, number);
+    });
 }

@@ -15,6 +15,11 @@ void InstallExchangeXml();
 using TXmlFileQuestion = std::function<QString(bool save, const QString &title, const QString &fileName)>;
 void SetXmlFileQuestion(TXmlFileQuestion question);
 
+// After a catalogue import: the organizing window and the presets window
+// reload their pages (they install this when they come; empty until then).
+using TCatalogueImported = std::function<void()>;
+void SetCatalogueImportedHook(TCatalogueImported hook);
+
 // The two commands, as the actions run them.
 void AcDBExportierenExecute();
 void AcDBImportierenExecute();

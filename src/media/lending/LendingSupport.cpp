@@ -4,6 +4,7 @@
 #include "LendingData.h"
 #include "MediaModel.h"
 #include "StringHelpers.h"
+#include "TFrmMenue.h"
 #include "TMediumInfo.h"
 
 #include "Table.h"
@@ -70,6 +71,8 @@ void ShowLendingQuickInfo(TMediumInfo *medium)
 {
     if (quickInfo())
         quickInfo()(medium);
+    else if (TFrmMenue *main = FrmMenue())
+        main->ShowMediumQuickInfo(medium);
 }
 
 void SetLendingListPrint(TLendingListPrint print)

@@ -25,8 +25,8 @@ double LendingDays(const QDateTime &moment);
 double LendingDays(const QDate &date);
 QDate LendingDate(double days);
 
-// The main window's quick-info panel for the medium (nullptr: none). Empty
-// until the main window installs it.
+// The main window's quick-info panel for the medium (nullptr: none); tests
+// and other hosts may install their own.
 using TMediumQuickInfo = std::function<void(TMediumInfo *medium)>;
 void SetLendingQuickInfo(TMediumQuickInfo show);
 void ShowLendingQuickInfo(TMediumInfo *medium);

@@ -1,5 +1,6 @@
 #include "TDlgVerleih.h"
 
+#include "DatabaseSettings.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
@@ -186,10 +187,14 @@ bool TDlgVerleih::LendMedia(const QList<TMediumInfo *> &media)
         MsgKeineAusleiher->Execute();
         return false;
     }
-    TVerlPerson *previous = static_cast<TVerlPerson *>(CBAusleiher->GetSelectedData());
-    if (BorrowersByNumber().IndexOf(previous) < 0)
-        previous = nullptr;
-    CBAusleiher->Items().Clear();
+    // The borrower of the previous use, by number and only in its database:
+    // the records of a closed database are gone.
+    TVerlPerson *previous = nullptr;
+    if (DatabaseIni && DatabaseIni->FileName() == FBorrowerDatabase) {
+        previous = BorrowerByNumber(FBorrowerNr);
+        if (previous == DefaultBorrower())
+            previous = nullptr;
+    }
     fillBorrowers(previous);
     CenterOnMainForm(this);
     if (exec() != mrOk) {
@@ -239,6 +244,8 @@ void TDlgVerleih::BtnNeuerAusleiherClick()
 void TDlgVerleih::lend()
 {
     auto *borrower = static_cast<TVerlPerson *>(CBAusleiher->GetSelectedData());
+    FBorrowerNr = borrower->LfdNr;
+    FBorrowerDatabase = DatabaseIni ? DatabaseIni->FileName() : QString();
     const QDateTime now = LendingNow();
     for (TMediumInfo *medium : FMedia) {
         ReturnOpenLending(medium, now);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QString>
 
 class QComboBox;
 class QDateEdit;
@@ -48,6 +49,8 @@ private:
     void lend();
 
     QList<TMediumInfo *> FMedia;
+    int FBorrowerNr = -1;
+    QString FBorrowerDatabase;
 };
 
 // The lend dialog while it exists; made on first use.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include "TDirTreeView.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -8,45 +9,30 @@
 
 class QWidget;
 
-// Drives are mount points here: the file system's type and the block
-// device's "removable" flag give the drive's kind, the file system's label
-// its volume label. Pseudo file systems are no drives.
-enum class TDriveKind { Fixed, Removable, CdRom, Network, Ram };
-using TDriveKinds = unsigned;
-constexpr TDriveKinds DriveKindBit(TDriveKind kind)
-{
-    return 1u << unsigned(kind);
-}
-
-struct TDriveInfo
+// What the medium dialog reads of a drive, a drive being the mount point
+// that holds a folder (TDirTreeView.h lists them and knows their kinds):
+// its mount point, its label and its sizes.
+struct TMediumDrive
 {
     QString root; // the mount point
     QString label;
-    TDriveKind kind = TDriveKind::Fixed;
     qint64 totalBytes = 0;
     qint64 freeBytes = 0;
 };
-
-// The kind of a mounted file system of that type on that device
-// ("/dev/sr0"); false for a pseudo file system (proc, sysfs, ...).
-bool DriveKindOf(const QString &fileSystemType, const QString &device, TDriveKind &kind);
-// The mounted drives of the kinds, by mount point.
-QList<TDriveInfo> MountedDrives(TDriveKinds kinds);
-// The drive that holds the folder (the file system it lies on).
-TDriveInfo DriveOfFolder(const QString &folder);
+TMediumDrive MediumDriveOf(const QString &folder);
 // The folder without the drive's mount point, beginning with "/" (the
 // mount point itself gives "/").
 QString FolderBelowDrive(const QString &folder, const QString &root);
 
-// A folder question of the medium dialog (the folder selection dialog):
-// the info text, the folder to start in, the drive kinds offered and
-// whether new folders may be made. Tests and the folder selection dialog
-// install their own; the default is the desktop's folder dialog.
+// A folder question of the medium dialog: the info text, the folder to
+// start in, the drive kinds offered and whether new folders may be made.
+// The folder selection dialog answers it unless another chooser is set
+// (tests).
 struct TFolderRequest
 {
     QString info;
     QString start;
-    TDriveKinds kinds = 0;
+    TDriveTypes kinds;
     bool allowCreate = false;
 };
 using TFolderChooser = std::function<bool(QWidget *owner, const TFolderRequest &request, QString &folder)>;

@@ -151,3 +151,37 @@ TEST_F(BackupTest, AutomaticBackupsRotateTheGenerationsAndDropTheOldest)
     archive.SetCompressedFile(GenerationFile(autoFolder, "Filme", 3));
     EXPECT_EQ(archive.FileCount(), 4);
 }
+
+TEST_F(BackupTest, AFailedAutomaticBackupLeavesGenerationsCounterAndDate)
+{
+    const QString autoFolder = temp.file("auto");
+    AutoBackupSettings.Moment = 1;
+    AutoBackupSettings.Generations = 2;
+    AutoBackupSettings.Folder = autoFolder;
+    {
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        auto d = dialog();
+        ASSERT_TRUE(d->RunAutomaticBackup());
+    }
+    const QByteArray first = fileHash(GenerationFile(autoFolder, "Filme", 1));
+    AutoBackupSettings.NewRecordings = 8;
+    const TDateTime date = AutoBackupSettings.LastBackup;
+    now += 3;
+    auto d = dialog();
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, d.get(), [&d] {
+        if (!d->FrmDBKopieren->LbQuelle->text().isEmpty())
+            d->FrmDBKopieren->BtnAbbruch->click();
+    });
+    watcher.start();
+    DialogAnswers answers;
+    EXPECT_FALSE(d->RunAutomaticBackup());
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(fileHash(GenerationFile(autoFolder, "Filme", 1)), first);
+    EXPECT_FALSE(QFile::exists(GenerationFile(autoFolder, "Filme", 0)));
+    EXPECT_FALSE(QFile::exists(GenerationFile(autoFolder, "Filme", 2)));
+    EXPECT_EQ(AutoBackupSettings.NewRecordings, 8);
+    EXPECT_DOUBLE_EQ(AutoBackupSettings.LastBackup, date);
+}

@@ -400,3 +400,36 @@ TEST_F(BackupTest, ADatabaseWhoseFolderIsLostComesBackWhereItWas)
     EXPECT_FALSE(DatabaseOpenFailed());
     EXPECT_TRUE(QDir(TempFolder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
 }
+
+TEST_F(BackupTest, TheFirstDiskIsAskedForOnceMoreToRewriteTheDirectory)
+{
+    // Disks swapped in one drive: once disk 2 is in, disk 1's file is gone
+    // until the user puts it back for the directory.
+    SetRemovableCheck([](const QString &) { return true; });
+    const QString drive = temp.file("laufwerk");
+    const QString shelf = temp.file("regal");
+    QDir().mkpath(drive);
+    QDir().mkpath(shelf);
+    const QString target = drive + "/Filme.tx2bk";
+    DialogAnswers answers;
+    answers.SetAnswerer([&](const AskedDialog &a) {
+        if (a.text.contains("#2"))
+            QFile::rename(target, shelf + "/Filme.tx2bk");
+        if (a.text.contains("NOCH EINMAL"))
+            QFile::rename(shelf + "/Filme.tx2bk", target);
+        return DialogAnswer::Result(mrOk);
+    });
+    auto d = dialog();
+    d->VolumeSize = 6000;
+    ASSERT_TRUE(d->WriteBackup(target, target, colDefault, 0, false));
+    ASSERT_GE(answers.Asked().size(), 3);
+    EXPECT_EQ(answers.Last().text,
+        "Bitte legen Sie NOCH EINMAL die Diskette #1\nin das Laufwerk " + drive + " ein!");
+    TYsflCompress check;
+    check.FileSuffix = "tx2bk";
+    check.SetCompressedFile(target);
+    ASSERT_EQ(check.FileCount(), 4);
+    check.ExtractDirectory = temp.file("zurueck");
+    check.Extract(0, -1);
+    EXPECT_EQ(fileHash(temp.file("zurueck/Katalog.DB")), fileHash(catalogue()));
+}

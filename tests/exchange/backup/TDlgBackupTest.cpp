@@ -121,7 +121,9 @@ TEST_F(BackupTest, TheBackupPageAsksBeforeReplacingAndBeforeClosingWithAPendingT
     EXPECT_TRUE(d->BtnBackupStart->isEnabled());
     DialogAnswers answers;
     answers.Answer(mrNo); // DlgNoBackup: close without the backup
-    d->CloseRequested();
+    d->reject(); // as Escape or the window's close button
+    EXPECT_TRUE(
+        answers.Last().text.startsWith("Sie haben eine Zieldatei für die Datensicherung ausgewählt\n"));
     EXPECT_EQ(answers.Last().name, "DlgNoBackup");
     EXPECT_EQ(d->result(), QDialog::Rejected);
 

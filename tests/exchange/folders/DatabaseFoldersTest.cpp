@@ -658,3 +658,42 @@ TEST_F(FoldersTest, AUserCopiesTheDatabaseAndFindsTheCopyWithTheSearch)
     EXPECT_EQ(KnownDatabases[0].Name, "Filme");
     EXPECT_EQ(KnownDatabases[1].Name, "Filmkopie");
 }
+
+// The folder dialog lets a folder with only sub-folders pass; one whose
+// "DB" folder holds a catalogue must still not take the moved database.
+TEST_F(FoldersTest, MovingOntoAFolderWhoseDBFolderHoldsACatalogueFailsAndChangesNothing)
+{
+    const QString source = makeDatabase("Filme", 4);
+    const QString other = makeDatabase("Andere", 2, false);
+    // Only the catalogue is left of the other database: no settings file.
+    ASSERT_TRUE(QFile::remove(other + "Andere.tx2db") || !QFileInfo::exists(other + "Andere.tx2db"));
+    const qint64 otherSize = QFileInfo(other + "DB/Katalog.DB").size();
+    start();
+    const QStringList known = { "Filme" };
+    TDlgDBVerzeichnis::SetModalRunner([&](TDlgDBVerzeichnis &dialog) {
+        EXPECT_EQ(dialog.Hinweis->currentWidget()->objectName(), "Move");
+        EXPECT_FALSE(dialog.EdtDBName->isEnabled());
+        return chooseAndConfirm(other)(dialog);
+    });
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    form->Action("AcDBVerschieben")->trigger();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgDBTargetExists");
+    EXPECT_TRUE(DatabaseIni && !DatabaseOpenFailed());
+    EXPECT_EQ(CurrentDBFolder, source);
+    EXPECT_TRUE(QFileInfo::exists(source + "DB/Katalog.DB"));
+    EXPECT_EQ(QFileInfo(other + "DB/Katalog.DB").size(), otherSize);
+    EXPECT_FALSE(QFileInfo::exists(other + "Filme.tx2db"));
+    ASSERT_EQ(KnownDatabases.size(), 1);
+    EXPECT_EQ(KnownDatabases[0].Folder, source);
+    EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), source);
+
+    // Both catalogues still open with their own media.
+    form->CloseDatabase(false);
+    SetCurrentDatabase(other, "Andere");
+    OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
+    EXPECT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    EXPECT_EQ(MediaByLfdNr().Count(), 2);
+    CloseDatabaseFiles();
+}

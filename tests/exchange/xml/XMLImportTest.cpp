@@ -243,23 +243,19 @@ TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)
     EXPECT_EQ(CategoryByName(QStringLiteral("Hörspiel")), UnknownCategory());
     SetXMLImportReload({});
 
-    // Nothing of the failed run is left to get in the way.
-    ModelTable(QStringLiteral("TVX2-Aufnahmen"))
-        ->database()
-        ->connection()
-        .exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
     auto db = ModelTable(QStringLiteral("TVX2-Aufnahmen"))->database();
     db->connection().exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
 
     // A medium that fails when it is stored at its end, with its recordings
     // already listed.
-    FailOn("TVX2-Medien", "UPDATE", 0);
+    FailOn("TVX2-Medien", "INSERT", 2);
     EXPECT_TRUE(ImportDatenbankXML(Golden("datenbank.xml"), error));
     EXPECT_TRUE(Take() == before);
     ModelTable(QStringLiteral("TVX2-Medien"))
         ->database()
         ->connection()
         .exec(QStringLiteral("DROP TRIGGER \"fail_it\""));
+
     // Nothing of the failed runs is left to get in the way.
     EXPECT_FALSE(ImportDatenbankXML(Golden("datenbank.xml"), error)) << error.toStdString();
     EXPECT_EQ(RecordingsByLfdNr().Count(), 4);
@@ -395,6 +391,26 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
     ImportNumberMode = 2;
     ImportProjectMode = 1;
     ImportLocationMode = 1;
+}
+
+// Two media of one number in one file: the second replaces the first,
+// recordings and all.
+TEST_F(XMLImportTest, ReplacingAMediumOfTheSameFile)
+{
+    const QByteArray medium = "<medium><nummer>8</nummer><aufnahmen><aufnahme><titel>A</titel></aufnahme>"
+                              "<aufnahme><titel>B</titel></aufnahme></aufnahmen></medium>\r\n";
+    const QString path = FileWith("<tvx2-medien>\r\n" + medium + medium + "</tvx2-medien>\r\n");
+    ImportNumberMode = 3;
+    QString error;
+    const bool failed = ImportMedienXML(path, error);
+    ImportNumberMode = 2;
+    ASSERT_FALSE(failed) << error.toStdString();
+    EXPECT_EQ(MediaByLfdNr().Count(), 1);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 2);
+    EXPECT_EQ(RecordingsByTitle().Count(), 2);
+    EXPECT_EQ(MediumByNumber(QString(), 8)->AufnListe.Count(), 2);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 2);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Medien")), 1);
 }
 
 TEST_F(XMLImportTest, KnownCategoriesAreUpdatedAndKeywordsLinkedOnce)

@@ -72,9 +72,13 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
 
     Open(QStringLiteral("Leer"), 0);
     asked.clear();
+    int reloaded = 0;
+    SetCatalogueImportedHook([&] { ++reloaded; });
     DialogAnswers answers;
     answers.Answer(1);
     Command(QStringLiteral("AcDBImportieren"))();
+    SetCatalogueImportedHook({});
+    EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(asked, QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") }));
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportOK"));

@@ -210,7 +210,9 @@ TEST_F(TFrmEingabeTest, PlacementOnTheCassetteIsCheckedWithEachReason)
         const int rows = RecordingRows();
         DialogAnswers answers;
         WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
-            Type(w->EdtTitel, "Passt nicht");
+            // A title of its own each time: a title met before asks the
+            // same-title question first.
+            Type(w->EdtTitel, QString("Passt nicht ") + c.reason);
             answers.Answer(1);
             Click(w->BtnOK);
             EXPECT_TRUE(w->isVisible()) << c.reason;
@@ -241,7 +243,7 @@ TEST_F(TFrmEingabeTest, MisplacementIsNeverReportedOffCassettes)
         TMediumInfo *medium = MediumOfKind(kind);
         DialogAnswers answers;
         WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
-            Type(w->EdtTitel, "Überlappt");
+            Type(w->EdtTitel, QString("Überlappt %1").arg(kind));
             Click(w->BtnOK);
         });
         EXPECT_NE(NewRecording(medium, 0, 5000, false), nullptr) << kind;

@@ -84,6 +84,13 @@ TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAnd
     EXPECT_EQ(LendingDate(m->Ausleihe->Von), today.addDays(-1));
     EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(6));
     EXPECT_EQ(MediumBorrowerText(m, false), "Berger, Bert");
+
+    // The next use keeps the borrower and the dates, also across a reopening.
+    Lend({ Medium(8) }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.CBAusleiher->currentText(), "Berger, Bert");
+        EXPECT_EQ(d.DTPVon->date(), today.addDays(-1));
+        d.reject();
+    });
 }
 
 TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
@@ -483,4 +490,59 @@ TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)
     TDlgVerlVerwAusleiher borrower;
     borrower.adjustSize();
     borrower.grab().save(QStringLiteral(TVX_SHOTS_DIR "/new-borrower.png"));
+}
+
+TEST_F(LendingWindowTest, WithoutAnyMediumTheMessageOnlyTellsAndNoLendingIsStored)
+{
+    Borrower("Meier", "Anna");
+    TFrmVerleihVerw &w = Window();
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    w.BtnInfoNewClick();
+    w.EdtInfoMedium->setText(" 3 ");
+    EXPECT_TRUE(w.BtnInfoUebernehmen->isEnabled());
+    w.BtnInfoUebernehmenClick();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().text,
+        "Das angegeben Medium \"3\" gibt es nicht!\n\nEs muss die Nummer eines existrierenden\n"
+        "Mediums eingegeben werden!\n");
+    EXPECT_EQ(answers.Last().buttons.size(), 1);
+    EXPECT_TRUE(w.EditingLending);
+    EXPECT_EQ(LendingsByNumber().Count(), 0);
+    w.EdtInfoMedium->clear();
+    EXPECT_FALSE(w.BtnInfoUebernehmen->isEnabled());
+    w.BtnInfoVerwerfenClick();
+    EXPECT_FALSE(w.EditingLending);
+}
+
+TEST_F(LendingWindowTest, TheColumnMenuHidesAndShowsColumnsAndKeepsTheLastOne)
+{
+    TFrmVerleihVerw &w = Window();
+    QMenu *menu = w.PMListViewCols;
+    emit menu->aboutToShow();
+    QList<QAction *> items;
+    for (QAction *a : menu->actions()) {
+        if (a->isCheckable())
+            items << a;
+    }
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[6]->text(), "1. Mahnug");
+    EXPECT_FALSE(items[6]->isChecked());
+    EXPECT_TRUE(items[4]->isChecked());
+    items[6]->trigger();
+    EXPECT_GT(w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(6)]->Width(), 0);
+    const int width = w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(4)]->Width();
+    items[4]->trigger();
+    EXPECT_EQ(w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(4)]->Width(), 0);
+    items[4]->trigger();
+    EXPECT_EQ(w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(4)]->Width(), width);
+    for (int i = 1; i < 10; ++i) {
+        emit menu->aboutToShow();
+        if (items[i]->isChecked())
+            items[i]->trigger();
+    }
+    emit menu->aboutToShow();
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[0]->isEnabled()) << "the last visible column stays";
+    EXPECT_EQ(menu->actions().last()->text(), "&Standard-Ansicht");
 }

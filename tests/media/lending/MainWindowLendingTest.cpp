@@ -2,23 +2,31 @@
 // cassette made in the medium dialog, lent in the lending window (view 6)
 // with keys and clicks, the program closed and started again.
 
+#include "CreateDatabase.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
+#include "MediaEntry.h"
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "RecordingsModel.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
 #include "TDataComboBox.h"
 #include "TDlgMedien.h"
+#include "TFrmEingabe.h"
 #include "TFrmMenue.h"
 #include "TFrmVerleihVerw.h"
 #include "TImgButton.h"
+#include "TMyEdit.h"
 #include "TMyMemIniFile.h"
+#include "TMyTable.h"
+#include "TSortListView.h"
 #include "TView.h"
 
 #include "NumEdit.h"
@@ -28,9 +36,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +101,34 @@ protected:
         form.reset();
     }
 
+    // Runs the body once the modal window of the type is up and active; a
+    // window the body leaves open is closed (and the test fails).
+    template<class Window> static void WhenShown(QTimer &timer, std::function<void(Window *)> body)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [&timer, body] {
+            auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            timer.stop();
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                ADD_FAILURE() << "the window did not become active";
+            body(window);
+            if (window->isVisible()) {
+                ADD_FAILURE() << "the window is still open";
+                window->hide();
+            }
+        });
+        timer.start(5);
+    }
+    static void Type(QWidget *field, const QString &text)
+    {
+        field->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
     testsupport::TempFolder temp;
     std::unique_ptr<TFrmMenue> form;
 };
@@ -143,6 +181,10 @@ TEST_F(MainWindowLendingTest, ACassetteMadeInTheMediumDialogIsLentAndFoundAgainA
     QTest::keyClicks(w->EdtInfoMedium, number);
     QTest::mouseClick(w->BtnInfoUebernehmen, Qt::LeftButton);
     ASSERT_NE(cassette->Ausleihe, nullptr);
+    // The selected lending's medium is shown in the quick-info panel.
+    w->LVVerlInfos->ClearSelection();
+    w->LVVerlInfos->SetSelectedItem(cassette->Ausleihe);
+    EXPECT_FALSE(form->PCQuickInfo->isHidden());
 
     stop();
     start();
@@ -152,4 +194,74 @@ TEST_F(MainWindowLendingTest, ACassetteMadeInTheMediumDialogIsLentAndFoundAgainA
     EXPECT_EQ(found->MedienArt, MediumKindCassette);
     EXPECT_EQ(MediumBorrowerText(found, false), "Engel, Erik");
     EXPECT_EQ(MediumLentUntilText(found), "17.03.2026");
+}
+
+TEST_F(MainWindowLendingTest, ANewDatabaseGetsACassetteTwoRecordingsAndALendingThatSurviveARestart)
+{
+    const QString folder = temp.file("Neu") + "/";
+    SetCurrentDatabase(folder, "Neu");
+    QDir().mkpath(CurrentDBTablesFolder);
+    CreateDatabaseTables(CurrentDBTablesFolder);
+    CloseAllTables();
+    KnownDatabases.prepend({ "Neu", folder });
+    InstallMediaEntry();
+    start();
+    ASSERT_EQ(CurrentDBName, "Neu");
+    ASSERT_EQ(MediaByLfdNr().Count(), 0);
+
+    // "Neues Medium" from the toolbar: the medium dialog.
+    {
+        QTimer timer;
+        WhenShown<TDlgMedien>(timer, [](TDlgMedien *d) {
+            QTest::mouseClick(d->RBKassette, Qt::LeftButton, {}, QPoint(6, d->RBKassette->height() / 2));
+            Type(d->EdtTitel, "Ferien");
+            QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+        });
+        ASSERT_TRUE(form->Action("TBMediumNeu")->isEnabled());
+        form->Action("TBMediumNeu")->trigger();
+    }
+    ASSERT_NE(CurrentMedium, nullptr);
+    TMediumInfo *cassette = CurrentMedium;
+    EXPECT_EQ(cassette->Titel, "Ferien");
+
+    // Two recordings from the toolbar: the entry window.
+    for (const char *title : { "Strand", "Berge" }) {
+        QTimer timer;
+        WhenShown<TFrmEingabe>(timer, [title](TFrmEingabe *w) {
+            Type(w->EdtTitel, QString::fromUtf8(title));
+            Type(w->MELaenge, "06000");
+            w->EdtTitel->setFocus();
+            QTest::mouseClick(w->BtnOK, Qt::LeftButton);
+        });
+        form->Action("TBTitelNeu")->trigger();
+    }
+    EXPECT_EQ(cassette->AufnListe.Count(), 2);
+
+    // Lent in the lending window.
+    form->Action("AcExVerleihVerw")->trigger();
+    TFrmVerleihVerw *w = FrmVerleihVerw();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->BtnAuslNew, Qt::LeftButton);
+    QTest::keyClicks(w->EdtVorname, "Frida");
+    QTest::mouseClick(w->EdtNachname, Qt::LeftButton);
+    QTest::keyClicks(w->EdtNachname, "Fuchs");
+    QTest::mouseClick(w->BtnAuslUebernehmen, Qt::LeftButton);
+    QTest::mouseClick(w->BtnInfoNew, Qt::LeftButton);
+    QTest::keyClicks(w->EdtInfoMedium, MediumNumberText(cassette));
+    QTest::mouseClick(w->BtnInfoUebernehmen, Qt::LeftButton);
+    ASSERT_NE(cassette->Ausleihe, nullptr);
+
+    stop();
+    CloseMediaEntryWindows();
+    start();
+    ASSERT_EQ(CurrentDBName, "Neu");
+    ASSERT_EQ(MediaByLfdNr().Count(), 1);
+    TMediumInfo *found = MediaByLfdNr().Item<TMediumInfo>(0);
+    EXPECT_EQ(found->Titel, "Ferien");
+    EXPECT_EQ(found->MedienArt, MediumKindCassette);
+    ASSERT_EQ(found->AufnListe.Count(), 2);
+    EXPECT_EQ(found->AufnListe.Item<TAufnInfo>(0)->Titel, "Strand");
+    EXPECT_EQ(found->AufnListe.Item<TAufnInfo>(1)->Titel, "Berge");
+    EXPECT_EQ(found->AufnListe.Item<TAufnInfo>(1)->Laenge, 3600);
+    EXPECT_EQ(MediumBorrowerText(found, false), "Fuchs, Frida");
 }

@@ -575,6 +575,9 @@ TEST_F(TDlgMedienTest, ALengthThatIsNoNumberAboveFourBlocksTheButtonAndCannotBec
             d.CBLaenge->setCurrentText(c.text);
             EXPECT_EQ(d.BtnOK->isEnabled(), c.valid) << c.text;
         }
+        d.FILPFaktor->setValue(2.13);
+        emit d.FILPFaktor->editingFinished();
+        EXPECT_DOUBLE_EQ(d.FILPFaktor->value(), 2.25) << "quarter steps";
         d.CBLaenge->setCurrentText("abc");
         DialogAnswers answers;
         answers.Answer(mrOk);
@@ -684,5 +687,105 @@ TEST_F(TDlgMedienTest, RenderEachKindPage)
                 d.reject();
             },
             QString(), 1, quint8(kind));
+    }
+}
+
+TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfosFollowTheirSettings)
+{
+    DatabaseSettings.MediumInfoInUse = { true, false, true, false, false, false };
+    DatabaseSettings.MediumInfoName[0] = "Herkunft";
+    MedAnwInfoLookups[0]->Add("Zebra", 1);
+    MedAnwInfoLookups[0]->Add("Affe", 2);
+    auto order = [](TDlgMedien &d) {
+        TDataComboBox *combo = d.Field(mdAnwInfoA)->box->ComboBox();
+        QStringList names;
+        for (int i = 1; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        return names;
+    };
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_EQ(d.Field(mdAnwInfoA)->box->Caption(), "Herkunft:");
+        EXPECT_EQ(d.Field(mdAnwInfoB)->box->Caption(), "Zus. Info B:");
+        EXPECT_TRUE(d.PnAnwInfo[0]->isEnabled());
+        EXPECT_FALSE(d.PnAnwInfo[1]->isEnabled());
+        EXPECT_TRUE(d.PnAnwInfo[2]->isEnabled());
+        EXPECT_EQ(order(d), (QStringList { "Zebra", "Affe" }));
+        Select(d, mdAnwInfoA, MedAnwInfoLookups[0]->ByName("Zebra"));
+        d.Field(mdAnwInfoA)->az->click();
+        EXPECT_EQ(order(d), (QStringList { "Affe", "Zebra" }));
+        EXPECT_EQ(SelectedName(d, mdAnwInfoA), "Zebra") << "the selection is kept";
+        d.reject();
+    });
+    EXPECT_FALSE(DatabaseSettings.SortByName[lsMedAnwInfosA]) << "discarded: not stored";
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_FALSE(d.Field(mdAnwInfoA)->az->isChecked());
+        d.Field(mdAnwInfoA)->az->click();
+        d.BtnOK->click();
+    });
+    EXPECT_TRUE(DatabaseSettings.SortByName[lsMedAnwInfosA]);
+    Reopen();
+    EXPECT_TRUE(DatabaseSettings.SortByName[lsMedAnwInfosA]) << "written to the settings";
+}
+
+TEST_F(TDlgMedienTest, ANewProjectIsMadeFromTheDialogAndAnInternalMediumKeepsItsFolder)
+{
+    DialogAnswers answers;
+    answers.AnswerInput("Familie");
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        d.RBIntern->click();
+        d.Field(mdProjekt)->box->NewButton()->Click();
+        EXPECT_EQ(SelectedName(d, mdProjekt), "Familie");
+        d.EdtIntVerzeichnis->setText("/srv/filme/familie");
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(answers.Last().title, "Neues Projekt");
+    Reopen();
+    m = ByNumber(QString(), 1);
+    EXPECT_EQ(m->Projekt->Bezeichnung, "Familie");
+    ASSERT_TRUE(Run(m, [&](TDlgMedien &d) {
+        EXPECT_TRUE(d.RBIntern->isChecked());
+        EXPECT_EQ(d.EdtIntVerzeichnis->text(), "/srv/filme/familie");
+        EXPECT_EQ(SelectedName(d, mdProjekt), "Familie");
+        d.EdtIntVerzeichnis->setText("/srv/filme/neu");
+        Select(d, mdProjekt, OhneProjekt());
+        d.BtnOK->click();
+    }));
+    Reopen();
+    m = ByNumber(QString(), 1);
+    EXPECT_EQ(m->IntMed()->Verzeichnis, "/srv/filme/neu");
+    EXPECT_EQ(m->Projekt, OhneProjekt());
+    EXPECT_EQ(FindProjektByName("Familie")->Medien.Count(), 0);
+}
+
+TEST_F(TDlgMedienTest, AChangedPrefixResortsTheMediaOnlyWhenPrefixesCount)
+{
+    for (bool unique : { false, true }) {
+        SCOPED_TRACE(unique ? "unique over prefixes" : "by prefix");
+        Reopen();
+        DatabaseSettings.Prefix = true;
+        DatabaseSettings.PrefixNotUnique = unique;
+        DatabaseSettings.PrefixLength = 2;
+        DatabaseSettings.UpdateDerived();
+        while (MediaByLfdNr().Count() > 0) {
+            TMediumInfo *gone = MediaByLfdNr().Item<TMediumInfo>(0);
+            DeleteMediumRows(gone);
+            ForgetMedium(gone);
+        }
+        TMediumInfo *ab = NewMediumInfo(MediumKindInternal);
+        ab->Praefix = "AB";
+        ab->Nummer = 1;
+        InsertMedium(ab);
+        TMediumInfo *cd = NewMediumInfo(MediumKindInternal);
+        cd->Praefix = "CD";
+        cd->Nummer = 2;
+        InsertMedium(cd);
+        ASSERT_TRUE(Run(ab, [](TDlgMedien &d) {
+            d.CBPraefix->setCurrentText("ZZ");
+            d.BtnOK->click();
+        }));
+        EXPECT_EQ(ab->Praefix, "ZZ");
+        const TSortList &order = MediaInNumberOrder();
+        EXPECT_EQ(order.Item<TMediumInfo>(unique ? 0 : 1), ab);
     }
 }

@@ -590,6 +590,15 @@ void TFrmMedienVerw::SelectPage(int page)
     ShowViewWith(nullptr, nullptr);
 }
 
+void TFrmMedienVerw::SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording)
+{
+    (void)page;
+    if (recording)
+        ShowViewWith(recording, nullptr);
+    else if (medium)
+        ShowMedium(medium);
+}
+
 void TFrmMedienVerw::DatabaseClosed()
 {
     // The recordings the panels point to go with the catalogue.

@@ -46,6 +46,7 @@ public:
     QWidget *Form() override { return this; }
     void ShowView(int page) override;
     void SelectPage(int page) override;
+    void SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording) override;
     void DatabaseClosed() override;
 
     // The view protocol with its arguments: the recording to show, and one

@@ -71,8 +71,11 @@ void TFrmMedienVerw::BtnMediumLoeschenClick()
     TMediumInfo *after = nullptr;
     if (MediaByLfdNr().Count() >= 2)
         after = medium == FirstMedium() ? NextMedium(medium) : PreviousMedium(medium);
-    if (MediaWindowCalls().askDeleteMedium(medium))
-        ShowMedium(after);
+    if (!MediaWindowCalls().askDeleteMedium(medium))
+        return;
+    // Only its recordings went: the medium stays and stays shown, rather
+    // than a neighbour or, for the only medium, nothing at all.
+    ShowMedium(medium ? medium : after);
 }
 
 void TFrmMedienVerw::BtnMediumVerleihenClick()

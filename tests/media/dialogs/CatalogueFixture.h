@@ -118,5 +118,10 @@ template<class Dialog> void WhenShown(const std::function<void(Dialog &)> &act)
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         act(*dialog);
+        // A dialog the action left open would hold the test forever.
+        if (QApplication::activeModalWidget() == dialog && dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
     });
 }

@@ -81,6 +81,22 @@ protected:
         sqlite3_close(db);
     }
 
+    // The first column of the first row of a query on the closed catalogue.
+    qint64 scalar(const char *query)
+    {
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(folder() + QStringLiteral("DB/Katalog.DB"));
+        EXPECT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, query, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        qint64 value = -1;
+        if (statement && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
     void openDatabase()
     {
         SetCurrentDatabase(folder(), QStringLiteral("Test"));

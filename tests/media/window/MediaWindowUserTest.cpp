@@ -7,6 +7,8 @@
 #include "TAufnInfo.h"
 #include "TFrmMenue.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
+#include "TMultiSpeedBtn.h"
 #include "TPanels.h"
 #include "TView.h"
 
@@ -75,16 +77,56 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted
     QApplication::sendEvent(view->Panels1, &down);
     EXPECT_EQ(view->Panels1->TopIndex(), 2);
 
+    // The cassette is queued for its label and its inlay, each with a note.
+    answers.Answer(mrOk);
+    QTest::mouseClick(view->BtnKassEtikett, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().name, "DlgEinEtiDruck");
+    EXPECT_EQ(answers.Last().title, "Etiketten \"drucken\"");
+    answers.Answer(mrOk);
+    QTest::mouseClick(view->BtnKassEinleger, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().title, "Einleger \"drucken\"");
+    const qint64 cassette = CurrentMedium->LfdNr;
+
     answers.Answer(mrYes);
     QTest::mouseClick(view->BtnAlleLoeschen, Qt::LeftButton);
     EXPECT_EQ(answers.Last().text,
         "Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf \ndem Medium \"005\" löschen?");
     EXPECT_EQ(view->Panels1->Count(), 0);
+    EXPECT_EQ(form->StatusPanelText(3), "60") << "the status line counts the titles left";
+
+    // One title of medium 4 through its panel's delete button.
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "004");
+    QApplication::processEvents();
+    const QString title = view->PanelRecording(1)->Titel;
+    answers.Answer(mrYes);
+    QTest::mouseClick(view->BtnLoeschAufn->Instances().at(1), Qt::LeftButton);
+    EXPECT_EQ(answers.Last().name, "DlgTitelLoeschen");
+    EXPECT_EQ(view->Panels1->Count(), 11);
+
+    // Medium 3 with its titles: both questions answered Yes; the medium
+    // before it shows.
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "003");
+    answers.Answer(mrYes);
+    answers.Answer(mrYes);
+    QTest::mouseClick(view->BtnMediumLoeschen, Qt::LeftButton);
+    EXPECT_EQ(answers.Last().name, "DlgLoescheKassette");
+    EXPECT_EQ(MediumNumberText(CurrentMedium), "002");
+    EXPECT_EQ(view->NEMediumNr->text(), "002");
+    EXPECT_EQ(answers.Pending(), 0);
 
     form->CloseDatabase(true);
     form.reset();
+    const QByteArray queued = QByteArray::number(cassette);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Etiketten\" WHERE KassNr = " + queued), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Einleger\" WHERE KassNr = " + queued), 1);
     openDatabase();
+    EXPECT_EQ(mediumNumber(3), nullptr);
     EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 0);
-    for (int number : { 1, 2, 3, 4, 6 })
+    ASSERT_EQ(mediumNumber(4)->AufnListe.Count(), 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_NE(mediumNumber(4)->AufnListe.Item<TAufnInfo>(i)->Titel, title);
+    for (int number : { 1, 2, 6 })
         EXPECT_EQ(mediumNumber(number)->AufnListe.Count(), 12) << number;
 }

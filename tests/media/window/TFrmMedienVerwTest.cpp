@@ -251,6 +251,21 @@ TEST_F(MediaWindowTest, NewMediumNeedsAFreeNumberBelowTheLargestOfTheDigitCount)
     EXPECT_FALSE(window->BtnMediumNeu->isEnabled()) << "without the main window's routine";
 }
 
+TEST_F(MediaWindowTest, NewMediumStopsAt15000MediaWhateverTheNumbers)
+{
+    makeDatabase(15001, 0, { "[Medien-Nummern]", "Ziffern=4" });
+    sql("DELETE FROM \"TVX2-Medien\" WHERE Nummer = 5000");
+    openDatabase();
+    ASSERT_EQ(MediaByLfdNr().Count(), 15000);
+    TMediaWindowCalls calls;
+    calls.newMedium = [] { return false; };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = mediumNumber(4999);
+    showWindow();
+    EXPECT_EQ(NextFreeMediumNumber(CurrentMedium), 5000);
+    EXPECT_FALSE(window->BtnMediumNeu->isEnabled());
+}
+
 TEST_F(MediaWindowTest, AMediumOfHundredsOfTitlesFillsEveryPanelAndStopsNewTitlesAt999)
 {
     makeDatabase(1, 999);
@@ -380,6 +395,25 @@ TEST_F(MediaWindowTest, DeletingAMediumShowsItsNeighbourAndTheLastOneNothing)
     EXPECT_EQ(CurrentMedium, nullptr);
     EXPECT_FALSE(window->PnMediumNummer->isEnabled());
     EXPECT_EQ(asked, (QStringList { "001", "003", "002" }));
+}
+
+TEST_F(MediaWindowTest, AMediumThatLostOnlyItsRecordingsStaysShown)
+{
+    makeDatabase(1, 3);
+    openDatabase();
+    TMediaWindowCalls calls;
+    calls.askDeleteMedium = [](TMediumInfo *&medium) {
+        while (medium->AufnListe.Count() > 0)
+            DeleteRecording(medium->AufnListe.Item<TAufnInfo>(0));
+        return true; // the recordings went, the medium was kept
+    };
+    SetMediaWindowCalls(calls);
+    showWindow();
+    QTest::mouseClick(window->BtnMediumLoeschen, Qt::LeftButton);
+    ASSERT_NE(CurrentMedium, nullptr) << "the only medium still exists";
+    EXPECT_EQ(shownNumber(), "001");
+    EXPECT_TRUE(window->PnMediumNummer->isEnabled());
+    EXPECT_EQ(window->Panels1->Count(), 0);
 }
 
 TEST_F(MediaWindowTest, PanelClicksSelectShowThePopupAndReachTheRecordingCommands)
@@ -541,4 +575,117 @@ TEST_F(MediaWindowTest, ExportProposesTheNumberWithoutSeparatorAndImportErrorsAr
     EXPECT_EQ(answers.Last().text,
         "Beim Überprüfen der Datei \"/tmp/kaputt.xml\" trat folgender Fehler auf:\n\nZeile 3: unerwartetes "
         "Ende\n\nEs wurden keine Daten importiert!");
+}
+
+TEST_F(MediaWindowTest, ANewTitleIsScrolledToAndTheViewOpensARecordingToEdit)
+{
+    makeDatabase(6, 12);
+    openDatabase();
+    QStringList log;
+    TRecordingEntryWindows entry;
+    entry.addRecording = [&log](TMediumInfo *medium, bool, double start, double length) {
+        log << QString("add %1 %2").arg(start).arg(length);
+        TAufnInfo *copy = CopyRecordingToMedium(medium->AufnListe.Item<TAufnInfo>(10), medium);
+        copy->Titel = "Neu";
+        return copy;
+    };
+    entry.changeRecording = [&log](TAufnInfo *recording, bool copy) {
+        log << QString("change %1 %2").arg(MediumNumberText(recording->Medium)).arg(copy);
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    TMediaWindowCalls calls;
+    calls.showRecordingQuickInfo = [&log](TAufnInfo *recording) { log << "quick " + recording->Titel; };
+    SetMediaWindowCalls(calls);
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+    log.clear();
+    QTest::mouseClick(window->BtnAufnahmeNeu, Qt::LeftButton);
+    ASSERT_EQ(window->Panels1->Count(), 13);
+    TAufnInfo *added = nullptr;
+    for (int i = 0; i < 13; ++i)
+        added = window->PanelRecording(i)->Titel == "Neu" ? window->PanelRecording(i) : added;
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(window->Panels1->TopIndex(),
+        std::min(window->Panels1->IndexOfData(added), 13 - window->Panels1->VisibleCount()));
+    EXPECT_EQ(log, (QStringList { "add -1 -1", "quick Neu" }));
+
+    log.clear();
+    TAufnInfo *elsewhere = mediumNumber(2)->AufnListe.Item<TAufnInfo>(3);
+    window->ShowViewWith(nullptr, elsewhere);
+    EXPECT_EQ(CurrentMedium, mediumNumber(2));
+    EXPECT_EQ(log.first(), "change 002 1") << "opened as a copy to edit";
+    EXPECT_EQ(log.last(), "quick " + elsewhere->Titel);
+}
+
+TEST_F(MediaWindowTest, TheMediumCommandsReachTheirDialogsAndShowWhatTheyReturn)
+{
+    makeDatabase(6, 2);
+    openDatabase();
+    QStringList log;
+    SetMediumDialog([&log](TMediumInfo *&medium, const QString &, int, quint8) {
+        log << "medium dialog " + MediumNumberText(medium);
+        medium->Titel = "Neuer Titel des Mediums";
+        return true;
+    });
+    TMediaWindowCalls calls;
+    calls.newMedium = [&log] {
+        log << "new medium";
+        CurrentMedium = MediumByNumber(QString(), 2);
+        return true;
+    };
+    calls.lendMedium = [&log](TMediumInfo *medium) {
+        log << "lend " + MediumNumberText(medium);
+        return true;
+    };
+    calls.fillMediumQuickInfo
+        = [&log](TMediumInfo *medium) { log << "quick info " + MediumNumberText(medium); };
+    calls.queueLabelPrint = [&log](TMediumInfo *medium, bool note) {
+        log << QString("label %1 %2").arg(MediumNumberText(medium)).arg(note);
+    };
+    calls.queueInlayPrint = [&log](TMediumInfo *medium, bool note) {
+        log << QString("inlay %1 %2").arg(MediumNumberText(medium)).arg(note);
+    };
+    calls.copyMedium = [&log](TMediumInfo *&medium) {
+        log << "copy all " + MediumNumberText(medium);
+        medium = MediumByNumber(QString(), 6); // the target, shown without copying
+        return true;
+    };
+    calls.copyRecording = [&log](TAufnInfo *&recording) {
+        log << QString("copy %1").arg(recording->LaufNr);
+        recording = MediumByNumber(QString(), 3)->AufnListe.Item<TAufnInfo>(1);
+        return true;
+    };
+    SetMediaWindowCalls(calls);
+    TRecordingEntryWindows entry;
+    entry.changeRecording = [&log](TAufnInfo *recording, bool copy) {
+        log << QString("change %1 %2 %3")
+                   .arg(MediumNumberText(recording->Medium))
+                   .arg(recording->LaufNr)
+                   .arg(copy);
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    CurrentMedium = mediumNumber(5);
+    showWindow();
+
+    QTest::mouseClick(window->BtnMediumAendern, Qt::LeftButton);
+    EXPECT_EQ(window->TxtMediumTitel->text(), MediumTitleText(CurrentMedium));
+    QTest::mouseClick(window->BtnMediumVerleihen, Qt::LeftButton);
+    QTest::mouseClick(window->BtnKassEtikett, Qt::LeftButton);
+    QTest::mouseClick(window->BtnKassEinleger, Qt::LeftButton);
+    QTest::mouseClick(window->BtnAlleKopieren, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "006");
+    QTest::mouseClick(window->BtnMediumNeu, Qt::LeftButton);
+    EXPECT_EQ(shownNumber(), "002") << "the new medium is the current one";
+    ASSERT_NE(window->BtnKopieren->Instances().size(), 0);
+    clickPanelButton(window->BtnKopieren, 0);
+    EXPECT_EQ(shownNumber(), "003") << "the copy's medium";
+    EXPECT_EQ(log,
+        (QStringList { "medium dialog 005", "lend 005", "quick info 005", "label 005 1", "inlay 005 1",
+            "copy all 005", "new medium", "copy 1", "change 003 2 1" }));
+
+    // An internal medium cannot be lent.
+    window->ShowMedium(mediumNumber(1));
+    EXPECT_FALSE(window->BtnMediumVerleihen->isEnabled());
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+struct TAufnInfo;
+struct TMediumInfo;
+
+// Copies of recordings on other media: a new row with the same values and
+// the same keyword and person links (scenes and music titles stay behind),
+// with its file row where the target keeps files. Each operation is one
+// transaction: on failure nothing of it remains, in the tables or in
+// memory, and the error reaches the caller.
+
+// The copy with its links, at the source's position; nullptr when the
+// source's row does not exist.
+TAufnInfo *CopyRecordingWithLinks(TAufnInfo *recording, TMediumInfo *target);
+// The copy appended after the target's last recording; nullptr when the
+// source's row does not exist (the target's occupancy is recomputed all the
+// same).
+TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target);
+// Every recording of the source onto the target, positions kept.
+void CopyAllRecordings(TMediumInfo *source, TMediumInfo *target);
+// Gives the recording the target as its medium, in the table (with its file
+// row) and in memory: off its old medium's list, onto the target's. A
+// recording not yet stored changes in memory only.
+void AssignRecordingToMedium(TAufnInfo *recording, TMediumInfo *target);

@@ -83,8 +83,9 @@ void MakeSampleCatalogue(const QString &folder, const QString &name, int media, 
             TMyTable *details = kind == 2 ? cassettes.get() : kind == 1 ? internal.get() : dvds.get();
             details->append();
             set(*details, "MediumNr", lfdNr);
+            // The table holds a cassette's nominal length in minutes.
             if (kind == 2)
-                set(*details, "Laenge", 240 * 60);
+                set(*details, "Laenge", 240);
             details->post();
 
             for (int k = 0; k < recordingsPerMedium; ++k) {

@@ -1,5 +1,7 @@
 #include "XmlCommands.h"
 
+#include "MediaWindowCalls.h"
+
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
 #include "TDlgImpMediumNr.h"
@@ -138,4 +140,16 @@ void InstallExchangeXml()
         TDlgImpMediumNr dialog(FrmMenue());
         dialog.AskNewNumber(medium, prefix, number);
     });
+    // The media window's export and import of single recordings.
+    TMediaWindowCalls media;
+    media.exportRecordingXml
+        = [](TAufnInfo *recording, const QString &file) { ExportAufnahmeXML(recording, file); };
+    media.importRecordingsXml = [](const QString &file, TMediumInfo *medium, QString &error) -> TAufnInfo * {
+        TAufnInfo *recording = nullptr;
+        // The import reports a failure with true.
+        if (ImportAufnahmenXML(file, medium, recording, error))
+            return nullptr;
+        return recording;
+    };
+    SetMediaWindowCalls(media);
 }

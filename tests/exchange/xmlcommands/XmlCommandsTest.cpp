@@ -4,10 +4,13 @@
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
 #include "MediaModel.h"
+#include "MediaWindowCalls.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
+#include "TMediumInfo.h"
 #include "XMLExport.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,32 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
     EXPECT_EQ(answers.Last().title, QStringLiteral("Fertig!"));
     EXPECT_EQ(answers.Last().text, QStringLiteral("Der Import der Daten wurde erfolgreich beendet!"));
     EXPECT_EQ(RecordingsByLfdNr().Count(), 15);
+}
+
+// The media window exports and imports single recordings through the
+// exchange library once it is installed.
+TEST_F(XmlCommandsTest, TheMediaWindowsRecordingExportAndImportAreInstalled)
+{
+    Open(QStringLiteral("Einzeln"), 2);
+    const TMediaWindowCalls &calls = MediaWindowCalls();
+    ASSERT_TRUE(calls.exportRecordingXml);
+    ASSERT_TRUE(calls.importRecordingsXml);
+    TMediumInfo *medium = MediaByLfdNr().Item<TMediumInfo>(0);
+    TAufnInfo *recording = medium->AufnListe.Item<TAufnInfo>(0);
+    const QString title = recording->Titel;
+    const QString file = folder.filePath(QStringLiteral("titel.xml"));
+    calls.exportRecordingXml(recording, file);
+    ASSERT_TRUE(QFile::exists(file));
+    const int before = RecordingsByLfdNr().Count();
+    QString error;
+    TAufnInfo *imported = calls.importRecordingsXml(file, medium, error);
+    ASSERT_NE(imported, nullptr) << error.toStdString();
+    EXPECT_EQ(imported->Titel, title);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), before + 1);
+    EXPECT_EQ(
+        calls.importRecordingsXml(folder.filePath(QStringLiteral("fehlt.xml")), medium, error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    ClearMediaWindowCalls();
 }
 
 TEST_F(XmlCommandsTest, AFailedImportNamesTheFileAndTheReason)

@@ -279,6 +279,9 @@ TEST_F(TFrmEingabeTest, CancelAsksOnlyAfterAChange)
 // The saved recording: every field of the window reaches the row.
 TEST_F(TFrmEingabeTest, SavingWritesEveryField)
 {
+    // Room for the recording at two hours on a tape of eight.
+    cassette->Kassette()->Laenge = 8 * 3600;
+    ComputeCassetteOccupancy(cassette);
     DatabaseSettings.ExtraInUse = { true, true };
     TLookupInfo *device = AufnGeraeteLookup->Add("Videorekorder");
     TLookupInfo *german = SprachenLookup->Items(0);

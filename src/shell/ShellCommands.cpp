@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 QHash<QString, TCommandHandler> &commands()
@@ -86,8 +88,28 @@ bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, qu
     return mediumDialog ? mediumDialog(medium, prefix, number, kind) : false;
 }
 
+namespace {
+std::vector<std::function<void()>> &databaseClosedHandlers()
+{
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
+} // namespace
+
+void AddDatabaseClosedHandler(std::function<void()> handler)
+{
+    databaseClosedHandlers().push_back(std::move(handler));
+}
+
+void RunDatabaseClosedHandlers()
+{
+    for (const auto &handler : databaseClosedHandlers())
+        handler();
+}
+
 void ClearShellCommands()
 {
+    databaseClosedHandlers().clear();
     mediumDialog = nullptr;
     commands().clear();
     openHandler = nullptr;

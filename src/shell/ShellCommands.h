@@ -48,5 +48,11 @@ void SetMediumDialog(TMediumDialog dialog);
 bool MediumDialogInstalled();
 bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, quint8 kind);
 
+// What later libraries free when a database closes (the entry window and
+// the pick dialogs hold its records), run in the order added, after the
+// views heard of it and before the tables close.
+void AddDatabaseClosedHandler(std::function<void()> handler);
+void RunDatabaseClosedHandlers();
+
 // Removes every handler (tests).
 void ClearShellCommands();

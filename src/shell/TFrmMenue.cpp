@@ -1345,6 +1345,7 @@ void TFrmMenue::CloseDatabase(bool programEnd)
             view->DatabaseClosed();
     }
     SwitchView(nullptr);
+    RunDatabaseClosedHandlers();
     if (wasOpen)
         CheckAutomaticBackup(this, { 2, 3 });
     UpdateToolButtons();

@@ -314,6 +314,8 @@ TEST_F(MediaModelTest, SavedMediaLoadWithEveryFieldAndTheirDetails)
     dvd->ExtMed()->System = dvdR;
     dvd->ExtMed()->Bezeichnung = QStringLiteral("FILM_1");
     dvd->ExtMed()->SubDirPath = QStringLiteral("/video/");
+    // A drive is a mount point here, not a letter.
+    dvd->ExtMed()->LastDrive = QStringLiteral("/media/sammler/FILM_1");
     dvd->ExtMed()->Kapazitaet = 4400000;
     InsertMedium(dvd);
     TMediumInfo *external = NewMediumInfo(MediumKindExternal);
@@ -376,6 +378,7 @@ TEST_F(MediaModelTest, SavedMediaLoadWithEveryFieldAndTheirDetails)
     EXPECT_EQ(ExtSystemOf(d), ExtSystemeLookup->NoneEntry());
     EXPECT_EQ(d->ExtMed()->Bezeichnung, QStringLiteral("FILM_1"));
     EXPECT_EQ(d->ExtMed()->SubDirPath, QStringLiteral("/video/"));
+    EXPECT_EQ(d->ExtMed()->LastDrive, QStringLiteral("/media/sammler/FILM_1"));
     EXPECT_EQ(d->ExtMed()->Kapazitaet, 4400000);
     EXPECT_EQ(ExtSystemOf(MediumByNumber(QString(), 9))->Name, QStringLiteral("USB"));
     EXPECT_EQ(MediumByNumber(QString(), 9)->ExtMed()->Verfuegbar, 12);

@@ -573,6 +573,25 @@ TEST_F(DatabaseCommandsTest, PackReclaimsTheSpaceOfDeletedRows)
     EXPECT_EQ(sqliteNumber(catalogue, "SELECT COUNT(*) FROM \"TVX2-Aufnahmen\""), recordings);
 }
 
+// The windows that hold a database's records go with it, while its records
+// still exist, once for every close.
+TEST_F(DatabaseCommandsTest, ClosingADatabaseRunsTheClosedHandlersWhileItsRecordsExist)
+{
+    makeDatabase("Filme", 5, 2);
+    int runs = 0;
+    int recordingsSeen = -1;
+    AddDatabaseClosedHandler([&] {
+        ++runs;
+        recordingsSeen = RecordingsByLfdNr().Count();
+    });
+    start();
+    ASSERT_TRUE(databaseOpen());
+    const int recordings = RecordingsByLfdNr().Count();
+    form->CloseDatabase(false);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(recordingsSeen, recordings);
+}
+
 TEST_F(DatabaseCommandsTest, DeleteAsksFirstAndThenRemovesTheWholeDatabase)
 {
     const QString folder = makeDatabase("Filme");

@@ -147,7 +147,7 @@ QList<TableDef> MakeCatalogueTables()
         1);
     tables << Table(QString(TableNames::ExtMedien),
         { Long("MediumNr"), Alpha("Bezeichnung", 40), Long("System"), Long("Hersteller"), Long("Typ"),
-            Alpha("LastDrive", 1), Memo("SubDirPath"), Long("Kapazitaet"), Long("Verfuegbar") },
+            Alpha("LastDrive", 255), Memo("SubDirPath"), Long("Kapazitaet"), Long("Verfuegbar") },
         1);
     tables << Lookup(TableNames::GenArten, 37, false, false);
     tables << Table(QString(TableNames::IntMedien), { Long("MediumNr"), Alpha("Verzeichnis", 240) }, 1);

@@ -10,6 +10,7 @@
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TFrmEingabe.h"
+#include "TFrmKopierZiel.h"
 #include "TImgButton.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
@@ -518,7 +519,7 @@ void TFrmAufnInfo::ShowCategory(TKategorie *category)
         LbPers[size_t(slot)]->setVisible(shown);
         TxtPers[size_t(slot)]->setVisible(shown);
     }
-    BtnKopieren->setEnabled(bool(copyDialog));
+    BtnKopieren->setEnabled(true);
 }
 
 void TFrmAufnInfo::ShowValues()
@@ -717,10 +718,16 @@ void TFrmAufnInfo::BtnAendernClick()
 
 void TFrmAufnInfo::BtnKopierenClick()
 {
-    if (!copyDialog)
-        return;
     TAufnInfo *recording = FRecording;
-    if (!copyDialog(this, recording))
+    bool copied = false;
+    if (copyDialog) {
+        copied = copyDialog(this, recording);
+    } else {
+        // Made for this copy and freed afterwards, whatever happens.
+        TFrmKopierZiel dialog(this);
+        copied = dialog.AufnahmeKopieren(recording, true);
+    }
+    if (!copied)
         return;
     FRecording = recording;
     FChanged = false;

@@ -130,8 +130,8 @@ public:
 TFrmAufnInfo *FrmAufnInfo();
 void FreeFrmAufnInfo();
 
-// The copy of a recording to another medium (TFrmKopierZiel.AufnahmeKopieren
-// with flag 1): true when copied, the variable then holds the copy. Empty
-// until the copy dialog is installed; "&Kopieren" stays disabled meanwhile.
+// Stands in for the copy of a recording to another medium
+// (TFrmKopierZiel.AufnahmeKopieren with flag 1) in tests: true when copied,
+// the variable then holds the copy. Empty: the copy dialog.
 using TRecordingCopyDialog = std::function<bool(QWidget *owner, TAufnInfo *&recording)>;
 void SetRecordingCopyDialog(TRecordingCopyDialog dialog);

@@ -170,3 +170,31 @@ TEST_F(TFrmAufnInfoTest, FreeAreaShowsOnlyItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+// Copying: the view closes with code 3, the variable on the copy, and the
+// copy's medium is the current medium.
+TEST_F(TFrmAufnInfoTest, CopyingClosesWithTheCopy)
+{
+    TMediumInfo *dvd = MediumOfKind(MediumKindDvd);
+    TAufnInfo *copy = nullptr;
+    SetRecordingCopyDialog([&](QWidget *, TAufnInfo *&r) {
+        copy = CopyRecordingToMedium(r, dvd);
+        r = copy;
+        return true;
+    });
+    TAufnInfo *shown = b;
+    const quint8 code = Show(shown, [&](TFrmAufnInfo *v) {
+        EXPECT_TRUE(v->BtnKopieren->isEnabled());
+        Click(v->BtnKopieren);
+        EXPECT_FALSE(v->isVisible()) << "the view closes";
+    });
+    SetRecordingCopyDialog({});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(shown, copy);
+    EXPECT_EQ(CurrentMedium, dvd);
+}
+
+} // namespace

@@ -284,13 +284,34 @@ TEST_F(TFrmEingabeTest, SavingWritesEveryField)
     TLookupInfo *german = SprachenLookup->Items(0);
     ASSERT_NE(german, nullptr);
     const int germanNumber = german->LfdNr;
+    TLookupInfo *english = SprachenLookup->Items(1);
+    ASSERT_NE(english, nullptr);
+    const int englishNumber = english->LfdNr;
+    // The category shown first (Familie) with its class field.
+    CategoryByNumber(8)->ZeigeKlasse = true;
+    TLookupInfo *drama = KlassenLookup->Add("Drama");
+    TLookupInfo *colour = BildInfosLookup->Add("Farbe");
+    TLookupInfo *sharp = QualitaetBildLookup->Add("scharf");
+    TLookupInfo *mono = TonInfosLookup->Add("Mono");
+    TLookupInfo *clear = QualitaetTonLookup->Add("klar");
     int number = -1;
     WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_FALSE(w->CBKlasse->isHidden()) << "the category shows classes";
+        EXPECT_EQ(w->LbKlasse->text(), "Art:");
+        w->CBKlasse->SetSelectedData(drama);
+        w->ECBBildInfo->ComboBox()->SetSelectedData(colour);
+        w->ECBBildQ->ComboBox()->SetSelectedData(sharp);
+        w->ECBTonInfo->ComboBox()->SetSelectedData(mono);
+        w->ECBTonQ->ComboBox()->SetSelectedData(clear);
+        Click(w->CBLongPlay);
+        Click(w->CBZweikanal);
+        w->CBTonKanalB->SetSelectedData(english);
+        Type(w->EdtExtra[1], "Extra zwei");
         Type(w->EdtTitel, "Der Himmel über Berlin");
         Type(w->EdtVonDatum, "3.1987");
         Type(w->MELaenge, "12800");
-        w->CBLoeschen->setChecked(true);
-        w->CBBreitbild->setChecked(true);
+        Click(w->CBLoeschen);
+        Click(w->CBBreitbild);
         w->IIGeneration->SetValue(2);
         w->ECBAufnGeraet->ComboBox()->SetSelectedData(device);
         w->CBTonKanalA->SetSelectedData(german);
@@ -327,6 +348,15 @@ TEST_F(TFrmEingabeTest, SavingWritesEveryField)
     EXPECT_EQ(ReadInhalt(number), "Engel über Berlin.");
     EXPECT_EQ(ReadKommentar(number), "Mit Kommentar");
     EXPECT_EQ(ReadTechInfos(number), "Stereo-Ton");
+    EXPECT_EQ(r->Klasse->Name, "Drama");
+    EXPECT_EQ(r->BildInfo->Name, "Farbe");
+    EXPECT_EQ(r->BildQualitaet->Name, "scharf");
+    EXPECT_EQ(r->TonInfo->Name, "Mono");
+    EXPECT_EQ(r->TonQualitaet->Name, "klar");
+    EXPECT_EQ(r->TonKanalB->LfdNr, englishNumber);
+    EXPECT_TRUE(IsLongPlay(r->AufnOpts));
+    EXPECT_TRUE(OptionSetHas(r->AufnOpts, 11)) << "Zweikanal";
+    EXPECT_EQ(r->ExtraTextB, "Extra zwei");
 }
 
 // The defaults: a "Vorgabe" box checked by the user makes the field's

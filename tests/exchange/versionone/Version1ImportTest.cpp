@@ -118,6 +118,15 @@ protected:
 TEST_F(Version1ImportTest, EveryTableIsTakenOverWithItsNumbers)
 {
     WriteVersion1Catalogue(Version1Folder);
+    {
+        // The categories table is encrypted, as in version 1; pxlib reads it
+        // without its password.
+        pxdoc_t *doc = PX_new();
+        ASSERT_EQ(PX_open_file(doc, QFile::encodeName(Version1Folder + "TVX_Kategorien.db").constData()), 0);
+        EXPECT_NE(doc->px_head->px_encryption, 0u);
+        PX_close(doc);
+        PX_delete(doc);
+    }
     // The status window's progress, seen while the import lets events through.
     QStringList messages;
     QList<int> totals;

@@ -36,27 +36,43 @@ void CollectError(pxdoc_t *doc, int /*type*/, const char *message, void *data)
         *static_cast<QString *>(data) = QString::fromLocal8Bit(message).trimmed();
 }
 
-// A text of the table's code page (a DOS or Windows code page number; 0
-// for tables that name none, which version 1 wrote in windows-1252).
-QString Decode(const QByteArray &bytes, int codePage)
+// A converter from the table's code page (a DOS or Windows code page number;
+// 0 for tables that name none, which version 1 wrote in windows-1252).
+class CodePage
 {
-    if (bytes.isEmpty())
-        return QString();
-    const QByteArray from = "CP" + QByteArray::number(codePage > 0 ? codePage : 1252);
-    iconv_t cd = iconv_open("UTF-8", from.constData());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        cd = iconv_open("UTF-8", "CP1252");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    QByteArray out(bytes.size() * 4 + 4, '\0');
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char *outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
-            break;
-        if (errno == EILSEQ || errno == EINVAL) {
+public:
+    explicit CodePage(int number)
+    {
+        const QByteArray from = "CP" + QByteArray::number(number > 0 ? number : 1252);
+        m_cd = iconv_open("UTF-8", from.constData());
+        if (m_cd == Invalid())
+            m_cd = iconv_open("UTF-8", "CP1252");
+    }
+    ~CodePage()
+    {
+        if (m_cd != Invalid())
+            iconv_close(m_cd);
+    }
+    CodePage(const CodePage &) = delete;
+    CodePage &operator=(const CodePage &) = delete;
+
+    QString Decode(const QByteArray &bytes) const
+    {
+        if (bytes.isEmpty())
+            return QString();
+        if (m_cd == Invalid())
+            return QString::fromLatin1(bytes);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 4 + 4, '\0');
+        char *in = const_cast<char *>(bytes.constData());
+        size_t inLeft = static_cast<size_t>(bytes.size());
+        char *outPtr = out.data();
+        size_t outLeft = static_cast<size_t>(out.size());
+        while (inLeft > 0) {
+            if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
             // A byte the code page leaves undefined: kept as a question mark.
             ++in;
             --inLeft;
@@ -64,14 +80,15 @@ QString Decode(const QByteArray &bytes, int codePage)
                 *outPtr++ = '?';
                 --outLeft;
             }
-            continue;
         }
-        break;
+        out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+        return QString::fromUtf8(out);
     }
-    iconv_close(cd);
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    return QString::fromUtf8(out);
-}
+
+private:
+    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+    iconv_t m_cd;
+};
 
 } // namespace
 
@@ -89,7 +106,7 @@ struct TVersion1Table::Private
     std::vector<int> offsets;
     std::vector<char> record;
     bool loaded = false;
-    int codePage = 0;
+    std::unique_ptr<CodePage> codePage;
 
     ~Private()
     {
@@ -132,7 +149,7 @@ TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
     if (head->px_primarykeyfields > 0 && TableFile(folder, tableName + QStringLiteral(".px")).isEmpty())
         throw ETabError(
             TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Primary-Index nicht gefunden!"));
-    d->codePage = head->px_doscodepage;
+    d->codePage = std::make_unique<CodePage>(head->px_doscodepage);
     // pxlib up to 0.6.8 overruns its stack while it indexes a memo file
     // (and so ends the program); with such a pxlib the values kept there
     // count as unreadable, while those stored in the record are read.
@@ -224,7 +241,7 @@ QVariant TVersion1Table::Value(int i) const
         char *value = nullptr;
         if (PX_get_data_alpha(d->doc, data, len, &value) <= 0 || !value)
             return QVariant();
-        return Decode(d->Take(value, static_cast<int>(qstrlen(value))), d->codePage);
+        return d->codePage->Decode(d->Take(value, static_cast<int>(qstrlen(value))));
     }
     case pxfShort: {
         short value = 0;
@@ -274,7 +291,7 @@ QVariant TVersion1Table::Value(int i) const
         // Memos end with a terminating zero in some tables.
         while (bytes.endsWith('\0'))
             bytes.chop(1);
-        return Decode(bytes, d->codePage);
+        return d->codePage->Decode(bytes);
     }
     case pxfBLOb:
     case pxfOLE:

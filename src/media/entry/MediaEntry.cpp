@@ -2,6 +2,8 @@
 
 #include "RecordingEntry.h"
 #include "RecordingInfoHost.h"
+#include "ShellCommands.h"
+#include "TDlgPersonen.h"
 #include "TFrmAufnInfo.h"
 #include "TFrmEingabe.h"
 
@@ -15,6 +17,11 @@ void InstallMediaEntry()
         = [](TAufnInfo *recording, bool copy) { return FrmEingabe()->ChangeRecording(recording, copy); };
     SetRecordingEntryWindows(windows);
     SetRecordingInfoViewFactory([]() -> TRecordingInfoView * { return FrmAufnInfo(); });
+    // The windows keep the closing database's records and defaults.
+    AddDatabaseClosedHandler([] {
+        CloseMediaEntryWindows();
+        FreePickDialogs();
+    });
 }
 
 void CloseMediaEntryWindows()

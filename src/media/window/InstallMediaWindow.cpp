@@ -2,6 +2,7 @@
 
 #include "MediaWindowCalls.h"
 #include "TDlgVerleih.h"
+#include "TFrmKopierZiel.h"
 #include "TFrmMedienVerw.h"
 #include "TFrmMenue.h"
 #include "TView.h"
@@ -41,5 +42,14 @@ void InstallMediaWindow()
             FrmMenue()->FillMediumQuickInfo(medium);
     };
     calls.lendMedium = [](TMediumInfo *medium) { return LendMedium(medium); };
+    // A copy-target dialog made for each call and freed after it.
+    calls.copyRecording = [](TAufnInfo *&recording) {
+        TFrmKopierZiel dialog(FrmMedienVerw());
+        return dialog.AufnahmeKopieren(recording, true);
+    };
+    calls.copyMedium = [](TMediumInfo *&medium) {
+        TFrmKopierZiel dialog(FrmMedienVerw());
+        return dialog.MediumKopieren(medium);
+    };
     SetMediaWindowCalls(calls);
 }

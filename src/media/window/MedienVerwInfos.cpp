@@ -106,6 +106,8 @@ DesignFields FieldPositions(const TMyTable &table)
         at("InfoDynWidth"), at("InfoBackground") };
 }
 
+void BuildFields(TPanels *panels, TDynObjects *manager);
+
 } // namespace
 
 TMVInfoField::~TMVInfoField()
@@ -130,6 +132,19 @@ void MedienVerwInfosAufbauen(TPanels *panels, TDynObjects *manager)
 {
     MVInfoFields().clear();
     layoutManager = manager;
+    try {
+        BuildFields(panels, manager);
+    } catch (...) {
+        // The window that asked is not made; its manager goes with it.
+        layoutManager = nullptr;
+        throw;
+    }
+}
+
+namespace {
+
+void BuildFields(TPanels *panels, TDynObjects *manager)
+{
     ScopedTable table(QString(TableNames::MVInfoDesign));
     const DesignFields at = FieldPositions(*table);
     std::vector<std::unique_ptr<TMVInfoField>> fields;
@@ -192,6 +207,8 @@ void MedienVerwInfosAufbauen(TPanels *panels, TDynObjects *manager)
     });
     MVInfoFields() = std::move(fields);
 }
+
+} // namespace
 
 void MedienVerwInfosFuellen(int panel, const TAufnInfo *recording)
 {

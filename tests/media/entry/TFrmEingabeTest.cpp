@@ -393,6 +393,24 @@ TEST_F(TFrmEingabeTest, RecordingDefaultsAreStoredWhenTheDatabaseCloses)
     EXPECT_EQ(saved->AufnGeraet->LfdNr, deviceNumber);
 }
 
+// The main window frees the entry window through the handlers it runs when
+// a database closes; the window writes its defaults as it goes.
+TEST_F(TFrmEingabeTest, TheMainWindowsCloseHandlersFreeTheWindowWithItsDefaults)
+{
+    TLookupInfo *device = AufnGeraeteLookup->Add("Videorekorder");
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        w->ECBAufnGeraet->ComboBox()->SetSelectedData(device);
+        emit w->ECBAufnGeraet->ComboBox()->activated(w->ECBAufnGeraet->ComboBox()->currentIndex());
+        Click(w->CBAufnGeraetVorgabe);
+        w->hide();
+    });
+    NewRecording(cassette, -1, -1, false);
+    ASSERT_FALSE(DatabaseIni->ValueExists("Vorgaben", "AufnGerät"));
+    RunDatabaseClosedHandlers();
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "AufnGerät", -1), device->LfdNr);
+    ClearShellCommands();
+}
+
 } // namespace
 
 namespace {

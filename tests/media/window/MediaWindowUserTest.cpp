@@ -5,16 +5,20 @@
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
 #include "TAufnInfo.h"
+#include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
+#include "TMyListBox.h"
 #include "TPanels.h"
 #include "TView.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -49,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted)
+TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndWhatTheUserDoesThereIsKept)
 {
     makeDatabase(6, 12);
     DialogAnswers answers;
@@ -94,6 +98,28 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted
     EXPECT_EQ(view->Panels1->Count(), 0);
     EXPECT_EQ(form->StatusPanelText(3), "60") << "the status line counts the titles left";
 
+    // All twelve titles of medium 6 copied onto the emptied cassette in the
+    // copy-target dialog; the window then shows the target.
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "006");
+    bool chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        auto *dialog = qobject_cast<TFrmKopierZiel *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QList<QListWidgetItem *> items = dialog->LBZiel->findItems("005", Qt::MatchExactly);
+        if (items.size() != 1)
+            return dialog->reject();
+        QTest::mouseClick(dialog->LBZiel->viewport(), Qt::LeftButton, {},
+            dialog->LBZiel->visualItemRect(items.first()).center());
+        chosen = dialog->BtnOK->isEnabled();
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(view->BtnAlleKopieren, Qt::LeftButton);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(MediumNumberText(CurrentMedium), "005");
+    EXPECT_EQ(view->Panels1->Count(), 12);
+
     // One title of medium 4 through its panel's delete button.
     QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
     ASSERT_EQ(MediumNumberText(CurrentMedium), "004");
@@ -123,7 +149,7 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndDeletedTitlesStayDeleted
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Einleger\" WHERE KassNr = " + queued), 1);
     openDatabase();
     EXPECT_EQ(mediumNumber(3), nullptr);
-    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 0);
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 12) << "the copies";
     ASSERT_EQ(mediumNumber(4)->AufnListe.Count(), 11);
     for (int i = 0; i < 11; ++i)
         EXPECT_NE(mediumNumber(4)->AufnListe.Item<TAufnInfo>(i)->Titel, title);

@@ -1,12 +1,15 @@
 #include "MedienVerwInfos.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
+#include "Database.h"
 #include "DisplayTexts.h"
 #include "DrawColors.h"
 #include "MediaWindowFixture.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
 #include "TMultiSpeedBtn.h"
+#include "TMyTable.h"
 #include "TPanels.h"
 
 #include <QApplication>
@@ -174,4 +177,31 @@ TEST_F(MedienVerwInfosTest, AFreeLongPlayAreaIsGreyedWithoutNumberButtonsOrErase
     EXPECT_FALSE(window->ImgGeloescht->GetInfo(0)->Visible);
     EXPECT_FALSE(window->ImgGeloescht->GetInfo(1)->Visible);
     EXPECT_TRUE(window->ImgGeloescht->GetInfo(2)->Visible);
+}
+
+TEST_F(MedienVerwInfosTest, AMissingFieldOfTheLayoutTableIsATableErrorAndNoWindow)
+{
+    makeDatabase(2, 1);
+    {
+        // The layout table of an older program, without its last field.
+        auto db = engine::Database::open(folder() + "DB");
+        for (engine::TableDef table : CatalogueTables()) {
+            if (table.name != "TVX2-MVInfoDesign")
+                continue;
+            table.fields.removeLast();
+            db->dropTable(table.name);
+            db->createTable(table);
+        }
+    }
+    openDatabase();
+    try {
+        TFrmMedienVerw broken;
+        FAIL() << "the window was made";
+    } catch (const ETabError &error) {
+        EXPECT_EQ(error.Kind, TabErrorKind::FieldMissing);
+        EXPECT_EQ(error.FieldName, "InfoBackground");
+    }
+    EXPECT_EQ(FrmMedienVerw(), nullptr);
+    EXPECT_EQ(ChangeListener(ChangeListenerSlot::MediaWindow), nullptr);
+    EXPECT_TRUE(MVInfoFields().empty());
 }

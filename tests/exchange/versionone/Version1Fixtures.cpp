@@ -17,10 +17,10 @@ extern "C" {
 
 namespace {
 
-QByteArray ToCp1252(const QString &text)
+QByteArray Encode(const QString &text, int codePage)
 {
     const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("CP1252", "UTF-8");
+    iconv_t cd = iconv_open(("CP" + QByteArray::number(codePage)).constData(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw std::runtime_error("iconv");
     QByteArray out(utf8.size() + 1, '\0');
@@ -91,7 +91,7 @@ void WriteVersion1Table(const QString &folder, const V1TableSpec &table)
         0);
     if (table.keyed)
         PX_set_value(doc, "numprimkeys", 1);
-    PX_set_value(doc, "codepage", 1252);
+    PX_set_value(doc, "codepage", static_cast<float>(table.codePage));
     PX_set_parameter(doc, "tablename", ("TVX_" + table.name.toLatin1()).constData());
     if (!table.password.isEmpty())
         PX_set_parameter(doc, "password", table.password.constData());
@@ -112,7 +112,7 @@ void WriteVersion1Table(const QString &folder, const V1TableSpec &table)
                 continue;
             switch (fields[i].px_ftype) {
             case pxfAlpha: {
-                QByteArray bytes = ToCp1252(value.toString());
+                QByteArray bytes = Encode(value.toString(), table.codePage);
                 PX_put_data_alpha(doc, data, len, bytes.data());
                 break;
             }
@@ -131,7 +131,7 @@ void WriteVersion1Table(const QString &folder, const V1TableSpec &table)
                 break;
             case pxfMemoBLOb:
             case pxfFmtMemoBLOb: {
-                QByteArray bytes = ToCp1252(value.toString());
+                QByteArray bytes = Encode(value.toString(), table.codePage);
                 PX_put_data_blob(doc, data, len, bytes.data(), static_cast<int>(bytes.size()));
                 break;
             }

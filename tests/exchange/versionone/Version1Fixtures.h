@@ -6,7 +6,8 @@
 
 // Version-1 tables for the tests, written with pxlib's writing functions:
 // Paradox files "TVX_<name>.db" (and ".mb" for memos and pictures) in a
-// folder. Texts are stored in windows-1252.
+// folder. Texts are stored in the table's code page (windows-1252 unless
+// the table says otherwise).
 struct V1Field
 {
     const char *name;
@@ -21,6 +22,7 @@ struct V1TableSpec
     QList<QVariantList> rows;
     QByteArray password; // encrypts the table when given
     bool keyed = false; // a primary key (its .PX file is not written)
+    int codePage = 1252; // the texts' code page, named in the header
 };
 
 void WriteVersion1Table(const QString &folder, const V1TableSpec &table);

@@ -366,4 +366,25 @@ TEST_F(Version1ImportTest, AMemoThatCannotBeReadBecomesANote)
     }
 }
 
+// Texts are read in the code page the table names.
+TEST(Version1TableTest, TextsAreDecodedFromTheTablesCodePage)
+{
+    testsupport::TempFolder temp;
+    for (int codePage : { 1252, 850, 437 }) {
+        SCOPED_TRACE(codePage);
+        const QString folder = temp.file(QString::number(codePage));
+        WriteVersion1Table(folder,
+            { "Namen", { { "LfdNr", pxfLong }, { "Name", pxfAlpha, 30 }, { "Notiz", pxfMemoBLOb, 60 } },
+                { { 1, "Größe Übermaß", "Schöne Grüße" } }, {}, false, codePage });
+        TVersion1Table table(folder, "TVX_Namen");
+        ASSERT_EQ(table.RecordCount(), 1);
+        ASSERT_TRUE(table.Read(0));
+        EXPECT_EQ(table.Text("Name"), "Größe Übermaß");
+        EXPECT_EQ(table.Text("notiz"), "Schöne Grüße") << "field names without case";
+        EXPECT_EQ(table.Integer("LfdNr"), 1);
+        EXPECT_EQ(table.FieldIndex("Fehlt", false), -1);
+        EXPECT_THROW(table.FieldIndex("Fehlt"), ETabError);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "DatabaseFolderDialogs.h"
 #include "ExchangeFolders.h"
 #include "ExchangeMaintenance.h"
+#include "ExchangeVersionOne.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
 #include "InstallMediaLending.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     InstallExchangeBackup();
     InstallMediaEntry();
     InstallExchangeMaintenance();
+    InstallExchangeVersionOne();
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();

@@ -1,0 +1,324 @@
+#include "Version1Table.h"
+
+#include "TMyTable.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+// pxlib's header declares its C functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+void BootPxlib()
+{
+    static const bool booted = [] {
+        PX_boot();
+        return true;
+    }();
+    (void)booted;
+}
+
+// Collects pxlib's complaints for the message of the table error, instead of
+// letting it print them.
+void CollectError(pxdoc_t *doc, int /*type*/, const char *message, void *data)
+{
+    (void)doc;
+    if (data && message)
+        *static_cast<QString *>(data) = QString::fromLocal8Bit(message).trimmed();
+}
+
+// A converter from the table's code page (a DOS or Windows code page number;
+// 0 for tables that name none, which version 1 wrote in windows-1252).
+class CodePage
+{
+public:
+    explicit CodePage(int number)
+    {
+        const QByteArray from = "CP" + QByteArray::number(number > 0 ? number : 1252);
+        m_cd = iconv_open("UTF-8", from.constData());
+        if (m_cd == Invalid())
+            m_cd = iconv_open("UTF-8", "CP1252");
+    }
+    ~CodePage()
+    {
+        if (m_cd != Invalid())
+            iconv_close(m_cd);
+    }
+    CodePage(const CodePage &) = delete;
+    CodePage &operator=(const CodePage &) = delete;
+
+    QString Decode(const QByteArray &bytes) const
+    {
+        if (bytes.isEmpty())
+            return QString();
+        if (m_cd == Invalid())
+            return QString::fromLatin1(bytes);
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 4 + 4, '\0');
+        char *in = const_cast<char *>(bytes.constData());
+        size_t inLeft = static_cast<size_t>(bytes.size());
+        char *outPtr = out.data();
+        size_t outLeft = static_cast<size_t>(out.size());
+        while (inLeft > 0) {
+            if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            // A byte the code page leaves undefined: kept as a question mark.
+            ++in;
+            --inLeft;
+            if (outLeft > 0) {
+                *outPtr++ = '?';
+                --outLeft;
+            }
+        }
+        out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+        return QString::fromUtf8(out);
+    }
+
+private:
+    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+    iconv_t m_cd;
+};
+
+} // namespace
+
+bool TVersion1Table::MemoFilesReadable()
+{
+    const int version
+        = PX_get_majorversion() * 10000 + PX_get_minorversion() * 100 + PX_get_subminorversion();
+    return version > 608;
+}
+
+struct TVersion1Table::Private
+{
+    pxdoc_t *doc = nullptr;
+    QString lastError;
+    std::vector<int> offsets;
+    std::vector<char> record;
+    bool loaded = false;
+    std::unique_ptr<CodePage> codePage;
+
+    ~Private()
+    {
+        if (doc) {
+            PX_close(doc);
+            PX_delete(doc);
+        }
+    }
+
+    QByteArray Take(char *value, int size) const
+    {
+        QByteArray bytes(value, size);
+        doc->free(doc, value);
+        return bytes;
+    }
+};
+
+TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
+    : d(std::make_unique<Private>())
+    , m_tableName(tableName)
+{
+    BootPxlib();
+    const QString fileName = tableName + QStringLiteral(".DB");
+    const QString path = TableFile(folder, tableName + QStringLiteral(".db"));
+    if (path.isEmpty())
+        throw ETabError(TabErrorKind::Other, tableName, QString(),
+            QStringLiteral("Tabelle \"") + fileName + QStringLiteral("\" nicht gefunden!"));
+    d->doc = PX_new();
+    if (!d->doc)
+        throw ETabError(TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Zu wenig Speicher!"));
+    d->doc->errorhandler = CollectError;
+    d->doc->errorhandler_user_data = &d->lastError;
+    if (PX_open_file(d->doc, QFile::encodeName(path).constData()) < 0) {
+        PX_delete(d->doc);
+        d->doc = nullptr;
+        throw ETabError(TabErrorKind::Damaged, tableName, QString(),
+            QStringLiteral("Tabelle \"") + fileName + QStringLiteral("\" ist beschädigt: ") + d->lastError);
+    }
+    const pxhead_t *head = d->doc->px_head;
+    if (head->px_primarykeyfields > 0 && TableFile(folder, tableName + QStringLiteral(".px")).isEmpty())
+        throw ETabError(
+            TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Primary-Index nicht gefunden!"));
+    d->codePage = std::make_unique<CodePage>(head->px_doscodepage);
+    // pxlib up to 0.6.8 overruns its stack while it indexes a memo file
+    // (and so ends the program); with such a pxlib the values kept there
+    // count as unreadable, while those stored in the record are read.
+    const QString blob = TableFile(folder, tableName + QStringLiteral(".mb"));
+    if (!blob.isEmpty() && MemoFilesReadable())
+        PX_set_blob_file(d->doc, QFile::encodeName(blob).constData());
+    int offset = 0;
+    for (int i = 0; i < head->px_numfields; ++i) {
+        d->offsets.push_back(offset);
+        offset += head->px_fields[i].px_flen;
+    }
+    d->record.assign(static_cast<std::size_t>(std::max(offset, PX_get_recordsize(d->doc))), '\0');
+}
+
+TVersion1Table::~TVersion1Table() = default;
+
+QString TVersion1Table::TableFile(const QString &folder, const QString &fileName)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList({ fileName }, QDir::Files | QDir::CaseSensitive);
+    if (!entries.isEmpty())
+        return dir.filePath(entries.constFirst());
+    for (const QString &entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return QString();
+}
+
+bool TVersion1Table::Exists(const QString &folder, const QString &tableName)
+{
+    return !TableFile(folder, tableName + QStringLiteral(".db")).isEmpty();
+}
+
+int TVersion1Table::FieldCount() const
+{
+    return d->doc->px_head->px_numfields;
+}
+
+QString TVersion1Table::FieldName(int i) const
+{
+    return QString::fromLatin1(d->doc->px_head->px_fields[i].px_fname);
+}
+
+int TVersion1Table::FieldIndex(const QString &name, bool mustExist) const
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    if (mustExist)
+        throw ETabError(TabErrorKind::FieldMissing, m_tableName, name,
+            QStringLiteral("Feld \"") + name + QStringLiteral("\" nicht gefunden!"));
+    return -1;
+}
+
+bool TVersion1Table::IsAutoIncrement(int i) const
+{
+    return d->doc->px_head->px_fields[i].px_ftype == pxfAutoInc;
+}
+
+int TVersion1Table::RecordCount() const
+{
+    return PX_get_num_records(d->doc);
+}
+
+bool TVersion1Table::Read(int recno)
+{
+    d->loaded = PX_get_record(d->doc, recno, d->record.data()) != nullptr;
+    return d->loaded;
+}
+
+bool TVersion1Table::IsNull(int i) const
+{
+    return !Value(i).isValid();
+}
+
+QVariant TVersion1Table::Value(int i) const
+{
+    if (!d->loaded || i < 0 || i >= FieldCount())
+        return QVariant();
+    const pxfield_t &field = d->doc->px_head->px_fields[i];
+    char *data = d->record.data() + d->offsets[static_cast<std::size_t>(i)];
+    const int len = field.px_flen;
+    switch (field.px_ftype) {
+    case pxfAlpha: {
+        char *value = nullptr;
+        if (PX_get_data_alpha(d->doc, data, len, &value) <= 0 || !value)
+            return QVariant();
+        return d->codePage->Decode(d->Take(value, static_cast<int>(qstrlen(value))));
+    }
+    case pxfShort: {
+        short value = 0;
+        if (PX_get_data_short(d->doc, data, len, &value) <= 0)
+            return QVariant();
+        return qint64(value);
+    }
+    case pxfLong:
+    case pxfAutoInc: {
+        long value = 0;
+        if (PX_get_data_long(d->doc, data, len, &value) <= 0)
+            return QVariant();
+        return qint64(value);
+    }
+    case pxfNumber:
+    case pxfCurrency: {
+        double value = 0;
+        if (PX_get_data_double(d->doc, data, len, &value) <= 0)
+            return QVariant();
+        return value;
+    }
+    case pxfLogical: {
+        char value = 0;
+        if (PX_get_data_byte(d->doc, data, len, &value) <= 0)
+            return QVariant();
+        return value != 0;
+    }
+    case pxfDate: {
+        long value = 0;
+        if (PX_get_data_long(d->doc, data, len, &value) <= 0)
+            return QVariant();
+        int year = 0, month = 0, day = 0;
+        // Paradox counts days from 1 January of year 1.
+        PX_SdnToGregorian(value + 1721425L, &year, &month, &day);
+        return QDate(year, month, day);
+    }
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb: {
+        char *value = nullptr;
+        int mod = 0, size = 0;
+        const int result = PX_get_data_blob(d->doc, data, len, &mod, &size, &value);
+        if (result == 0)
+            return QVariant();
+        if (result < 0 || !value)
+            return DamagedMemoText();
+        QByteArray bytes = d->Take(value, size);
+        // Memos end with a terminating zero in some tables.
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        return d->codePage->Decode(bytes);
+    }
+    case pxfBLOb:
+    case pxfOLE:
+    case pxfGraphic: {
+        char *value = nullptr;
+        int mod = 0, size = 0;
+        const int result = field.px_ftype == pxfGraphic
+            ? PX_get_data_graphic(d->doc, data, len, &mod, &size, &value)
+            : PX_get_data_blob(d->doc, data, len, &mod, &size, &value);
+        if (result <= 0 || !value)
+            return QVariant();
+        return d->Take(value, size);
+    }
+    case pxfBytes: {
+        char *value = nullptr;
+        if (PX_get_data_bytes(d->doc, data, len, &value) <= 0 || !value)
+            return QVariant();
+        return d->Take(value, len);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QString TVersion1Table::DamagedMemoText()
+{
+    return QStringLiteral(
+        "<Fehler bei der Daten-Übernahme!>\r\n(Diese Information ist vermutlich auch in der "
+        "Quell-Datenbank beschädigt.)");
+}

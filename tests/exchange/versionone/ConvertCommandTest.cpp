@@ -1,0 +1,193 @@
+#include "ExchangeVersionOne.h"
+#include "Version1Fixtures.h"
+
+#include "Database.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "DialogSeam.h"
+#include "ImageButtonKinds.h"
+#include "MediaModel.h"
+#include "ModelTables.h"
+#include "ProgramFolders.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "ShellCommands.h"
+#include "Sqlite.h"
+#include "TAufnInfo.h"
+#include "TFrmActionStatus.h"
+#include "TFrmMenue.h"
+#include "TMyMemIniFile.h"
+#include "TMyTable.h"
+
+#include "testsupport.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const ConvertQuestion
+    = "Die Übernahme der Daten aus einer Datenbank von\n\"Zorva's Tramvex\" der Version 1 kann einige "
+      "Minuten "
+      "dauern!\n\nIm Laufe der Übernahme kann es sein, dass - je nach Leistungsfähigkeit\ndes verwendeten "
+      "Rechners - einige Aktion sehr zeitaufwändig sind.\nDaher kann es vorkommen, dass die angezeigten "
+      "\"Fortschrittsbalken\"\nggf. für einige Minuten \"einfrieren\". Dieses Verhalten ist aber normal\nund "
+      "bedeutet nicht unbedingt, dass das Programm \"abgestürzt\" ist.\n\nSoll nun mit der Übernahme der "
+      "Daten "
+      "begonnen werden?";
+
+// The command in the real main window, as the user runs it from the menu.
+class ConvertCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitBasics(QStringList());
+        InitSettings();
+        KnownDatabases.clear();
+        ProgramIni->EraseSection(QStringLiteral("Datenbanken"));
+        SetCurrentDatabase(QString(), QString());
+        Version1Folder = temp.file("alt") + "/";
+        WriteVersion1Catalogue(Version1Folder);
+        InstallExchangeVersionOne();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CloseDatabaseFiles();
+        const QString file = ProgramIni->FileName();
+        DoneSettings();
+        QFile::remove(file);
+        KnownDatabases.clear();
+        SetCurrentDatabase(QString(), QString());
+        ClearShellCommands();
+        Version1Folder.clear();
+        TFrmActionStatus::Release();
+    }
+
+    void start(const QString &name, int media)
+    {
+        MakeSampleCatalogue(temp.file(name) + "/", name, media, 0);
+        SetCurrentDatabase(QString(), QString());
+        KnownDatabases.append({ name, temp.file(name) + "/" });
+        ProgramIni->WriteString(QStringLiteral("Datenbanken"), name, temp.file(name) + "/");
+        SetCurrentDatabase(temp.file(name) + "/", name);
+        form = std::make_unique<TFrmMenue>();
+        form->StartUpFirstIdle();
+        form->StartUpSecondIdle();
+        ASSERT_EQ(form->OpenResult, OpenResultOK);
+    }
+    QAction *convert() const { return form->Action("AcDBConvertTVX1"); }
+
+    // The database as a later start finds it.
+    static QStringList MediaAndTitlesAfterFreshOpen(const QString &name, const QString &folder)
+    {
+        CloseDatabaseFiles();
+        OpenDatabaseIni(folder, name);
+        EXPECT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+        QStringList rows;
+        for (int i = 0; i < MediaByLfdNr().Count(); ++i) {
+            auto *medium = static_cast<TMediumInfo *>(MediaByLfdNr().Items(i));
+            rows << QStringLiteral("%1%2").arg(medium->Praefix).arg(medium->Nummer);
+        }
+        for (int i = 0; i < RecordingsByLfdNr().Count(); ++i)
+            rows << static_cast<TAufnInfo *>(RecordingsByLfdNr().Items(i))->Titel;
+        return rows;
+    }
+
+    testsupport::TempFolder temp;
+    std::unique_ptr<TFrmMenue> form;
+};
+
+TEST_F(ConvertCommandTest, YesImportsIntoTheEmptyDatabaseAndOpensItAgain)
+{
+    DialogAnswers answers;
+    start("Neu", 0);
+    ASSERT_TRUE(convert()->isVisible());
+    ASSERT_TRUE(convert()->isEnabled()) << "an empty catalogue";
+    answers.Answer(mrYes);
+    convert()->trigger();
+
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgDBConvert");
+    EXPECT_EQ(answers.Last().title, "Daten übernehmen?");
+    EXPECT_EQ(answers.Last().symbol, "confirmation");
+    EXPECT_EQ(answers.Last().text, ConvertQuestion);
+    EXPECT_EQ(answers.Pending(), 0);
+    // The window shows the opened catalogue, which now has titles.
+    EXPECT_EQ(form->StatusPanelText(1), "3");
+    EXPECT_EQ(form->StatusPanelText(3), "2");
+    EXPECT_FALSE(convert()->isEnabled()) << "offered only while the catalogue has no recording";
+
+    const QString folder = temp.file("Neu") + "/";
+    form.reset();
+    const QStringList rows = MediaAndTitlesAfterFreshOpen("Neu", folder);
+    EXPECT_EQ(rows.mid(0, 3), (QStringList { "K1", "K2", "K3" }));
+    EXPECT_TRUE(rows.contains("Casablanca")) << rows.join(", ").toStdString();
+    EXPECT_TRUE(rows.contains("Bolero live")) << rows.join(", ").toStdString();
+}
+
+TEST_F(ConvertCommandTest, NoLeavesTheDatabaseAlone)
+{
+    DialogAnswers answers;
+    start("Neu", 0);
+    answers.Answer(mrNo);
+    convert()->trigger();
+    EXPECT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(form->StatusPanelText(1), "0");
+    const QString folder = temp.file("Neu") + "/";
+    form.reset();
+    EXPECT_TRUE(MediaAndTitlesAfterFreshOpen("Neu", folder).isEmpty());
+}
+
+// Media without recordings leave the command enabled; their numbers would
+// meet those of version 1, so the import refuses and changes nothing.
+TEST_F(ConvertCommandTest, ADatabaseWithMediaIsRefusedWithAMessage)
+{
+    DialogAnswers answers;
+    start("Medien", 2);
+    ASSERT_TRUE(convert()->isEnabled());
+    EXPECT_EQ(form->StatusPanelText(1), "2");
+    answers.Answer(mrYes);
+    answers.Answer(mrOk);
+    convert()->trigger();
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_EQ(answers.Last().name, "MsgConvertNotEmpty");
+    EXPECT_EQ(answers.Last().title, "Hinweis!");
+    EXPECT_EQ(answers.Last().text,
+        "Die Daten aus Version 1 können nur in eine Datenbank übernommen werden, in der noch kein Medium und "
+        "keine Aufnahme angelegt wurde.");
+    const QString folder = temp.file("Medien") + "/";
+    form.reset();
+    EXPECT_EQ(MediaAndTitlesAfterFreshOpen("Medien", folder).size(), 2) << "the two media, no recording";
+}
+
+// A failure in the last phase: the error is reported, the database is open
+// again and holds nothing of the import.
+TEST_F(ConvertCommandTest, AFailedImportIsReportedAndLeavesTheDatabaseEmpty)
+{
+    DialogAnswers answers;
+    start("Neu", 0);
+    ModelTable("TVX2-Musik")
+        ->database()
+        ->connection()
+        .exec(
+            "CREATE TRIGGER \"fail_it\" BEFORE INSERT ON \"TVX2-Musik\" BEGIN SELECT RAISE(ABORT, 'injected "
+            "failure'); END");
+    answers.Answer(mrYes);
+    answers.SetAnswerer([](const AskedDialog &asked) { return DialogAnswer::Result(asked.results.first()); });
+    convert()->trigger();
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_TRUE(answers.Last().text.contains("TVX2-Musik")) << answers.Last().text.toStdString();
+    EXPECT_EQ(form->OpenResult, OpenResultOK);
+    EXPECT_EQ(form->StatusPanelText(1), "0");
+    EXPECT_TRUE(convert()->isEnabled()) << "the catalogue is still empty";
+    const QString folder = temp.file("Neu") + "/";
+    form.reset();
+    EXPECT_TRUE(MediaAndTitlesAfterFreshOpen("Neu", folder).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+#include "CatalogueSchema.h"
+#include "DatenTVX1.h"
+#include "Version1Fixtures.h"
+#include "Version1Table.h"
+
+#include "Database.h"
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "MediaModel.h"
+#include "ModelTables.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "Sqlite.h"
+#include "TAufnInfo.h"
+#include "TAufnOpt.h"
+#include "TExtProgressBar.h"
+#include "TFrmActionStatus.h"
+#include "TInfoLabel.h"
+#include "TKategorie.h"
+#include "TMediumInfo.h"
+#include "TMyTable.h"
+
+#include "testsupport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTimer>
+
+// pxlib's header declares its C functions without C linkage.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Version1ImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        NewDatabase("Ziel");
+        Version1Folder = temp.file("alt") + "/";
+    }
+    // A new database of that name (with sample media when asked), opened.
+    void NewDatabase(const QString &name, int media = 0)
+    {
+        CloseDatabaseFiles();
+        databaseName = name;
+        databaseFolder = temp.file(name) + "/";
+        MakeSampleCatalogue(databaseFolder, name, media, 0);
+        tablesFolder = CurrentDBTablesFolder;
+        Open();
+    }
+    void TearDown() override
+    {
+        CloseDatabaseFiles();
+        SetCurrentDatabase(QString(), QString());
+        Version1Folder.clear();
+        TFrmActionStatus::Release();
+    }
+
+    void Open()
+    {
+        OpenDatabaseIni(databaseFolder, databaseName);
+        ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultOK) << OpenErrorMessage.toStdString();
+    }
+    // What the tables hold is read after a fresh open of the database.
+    void Reopen()
+    {
+        CloseDatabaseFiles();
+        Open();
+    }
+
+    // The rows of a table as "field=value" lines, in primary-key order.
+    static QStringList Rows(const QString &table, const QStringList &fields)
+    {
+        QStringList rows;
+        TMyTable *t = OpenTable(table);
+        for (t->first(); !t->eof(); t->next()) {
+            QStringList values;
+            for (const QString &field : fields)
+                values << t->value(t->FieldIndex(field, true)).toString();
+            rows << values.join("|");
+        }
+        CloseTable(t);
+        return rows;
+    }
+    static qint64 Count(const QString &table)
+    {
+        TMyTable *t = OpenTable(table);
+        const qint64 n = t->recordCount();
+        CloseTable(t);
+        return n;
+    }
+
+    void FailOn(const char *table, int afterRows)
+    {
+        auto db = ModelTable("TVX2-Medien")->database();
+        db->connection().exec(
+            QStringLiteral("CREATE TRIGGER \"fail_it\" BEFORE INSERT ON \"%1\" WHEN (SELECT "
+                           "count(*) FROM \"%1\") >= %2 BEGIN SELECT RAISE(ABORT, 'injected "
+                           "failure'); END")
+                .arg(QLatin1String(table))
+                .arg(afterRows));
+    }
+
+    testsupport::TempFolder temp;
+    QString databaseName;
+    QString databaseFolder;
+    QString tablesFolder;
+};
+
+// Cassette 1 follows cassette 2 and recording 5 follows recording 9 in the
+// fixture: numbers below the automatic number reached are stored as well.
+TEST_F(Version1ImportTest, EveryTableIsTakenOverWithItsNumbers)
+{
+    WriteVersion1Catalogue(Version1Folder);
+    {
+        // The categories table is encrypted, as in version 1; pxlib reads it
+        // without its password.
+        pxdoc_t *doc = PX_new();
+        ASSERT_EQ(PX_open_file(doc, QFile::encodeName(Version1Folder + "TVX_Kategorien.db").constData()), 0);
+        EXPECT_NE(doc->px_head->px_encryption, 0u);
+        PX_close(doc);
+        PX_delete(doc);
+    }
+    // The status window's progress, seen while the import lets events through.
+    QStringList messages;
+    QList<int> totals;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (TFrmActionStatus *status = TFrmActionStatus::Instance()) {
+            const QString message = status->TxtMessage->Caption();
+            if (messages.isEmpty() || messages.last() != message)
+                messages << message;
+            if (totals.isEmpty() || totals.last() != status->PBTotal->Position())
+                totals << status->PBTotal->Position();
+        }
+    });
+    probe.start(0);
+    ImportVersion1Data();
+    probe.stop();
+    EXPECT_EQ(messages,
+        (QStringList { "Übernahme der Daten aus Version 1 ...", "Piktogramme werden übernommen ...",
+            "Layouts werden übernommen ...", "Stichworte werden übernommen ...",
+            "Personen werden übernommen ...", "Vorgaben werden übernommen ...",
+            "Kassetten werden übernommen ...", "Aufnahmen werden übernommen ...",
+            "Szenen werden übernommen ...", "Musikstücke werden übernommen ..." }));
+    EXPECT_EQ(totals, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+    ASSERT_NE(TFrmActionStatus::Instance(), nullptr);
+    EXPECT_EQ(TFrmActionStatus::Instance()->PBTotal->Max(), 9);
+    EXPECT_FALSE(TFrmActionStatus::Instance()->isVisible()) << "hidden at the end";
+
+    Reopen();
+    EXPECT_EQ(Rows("TVX2-Piktogramme", { "LfdNr", "Bitmap" }).filter("BM-"),
+        (QStringList { "1|BM-eins", "3|BM-drei" }));
+    // Layouts of the new database that version 1 lacks stay.
+    EXPECT_EQ(Rows("TVX2-EinLayouts", { "LfdNr", "Name", "SeitenFormat" }).first(), "1|Standard-Einleger|9");
+    EXPECT_TRUE(Rows("TVX2-EtiLayouts", { "LfdNr", "Name" }).contains("2|Rückenetikett"));
+
+    EXPECT_EQ(Rows("TVX2-Stw_Infos", { "LfdNr", "Bez" }), (QStringList { "1|Themen", "2|Orte" }));
+    EXPECT_EQ(Rows("TVX2-Stw_P0001", { "LfdNr", "Text" }), (QStringList { "1|Natur", "2|Städte" }));
+    EXPECT_EQ(Rows("TVX2-Stw_L0001", { "AufnNr", "Szene", "Position", "ID" }),
+        (QStringList { "5|0|1|2", "9|0|1|1" }));
+    // The second group has no tables in version 1 and stays empty.
+    EXPECT_EQ(Count(StwPoolTableName(2)), 0);
+    EXPECT_EQ(Count(StwLinkTableName(2)), 0);
+    EXPECT_EQ(Rows("TVX2-Pers_Infos", { "LfdNr", "Bez" }).first(), "1|Darsteller");
+    EXPECT_EQ(
+        Rows("TVX2-Pers_P0001", { "LfdNr", "Nachname", "Vorname" }), QStringList { "1|Bogart|Humphrey" });
+    EXPECT_EQ(
+        Rows("TVX2-Pers_L0001", { "AufnNr", "Szene", "Fkt", "Position", "ID" }), QStringList { "5|0|3|1|1" });
+    EXPECT_EQ(Rows("TVX2-Pers_Fkts", { "LfdNr", "Rang", "Name", "Data" }),
+        (QStringList { "1|1|Regie|0", "3|3|Kamera|1" }))
+        << "functions version 1 lacks are deleted";
+
+    EXPECT_EQ(Rows("TVX2-AufnGeraete", { "LfdNr", "Name" }).first(), "1|Videorekorder");
+    EXPECT_TRUE(Rows("TVX2-MedHersteller", { "ID", "LfdNr", "Rang", "Name" }).contains("2|4|1|BASF"));
+    EXPECT_TRUE(Rows("TVX2-MedTypen", { "ID", "LfdNr", "Name" }).contains("2|2|E-240"));
+    EXPECT_EQ(Rows("TVX2-Klassen", { "LfdNr", "Name" }).first(), "1|Spielfilm");
+    EXPECT_EQ(Rows("TVX2-QualitaetBild", { "LfdNr", "Name" }).first(), "1|Gut");
+    EXPECT_EQ(Rows("TVX2-QualitaetTon", { "LfdNr", "Name" }).first(), "1|Rauschfrei");
+    EXPECT_EQ(Rows("TVX2-Standorte", { "LfdNr", "Name" }).first(), "1|Wohnzimmer");
+    EXPECT_EQ(Rows("TVX2-Videonormen", { "LfdNr", "Name" }).first(), "1|PAL");
+
+    // The protected categories table of version 1 was read; 17 became 102.
+    const QStringList categories = Rows("TVX2-Kategorien",
+        { "LfdNr", "Rang", "Basis", "System", "Name", "Kurz", "LbTitel", "LbKlasse", "PicNr", "StwGrp1",
+            "PersGrp1", "PersFkt1", "LbExtraC" });
+    EXPECT_TRUE(categories.contains("1|1|1|11|Film|F|Titel|Genre|2|1|1|3|"))
+        << categories.join("\n").toStdString();
+    EXPECT_TRUE(categories.contains("102|17|7|0|Konzerte|K|Werk|Stil|1|2|1|1|"))
+        << categories.join("\n").toStdString();
+
+    EXPECT_EQ(Rows("TVX2-Medien", { "LfdNr", "MedienArt", "Praefix", "Nummer", "Titel", "Art", "Standort" }),
+        (QStringList { "1|2|K|1|Filme|-1|1", "2|2|K|2|Musik|-1|1", "3|2|K|3|Ärger|-1|1" }));
+    EXPECT_EQ(Rows("TVX2-Kassetten",
+                  { "MediumNr", "Laenge", "System", "Hersteller", "Typ", "Videonorm", "TonSpur1", "TonSpur4",
+                      "LPFaktor", "EtikettNr", "EinlegerNr" }),
+        (QStringList {
+            "1|240|1|4|2|1|-1|-1|2|2|1", "2|180|1|4|2|1|-1|-1|2|2|1", "3|240|1|4|2|1|-1|-1|2|0|0" }));
+    // One borrower for both cassettes, split at the last blank.
+    EXPECT_EQ(Rows("TVX2-VerlPersonen", { "Nachname", "Vorname" }), QStringList { "Müller|Hans Peter" });
+    const QStringList lendings = Rows("TVX2-VerlInfos", { "MediumNr", "Ausleiher", "Status", "Von" });
+    ASSERT_EQ(lendings.size(), 2);
+    TMyTable *verl = OpenTable("TVX2-VerlInfos");
+    verl->first();
+    EXPECT_EQ(verl->asInteger(1), 2);
+    EXPECT_EQ(verl->asDateTime(verl->FieldIndex("Von", true)).date(), QDate(2001, 5, 1))
+        << "unknown day is 1";
+    verl->next();
+    EXPECT_EQ(verl->asDateTime(verl->FieldIndex("Von", true)).date(), QDate(1999, 3, 14));
+    CloseTable(verl);
+
+    // In memory after the fresh open: the recordings with their categories.
+    ASSERT_EQ(RecordingsByLfdNr().Count(), 2);
+    TAufnInfo *bolero = nullptr;
+    TAufnInfo *casablanca = nullptr;
+    for (int i = 0; i < RecordingsByLfdNr().Count(); ++i) {
+        auto *r = static_cast<TAufnInfo *>(RecordingsByLfdNr().Items(i));
+        (r->LfdNr == 5 ? bolero : casablanca) = r;
+    }
+    ASSERT_NE(bolero, nullptr);
+    ASSERT_NE(casablanca, nullptr);
+    EXPECT_EQ(casablanca->LfdNr, 9);
+    ASSERT_NE(bolero->Kategorie, nullptr);
+    EXPECT_EQ(bolero->Kategorie->LfdNr, 102);
+    EXPECT_EQ(bolero->Medium->Nummer, 2);
+    EXPECT_TRUE(IsLongPlay(bolero->AufnOpts));
+    EXPECT_TRUE(IsErasable(bolero->AufnOpts));
+    EXPECT_FALSE(IsLongPlay(casablanca->AufnOpts));
+    EXPECT_EQ(bolero->Laenge, 3600);
+    const QStringList recordings = Rows("TVX2-Aufnahmen",
+        { "LfdNr", "MediumNr", "Index", "TimeCode", "Laenge", "Kategorie", "BildInfo", "TonKanalA",
+            "TonKanalB", "Generation", "TechInfos", "Kommentar" });
+    EXPECT_EQ(recordings,
+        (QStringList { "5|2|1|0|3600|102|-1|-1|-1|2|Stereo|Grüße", "9|1|1|0|5400|1|-1|-1|-1|1||" }));
+    const QStringList content = Rows("TVX2-Aufnahmen", { "Inhalt" });
+    if (TVersion1Table::MemoFilesReadable()) {
+        EXPECT_EQ(
+            content[0], QString("Ein langer Inhalt über Ravels Boléro, ").repeated(8) + "mit Umlauten: äöüß")
+            << "a memo from the memo file";
+    }
+    EXPECT_EQ(content[1], "Rick's Café in Marokko");
+
+    EXPECT_EQ(Rows("TVX2-Szenen", { "AufnNr", "TimeCode", "Laenge", "Beschreibung" }),
+        (QStringList { "5|10|20|Anfang", "5|40|5|Schluss" }));
+    EXPECT_EQ(Rows("TVX2-Musik", { "AufnNr", "TimeCode", "Laenge", "Titel", "Interpret", "Quelle", "Gema" }),
+        QStringList { "5|100|180|Boléro|Ravel|LP|true" });
+}
+
+// Rows the user made are never replaced by rows of version 1.
+TEST_F(Version1ImportTest, ATargetWithMediaOrRecordingsIsRefusedAndKeptAsItWas)
+{
+    WriteVersion1Catalogue(Version1Folder);
+    NewDatabase("Voll", 1);
+    const QStringList before = Rows("TVX2-Medien", { "LfdNr", "Titel" });
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_THROW(ImportVersion1Data(), EVersion1TargetNotEmpty);
+    Reopen();
+    EXPECT_EQ(Rows("TVX2-Medien", { "LfdNr", "Titel" }), before);
+    EXPECT_TRUE(Rows("TVX2-Kategorien", { "LfdNr" }).filter("102").isEmpty());
+}
+
+// A failure anywhere takes the whole import back; no phase stays half done.
+TEST_F(Version1ImportTest, AFailureInTheMiddleLeavesTheTargetAsItWas)
+{
+    WriteVersion1Catalogue(Version1Folder);
+    const QStringList categories = Rows("TVX2-Kategorien", { "LfdNr", "Name" });
+    const QStringList functions = Rows("TVX2-Pers_Fkts", { "LfdNr", "Name" });
+    const bool keywordPool = ModelTable("TVX2-Medien")->database()->hasTable(StwPoolTableName(1));
+    struct Case
+    {
+        const char *table;
+        int afterRows;
+    };
+    for (const Case &c :
+        { Case { "TVX2-Aufnahmen", 1 }, Case { "TVX2-Szenen", 1 }, Case { "TVX2-Musik", 0 } }) {
+        SCOPED_TRACE(c.table);
+        FailOn(c.table, c.afterRows);
+        EXPECT_THROW(ImportVersion1Data(), std::exception);
+        Reopen();
+        for (const char *table : { "TVX2-Medien", "TVX2-Kassetten", "TVX2-Aufnahmen", "TVX2-VerlPersonen",
+                 "TVX2-VerlInfos", "TVX2-Szenen", "TVX2-Musik" })
+            EXPECT_EQ(Count(table), 0) << table;
+        EXPECT_EQ(Rows("TVX2-Kategorien", { "LfdNr", "Name" }), categories);
+        EXPECT_EQ(Rows("TVX2-Pers_Fkts", { "LfdNr", "Name" }), functions);
+        EXPECT_EQ(ModelTable("TVX2-Medien")->database()->hasTable(StwPoolTableName(1)), keywordPool)
+            << "pool tables made by the import are gone too";
+        ModelTable("TVX2-Medien")->database()->connection().exec("DROP TRIGGER \"fail_it\"");
+    }
+    // And the import runs once the fault is gone.
+    ImportVersion1Data();
+    Reopen();
+    EXPECT_EQ(Count("TVX2-Aufnahmen"), 2);
+}
+
+TEST_F(Version1ImportTest, MissingOrDamagedVersion1TablesStopTheImportWithATableError)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        quint8 kind;
+        const char *message;
+    };
+    const QList<Case> cases = {
+        { "missing table", [](const QString &f) { QFile::remove(f + "TVX_Musik.db"); }, TabErrorKind::Other,
+            "Tabelle \"TVX_Musik.DB\" nicht gefunden!" },
+        { "keyed table without its primary index",
+            [](const QString &f) {
+                WriteVersion1Table(
+                    f, { "Motive", { { "AufnNr", pxfLong }, { "TimeCode", pxfLong } }, {}, {}, true });
+            },
+            TabErrorKind::Damaged, "Primary-Index nicht gefunden!" },
+        { "not a Paradox file",
+            [](const QString &f) {
+                QFile file(f + "TVX_Kassetten.db");
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write("kein Paradox");
+            },
+            TabErrorKind::Damaged, nullptr },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteVersion1Catalogue(Version1Folder);
+        c.spoil(Version1Folder);
+        try {
+            ImportVersion1Data();
+            ADD_FAILURE() << "no error";
+        } catch (const ETabError &error) {
+            EXPECT_EQ(error.Kind, c.kind);
+            if (c.message) {
+                EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
+            }
+        }
+        EXPECT_FALSE(TFrmActionStatus::Instance()->isVisible());
+        Reopen();
+        EXPECT_EQ(Count("TVX2-Medien"), 0);
+    }
+}
+
+// A memo whose memo file is missing (or, with a pxlib that cannot read memo
+// files, any memo kept there) is replaced by a note; the import goes on.
+TEST_F(Version1ImportTest, AMemoThatCannotBeReadBecomesANote)
+{
+    const QString note = "<Fehler bei der Daten-Übernahme!>\r\n(Diese Information ist vermutlich auch in der "
+                         "Quell-Datenbank beschädigt.)";
+    for (bool removeMemoFile : { false, true }) {
+        SCOPED_TRACE(removeMemoFile ? "memo file removed" : "memo file present");
+        NewDatabase(removeMemoFile ? "OhneMemo" : "MitMemo");
+        WriteVersion1Catalogue(Version1Folder);
+        if (removeMemoFile) {
+            ASSERT_TRUE(QFile::remove(Version1Folder + "TVX_Aufnahme.mb"));
+        }
+        ImportVersion1Data();
+        Reopen();
+        const QStringList content = Rows("TVX2-Aufnahmen", { "LfdNr", "Inhalt", "TechInfos" });
+        if (removeMemoFile || !TVersion1Table::MemoFilesReadable()) {
+            EXPECT_EQ(content[0], "5|" + note + "|Stereo") << "memos kept in the record are read";
+        }
+        EXPECT_EQ(content[1], "9|Rick's Café in Marokko|");
+    }
+}
+
+// Texts are read in the code page the table names.
+TEST(Version1TableTest, TextsAreDecodedFromTheTablesCodePage)
+{
+    testsupport::TempFolder temp;
+    for (int codePage : { 1252, 850, 437 }) {
+        SCOPED_TRACE(codePage);
+        const QString folder = temp.file(QString::number(codePage));
+        WriteVersion1Table(folder,
+            { "Namen", { { "LfdNr", pxfLong }, { "Name", pxfAlpha, 30 }, { "Notiz", pxfMemoBLOb, 60 } },
+                { { 1, "Größe Übermaß", "Schöne Grüße" } }, {}, false, codePage });
+        TVersion1Table table(folder, "TVX_Namen");
+        ASSERT_EQ(table.RecordCount(), 1);
+        ASSERT_TRUE(table.Read(0));
+        EXPECT_EQ(table.Text("Name"), "Größe Übermaß");
+        EXPECT_EQ(table.Text("notiz"), "Schöne Grüße") << "field names without case";
+        EXPECT_EQ(table.Integer("LfdNr"), 1);
+        EXPECT_EQ(table.FieldIndex("Fehlt", false), -1);
+        EXPECT_THROW(table.FieldIndex("Fehlt"), ETabError);
+    }
+}
+
+} // namespace

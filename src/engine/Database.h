@@ -108,8 +108,8 @@ private:
     void storeDefinition(const TableDef &definition);
     void createIndex(const TableDef &definition, const IndexDef &index);
     void suspendTables();
-    void runLevelStatement(std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb,
-        int level);
+    void runLevelStatement(
+        std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb, int level);
     QString sqlName(const QString &table) const;
 
     struct Protection

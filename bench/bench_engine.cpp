@@ -180,6 +180,127 @@ void BM_RawSelectScan100k(benchmark::State &state)
 }
 BENCHMARK(BM_RawSelectScan100k)->Unit(benchmark::kMillisecond);
 
+// Appends and then updates every row in one transaction, through the
+// table object and through raw SQLite with the same values: what the
+// object adds to a post.
+int firstFieldOf(const engine::TableDef &def, engine::FieldType type)
+{
+    for (int f = 1; f < def.fields.size(); ++f) {
+        if (def.fields[f].type == type)
+            return f;
+    }
+    return -1;
+}
+
+void BM_TableAppendUpdate100k(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makeCatalogue(scratch().filePath("tablewrite"));
+        auto t = openRecordings(folder);
+        const int text = firstFieldOf(t->definition(), engine::FieldType::Alpha);
+        const int number = firstFieldOf(t->definition(), engine::FieldType::Long);
+        state.ResumeTiming();
+        engine::Transaction transaction(*t->database());
+        for (int i = 0; i < bulkRows; ++i) {
+            t->append();
+            fillRecording(*t, i);
+            t->post();
+        }
+        int i = 0;
+        for (t->first(); !t->eof(); t->next(), ++i) {
+            t->edit();
+            t->setValue(text, QStringLiteral("Geänderte Aufnahme %1").arg(i));
+            t->setValue(number, i + 1);
+            t->post();
+        }
+        transaction.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * bulkRows * 2);
+}
+BENCHMARK(BM_TableAppendUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void bindText(sqlite3_stmt *stmt, int parameter, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void BM_RawAppendUpdate100k(benchmark::State &state)
+{
+    const engine::TableDef def = CatalogueTable(recordings);
+    QStringList columns;
+    QStringList marks;
+    for (int f = 1; f < def.fields.size(); ++f) {
+        columns << QLatin1Char('"') + def.fields[f].name + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    const QByteArray insertSql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                     .arg(recordings, columns.join(", "), marks.join(", "))
+                                     .toUtf8();
+    const int text = firstFieldOf(def, engine::FieldType::Alpha);
+    const int number = firstFieldOf(def, engine::FieldType::Long);
+    const QByteArray updateSql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ? WHERE rowid = ?")
+                                     .arg(recordings, def.fields[text].name, def.fields[number].name)
+                                     .toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = makeCatalogue(scratch().filePath("rawwrite"));
+        state.ResumeTiming();
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(engine::Database::catalogueFile(folder).toUtf8().constData(), &db,
+            SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, insertSql.constData(), -1, &insert, nullptr);
+        for (int i = 0; i < bulkRows; ++i) {
+            for (int f = 1; f < def.fields.size(); ++f) {
+                switch (def.fields[f].type) {
+                case engine::FieldType::Alpha:
+                    bindText(insert, f, QStringLiteral("Aufnahme Nummer %1 mit Überlänge").arg(i));
+                    break;
+                case engine::FieldType::Short:
+                    sqlite3_bind_int64(insert, f, i % 100);
+                    break;
+                case engine::FieldType::Long:
+                    sqlite3_bind_int64(insert, f, i);
+                    break;
+                case engine::FieldType::Number:
+                    sqlite3_bind_double(insert, f, i * 1.5);
+                    break;
+                case engine::FieldType::FormattedMemo:
+                case engine::FieldType::Memo:
+                    if (i % 4 == 0)
+                        bindText(insert, f, QStringLiteral("Ein kurzer Kommentar zur Aufnahme %1.").arg(i));
+                    else
+                        sqlite3_bind_null(insert, f);
+                    break;
+                default:
+                    sqlite3_bind_null(insert, f);
+                    break;
+                }
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_stmt *update = nullptr;
+        sqlite3_prepare_v2(db, updateSql.constData(), -1, &update, nullptr);
+        for (int i = 0; i < bulkRows; ++i) {
+            bindText(update, 1, QStringLiteral("Geänderte Aufnahme %1").arg(i));
+            sqlite3_bind_int64(update, 2, i + 1);
+            sqlite3_bind_int64(update, 3, i + 1);
+            sqlite3_step(update);
+            sqlite3_reset(update);
+        }
+        sqlite3_finalize(update);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    state.SetItemsProcessed(state.iterations() * bulkRows * 2);
+}
+BENCHMARK(BM_RawAppendUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,6 +310,8 @@ int main(int argc, char **argv)
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("cursor scan / raw SELECT", "BM_CursorScan100k", "BM_RawSelectScan100k", 1.5);
+    reporter.printRatio(
+        "table appends and updates / raw SQLite", "BM_TableAppendUpdate100k", "BM_RawAppendUpdate100k", 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -709,12 +709,26 @@ bool Database::sessionMayOpen(const QString &table) const
     return it == m_protection.constEnd() || Session::instance().holdsPasswordFor(it->salt, it->hash);
 }
 
+void Database::runLevelStatement(
+    std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb, int level)
+{
+    const auto index = static_cast<std::size_t>(level);
+    if (statements.size() <= index)
+        statements.resize(index + 1);
+    if (!statements[index])
+        statements[index] = std::make_unique<sqlite::Statement>(
+            *m_connection, QStringLiteral("%1 tvx_%2").arg(QLatin1String(verb)).arg(level));
+    sqlite::Statement &statement = *statements[index];
+    statement.run();
+    statement.reset();
+}
+
 void Database::begin()
 {
     if (m_depth == 0)
         m_connection->exec("BEGIN IMMEDIATE");
     else
-        m_connection->exec(QStringLiteral("SAVEPOINT tvx_%1").arg(m_depth));
+        runLevelStatement(m_savepoints, "SAVEPOINT", m_depth);
     ++m_depth;
 }
 
@@ -725,7 +739,7 @@ void Database::commit()
     if (m_depth == 1)
         m_connection->exec("COMMIT");
     else
-        m_connection->exec(QStringLiteral("RELEASE tvx_%1").arg(m_depth - 1));
+        runLevelStatement(m_releases, "RELEASE", m_depth - 1);
     --m_depth;
 }
 

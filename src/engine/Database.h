@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace engine {
 
@@ -107,6 +108,8 @@ private:
     void storeDefinition(const TableDef &definition);
     void createIndex(const TableDef &definition, const IndexDef &index);
     void suspendTables();
+    void runLevelStatement(
+        std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb, int level);
     QString sqlName(const QString &table) const;
 
     struct Protection
@@ -120,6 +123,10 @@ private:
     std::unique_ptr<sqlite::Connection> m_connection;
     // hasIndex's query; it goes before the connection.
     mutable std::unique_ptr<sqlite::Statement> m_indexQuery;
+    // The savepoint and release of each nesting level, prepared once: an
+    // import nests one level for every row it saves.
+    std::vector<std::unique_ptr<sqlite::Statement>> m_savepoints;
+    std::vector<std::unique_ptr<sqlite::Statement>> m_releases;
     QHash<QString, TableDef> m_definitions; // keyed by lower-case name
     QHash<QString, Protection> m_protection;
     int m_lockFd = -1;

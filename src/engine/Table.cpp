@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,25 @@ QString placeholders(int count)
 }
 
 const QDate dayZero(1899, 12, 30);
+
+// Query shapes: the kind in the low byte, its parameters above it.
+enum ShapeKind : std::uint64_t {
+    SeekShape = 1,
+    CountShape,
+    FindShape,
+    InsertShape,
+    UpdateShape,
+    ReloadShape,
+    EraseShape
+};
+
+// Seeks, counts and finds follow the active order and range; the others
+// address rows by their identity.
+bool dependsOnOrder(std::uint64_t shape)
+{
+    const std::uint64_t kind = shape & 0xFF;
+    return kind == SeekShape || kind == CountShape || kind == FindShape;
+}
 
 } // namespace
 
@@ -124,6 +144,8 @@ void Table::open()
         throw;
     }
     m_database->attach(this);
+    static std::atomic<std::uint64_t> opens { 0 };
+    m_openSerial = ++opens;
     m_state = State::Browse;
     m_rangeLow.reset();
     m_rangeHigh.reset();
@@ -144,6 +166,7 @@ void Table::close()
     m_database->detach(this);
     m_database.reset();
     m_state = State::Inactive;
+    m_openSerial = 0;
     m_hasRow = false;
     m_bof = m_eof = true;
 }
@@ -207,14 +230,21 @@ void Table::configureOrder()
         throw EngineError(ErrorCode::IndexMissing,
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.")
                 .arg(m_indexName, m_def.name));
-    m_orderFields.clear();
-    m_orderFolded.clear();
-    m_shapes.clear();
+    std::vector<int> fields;
+    std::vector<bool> folded;
     for (const QString &field : index->fields) {
         const int position = m_def.fieldIndex(field);
-        m_orderFields.push_back(position);
-        m_orderFolded.push_back(index->caseInsensitive && isTextType(m_def.fields[position].type));
+        fields.push_back(position);
+        folded.push_back(index->caseInsensitive && isTextType(m_def.fields[position].type));
     }
+    // Model routines select the primary index before every look-up: the
+    // statements stay as long as the order does, and writes never depend
+    // on it.
+    if (fields == m_orderFields && folded == m_orderFolded)
+        return;
+    m_orderFields = std::move(fields);
+    m_orderFolded = std::move(folded);
+    std::erase_if(m_shapes, [](const auto &entry) { return dependsOnOrder(entry.first); });
 }
 
 sqlite::Statement &Table::statement(const QString &sql)
@@ -240,17 +270,6 @@ template<typename Build> sqlite::Statement &Table::shaped(std::uint64_t shape, B
 }
 
 namespace {
-
-// Query shapes: the kind in the low byte, its parameters above it.
-enum ShapeKind : std::uint64_t {
-    SeekShape = 1,
-    CountShape,
-    FindShape,
-    InsertShape,
-    UpdateShape,
-    ReloadShape,
-    EraseShape
-};
 
 std::uint64_t rangeShape(const std::optional<QVariantList> &low, const std::optional<QVariantList> &high)
 {
@@ -322,7 +341,13 @@ int Table::bindRange(sqlite::Statement &statement, int parameter) const
 
 void Table::bindValue(sqlite::Statement &statement, int parameter, int field, const QVariant &value) const
 {
-    const QVariant stored = storedValue(field, normalised(field, value));
+    bindNormalised(statement, parameter, field, normalised(field, value));
+}
+
+void Table::bindNormalised(
+    sqlite::Statement &statement, int parameter, int field, const QVariant &value) const
+{
+    const QVariant stored = storedValue(field, value);
     const FieldType type = m_def.fields[field].type;
     if (stored.isNull())
         statement.bindNull(parameter);
@@ -694,8 +719,10 @@ std::int64_t Table::writeRow()
 {
     auto &connection = m_database->connection();
     const int n = static_cast<int>(m_def.fields.size());
+    // Pending values were normalised when they were set.
+    std::vector<int> &fields = m_writeFields;
+    fields.clear();
     if (m_state == State::Insert) {
-        std::vector<int> fields;
         for (int i = 0; i < n; ++i) {
             if (i == m_autoField && !m_assigned[static_cast<std::size_t>(i)])
                 continue;
@@ -711,7 +738,7 @@ std::int64_t Table::writeRow()
         });
         int parameter = 1;
         for (const int i : fields)
-            bindValue(insert, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
+            bindNormalised(insert, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
         insert.run();
         insert.reset();
         const std::int64_t rowid = connection.lastInsertRowid();
@@ -722,7 +749,6 @@ std::int64_t Table::writeRow()
         }
         return rowid;
     }
-    std::vector<int> fields;
     for (int i = 0; i < n; ++i) {
         if (m_assigned[static_cast<std::size_t>(i)])
             fields.push_back(i);
@@ -744,7 +770,7 @@ std::int64_t Table::writeRow()
     sqlite::Statement &update = n <= 56 ? shaped(UpdateShape | (mask << 8), build) : statement(build());
     int parameter = 1;
     for (const int i : fields)
-        bindValue(update, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
+        bindNormalised(update, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
     update.bind(parameter, m_row.rowid);
     update.run();
     update.reset();

@@ -66,6 +66,9 @@ public:
     int fieldCount() const;
     int findField(const QString &name) const; // -1 when absent, case-insensitive
     const FieldDef &field(int i) const;
+    // Distinct for every open of every table object (0 while closed): whoever
+    // keeps field positions resolves them again when it changes.
+    std::uint64_t openSerial() const { return m_openSerial; }
 
     void first();
     void last();
@@ -149,6 +152,8 @@ private:
     QString orderColumn(int orderIndex) const;
     int bindRange(sqlite::Statement &statement, int first) const;
     void bindValue(sqlite::Statement &statement, int parameter, int field, const QVariant &value) const;
+    // The same for a value normalised already (a pending one).
+    void bindNormalised(sqlite::Statement &statement, int parameter, int field, const QVariant &value) const;
     int bindCurrentKey(sqlite::Statement &statement, int first) const;
     void readRow(sqlite::Statement &statement);
     bool seek(Direction direction, bool fromCurrent);
@@ -169,6 +174,7 @@ private:
     QString m_indexName;
     bool m_exclusive = true;
     State m_state = State::Inactive;
+    std::uint64_t m_openSerial = 0;
     std::shared_ptr<Database> m_database;
     TableDef m_def;
     QString m_quotedName;
@@ -190,6 +196,7 @@ private:
 
     std::vector<QVariant> m_pending;
     std::vector<bool> m_assigned;
+    std::vector<int> m_writeFields; // the fields of the post under way
 
     std::map<QString, std::unique_ptr<sqlite::Statement>> m_statements;
     std::unordered_map<std::uint64_t, sqlite::Statement *> m_shapes;

@@ -420,6 +420,105 @@ TEST_F(RecordingsTest, AFailedSaveLeavesTheRowsAndTheRecordingAsTheyWere)
     EXPECT_EQ(StoredText("Titel", stored->LfdNr), QStringLiteral("Neu"));
 }
 
+// Inside a caller's transaction (an import) a failed save still takes
+// back its own rows only: what the caller wrote before stays and commits.
+TEST_F(RecordingsTest, AFailedSaveInsideATransactionTakesBackOnlyItsOwnRows)
+{
+    TMediumInfo *ext = Medium(MediumKindExternal, 1);
+    TAufnInfo *stored = Recording(ext, QStringLiteral("Alt"));
+    stored->Dateiname = QStringLiteral("alt.mkv");
+    SaveRecording(stored, false);
+    InjectFileRowFailure();
+    const int before = RowCount(QStringLiteral("TVX2-Aufnahmen"));
+    TAufnInfo *first = NewAufnInfo(CategoryByNumber(1));
+    first->Medium = ext;
+    first->Titel = QStringLiteral("Erste");
+    TAufnInfo *fresh = NewAufnInfo(CategoryByNumber(1));
+    fresh->Medium = ext;
+    fresh->Titel = QStringLiteral("Neu");
+    fresh->Dateiname = QStringLiteral("Fehler");
+    TAufnInfo *huge = NewAufnInfo(CategoryByNumber(1));
+    huge->Medium = ext;
+    huge->Titel = QStringLiteral("Zu groß");
+    huge->Groesse = qint64(1) << 42;
+    {
+        engine::Transaction transaction(*db);
+        SaveRecording(first, true);
+        EXPECT_THROW(SaveRecording(fresh, true), EDBEngineError);
+        EXPECT_EQ(fresh->LfdNr, -1);
+        EXPECT_THROW(SaveRecording(huge, true), EConvertError);
+        EXPECT_EQ(huge->LfdNr, -1);
+        stored->Titel = QStringLiteral("Neu");
+        stored->Dateiname = QStringLiteral("Fehler");
+        EXPECT_THROW(SaveRecording(stored, false), EDBEngineError);
+        transaction.commit();
+    }
+    EXPECT_EQ(RowCount(QStringLiteral("TVX2-Aufnahmen")), before + 1);
+    EXPECT_EQ(StoredText("Titel", first->LfdNr), QStringLiteral("Erste"));
+    EXPECT_EQ(StoredText("Titel", stored->LfdNr), QStringLiteral("Alt"));
+    ASSERT_TRUE(FileRow(stored->LfdNr).has_value());
+    EXPECT_EQ(FileRow(stored->LfdNr)->first, QStringLiteral("alt.mkv"));
+    FreeRecordingInfo(first);
+    FreeRecordingInfo(fresh);
+    FreeRecordingInfo(huge);
+}
+
+// Entering many at once gives the lists EnterRecording gives one by one:
+// numbers out of order, equal titles, and recordings that go between
+// those listed already.
+TEST_F(RecordingsTest, EnteringManyAtOnceListsThemAsOneByOne)
+{
+    TMediumInfo *dvd = Medium(MediumKindDvd, 1);
+    Recording(dvd, QStringLiteral("Mitte"));
+    Recording(dvd, QStringLiteral("Anfang"));
+    struct Entry
+    {
+        int number;
+        const char *title;
+    };
+    const std::vector<std::vector<Entry>> cases = {
+        { { 900, "Zebra" }, { 901, "Zoo" }, { 902, "Zug" } },
+        { { 950, "Ende" }, { 940, "Ende" }, { 960, "Ende" }, { 930, "Beginn" } },
+        { { 700, "anfang" }, { 990, "Mitte" }, { 800, "Ärger" }, { 990, "Mitte" } },
+    };
+    const auto snapshot = [] {
+        QStringList numbers;
+        QStringList titles;
+        const TSortList &byNumber = RecordingsByLfdNr();
+        for (int i = 0; i < byNumber.Count(); ++i)
+            numbers << QString::number(byNumber.Item<TAufnInfo>(i)->LfdNr);
+        const TSortList &byTitle = RecordingsByTitle();
+        for (int i = 0; i < byTitle.Count(); ++i) {
+            const auto *r = byTitle.Item<TAufnInfo>(i);
+            titles << QStringLiteral("%1 %2").arg(r->Titel).arg(r->LfdNr);
+        }
+        return std::make_pair(numbers, titles);
+    };
+    for (const auto &entries : cases) {
+        const auto make = [&] {
+            std::vector<TAufnInfo *> made;
+            for (const Entry &e : entries) {
+                TAufnInfo *r = NewAufnInfo(CategoryByNumber(1));
+                r->LfdNr = e.number;
+                r->Titel = QString::fromUtf8(e.title);
+                made.push_back(r);
+            }
+            return made;
+        };
+        const std::vector<TAufnInfo *> single = make();
+        for (TAufnInfo *r : single)
+            EnterRecording(r);
+        const auto expected = snapshot();
+        for (TAufnInfo *r : single)
+            ForgetRecording(r);
+        const std::vector<TAufnInfo *> many = make();
+        EnterRecordings(many);
+        EXPECT_EQ(snapshot(), expected) << entries.front().title;
+        for (TAufnInfo *r : many)
+            ForgetRecording(r);
+    }
+}
+
 TEST_F(RecordingsTest, UpdateRecordingFieldsNeverAppends)
 {
     TMediumInfo *dvd = Medium(MediumKindDvd, 1);

@@ -426,4 +426,55 @@ TEST_F(EngineTest, TransactionRollsBackEveryTable)
     EXPECT_EQ(titles->asInteger(0), 2) << "numbers given inside the failed transaction are free again";
 }
 
+// The cursor keeps its prepared statements while its order stays; writes
+// keep theirs across index changes. Seeks and finds must still follow the
+// order the cursor has at the moment, and writes land where they should.
+TEST_F(EngineTest, WritesAndSeeksFollowIndexChangesBetweenPosts)
+{
+    auto t = openTable("Titel");
+    appendTitle(*t, "c");
+    appendTitle(*t, "a");
+    t->setIndexName("IdxText");
+    appendTitle(*t, "b");
+    EXPECT_EQ(column(*t, 1), QStringList({ "a", "b", "c" }));
+    ASSERT_TRUE(t->findKey({ QStringLiteral("B") })) << "the text index ignores case";
+    t->edit();
+    t->setValue(1, QStringLiteral("d"));
+    t->post();
+
+    t->setIndexName(QString());
+    EXPECT_EQ(column(*t, 1), QStringList({ "c", "a", "d" }));
+    t->setIndexName(QString());
+    ASSERT_TRUE(t->findKey({ 2 })) << "selecting the same index again keeps finding by number";
+    EXPECT_EQ(t->asString(1), QStringLiteral("a"));
+    t->edit();
+    t->setValue(1, QStringLiteral("e"));
+    t->post();
+    t->append();
+    t->setValue(0, 10);
+    t->setValue(1, QStringLiteral("f"));
+    t->post();
+    EXPECT_EQ(t->asInteger(0), 10) << "an insert that sets the auto field has a shape of its own";
+    appendTitle(*t, "g");
+    EXPECT_EQ(t->asInteger(0), 11);
+
+    t->setIndexName("IdxText");
+    EXPECT_EQ(column(*t, 1), QStringList({ "c", "d", "e", "f", "g" }));
+    t->setIndexName(QString());
+    EXPECT_EQ(column(*t, 0), QStringList({ "1", "2", "3", "10", "11" }));
+}
+
+TEST_F(EngineTest, EveryOpenHasASerialOfItsOwn)
+{
+    auto a = openTable("Titel");
+    auto b = openTable("Titel");
+    EXPECT_NE(a->openSerial(), 0u);
+    EXPECT_NE(a->openSerial(), b->openSerial());
+    const auto first = a->openSerial();
+    a->close();
+    EXPECT_EQ(a->openSerial(), 0u) << "a closed table has none";
+    a->open();
+    EXPECT_NE(a->openSerial(), first) << "field positions resolved before must be resolved again";
+}
+
 } // namespace

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -152,6 +153,27 @@ struct FileFields
     int AufnNr, Dateiname, Groesse;
 };
 
+// The positions resolved once per open of the table (by name they cost a
+// search through the fields on every save). A copy, small as it is, stays
+// valid whatever other table is asked for meanwhile.
+template<class Fields> Fields FieldsOf(const TMyTable &table)
+{
+    struct Resolved
+    {
+        const TMyTable *table = nullptr;
+        std::uint64_t serial = 0;
+        std::optional<Fields> fields;
+    };
+    thread_local Resolved resolved;
+    if (!resolved.fields || resolved.table != &table || resolved.serial != table.openSerial()) {
+        resolved.fields.reset();
+        resolved.fields.emplace(table);
+        resolved.table = &table;
+        resolved.serial = table.openSerial();
+    }
+    return *resolved.fields;
+}
+
 bool KeepsFiles(const TMediumInfo *medium)
 {
     return medium && (medium->MedienArt == MediumKindInternal || medium->MedienArt == MediumKindExternal);
@@ -256,9 +278,8 @@ void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInf
 }
 
 // Edits or appends the recording's file row.
-void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QString &fileName, qint64 size)
+void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QString &fileName, qint32 stored)
 {
-    const qint32 stored = SizeToColumn(size);
     if (files.findKey({ number })) {
         files.edit();
     } else {
@@ -374,8 +395,8 @@ void LoadRecordingsByCursor()
     RecordingLists &lists = ListsOrEmpty();
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
-    const RecordingFields f(*table);
-    const FileFields ff(*files);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
+    const FileFields ff = FieldsOf<FileFields>(*files);
 
     ProgressLine->Start(int(table->recordCount()));
 
@@ -645,10 +666,12 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
 {
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
-    const RecordingFields f(*table);
-    const FileFields ff(*files);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
+    const FileFields ff = FieldsOf<FileFields>(*files);
 
     const bool keepsFiles = KeepsFiles(recording->Medium);
+    // A size the column cannot hold fails before anything is written.
+    const qint32 size = keepsFiles ? SizeToColumn(recording->Groesse) : 0;
     int number = recording->LfdNr;
     try {
         engine::Transaction transaction(*table->database());
@@ -664,7 +687,7 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
             number = int(table->asInteger(f.LfdNr));
 
         if (keepsFiles) {
-            WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
+            WriteFileRow(*files, ff, number, recording->Dateiname, size);
         } else if (files->findKey({ number })) {
             files->remove();
         }
@@ -692,7 +715,7 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
     if (number == -1)
         return -1;
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
-    const RecordingFields f(*table);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
     if (!table->findKey({ number }))
         return -1;
     try {
@@ -741,13 +764,74 @@ void ForgetRecording(TAufnInfo *recording)
         delete recording;
 }
 
+namespace {
+
+// TSortList::Add, with a shortcut for an item that comes after the last
+// one: where Add's search would end anyway, at one comparison instead of a
+// search (new recordings, and imports entered in order, come last).
+void AddInOrder(TSortList &list, TAufnInfo *recording)
+{
+    const int count = list.Count();
+    if (list.Sorted() && (count == 0 || list.Compare(list.Items(count - 1), recording) < 0))
+        list.Insert(count, recording);
+    else
+        list.Add(recording);
+}
+
+} // namespace
+
 void EnterRecording(TAufnInfo *recording)
 {
     ++titlesGeneration;
     RecordingLists &lists = ListsOrEmpty();
     FinishTitleList(lists);
-    lists.byNumber.Add(recording);
-    lists.byTitle.Add(recording);
+    AddInOrder(lists.byNumber, recording);
+    try {
+        AddInOrder(lists.byTitle, recording);
+    } catch (...) {
+        lists.byNumber.Extract(recording);
+        throw;
+    }
+}
+
+void EnterRecordings(const std::vector<TAufnInfo *> &recordings)
+{
+    if (recordings.empty())
+        return;
+    ++titlesGeneration;
+    RecordingLists &lists = ListsOrEmpty();
+    FinishTitleList(lists);
+    // Recordings in title order come in no order of numbers: entered one by
+    // one, each would move the rest of the number list. In number order
+    // after the last listed they are appended; equal numbers keep their
+    // sequence, as one by one.
+    std::vector<TAufnInfo *> numbered(recordings);
+    std::stable_sort(numbered.begin(), numbered.end(),
+        [](const TAufnInfo *a, const TAufnInfo *b) { return a->LfdNr < b->LfdNr; });
+    bool increasing = true;
+    for (std::size_t i = 1; i < numbered.size() && increasing; ++i)
+        increasing = numbered[i - 1]->LfdNr < numbered[i]->LfdNr;
+    std::size_t inNumbers = 0;
+    std::size_t inTitles = 0;
+    try {
+        if (increasing) {
+            for (; inNumbers < numbered.size(); ++inNumbers)
+                AddInOrder(lists.byNumber, numbered[inNumbers]);
+        } else {
+            for (; inNumbers < recordings.size(); ++inNumbers)
+                AddInOrder(lists.byNumber, recordings[inNumbers]);
+        }
+        for (; inTitles < recordings.size(); ++inTitles)
+            AddInOrder(lists.byTitle, recordings[inTitles]);
+    } catch (...) {
+        // None of them stays listed: the caller still owns them all.
+        const std::vector<TAufnInfo *> &entered = increasing ? numbered : recordings;
+        for (std::size_t i = 0; i < inNumbers; ++i)
+            lists.byNumber.Extract(entered[i]);
+        for (std::size_t i = 0; i < inTitles; ++i)
+            lists.byTitle.Extract(recordings[i]);
+        throw;
+    }
 }
 
 void DeleteRecordingRow(TAufnInfo *recording)
@@ -782,7 +866,7 @@ void MoveRecordingToMedium(TMediumInfo *oldMedium, TMediumInfo *newMedium, TAufn
 {
     if (recording->LfdNr != -1) {
         TMyTable *table = ModelTable(TableNames::Aufnahmen);
-        const RecordingFields f(*table);
+        const RecordingFields f = FieldsOf<RecordingFields>(*table);
         UpdateRecordingFields(recording->LfdNr, { f.MediumNr }, { newMedium ? newMedium->LfdNr : -1 });
     }
     DetachRecordingFromMedium(recording);
@@ -803,8 +887,8 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
         return nullptr;
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
     TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
-    const RecordingFields f(*table);
-    const FileFields ff(*files);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
+    const FileFields ff = FieldsOf<FileFields>(*files);
     if (!table->findKey({ recording->LfdNr }))
         return nullptr;
 
@@ -818,7 +902,7 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
         table->setValue(f.MediumNr, medium ? medium->LfdNr : -1);
         table->post();
         if (KeepsFiles(medium))
-            WriteFileRow(*files, ff, number, recording->Dateiname, recording->Groesse);
+            WriteFileRow(*files, ff, number, recording->Dateiname, SizeToColumn(recording->Groesse));
         transaction.commit();
     } catch (...) {
         CancelPendingRow(table);
@@ -896,7 +980,7 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
     if (changed.empty())
         return;
     TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
-    const RecordingFields f(*table);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
     try {
         engine::Transaction transaction(*table->database());
         for (const TAufnInfo *r : changed) {

@@ -11,6 +11,8 @@ class Database;
 #include <QString>
 #include <QVariantList>
 
+#include <vector>
+
 class TSortList;
 struct TKategorie;
 struct TLookupInfo;
@@ -125,3 +127,6 @@ bool DeleteRecordingRows(const TAufnInfo *recording);
 void ForgetRecording(TAufnInfo *recording);
 // Enters a recording into the list by number and the title list.
 void EnterRecording(TAufnInfo *recording);
+// EnterRecording for each, in their sequence, at the cost of one pass for
+// many. On failure none of them is listed.
+void EnterRecordings(const std::vector<TAufnInfo *> &recordings);

@@ -11,16 +11,25 @@ QString BareName(QString name)
     return name;
 }
 
+QStringView BareView(QStringView name)
+{
+    if (name.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name;
+}
+
 } // namespace
 
+// Every save asks for its tables: compared in place, without copies.
 TMyTable *RegisteredTable(const QString &tableName)
 {
-    const QString wanted = BareName(tableName);
+    const QStringView wanted = BareView(tableName);
+    const QString folder = TablesFolder();
     QList<TMyTable *> tables;
     GetActiveTables(tables);
     for (TMyTable *table : tables) {
-        if (BareName(table->tableName()).compare(wanted, Qt::CaseInsensitive) == 0
-            && table->databaseName() == TablesFolder())
+        const QString name = table->tableName();
+        if (BareView(name).compare(wanted, Qt::CaseInsensitive) == 0 && table->databaseName() == folder)
             return table;
     }
     return nullptr;

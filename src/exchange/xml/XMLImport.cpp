@@ -614,15 +614,16 @@ public:
         std::stable_sort(keyed.begin(), keyed.end(),
             [](const auto &a, const auto &b) { return CompareTitleOrderKeys(a.first, b.first) < 0; });
         unlisted = std::move(keep);
-        for (std::size_t i = 0; i < keyed.size(); ++i) {
-            try {
-                EnterRecording(keyed[i].second);
-            } catch (...) {
-                // The rest are freed with the run.
-                for (std::size_t k = i; k < keyed.size(); ++k)
-                    unlisted.push_back(keyed[k].second);
-                throw;
-            }
+        std::vector<TAufnInfo *> ordered;
+        ordered.reserve(keyed.size());
+        for (const auto &entry : keyed)
+            ordered.push_back(entry.second);
+        try {
+            ::EnterRecordings(ordered);
+        } catch (...) {
+            // None was listed: they are freed with the run.
+            unlisted.insert(unlisted.end(), ordered.begin(), ordered.end());
+            throw;
         }
     }
 

@@ -5,6 +5,7 @@
 #include "LendingData.h"
 #include "LendingSupport.h"
 #include "MediaModel.h"
+#include "MessageParts.h"
 #include "TDataComboBox.h"
 #include "TExtDialog.h"
 #include "TFrmVerleihVerw.h"
@@ -26,18 +27,6 @@ namespace {
 QPointer<TDlgVerleih> &globalDialog()
 {
     static QPointer<TDlgVerleih> dialog;
-    return dialog;
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons)
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
     return dialog;
 }
 
@@ -134,17 +123,16 @@ TDlgVerleih::TDlgVerleih(QWidget *parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    MsgKeineAusleiher = makeDialog(this, "MsgKeineAusleiher", QStringLiteral("Hinweis!"), mtInformation,
+    MsgKeineAusleiher = MakeMessage(this, "MsgKeineAusleiher", QStringLiteral("Hinweis!"), mtInformation,
         { QStringLiteral("Es sind keine Ausleiher eingegeben worden!"), QString(),
             QStringLiteral("Bitte geben Sie zunächst mindestens einen Ausleiher"),
             QStringLiteral("in der \"Verleihverwaltung\" ein und rufen Sie dann diese"),
-            QStringLiteral("Funktion erneut auf.") },
-        { mbOK });
-    DlgZukunft = makeDialog(this, "DlgZukunft", QStringLiteral("Warnung!"), mtWarning,
+            QStringLiteral("Funktion erneut auf.") });
+    DlgZukunft = MakeMessage(this, "DlgZukunft", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Der Beginn der Ausleihe (%s)"), QStringLiteral("liegt in der Zukunft!"), QString(),
             QStringLiteral("Angabe dennoch übernehmen?") },
         { mbYes, mbNo });
-    DlgVergangen = makeDialog(this, "DlgVergangen", QStringLiteral("Warnung!"), mtWarning,
+    DlgVergangen = MakeMessage(this, "DlgVergangen", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Der Termin (%s) der vorgesehenen Rückgabe"),
             QStringLiteral("liegt in der Vergangenheit oder "),
             QStringLiteral("vor dem Beginn (%s) der Ausleihe."), QString(),

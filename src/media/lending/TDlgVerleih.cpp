@@ -1,5 +1,6 @@
 #include "TDlgVerleih.h"
 
+#include "BorrowerFields.h"
 #include "DatabaseSettings.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
@@ -275,26 +276,9 @@ TDlgVerlVerwAusleiher::TDlgVerlVerwAusleiher(QWidget *parent)
     EdtTelPrivat = edit("EdtTelPrivat", 30);
     EdtTelDienst = edit("EdtTelDienst", 30);
     EdtEMail = edit("EdtEMail", 30);
-    int row = 0;
-    auto line = [&](const QString &caption, QWidget *field) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(field, row, 1, 1, 3);
-        ++row;
-    };
-    line(QStringLiteral("Titel:"), EdtTitel);
-    line(QStringLiteral("Vorname:"), EdtVorname);
-    line(QStringLiteral("Nachname:"), EdtNachname);
-    line(QStringLiteral("Straße:"), EdtStrasse);
-    grid->addWidget(new QLabel(QStringLiteral("Land-PLZ Ort:"), this), row, 0);
-    EdtLand->setMaximumWidth(40);
-    EdtPLZ->setMaximumWidth(60);
-    grid->addWidget(EdtLand, row, 1);
-    grid->addWidget(EdtPLZ, row, 2);
-    grid->addWidget(EdtOrt, row, 3);
-    ++row;
-    line(QStringLiteral("Tel (privat):"), EdtTelPrivat);
-    line(QStringLiteral("Tel (dienstl.):"), EdtTelDienst);
-    line(QStringLiteral("E-Mail:"), EdtEMail);
+    const int row = PlaceBorrowerFields(grid, this,
+        { EdtTitel, EdtVorname, EdtNachname, nullptr, EdtStrasse, EdtLand, EdtPLZ, EdtOrt, EdtTelPrivat,
+            EdtTelDienst, EdtEMail });
     grid->setColumnStretch(3, 1);
 
     BtnUebernehmen = new TImgButton(bkYes, this);

@@ -9,6 +9,7 @@
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
 #include "MediaModel.h"
+#include "MessageParts.h"
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
@@ -173,27 +174,6 @@ const QStringList &withTitles()
         QStringLiteral("AcOrgaProjekte"), QStringLiteral("AcOrgaStandorte"), QStringLiteral("AcSuchFrei"),
         QStringLiteral("AcSuchLeer"), QStringLiteral("AcDBExportieren") };
     return names;
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons = { mbOK })
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
-    return dialog;
-}
-
-void addButtons(TExtDialog *dialog, const QStringList &captions)
-{
-    dialog->SetLoading(true);
-    dialog->SetBtnSystem({});
-    for (const QString &caption : captions)
-        dialog->AddButton(caption, false, -1, -1);
-    dialog->SetLoading(false);
 }
 
 // The toolbar's picture of a button kind: the desktop theme's icon where it
@@ -727,15 +707,15 @@ void TFrmMenue::createStatusBar()
 
 void TFrmMenue::createDialogs()
 {
-    DlgExitProgram = makeDialog(this, "DlgExitProgram", QStringLiteral("Programm beenden"), mtConfirmation,
+    DlgExitProgram = MakeMessage(this, "DlgExitProgram", QStringLiteral("Programm beenden"), mtConfirmation,
         { QStringLiteral("Wollen Sie die Anwendung wirklich beenden?") }, { mbYes, mbNo });
     DlgExitProgram->SetBtnDefault(2);
-    MsgMaskError = makeDialog(this, "MsgMaskError", QStringLiteral("Falsche Eingabe!"), mtInformation,
+    MsgMaskError = MakeMessage(this, "MsgMaskError", QStringLiteral("Falsche Eingabe!"), mtInformation,
         { QStringLiteral("Bei der Eingabe ist folgender Fehler aufgetreten:"), QStringLiteral("%s") });
-    MsgException = makeDialog(this, "MsgException", QStringLiteral("Schwerer Programm-Fehler"), mtError,
+    MsgException = MakeMessage(this, "MsgException", QStringLiteral("Schwerer Programm-Fehler"), mtError,
         { QStringLiteral("Im Programm trat folgender Fehler auf:"), QStringLiteral("%s"), QString(),
             QStringLiteral("%s") });
-    DlgTabError = makeDialog(this, "DlgTabError", QStringLiteral("Datenbank-Fehler!"), mtError,
+    DlgTabError = MakeMessage(this, "DlgTabError", QStringLiteral("Datenbank-Fehler!"), mtError,
         { QStringLiteral("Im Programm trat folgender Fehler auf:"), QStringLiteral("%s"), QString(),
             QStringLiteral("Tabelle:  %s"), QString(),
             QStringLiteral(
@@ -746,16 +726,16 @@ void TFrmMenue::createDialogs()
             QString(),
             QStringLiteral(
                 "Stellen Sie in diesem Falle die Datenbank mit \"Wiederherstellen\" wieder her.") });
-    addButtons(DlgTabError,
+    SetOwnButtons(DlgTabError,
         { QStringLiteral("&Index überprüfen"), QStringLiteral("&Wiederherstellen"),
             QStringLiteral("&Schließen") });
-    MsgNoNewDatabase = makeDialog(this, "MsgNoNewDatabase", QStringLiteral("Keine Datenbank!"), mtError,
+    MsgNoNewDatabase = MakeMessage(this, "MsgNoNewDatabase", QStringLiteral("Keine Datenbank!"), mtError,
         { QStringLiteral("Es wurde KEINE neue Datenbank angelegt!"), QString(),
             QStringLiteral("Ohne eine Datenbank kann das Programm"), QStringLiteral("keine Daten verwalten."),
             QString(), QStringLiteral("Beenden Sie das Programm oder legen"),
             QStringLiteral("Sie mit \"Datenbank/Neue anlegen ...\""),
             QStringLiteral("eine neue, leere Datenbank an!") });
-    DlgOldImport = makeDialog(this, "DlgOldImport", QStringLiteral("Datenübernahme?"), mtConfirmation,
+    DlgOldImport = MakeMessage(this, "DlgOldImport", QStringLiteral("Datenübernahme?"), mtConfirmation,
         { QStringLiteral("Das Programm hat eine Datenbank einer früheren Version"),
             QStringLiteral("dieses Programmes auf Ihrem Rechner gefunden."), QString(),
             QStringLiteral("Damit Sie diese Daten auch mit der aktuellen Version nutzen"),
@@ -768,15 +748,15 @@ void TFrmMenue::createDialogs()
             QStringLiteral("Soll die Datenübernahme in die Version 5 nun beginnen?"),
             QStringLiteral("(Je nach Menge der Daten kann dies einige Minuten dauern!)") },
         { mbYes, mbNo });
-    DlgNoDatabase = makeDialog(this, "DlgNoDatabase", QStringLiteral("Datenbank nicht gefunden!"), mtError,
+    DlgNoDatabase = MakeMessage(this, "DlgNoDatabase", QStringLiteral("Datenbank nicht gefunden!"), mtError,
         { QStringLiteral("Die Datenbank \"%s\" kann in dem erwarteten Verzeichnis "),
             QStringLiteral("\"%s\" "), QStringLiteral("nicht gefunden werden!") });
-    addButtons(DlgNoDatabase,
+    SetOwnButtons(DlgNoDatabase,
         { QStringLiteral("&suchen"), QStringLiteral("&wiederherstellen"), QStringLiteral("&Andere Datenbank"),
             QStringLiteral("&Neue Datenbank") });
     DlgNoDatabase->CheckBoxCaption
         = QStringLiteral("Hinweise auf diese Datenbank aus dem Programm entfernen.");
-    MsgDBVersion = makeDialog(this, "MsgDBVersion", QStringLiteral("Datenbank-Fehler!"), mtError,
+    MsgDBVersion = MakeMessage(this, "MsgDBVersion", QStringLiteral("Datenbank-Fehler!"), mtError,
         { QStringLiteral("Es wurde eine Datenbank gefunden, die vermutlich von einer"),
             QStringLiteral("HÖHEREN Version dieses Programms erzeugt wurde."), QString(),
             QStringLiteral("Dieses Programm hat die Version %s, die gefundene Datenbank wurde mit"),
@@ -787,19 +767,19 @@ void TFrmMenue::createDialogs()
             QStringLiteral("Das vorliegenden Programm kann mit dieser Datenbank nicht arbeiten!") });
     const QStringList tableLines = { QStringLiteral("Die Tabelle \"%s\" konnte nicht geöffnet werden!"),
         QString(), QStringLiteral("Grund: %s"), QString() };
-    MsgTabError = makeDialog(this, "MsgTabError", QStringLiteral("Fehler in der Datenbank!"), mtError,
+    MsgTabError = MakeMessage(this, "MsgTabError", QStringLiteral("Fehler in der Datenbank!"), mtError,
         tableLines
             + QStringList {
                 QStringLiteral("Mit \"Wiederherstellen\" können Sie die Datenbank mit Hilfe einer"),
                 QStringLiteral("(hoffentlich) vorhandenen Sicherungsdatei wiederherstellen.") });
-    addButtons(MsgTabError, { QStringLiteral("&Wiederherstellen"), QStringLiteral("&Schließen") });
-    MsgExclusive = makeDialog(this, "MsgExclusive", QStringLiteral("Datenbank gesperrt!"), mtError,
+    SetOwnButtons(MsgTabError, { QStringLiteral("&Wiederherstellen"), QStringLiteral("&Schließen") });
+    MsgExclusive = MakeMessage(this, "MsgExclusive", QStringLiteral("Datenbank gesperrt!"), mtError,
         tableLines
             + QStringList { QStringLiteral("Öffnen Sie mit \"Datenbank/Wechseln\" oder \"Datenbank/Öffnen\""),
                 QStringLiteral("eine andere Datenbank oder starten Sie das Programm erst wieder, "),
                 QStringLiteral("wenn das andere Programm, das derzeit (ggf. von einem anderen PC aus)"),
                 QStringLiteral("auf die Datenbank zugreift, beendet wurde.") });
-    MsgIndexError = makeDialog(this, "MsgIndexError", QStringLiteral("Fehler in Datenbank!"), mtError,
+    MsgIndexError = MakeMessage(this, "MsgIndexError", QStringLiteral("Fehler in Datenbank!"), mtError,
         { QStringLiteral("Bei Tabelle \"%s\" ist vermutlich eine Index-Datei beschädigt!"), QString(),
             QStringLiteral("Grund: %s"), QString(),
             QStringLiteral("Sie sollten zunächst mit \"Reparieren\" die Index-Dateien überprüfen"),
@@ -807,12 +787,12 @@ void TFrmMenue::createDialogs()
             QStringLiteral("Sollte dies nicht möglich sein, bzw. der Fehler erneut auftreten, "),
             QStringLiteral("so sollten Sie mit \"Wiederherstellen\" die Datenbank mit Hilfe einer "),
             QStringLiteral("(hoffentlich) vorhandenen Sicherungsdatei wiederherstellen.") });
-    addButtons(MsgIndexError,
+    SetOwnButtons(MsgIndexError,
         { QStringLiteral("&Index reparieren"), QStringLiteral("&Wiederherstellen"),
             QStringLiteral("&Schließen") });
     const QStringList openLines = { QStringLiteral("Beim Öffnen der Datenbank \"%s\" "),
         QStringLiteral("im Verzeichnis \"%s\" trat folgenden Fehler auf:"), QString() };
-    DlgDBReadOnly = makeDialog(this, "DlgDBReadOnly", QStringLiteral("Fehler beim Öffnen der Datenbank!"),
+    DlgDBReadOnly = MakeMessage(this, "DlgDBReadOnly", QStringLiteral("Fehler beim Öffnen der Datenbank!"),
         mtError,
         openLines
             + QStringList { QStringLiteral("Die Datenbank ist schreibgeschützt."), QString(),
@@ -828,7 +808,7 @@ void TFrmMenue::createDialogs()
                 QStringLiteral("wurden. Das \"Schreibgeschützt\"-Attribut kann im Windows-Explorer geändert"),
                 QStringLiteral("werden. Nähere Informationen entnehmen Sie der Windows-Hilfe unter "),
                 QStringLiteral("\"Datei-Eigenschaften\"."), QString(), QString() });
-    DlgDBError = makeDialog(this, "DlgDBError", QStringLiteral("Fehler beim Öffnen der Datenbank!"), mtError,
+    DlgDBError = MakeMessage(this, "DlgDBError", QStringLiteral("Fehler beim Öffnen der Datenbank!"), mtError,
         openLines + QStringList { QStringLiteral("%s"), QString() });
 }
 

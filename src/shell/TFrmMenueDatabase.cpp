@@ -9,6 +9,7 @@
 #include "ExtInputQuery.h"
 #include "FileRoutines.h"
 #include "MediaModel.h"
+#include "MessageParts.h"
 #include "ProgramSettings.h"
 #include "ProgressIndicator.h"
 #include "ShellCommands.h"
@@ -54,18 +55,6 @@ public:
             popup->HideStatus();
     }
 };
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons = { mbOK })
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
-    return dialog;
-}
 
 // What creating a database shows: the status popup and the main window's
 // message boxes.
@@ -256,17 +245,17 @@ void ClearDatabaseFolderDialogs()
 
 void TFrmMenue::createDatabaseDialogs()
 {
-    MsgNameError = makeDialog(this, "MsgNameError", QStringLiteral("Fehler!"), mtWarning,
+    MsgNameError = MakeMessage(this, "MsgNameError", QStringLiteral("Fehler!"), mtWarning,
         { QStringLiteral("Der Datenbank-Name darf nicht leer sein und muss"),
             QStringLiteral("mindestens 5 Zeichen haben.") });
-    MsgNameInvalid = makeDialog(this, "MsgNameInvalid", QStringLiteral("Fehler!"), mtError,
+    MsgNameInvalid = MakeMessage(this, "MsgNameInvalid", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("Im Datenbank-Namen ist das Zeichen \"%s\" nicht erlaubt!") });
-    MsgDBNameExists = makeDialog(this, "MsgDBNameExists", QStringLiteral("Warnung!"), mtWarning,
+    MsgDBNameExists = MakeMessage(this, "MsgDBNameExists", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Eine Datenbank mit dem Namen \"%s\""),
             QStringLiteral("ist dem Programm bereits bekannt."), QString(),
             QStringLiteral("Die Datenbank-Namen müssen eindeutig sein!"), QString(),
             QStringLiteral("Geben Sie bitte einen anderen Datenbank-Namen an.") });
-    DlgChangeMedOpts = makeDialog(this, "DlgChangeMedOpts", QStringLiteral("Hinweis ..."), mtInformation,
+    DlgChangeMedOpts = MakeMessage(this, "DlgChangeMedOpts", QStringLiteral("Hinweis ..."), mtInformation,
         { QStringLiteral("Beim Laden der Medien wurde entdeckt, dass bei den"),
             QStringLiteral("aktuellen Einstellungen ggf. nicht alle Medien-Nummer"),
             QStringLiteral("korrekt dargestellt werden können."), QString(),
@@ -274,7 +263,7 @@ void TFrmMenue::createDatabaseDialogs()
             QStringLiteral("(Unter \"Extras/Optionen\" auf der Registerkarte \"Medien-Nummer\" können"),
             QStringLiteral("die Einstellungen jeder Zeit überprüft oder geändert werden.) ") },
         { mbYes, mbNo });
-    DlgDBLoeschen = makeDialog(this, "DlgDBLoeschen", QStringLiteral("Datenbank löschen?"), mtConfirmation,
+    DlgDBLoeschen = MakeMessage(this, "DlgDBLoeschen", QStringLiteral("Datenbank löschen?"), mtConfirmation,
         { QStringLiteral("Wollen Sie die aktuelle Datenbank (\"%s\")"),
             QStringLiteral("im Verzeichnis \"%s\" wirklich komplett löschen?"), QString(),
             QStringLiteral("Dieser Vorgang lässt sich nicht mehr rückgängig machen,"),
@@ -284,7 +273,7 @@ void TFrmMenue::createDatabaseDialogs()
     DlgDBLoeschen->HelpContext = 423;
     // Copying or moving onto a folder that holds a database would replace
     // its files (a rename on Linux replaces its target without asking).
-    MsgDBTargetExists = makeDialog(this, "MsgDBTargetExists", QStringLiteral("Warnung!"), mtWarning,
+    MsgDBTargetExists = MakeMessage(this, "MsgDBTargetExists", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("In dem Verzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("befindet sich bereits eine Datenbank!"), QString(),
             QStringLiteral("Die Datenbank \"%s\" wurde daher nicht %s."), QString(),

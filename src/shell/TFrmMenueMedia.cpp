@@ -9,6 +9,7 @@
 #include "LongPlayAreas.h"
 #include "MediaModel.h"
 #include "MediumDeletion.h"
+#include "MessageParts.h"
 #include "RecordingEntry.h"
 #include "RecordingInfoHost.h"
 #include "RecordingTitles.h"
@@ -31,27 +32,6 @@
 #include <cmath>
 
 namespace {
-
-TExtDialog *makeMessage(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons)
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
-    return dialog;
-}
-
-void setOwnButtons(TExtDialog *dialog, const QStringList &captions)
-{
-    dialog->SetLoading(true);
-    dialog->SetBtnSystem({});
-    for (const QString &caption : captions)
-        dialog->AddButton(caption, false, -1, -1);
-    dialog->SetLoading(false);
-}
 
 // A title with its "|" line breaks as the message box shows them.
 QString withLineBreaks(QString text)
@@ -78,12 +58,12 @@ const QStringList &OwnMediaCommands()
 void TFrmMenue::createMediaDialogs()
 {
     DlgTitelLoeschen
-        = makeMessage(this, "DlgTitelLoeschen", QStringLiteral("Aufnahme löschen?"), mtConfirmation,
+        = MakeMessage(this, "DlgTitelLoeschen", QStringLiteral("Aufnahme löschen?"), mtConfirmation,
             { QStringLiteral("Möchten Sie den Titel bzw. die  Aufnahme"), QStringLiteral("\"%s\""),
                 QStringLiteral("wirklich entfernen?") },
             { mbYes, mbNo });
     DlgTitelLoeschen->ShowAccelChar = false;
-    DlgLoescheLPAufn = makeMessage(this, "DlgLoescheLPAufn", QStringLiteral("Löschen einer Aufnahme"),
+    DlgLoescheLPAufn = MakeMessage(this, "DlgLoescheLPAufn", QStringLiteral("Löschen einer Aufnahme"),
         mtConfirmation,
         { QStringLiteral("Sie möchten die Aufnahme \"%s\" löschen."), QString(),
             QStringLiteral(
@@ -95,11 +75,11 @@ void TFrmMenue::createMediaDialogs()
                            "\"freien LongPlay-Bereich\" zu markieren."),
             QStringLiteral("Sie können aber auch die \"Zählerstände/Time-Codes\" der nachfolgenden Aufnahmen "
                            "entsprechend korrigieren.") },
-        {});
-    setOwnButtons(DlgLoescheLPAufn,
+        TBtnSystemSet());
+    SetOwnButtons(DlgLoescheLPAufn,
         { QStringLiteral("&Markieren"), QStringLiteral("&Korrigieren"), QStringLiteral("Nur &Löschen"),
             QStringLiteral("&Nicht löschen") });
-    DlgLoescheLPLuecke = makeMessage(this, "DlgLoescheLPLuecke",
+    DlgLoescheLPLuecke = MakeMessage(this, "DlgLoescheLPLuecke",
         QStringLiteral("Löschen eines \"freien\" LongPlay-Breiches"), mtWarning,
         { QStringLiteral("Sie möchten einen \"freien LP-Bereich\" löschen,"),
             QStringLiteral("d.h. ihn zu einer \"normalen\" Lücke ändern."), QString(),
@@ -108,24 +88,23 @@ void TFrmMenue::createMediaDialogs()
             QStringLiteral("anderen Wert besitzen als dies am Video-Rekorder angezeigt wird."), QString(),
             QStringLiteral("Sie können aber auch die \"Zählerstände/Time-Codes\" der"),
             QStringLiteral("nachfolgenden Aufnahmen entsprechend korrigieren.") },
-        {});
-    setOwnButtons(DlgLoescheLPLuecke,
+        TBtnSystemSet());
+    SetOwnButtons(DlgLoescheLPLuecke,
         { QStringLiteral("&Korrigieren"), QStringLiteral("Nur &löschen"), QStringLiteral("&Nicht löschen") });
     DlgAlleLoeschen
-        = makeMessage(this, "DlgAlleLoeschen", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
+        = MakeMessage(this, "DlgAlleLoeschen", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
             { QStringLiteral("Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf "),
                 QStringLiteral("dem Medium \"%s\" löschen?") },
             { mbYes, mbNo });
     DlgAlleLoeschen->SetBtnDefault(2);
     DlgLoescheKassette
-        = makeMessage(this, "DlgLoescheKassette", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
+        = MakeMessage(this, "DlgLoescheKassette", QStringLiteral("Löschen einer Kasetten"), mtConfirmation,
             { QStringLiteral("%s alle Informationen (Hersteller, Länge, Standort etc.), "),
                 QStringLiteral("die das Medium \"%s\" betreffen, gelöscht werden?") },
             { mbYes, mbNo });
-    DlgEinEtiDruck = makeMessage(this, "DlgEinEtiDruck", QString(), mtInformation,
+    DlgEinEtiDruck = MakeMessage(this, "DlgEinEtiDruck", QString(), mtInformation,
         { QStringLiteral("Die Video-Kassette %s "), QStringLiteral("wurde für das %s-Layout"),
-            QStringLiteral("\"%s\""), QStringLiteral("zum Drucken vorgemerkt.") },
-        { mbOK });
+            QStringLiteral("\"%s\""), QStringLiteral("zum Drucken vorgemerkt.") });
     DlgEinEtiDruck->ModulSound = false;
     DlgEinEtiDruck->Sound = false;
 }

@@ -3,6 +3,7 @@
 #include "ExtInputQuery.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
+#include "MessageParts.h"
 #include "StringHelpers.h"
 #include "TDirTreeView.h"
 #include "TExtDialog.h"
@@ -45,18 +46,6 @@ bool isInside(const QString &folder, const QString &parent)
     if (p == QLatin1String("/"))
         return true;
     return f == p || f.startsWith(p + QLatin1Char('/'));
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons = { mbOK })
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
-    return dialog;
 }
 
 QWidget *page(const char *name, const QStringList &paragraphs)
@@ -186,13 +175,13 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     BtnNewDir->SetModalResult(0);
     connect(BtnNewDir, &QPushButton::clicked, this, &TDlgDBVerzeichnis::BtnNewDirClick);
 
-    DlgOldDBExists = makeDialog(this, "DlgOldDBExists", QStringLiteral("Verzeichnis nicht leer!"),
+    DlgOldDBExists = MakeMessage(this, "DlgOldDBExists", QStringLiteral("Verzeichnis nicht leer!"),
         mtConfirmation,
         { QStringLiteral("In dem von Ihnen ausgewählten Dateiverzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("befindet sich bereits eine Datenbank mit dem Namen"), QStringLiteral("\"%s\"."),
             QString(), QStringLiteral("Soll diese Datenbank nun verwendet werden?") },
         { mbYes, mbNo });
-    DlgProgDir = makeDialog(this, "DlgProgDir", QStringLiteral("Warnung!"), mtWarning,
+    DlgProgDir = MakeMessage(this, "DlgProgDir", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Die Datenbank soll in einem nur für Programme vorgesehenen"),
             QStringLiteral("Dateiverzeichnis-Abschnitt erzeugt werden."), QString(),
             QStringLiteral("Es wäre sinnvoller die Datenbank nicht in einem Unterverzeichnis"),
@@ -201,13 +190,13 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
             QStringLiteral("erzeugt werden?") },
         { mbYes, mbNo });
     DlgProgDir->SetBtnDefault(2);
-    MsgDirNotEmpty = makeDialog(this, "MsgDirNotEmpty", QStringLiteral("Verzeichnis nicht leer!"), mtWarning,
+    MsgDirNotEmpty = MakeMessage(this, "MsgDirNotEmpty", QStringLiteral("Verzeichnis nicht leer!"), mtWarning,
         { QStringLiteral("Das von Ihnen ausgewählte Dateiverzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("ist nicht leer!"), QString(),
             QStringLiteral("Das \"Vermischen\" der Datenbank-Dateien mit"),
             QStringLiteral("anderen Dateien ist nicht zu empfehlen."), QString(),
             QStringLiteral("Bitte wählen Sie ein anderes Dateiverzeichnis aus.") });
-    MsgPathToLong = makeDialog(this, "MsgPathToLong", QStringLiteral("Warnung!"), mtWarning,
+    MsgPathToLong = MakeMessage(this, "MsgPathToLong", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Der Pfadnamen zu dem ausgewählten Dateiverzeichnis"), QStringLiteral("\"%s\" "),
             QStringLiteral("ist um %d Zeichen zu lang!"), QString(),
             QStringLiteral("Die von diesem Programm verwendete Datenbank"),

@@ -1,8 +1,11 @@
 #include "PickList.h"
 
 #include "PoolTables.h"
+#include "TImgButton.h"
 #include "TMyListBox.h"
 #include "TMyTable.h"
+
+#include <QEvent>
 
 int PickThreshold(int given, int poolSize)
 {
@@ -56,4 +59,23 @@ int ListIndexOfNumber(const TMyListBox *list, int number)
 QString WithCapital(const QString &text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+}
+
+void DefaultsForSearchText(const TPickDefaults &buttons, const QString &text)
+{
+    const bool empty = text.trimmed().isEmpty();
+    buttons.Hinzufuegen->setEnabled(!empty);
+    buttons.Suchen->setDefault(empty);
+    buttons.Hinzufuegen->setDefault(!empty);
+}
+
+void DefaultsForSearchFocus(const TPickDefaults &buttons, const QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        buttons.Uebernehmen->setDefault(false);
+    } else if (event->type() == QEvent::FocusOut) {
+        buttons.Suchen->setDefault(false);
+        buttons.Hinzufuegen->setDefault(false);
+        buttons.Uebernehmen->setDefault(true);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QEvent;
+class TImgButton;
 class TMyListBox;
 class TMyTable;
 
@@ -28,3 +30,17 @@ QList<int> SelectedNumbers(const TMyListBox *list);
 int ListIndexOfNumber(const TMyListBox *list, int number);
 // The text with its first character in upper case.
 QString WithCapital(const QString &text);
+
+// The buttons of the search part whose default, the one Enter presses,
+// follows the search text and the focus.
+struct TPickDefaults
+{
+    TImgButton *Suchen;
+    TImgButton *Hinzufuegen;
+    TImgButton *Uebernehmen;
+};
+// With a search text Enter adds it, without one it searches.
+void DefaultsForSearchText(const TPickDefaults &buttons, const QString &text);
+// While the search field has the focus Enter does not take the chosen
+// entry; once the focus leaves it, it does.
+void DefaultsForSearchFocus(const TPickDefaults &buttons, const QEvent *event);

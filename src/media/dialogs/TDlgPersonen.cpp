@@ -218,21 +218,13 @@ void TDlgPersonen::SearchChanged()
         LBPersonen->clear();
     else
         FillList(text);
-    const bool empty = text.trimmed().isEmpty();
-    BtnHinzufuegen->setEnabled(!empty);
-    BtnSuchen->setDefault(empty);
-    BtnHinzufuegen->setDefault(!empty);
+    DefaultsForSearchText({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, text);
 }
 
 bool TDlgPersonen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtSuchen && event->type() == QEvent::FocusIn) {
-        BtnUebernehmen->setDefault(false);
-    } else if (watched == EdtSuchen && event->type() == QEvent::FocusOut) {
-        BtnSuchen->setDefault(false);
-        BtnHinzufuegen->setDefault(false);
-        BtnUebernehmen->setDefault(true);
-    }
+    if (watched == EdtSuchen)
+        DefaultsForSearchFocus({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, event);
     return QDialog::eventFilter(watched, event);
 }
 

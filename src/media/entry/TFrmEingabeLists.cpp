@@ -86,6 +86,18 @@ void *itemData(const QTreeWidgetItem *item)
     return item ? item->data(0, Qt::UserRole).value<void *>() : nullptr;
 }
 
+// A new entry starts where the last one still on the recording ends.
+template<class TEntry> void startAfterLast(TEntry *entry, TSortList &byTime)
+{
+    for (int i = byTime.Count() - 1; i >= 0; --i) {
+        const auto *last = byTime.Item<TEntry>(i);
+        if (!last->Geloescht) {
+            entry->TimeCode = last->TimeCode + last->Laenge;
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void TFrmEingabe::FillSceneList()
@@ -151,14 +163,7 @@ void TFrmEingabe::AfterEntryDialog(bool lengthChangeRequest)
 void TFrmEingabe::SceneNew()
 {
     TSzeneInfo *scene = NewSzeneInfo(FRecording);
-    TSortList &byTime = SzenenByPosition();
-    for (int i = byTime.Count() - 1; i >= 0; --i) {
-        const auto *last = byTime.Item<TSzeneInfo>(i);
-        if (!last->Geloescht) {
-            scene->TimeCode = last->TimeCode + last->Laenge;
-            break;
-        }
-    }
+    startAfterLast(scene, SzenenByPosition());
     TDlgSzene *dialog = SzeneDialog();
     if (!dialog->Execute(scene, EdtTitel->text(), true, TFrameRateMode(FFrameMode), FLength, FStart)) {
         delete scene;
@@ -189,14 +194,7 @@ void TFrmEingabe::MusicNew()
 {
     TMusikInfo *music = NewMusikInfo(FRecording);
     music->Gema = true;
-    TSortList &byTime = MusikByPosition();
-    for (int i = byTime.Count() - 1; i >= 0; --i) {
-        const auto *last = byTime.Item<TMusikInfo>(i);
-        if (!last->Geloescht) {
-            music->TimeCode = last->TimeCode + last->Laenge;
-            break;
-        }
-    }
+    startAfterLast(music, MusikByPosition());
     TDlgMusik *dialog = MusikDialog();
     if (!dialog->Execute(music, EdtTitel->text(), true, TFrameRateMode(FFrameMode), FLength, FStart)) {
         delete music;

@@ -1,10 +1,12 @@
 #include "TDlgVerleih.h"
 
+#include "BorrowerFields.h"
 #include "DatabaseSettings.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
 #include "MediaModel.h"
+#include "MessageParts.h"
 #include "TDataComboBox.h"
 #include "TExtDialog.h"
 #include "TFrmVerleihVerw.h"
@@ -26,18 +28,6 @@ namespace {
 QPointer<TDlgVerleih> &globalDialog()
 {
     static QPointer<TDlgVerleih> dialog;
-    return dialog;
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons)
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
     return dialog;
 }
 
@@ -134,17 +124,16 @@ TDlgVerleih::TDlgVerleih(QWidget *parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    MsgKeineAusleiher = makeDialog(this, "MsgKeineAusleiher", QStringLiteral("Hinweis!"), mtInformation,
+    MsgKeineAusleiher = MakeMessage(this, "MsgKeineAusleiher", QStringLiteral("Hinweis!"), mtInformation,
         { QStringLiteral("Es sind keine Ausleiher eingegeben worden!"), QString(),
             QStringLiteral("Bitte geben Sie zunächst mindestens einen Ausleiher"),
             QStringLiteral("in der \"Verleihverwaltung\" ein und rufen Sie dann diese"),
-            QStringLiteral("Funktion erneut auf.") },
-        { mbOK });
-    DlgZukunft = makeDialog(this, "DlgZukunft", QStringLiteral("Warnung!"), mtWarning,
+            QStringLiteral("Funktion erneut auf.") });
+    DlgZukunft = MakeMessage(this, "DlgZukunft", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Der Beginn der Ausleihe (%s)"), QStringLiteral("liegt in der Zukunft!"), QString(),
             QStringLiteral("Angabe dennoch übernehmen?") },
         { mbYes, mbNo });
-    DlgVergangen = makeDialog(this, "DlgVergangen", QStringLiteral("Warnung!"), mtWarning,
+    DlgVergangen = MakeMessage(this, "DlgVergangen", QStringLiteral("Warnung!"), mtWarning,
         { QStringLiteral("Der Termin (%s) der vorgesehenen Rückgabe"),
             QStringLiteral("liegt in der Vergangenheit oder "),
             QStringLiteral("vor dem Beginn (%s) der Ausleihe."), QString(),
@@ -287,26 +276,9 @@ TDlgVerlVerwAusleiher::TDlgVerlVerwAusleiher(QWidget *parent)
     EdtTelPrivat = edit("EdtTelPrivat", 30);
     EdtTelDienst = edit("EdtTelDienst", 30);
     EdtEMail = edit("EdtEMail", 30);
-    int row = 0;
-    auto line = [&](const QString &caption, QWidget *field) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(field, row, 1, 1, 3);
-        ++row;
-    };
-    line(QStringLiteral("Titel:"), EdtTitel);
-    line(QStringLiteral("Vorname:"), EdtVorname);
-    line(QStringLiteral("Nachname:"), EdtNachname);
-    line(QStringLiteral("Straße:"), EdtStrasse);
-    grid->addWidget(new QLabel(QStringLiteral("Land-PLZ Ort:"), this), row, 0);
-    EdtLand->setMaximumWidth(40);
-    EdtPLZ->setMaximumWidth(60);
-    grid->addWidget(EdtLand, row, 1);
-    grid->addWidget(EdtPLZ, row, 2);
-    grid->addWidget(EdtOrt, row, 3);
-    ++row;
-    line(QStringLiteral("Tel (privat):"), EdtTelPrivat);
-    line(QStringLiteral("Tel (dienstl.):"), EdtTelDienst);
-    line(QStringLiteral("E-Mail:"), EdtEMail);
+    const int row = PlaceBorrowerFields(grid, this,
+        { EdtTitel, EdtVorname, EdtNachname, nullptr, EdtStrasse, EdtLand, EdtPLZ, EdtOrt, EdtTelPrivat,
+            EdtTelDienst, EdtEMail });
     grid->setColumnStretch(3, 1);
 
     BtnUebernehmen = new TImgButton(bkYes, this);

@@ -5,6 +5,7 @@
 #include "LendingData.h"
 #include "LendingSupport.h"
 #include "MediaModel.h"
+#include "MessageParts.h"
 #include "OwnerForm.h"
 #include "StringHelpers.h"
 #include "TAufnInfo.h"
@@ -44,18 +45,6 @@ QPointer<TFrmVerleihVerw> &globalWindow()
 {
     static QPointer<TFrmVerleihVerw> window;
     return window;
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons)
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
-    return dialog;
 }
 
 QString dateText(double days)
@@ -136,31 +125,29 @@ TFrmVerleihVerw::~TFrmVerleihVerw()
 
 void TFrmVerleihVerw::makeDialogs()
 {
-    MsgNameLeer = makeDialog(this, "MsgNameLeer", QStringLiteral("Fehler!"), mtError,
+    MsgNameLeer = MakeMessage(this, "MsgNameLeer", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("Das Feld \"Vorname\" bzw. \"Nachname\""),
             QStringLiteral("darf nicht leer bleiben!"), QString(),
             QStringLiteral("Bitte geben Sie dort etwas ein oder"),
-            QStringLiteral("verlassen den Eingabe-Modus mit \"Verwerfen\".") },
-        { mbOK });
-    DlgAuslLoeschen = makeDialog(this, "DlgAuslLoeschen", QStringLiteral("Löschen?"), mtConfirmation,
+            QStringLiteral("verlassen den Eingabe-Modus mit \"Verwerfen\".") });
+    DlgAuslLoeschen = MakeMessage(this, "DlgAuslLoeschen", QStringLiteral("Löschen?"), mtConfirmation,
         { QStringLiteral("Soll der angezeigte Ausleiher gelöscht werden?"), QString(),
             QStringLiteral("(Dabei werden alle historisierten Informationen"),
             QStringLiteral("zu diesem Ausleiher ebenfalls gelöscht!)") },
         { mbYes, mbNo });
     DlgAuslLoeschen->SetBtnDefault(2);
-    DlgInfoLoeschen = makeDialog(this, "DlgInfoLoeschen", QStringLiteral("Löschen?"), mtConfirmation,
+    DlgInfoLoeschen = MakeMessage(this, "DlgInfoLoeschen", QStringLiteral("Löschen?"), mtConfirmation,
         { QStringLiteral("Sollen die aktuell angezeigten "), QStringLiteral("Informationen zur Ausleihe"),
             QStringLiteral("wirklich gelöscht werden? ") },
         { mbYes, mbNo });
     DlgInfoLoeschen->SetBtnDefault(2);
-    MsgKeinMedium = makeDialog(this, "MsgKeinMedium", QStringLiteral("Fehler!"), mtError,
+    MsgKeinMedium = MakeMessage(this, "MsgKeinMedium", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("Das angegeben Medium \"%s\" gibt es nicht!"), QString(),
             QStringLiteral("Es muss die Nummer eines existrierenden"),
-            QStringLiteral("Mediums eingegeben werden!"), QStringLiteral("%s") },
-        { mbOK });
+            QStringLiteral("Mediums eingegeben werden!"), QStringLiteral("%s") });
     // A medium is lent to one borrower at a time.
     DlgSchonVerliehen
-        = makeDialog(this, "DlgSchonVerliehen", QStringLiteral("Medium ist verliehen!"), mtConfirmation,
+        = MakeMessage(this, "DlgSchonVerliehen", QStringLiteral("Medium ist verliehen!"), mtConfirmation,
             { QStringLiteral("Das Medium \"%s\" ist noch an"), QStringLiteral("%s verliehen."), QString(),
                 QStringLiteral("Soll diese Ausleihe mit der Rückgabe heute"),
                 QStringLiteral("abgeschlossen werden? (Sonst wird nichts gespeichert.)") },

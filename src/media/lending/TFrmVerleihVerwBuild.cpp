@@ -1,6 +1,7 @@
 // The lending window's controls, their layout and the column menu.
 #include "TFrmVerleihVerw.h"
 
+#include "BorrowerFields.h"
 #include "DatabaseSettings.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
@@ -126,27 +127,9 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
     EdtEMail = edit(PnAusleiher, "EdtEMail", 60);
     MmKommentare = new QPlainTextEdit(PnAusleiher);
     MmKommentare->setObjectName(QStringLiteral("MmKommentare"));
-    int row = 0;
-    auto line = [&](const QString &caption, QWidget *field) {
-        grid->addWidget(new QLabel(caption, PnAusleiher), row, 0);
-        grid->addWidget(field, row, 1, 1, 3);
-        ++row;
-    };
-    line(QStringLiteral("Titel:"), EdtTitel);
-    line(QStringLiteral("Vorname:"), EdtVorname);
-    line(QStringLiteral("Nachname:"), EdtNachname);
-    line(QStringLiteral("Firma:"), EdtFirma);
-    line(QStringLiteral("Straße:"), EdtStrasse);
-    grid->addWidget(new QLabel(QStringLiteral("Land-PLZ Ort:"), PnAusleiher), row, 0);
-    EdtLand->setMaximumWidth(40);
-    EdtPLZ->setMaximumWidth(60);
-    grid->addWidget(EdtLand, row, 1);
-    grid->addWidget(EdtPLZ, row, 2);
-    grid->addWidget(EdtOrt, row, 3);
-    ++row;
-    line(QStringLiteral("Tel (privat):"), EdtTelPrivat);
-    line(QStringLiteral("Tel (dienstl.):"), EdtTelDienst);
-    line(QStringLiteral("E-Mail:"), EdtEMail);
+    const int row = PlaceBorrowerFields(grid, PnAusleiher,
+        { EdtTitel, EdtVorname, EdtNachname, EdtFirma, EdtStrasse, EdtLand, EdtPLZ, EdtOrt, EdtTelPrivat,
+            EdtTelDienst, EdtEMail });
     grid->addWidget(new QLabel(QStringLiteral("Kommentare:"), PnAusleiher), row, 0, Qt::AlignTop);
     grid->addWidget(MmKommentare, row, 1, 1, 3);
     grid->setColumnStretch(3, 1);

@@ -13,6 +13,7 @@
 #include "MediumDefaults.h"
 #include "MediumDrives.h"
 #include "MediumNumbers.h"
+#include "MessageParts.h"
 #include "NumEdit.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
@@ -52,18 +53,6 @@ namespace {
 QPointer<TDlgMedien> &globalDialog()
 {
     static QPointer<TDlgMedien> dialog;
-    return dialog;
-}
-
-TExtDialog *makeDialog(QWidget *owner, const char *name, const QString &title, TMsgDlgType type,
-    const QStringList &lines, TBtnSystemSet buttons)
-{
-    auto *dialog = new TExtDialog(owner);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->Title = title;
-    dialog->DialogType = type;
-    dialog->Info = lines;
-    dialog->SetBtnSystem(buttons);
     return dialog;
 }
 
@@ -155,18 +144,18 @@ void TDlgMedien::SaveDefaults()
 void TDlgMedien::makeDialogs()
 {
     DlgDoppelteBezNeu
-        = makeDialog(this, "DlgDoppelteBezNeu", QStringLiteral("Doppelte Bezeichnung!"), mtConfirmation,
+        = MakeMessage(this, "DlgDoppelteBezNeu", QStringLiteral("Doppelte Bezeichnung!"), mtConfirmation,
             { QStringLiteral("Bei %s gibt es die Bezeichnung"), QStringLiteral("\"%s\" bereits!"), QString(),
                 QStringLiteral("Die Bezeichnungen müssen sich unterscheiden."), QString(),
                 QStringLiteral("Wollen Sie eine andere (neue) Bezeichnung"),
                 QStringLiteral("eingeben oder wollen Sie die vorhandenen"),
                 QStringLiteral("Bezeichnung verwenden?") },
-            {});
+            TBtnSystemSet());
     for (const QString &caption :
         { QStringLiteral("&Neu"), QStringLiteral("&Vorhanden"), QStringLiteral("&Abbruch") })
         DlgDoppelteBezNeu->AddButton(caption, true, -1, -1);
     DlgDoppelteBezNeu->SetBtnSystem({});
-    DlgMedienArt = makeDialog(this, "DlgMedienArt", QStringLiteral("Hinweis!"), mtConfirmation,
+    DlgMedienArt = MakeMessage(this, "DlgMedienArt", QStringLiteral("Hinweis!"), mtConfirmation,
         { QStringLiteral("Das nachträgliche Ändern der Medien-Art ist nicht zu empfehlen,"),
             QStringLiteral("da bei \"Übernehmen\" die ursprünglichen, artspezifischen"),
             QStringLiteral("Informationen verloren gehen."), QString(),
@@ -174,15 +163,13 @@ void TDlgMedien::makeDialogs()
         { mbYes, mbNo });
     DlgMedienArt->SetBtnDefault(2);
     MsgDoppelteNummer
-        = makeDialog(this, "MsgDoppelteNummer", QStringLiteral("Doppelte Kassetten-Nummer!"), mtWarning,
-            { QStringLiteral("%s"), QString(), QStringLiteral("Bitte geben Sie eine andere Nummer an.") },
-            { mbOK });
+        = MakeMessage(this, "MsgDoppelteNummer", QStringLiteral("Doppelte Kassetten-Nummer!"), mtWarning,
+            { QStringLiteral("%s"), QString(), QStringLiteral("Bitte geben Sie eine andere Nummer an.") });
     MsgFalscheEingabe
-        = makeDialog(this, "MsgFalscheEingabe", QStringLiteral("Falsche Eingabe!"), mtInformation,
-            { QStringLiteral("Bei der Eingabe ist folgender Fehler aufgetreten:"), QStringLiteral("%s") },
-            { mbOK });
-    MsgNichtNull = makeDialog(this, "MsgNichtNull", QStringLiteral("Falsche Kassetten-Nummer!"),
-        mtInformation, { QStringLiteral("Die Medien-Nummer darf nicht \"0\" sein!") }, { mbOK });
+        = MakeMessage(this, "MsgFalscheEingabe", QStringLiteral("Falsche Eingabe!"), mtInformation,
+            { QStringLiteral("Bei der Eingabe ist folgender Fehler aufgetreten:"), QStringLiteral("%s") });
+    MsgNichtNull = MakeMessage(this, "MsgNichtNull", QStringLiteral("Falsche Kassetten-Nummer!"),
+        mtInformation, { QStringLiteral("Die Medien-Nummer darf nicht \"0\" sein!") });
 }
 
 // ---- handlers ------------------------------------------------------------

@@ -16,10 +16,15 @@ TExtDialog *MakeMessage(QWidget *owner, const char *name, const QString &title, 
     const QStringList &lines, const QStringList &ownButtons)
 {
     TExtDialog *dialog = MakeMessage(owner, name, title, type, lines);
+    SetOwnButtons(dialog, ownButtons);
+    return dialog;
+}
+
+void SetOwnButtons(TExtDialog *dialog, const QStringList &captions)
+{
     dialog->SetLoading(true);
     dialog->SetBtnSystem({});
-    for (const QString &caption : ownButtons)
+    for (const QString &caption : captions)
         dialog->AddButton(caption, false, -1, -1);
     dialog->SetLoading(false);
-    return dialog;
 }

@@ -61,6 +61,9 @@ protected:
         db = engine::Database::open(folder, engine::Database::Mode::Create);
         db->createTable(CatalogueTable(QStringLiteral("TVX2-Aufnahmen")));
         db->createTable(CatalogueTable(QStringLiteral("TVX2-AufnDateien")));
+        // A recording's music titles and scenes go with it.
+        db->createTable(CatalogueTable(QStringLiteral("TVX2-Musik")));
+        db->createTable(CatalogueTable(QStringLiteral("TVX2-Szenen")));
         SetTablesFolder(folder);
         freeArea.LfdNr = 0;
         film.LfdNr = 1;

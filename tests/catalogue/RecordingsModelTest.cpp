@@ -13,6 +13,7 @@
 #include "EngineError.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
+#include "ModelTables.h"
 #include "Session.h"
 #include "Sqlite.h"
 #include "TAufnOpt.h"
@@ -584,8 +585,27 @@ TEST_F(RecordingsTest, DeletingTakesTheRowsAndTheRecordingAway)
     const int fileNumber = withFile->LfdNr;
     const int deletions = DeletedRecordingCount();
 
+    // A scene and a music title of the recording go with it.
+    for (const char *name : { "TVX2-Szenen", "TVX2-Musik" }) {
+        TMyTable *rows = ModelTable(QString::fromLatin1(name));
+        rows->append();
+        rows->setValue(rows->FieldIndex(QStringLiteral("AufnNr"), true), goneNumber);
+        rows->setValue(rows->FieldIndex(QStringLiteral("TimeCode"), true), 60.0);
+        rows->post();
+    }
+    const auto rowsOf = [](const char *name, int number) {
+        TMyTable *rows = ModelTable(QString::fromLatin1(name));
+        int count = 0;
+        for (rows->first(); !rows->eof(); rows->next())
+            count += rows->asInteger(rows->FieldIndex(QStringLiteral("AufnNr"), true)) == number;
+        return count;
+    };
+    ASSERT_EQ(rowsOf("TVX2-Szenen", goneNumber), 1);
+
     DeleteRecordingRow(gone);
     DeleteRecordingRow(withFile);
+    EXPECT_EQ(rowsOf("TVX2-Szenen", goneNumber), 0);
+    EXPECT_EQ(rowsOf("TVX2-Musik", goneNumber), 0);
     EXPECT_EQ(DeletedRecordingCount(), deletions + 2);
     EXPECT_EQ(FindRecordingByLfdNr(goneNumber), nullptr);
     EXPECT_EQ(StoredText("Titel", goneNumber), QString());

@@ -282,29 +282,7 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         r->TimeCode += delta;
 }
 
-namespace {
-
-// Deletes the rows of a table with an "IdxAufnTime" index (music titles,
-// scenes) that belong to the recording.
-void DeleteRowsOfRecording(const QString &tableName, int recording)
-{
-    TMyTable *table = ModelTable(tableName);
-    table->setIndexName(QStringLiteral("IdxAufnTime"));
-    table->setRange({ recording }, { recording });
-    try {
-        table->first();
-        while (!table->eof())
-            table->remove();
-    } catch (...) {
-        table->cancelRange();
-        table->setIndexName(QString());
-        throw;
-    }
-    table->cancelRange();
-    table->setIndexName(QString());
-}
-
-} // namespace
+namespace { } // namespace
 
 void MarkAsFreeLongPlayArea(TAufnInfo *recording)
 {
@@ -329,8 +307,7 @@ void MarkAsFreeLongPlayArea(TAufnInfo *recording)
                         DeleteStwLinksOfRecording(group, recording->LfdNr);
                 }
             }
-            DeleteRowsOfRecording(QString(TableNames::Musik), recording->LfdNr);
-            DeleteRowsOfRecording(QString(TableNames::Szenen), recording->LfdNr);
+            DeleteScenesAndMusicRows(recording->LfdNr);
         }
         recording->Kategorie = blank->Kategorie;
         recording->Titel = FreeLongPlayAreaTitle();

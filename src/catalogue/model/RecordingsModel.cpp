@@ -731,6 +731,36 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
     return int(table->asInteger(f.LfdNr));
 }
 
+namespace {
+
+// The rows of a table with an "IdxAufnTime" index (music titles, scenes)
+// that belong to the recording.
+void DeleteRowsOfRecording(const QString &tableName, int recording)
+{
+    TMyTable *table = ModelTable(tableName);
+    table->setIndexName(QStringLiteral("IdxAufnTime"));
+    table->setRange({ recording }, { recording });
+    try {
+        table->first();
+        while (!table->eof())
+            table->remove();
+    } catch (...) {
+        table->cancelRange();
+        table->setIndexName(QString());
+        throw;
+    }
+    table->cancelRange();
+    table->setIndexName(QString());
+}
+
+} // namespace
+
+void DeleteScenesAndMusicRows(int recordingNumber)
+{
+    DeleteRowsOfRecording(QString(TableNames::Musik), recordingNumber);
+    DeleteRowsOfRecording(QString(TableNames::Szenen), recordingNumber);
+}
+
 bool DeleteRecordingRows(const TAufnInfo *recording)
 {
     if (recording->LfdNr == -1)
@@ -745,6 +775,9 @@ bool DeleteRecordingRows(const TAufnInfo *recording)
     }
     if (files->findKey({ recording->LfdNr }))
         files->remove();
+    // Left behind, they would belong to no recording, or to a later one
+    // that got the number again.
+    DeleteScenesAndMusicRows(recording->LfdNr);
     transaction.commit();
     return deleted;
 }

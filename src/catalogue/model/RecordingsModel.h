@@ -119,9 +119,11 @@ bool FindRecordingsByTitle(const QString &text, TSortList &list);
 void ResplitArticles();
 // Building blocks of the routines that change several recordings as one
 // transaction and touch memory only once it is committed.
-// Deletes the recording's row and file row; true when the row existed.
-// Runs inside the caller's transaction when there is one.
+// Deletes the recording's row, file row, music titles and scenes; true when
+// the row existed. Runs inside the caller's transaction when there is one.
 bool DeleteRecordingRows(const TAufnInfo *recording);
+// The music titles and scenes stored for the recording of that number.
+void DeleteScenesAndMusicRows(int recordingNumber);
 // Takes the recording off its medium and out of the lists and frees it;
 // nothing is written and no occupancy recomputed.
 void ForgetRecording(TAufnInfo *recording);

@@ -14,9 +14,17 @@ QHash<QString, TCommandHandler> &commands()
     return list;
 }
 
+std::vector<std::function<void()>> &databaseClosedHandlers()
+{
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
+
 TOpenDatabaseHandler openHandler;
 TBackupCheck backupCheck;
 TIndexCheck indexCheck;
+TMediumDialog mediumDialog;
+TRecordingInfoViewFactory recordingInfoViewFactory;
 
 } // namespace
 
@@ -69,10 +77,6 @@ bool RunIndexCheck()
     return indexCheck ? indexCheck() : false;
 }
 
-namespace {
-TMediumDialog mediumDialog;
-} // namespace
-
 void SetMediumDialog(TMediumDialog dialog)
 {
     mediumDialog = std::move(dialog);
@@ -87,14 +91,6 @@ bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, qu
 {
     return mediumDialog ? mediumDialog(medium, prefix, number, kind) : false;
 }
-
-namespace {
-std::vector<std::function<void()>> &databaseClosedHandlers()
-{
-    static std::vector<std::function<void()>> handlers;
-    return handlers;
-}
-} // namespace
 
 void AddDatabaseClosedHandler(std::function<void()> handler)
 {
@@ -116,10 +112,6 @@ void ClearShellCommands()
     backupCheck = nullptr;
     indexCheck = nullptr;
 }
-
-namespace {
-TRecordingInfoViewFactory recordingInfoViewFactory;
-} // namespace
 
 void SetRecordingInfoViewFactory(TRecordingInfoViewFactory factory)
 {

@@ -7,10 +7,12 @@
 // already. Both start cold where the system lets us drop the file's pages
 // from the page cache.
 //
-//   bench_open [--media=N[,N...]] [--runs=N] [google benchmark flags]
+//   bench_open [--media=N[,N...]] [--runs=N] [--warm] [google benchmark flags]
 //
 // --media gives the catalogue sizes (media; ten recordings each) to measure,
-// so that the cost per recording can be compared across sizes.
+// so that the cost per recording can be compared across sizes. --warm
+// leaves the file in the page cache: the disk's noise then hides no change
+// of the processor's share.
 #include "BenchSupport.h"
 #include "HeapTuning.h"
 #include "SampleCatalogue.h"
@@ -54,6 +56,10 @@ bool coldPossible = true;
 // catalogue writes with synchronous=FULL.
 void DropFromPageCache(const QString &file)
 {
+    if (qEnvironmentVariableIsSet("TVX_BENCH_WARM")) {
+        coldPossible = false;
+        return;
+    }
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         coldPossible = false;
@@ -375,6 +381,9 @@ int main(int argc, char **argv)
                 sizes.push_back(n.toInt());
         } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             runs = std::max(1, std::atoi(argv[i] + 7));
+        } else if (std::strcmp(argv[i], "--warm") == 0) {
+            // The children read it too.
+            qputenv("TVX_BENCH_WARM", "1");
         } else {
             rest.push_back(argv[i]);
         }

@@ -629,9 +629,42 @@ void Database::rebuildIndex(const QString &table, const QString &indexName)
 void Database::suspendTables()
 {
     // Schema changes, VACUUM and rollbacks need every statement of the
-    // connection at rest, whichever table it reads.
+    // connection at rest, whichever table it reads; kept ones may name a
+    // table that is about to go.
     for (Table *t : m_tables)
         t->suspend();
+    m_keptStatements.clear();
+}
+
+namespace {
+
+// Enough for every statement a catalogue's load leaves behind.
+constexpr std::size_t keptStatementLimit = 256;
+
+} // namespace
+
+std::unique_ptr<sqlite::Statement> Database::takeStatement(const QString &sql)
+{
+    const auto it = m_keptStatements.find(sql);
+    if (it == m_keptStatements.end())
+        return nullptr;
+    std::unique_ptr<sqlite::Statement> statement = std::move(it->second);
+    m_keptStatements.erase(it);
+    return statement;
+}
+
+void Database::keepStatement(const QString &sql, std::unique_ptr<sqlite::Statement> statement) noexcept
+{
+    if (!statement)
+        return;
+    statement->reset();
+    if (m_keptStatements.size() >= keptStatementLimit)
+        return;
+    try {
+        m_keptStatements.emplace(sql, std::move(statement));
+    } catch (...) {
+        // Not kept: the statement is finalised and prepared again when asked for.
+    }
 }
 
 void Database::pack(const QString &table, const QString &password)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -98,6 +99,12 @@ public:
     void noteChange() { ++m_changeStamp; }
     void attach(Table *table) { m_tables.insert(table); }
     void detach(Table *table) { m_tables.erase(table); }
+    // Statements of closed table objects, kept for the next table object
+    // that asks for the same text: loading a catalogue opens each table
+    // several times, and preparing costs more than the rows of a small one.
+    // A taken statement is at rest; nullptr when none is kept.
+    std::unique_ptr<sqlite::Statement> takeStatement(const QString &sql);
+    void keepStatement(const QString &sql, std::unique_ptr<sqlite::Statement> statement) noexcept;
     static QString sqlIndexName(const QString &table, const QString &indexName);
 
 private:
@@ -127,6 +134,8 @@ private:
     // import nests one level for every row it saves.
     std::vector<std::unique_ptr<sqlite::Statement>> m_savepoints;
     std::vector<std::unique_ptr<sqlite::Statement>> m_releases;
+    // Kept statements by their text; they go before the connection too.
+    std::multimap<QString, std::unique_ptr<sqlite::Statement>> m_keptStatements;
     QHash<QString, TableDef> m_definitions; // keyed by lower-case name
     QHash<QString, Protection> m_protection;
     int m_lockFd = -1;

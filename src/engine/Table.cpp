@@ -161,6 +161,8 @@ void Table::close()
     m_assigned.clear();
     m_stream = nullptr;
     m_shapes.clear();
+    for (auto &[sql, statement] : m_statements)
+        m_database->keepStatement(sql, std::move(statement));
     m_statements.clear();
     m_selectList.clear();
     m_database->detach(this);
@@ -250,10 +252,12 @@ void Table::configureOrder()
 sqlite::Statement &Table::statement(const QString &sql)
 {
     auto it = m_statements.find(sql);
-    if (it == m_statements.end())
-        it = m_statements.emplace(sql, std::make_unique<sqlite::Statement>(m_database->connection(), sql))
-                 .first;
-    else
+    if (it == m_statements.end()) {
+        std::unique_ptr<sqlite::Statement> kept = m_database->takeStatement(sql);
+        if (!kept)
+            kept = std::make_unique<sqlite::Statement>(m_database->connection(), sql);
+        it = m_statements.emplace(sql, std::move(kept)).first;
+    } else
         it->second->reset();
     return *it->second;
 }

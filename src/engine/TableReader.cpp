@@ -71,16 +71,50 @@ TableReader::TableReader(Database &database, const QString &table, const QString
         m_types.push_back(def->fields[position].type);
     }
     select += QStringLiteral(" FROM ") + sqlite::quoted(def->name);
-    const QString tail = QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "))
-        + QStringLiteral(" LIMIT %1").arg(m_batchRows);
+    m_select = select;
+    m_order = order.join(QStringLiteral(", "));
+    m_tail = QStringLiteral(" ORDER BY ") + m_order + QStringLiteral(" LIMIT %1").arg(m_batchRows);
+    m_firstKey = keys.first();
+    m_lastKey.assign(size_t(m_keyCount), nullptr);
+    buildSql();
+}
+
+void TableReader::buildSql()
+{
     QString placeholders;
     for (int i = 0; i < m_keyCount; ++i)
         placeholders += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    m_firstSql = (select + tail).toUtf8();
-    m_nextSql = (select + QStringLiteral(" WHERE (") + order.join(QStringLiteral(", "))
-        + QStringLiteral(") > (") + placeholders + QStringLiteral(")") + tail)
+    // The range's two values follow the key's.
+    const QString range = m_range
+        ? QStringLiteral("%1 >= %2 AND %1 <= %3").arg(m_firstKey).arg(m_range->first).arg(m_range->second)
+        : QString();
+    m_firstSql = (m_select + (m_range ? QStringLiteral(" WHERE ") + range : QString()) + m_tail).toUtf8();
+    m_nextSql = (m_select + QStringLiteral(" WHERE (") + m_order + QStringLiteral(") > (") + placeholders
+        + QStringLiteral(")") + (m_range ? QStringLiteral(" AND ") + range : QString()) + m_tail)
                     .toUtf8();
-    m_lastKey.assign(size_t(m_keyCount), nullptr);
+}
+
+std::pair<std::int64_t, std::int64_t> TableReader::keyBounds(Database &database, const QString &table)
+{
+    const TableDef *def = database.tableDef(table);
+    const IndexDef *primary = def ? def->primaryIndex() : nullptr;
+    if (!primary || primary->fields.isEmpty())
+        throw EngineError(
+            ErrorCode::IndexMissing, QStringLiteral("Tabelle \"%1.DB\" hat keinen Primärindex.").arg(table));
+    const QString key = sqlite::quoted(primary->fields.first());
+    // Apart, each is one search of the index; together they are a scan.
+    sqlite::Statement bounds(database.connection(),
+        QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)")
+            .arg(key, sqlite::quoted(def->name)));
+    if (!bounds.step() || bounds.columnType(0) == SQLITE_NULL)
+        return { 0, -1 };
+    return { bounds.columnInt(0), bounds.columnInt(1) };
+}
+
+void TableReader::setKeyRange(std::int64_t low, std::int64_t high)
+{
+    m_range = std::pair { low, high };
+    buildSql();
 }
 
 TableReader::~TableReader()
@@ -127,8 +161,11 @@ bool TableReader::next()
     if (m_atEnd)
         return false;
     if (!m_started) {
-        if (!*m_connection)
+        if (!*m_connection) {
             *m_connection = std::make_unique<sqlite::Connection>(m_file, true, false);
+            if (m_cacheKiB > 0)
+                (*m_connection)->exec(QStringLiteral("PRAGMA cache_size=-%1").arg(m_cacheKiB));
+        }
         prepare();
     }
     for (;;) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -41,6 +43,18 @@ public:
     TableReader(const TableReader &) = delete;
     TableReader &operator=(const TableReader &) = delete;
 
+    // The smallest and largest value of the primary index's first field,
+    // which must be a number; {0, -1} for an empty table. Runs on the
+    // database's connection, on the thread that owns it.
+    static std::pair<std::int64_t, std::int64_t> keyBounds(Database &database, const QString &table);
+    // Reads only the rows whose first key field lies between the two
+    // (inclusive), so that several readers can share a table. Before the
+    // first next().
+    void setKeyRange(std::int64_t low, std::int64_t high);
+    // The page cache of the reader's connection, in KiB: a forward read
+    // visits each page once and needs little.
+    void setCacheKiB(int kib) { m_cacheKiB = kib; }
+
     // Moves to the next row (the first on the first call); false at the end.
     bool next();
     // Columns are positions in the list of fields the reader was given.
@@ -49,6 +63,7 @@ public:
     QString asString(int column) const;
 
 private:
+    void buildSql();
     void prepare();
     void keepKey();
     int sqlColumn(int column) const { return m_firstField + column; }
@@ -56,6 +71,12 @@ private:
     QString m_file;
     QByteArray m_firstSql;
     QByteArray m_nextSql;
+    QString m_select;
+    QString m_order;
+    QString m_tail;
+    QString m_firstKey;
+    std::optional<std::pair<std::int64_t, std::int64_t>> m_range;
+    int m_cacheKiB = 0;
     std::vector<FieldType> m_types;
     int m_keyCount = 0;
     int m_firstField = 0;

@@ -4,6 +4,7 @@
 #include "DatabaseSettings.h"
 #include "MediaModel.h"
 #include "ProgramSettings.h"
+#include "RecordingRowReader.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -66,28 +67,34 @@ protected:
 };
 
 // The sample catalogue of the benchmarks, loaded, must give the model it
-// gave before loading was made faster, byte for byte.
+// gave before loading was made faster, byte for byte, however many parts
+// its recordings are read in.
 TEST_F(LoadedModelDigestTest, SampleCatalogueLoadsToTheSameModel)
 {
     const QString databaseFolder = folder.filePath(QStringLiteral("Probe")) + QLatin1Char('/');
     MakeSampleCatalogue(databaseFolder, QStringLiteral("Probe"), 300, 10);
     const QString tables = CurrentDBTablesFolder;
-    for (const bool titleSort : { false, true }) {
-        OpenDatabaseIni(databaseFolder, QStringLiteral("Probe"));
-        ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
-        ASSERT_EQ(RecordingsByLfdNr().Count(), 3000);
-        if (titleSort) {
-            DatabaseSettings.TitleSort = true;
-            ResplitArticles();
+    for (const int parts : { 1, 2, 3 })
+        for (const bool titleSort : { false, true }) {
+            SCOPED_TRACE(testing::Message() << parts << " parts");
+            RecordingRowReader::ForceParts(parts);
+            OpenDatabaseIni(databaseFolder, QStringLiteral("Probe"));
+            ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+            ASSERT_EQ(RecordingsByLfdNr().Count(), 3000);
+            if (titleSort) {
+                DatabaseSettings.TitleSort = true;
+                ResplitArticles();
+            }
+            const QByteArray text = ModelText();
+            const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+            const char *expected = titleSort
+                ? "654d6165d1d35b5129ca86dcf07a636eb2415be9811bd396a1cf5b6bf952769a"
+                : "f129d3a17003812dce98d624a9bd9691380e3ea41539b898b454088d6e903059";
+            EXPECT_EQ(digest.toStdString(), expected) << text.left(1500).toStdString();
+            DatabaseSettings.TitleSort = false;
+            CloseDatabaseFiles();
         }
-        const QByteArray text = ModelText();
-        const QByteArray digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
-        const char *expected = titleSort ? "654d6165d1d35b5129ca86dcf07a636eb2415be9811bd396a1cf5b6bf952769a"
-                                         : "f129d3a17003812dce98d624a9bd9691380e3ea41539b898b454088d6e903059";
-        EXPECT_EQ(digest.toStdString(), expected) << text.left(1500).toStdString();
-        DatabaseSettings.TitleSort = false;
-        CloseDatabaseFiles();
-    }
+    RecordingRowReader::ForceParts(0);
 }
 
 } // namespace

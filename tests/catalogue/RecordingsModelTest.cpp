@@ -198,6 +198,33 @@ TEST_F(RecordingsTest, SplitArticleAndJoinTitle)
     EXPECT_EQ(JoinTitle(QString(), QStringLiteral("Pate"), true), QStringLiteral("Pate"));
 }
 
+// The load's matcher must split every title exactly where the general
+// routine does, whatever the articles and the letters.
+TEST_F(RecordingsTest, TitleArticlesSplitWhereArticleLengthDoes)
+{
+    const QString overlong = QString(40, QLatin1Char('x')) + QLatin1Char(' ');
+    const QList<QStringList> articleLists = {
+        PaddedArticles(),
+        { QStringLiteral("der "), QStringLiteral("Die "), QStringLiteral("één "), QStringLiteral("ära "),
+            QStringLiteral("l'"), QString(), QStringLiteral("the ") },
+        { QStringLiteral("a "), overlong },
+        {},
+    };
+    const QStringList texts = { QStringLiteral("Der Pate"), QStringLiteral("DER PATE"), QStringLiteral("der"),
+        QStringLiteral("der "), QStringLiteral("Die Hard"), QStringLiteral("die hard"),
+        QStringLiteral("Één dag"), QStringLiteral("ÄRA des Lichts"), QStringLiteral("L'Atalante"),
+        QStringLiteral("The|End"), QStringLiteral("Theodor"), QStringLiteral("A B"), QStringLiteral("Zorro"),
+        QStringLiteral("1984"), QStringLiteral(" der Pate"), QString(), QStringLiteral("İstanbul"),
+        QStringLiteral("\U0001F600 Lachen"), overlong + QStringLiteral("Titel"),
+        overlong.toUpper() + QStringLiteral("Titel") };
+    for (const QStringList &articles : articleLists) {
+        const TitleArticles matcher(articles);
+        for (const QString &text : texts)
+            EXPECT_EQ(matcher.Length(text), ArticleLength(articles, text))
+                << qPrintable(text) << " with " << qPrintable(articles.join(u'/'));
+    }
+}
+
 TEST_F(RecordingsTest, TitleSortShowsAndSortsArticlesLastAndStoresThemInFront)
 {
     TMediumInfo *dvd = Medium(MediumKindDvd, 1);

@@ -101,6 +101,42 @@ TEST_F(EngineTest, TableReaderGivesTheCursorsRowsAndValuesAcrossBatches)
     EXPECT_FALSE(empty.next());
 }
 
+// Readers that share a table by ranges of its first key field give every
+// row once, in order, across batches: a batch must never end a range early
+// nor run into the next one.
+TEST_F(EngineTest, TableReadersOverKeyRangesTogetherGiveEveryRowOnce)
+{
+    auto db = engine::Database::open(folder);
+    EXPECT_EQ(engine::TableReader::keyBounds(*db, QStringLiteral("Links")),
+        (std::pair<std::int64_t, std::int64_t> { 0, -1 }));
+    {
+        auto links = openTable(QStringLiteral("Links"));
+        for (const auto &[recording, position] : { std::pair { 5, 2 }, { 1, 9 }, { 5, 1 }, { 3, 0 }, { 1, 1 },
+                 { 9, 4 }, { 2, 2 }, { 5, 0 }, { 4, 4 }, { 5, 7 } })
+            appendLink(*links, recording, position, recording * 10 + position);
+    }
+    EXPECT_EQ(engine::TableReader::keyBounds(*db, QStringLiteral("Links")),
+        (std::pair<std::int64_t, std::int64_t> { 1, 9 }));
+    auto table = openTable(QStringLiteral("Links"), false);
+    const QStringList expected = CursorRows(*table);
+    const QStringList fields = FieldNames(table->definition());
+    const QList<QList<std::pair<int, int>>> splits
+        = { { { 1, 9 } }, { { 1, 4 }, { 5, 9 } }, { { 1, 3 }, { 4, 4 }, { 5, 5 }, { 6, 9 } } };
+    for (const int batch : { 1, 2, 3, 1000 }) {
+        for (const auto &split : splits) {
+            SCOPED_TRACE(testing::Message() << "batch " << batch << ", " << split.size() << " ranges");
+            QStringList rows;
+            for (const auto &[low, high] : split) {
+                engine::TableReader reader(*db, QStringLiteral("Links"), fields, batch);
+                reader.setKeyRange(low, high);
+                reader.setCacheKiB(64);
+                rows << ReaderRows(reader, int(fields.size()));
+            }
+            EXPECT_EQ(rows, expected);
+        }
+    }
+}
+
 TEST_F(EngineTest, TableReaderRefusesWhatATableObjectRefuses)
 {
     auto db = engine::Database::open(folder);

@@ -219,6 +219,46 @@ TEST_F(EngineTest, TwoCursorsOverOneTableSeeEachOthersChanges)
     EXPECT_EQ(b->asString(1), QStringLiteral("m"));
 }
 
+// Closed table objects leave their statements to the next ones over the
+// same database: none may be handed to two cursors at once, and none may
+// outlive the table it was made for.
+TEST_F(EngineTest, StatementsOfClosedTablesServeLaterOnesAlone)
+{
+    const auto database = engine::Database::open(folder);
+    {
+        auto writer = openTable("Titel");
+        for (const char *text : { "a", "b", "c" })
+            appendTitle(*writer, QString::fromLatin1(text));
+    }
+    auto first = openTable("Titel");
+    auto second = openTable("Titel");
+    first->next();
+    first->next();
+    EXPECT_EQ(first->asString(1), QStringLiteral("c"));
+    EXPECT_EQ(second->asString(1), QStringLiteral("a")) << "each cursor reads a statement of its own";
+    second->next();
+    EXPECT_EQ(second->asString(1), QStringLiteral("b"));
+    first.reset();
+    second.reset();
+
+    database->dropTable(QStringLiteral("Titel"));
+    database->createTable(titlesDef());
+    auto remade = openTable("Titel");
+    EXPECT_TRUE(remade->eof()) << "the new table is empty";
+    appendTitle(*remade, QStringLiteral("neu"));
+    remade->first();
+    EXPECT_EQ(remade->asString(1), QStringLiteral("neu"));
+    EXPECT_EQ(remade->recordCount(), 1);
+    remade.reset();
+
+    auto links = openTable("Links");
+    appendLink(*links, 1, 0, 1);
+    links->remove();
+    links.reset();
+    EXPECT_NO_THROW(database->pack(QStringLiteral("Links"))) << "kept statements never hold a pack up";
+    EXPECT_EQ(openTable("Links")->recordCount(), 0);
+}
+
 TEST_F(EngineTest, LongScanContinuesAfterWritesThroughAnotherCursor)
 {
     auto reader = openTable("Links");

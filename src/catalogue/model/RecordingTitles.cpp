@@ -106,6 +106,55 @@ qsizetype ArticleLength(const QStringList &paddedArticles, QStringView text)
         [](const QStringList &list, int i) -> const QString & { return list[i]; }, text);
 }
 
+namespace {
+
+// The lower case of one UTF-16 unit, as QChar gives it, without a table
+// look-up for ASCII.
+char16_t LowerUnit(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar(c).toLower().unicode();
+}
+
+// Beyond this the general routine lowers the whole text: the two lowerings
+// can differ for a few letters.
+constexpr qsizetype unitLoweredArticle = 32;
+
+} // namespace
+
+TitleArticles::TitleArticles(const QStringList &paddedArticles)
+    : m_articles(paddedArticles)
+{
+    for (const QString &article : paddedArticles) {
+        m_longest = std::max(m_longest, article.size());
+        if (!article.isEmpty() && article[0].unicode() < 128)
+            m_asciiStarts.set(article[0].unicode());
+    }
+}
+
+qsizetype TitleArticles::Length(QStringView text) const
+{
+    if (text.isEmpty() || m_articles.isEmpty())
+        return 0;
+    if (m_longest > unitLoweredArticle)
+        return ArticleLength(m_articles, text);
+    // A lowered ASCII letter is the first unit of every lowering of the text.
+    const char16_t first = LowerUnit(text[0].unicode());
+    if (first < 128 && !m_asciiStarts.test(first))
+        return 0;
+    char16_t prefix[unitLoweredArticle];
+    const qsizetype lowered = std::min(text.size(), m_longest);
+    for (qsizetype i = 0; i < lowered; ++i)
+        prefix[i] = LowerUnit(text[i].unicode());
+    const QStringView start(prefix, lowered);
+    for (const QString &article : m_articles) {
+        if (!article.isEmpty() && article.size() <= lowered && start.startsWith(article))
+            return article.size();
+    }
+    return 0;
+}
+
 QStringList PaddedArticles()
 {
     QStringList names;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,21 @@ void FillInTitleOrder(TSortList &titles, const std::vector<TAufnInfo *> &recordi
 // in the text (0 when none).
 QStringList PaddedArticles();
 qsizetype ArticleLength(const QStringList &paddedArticles, QStringView text);
+// ArticleLength for the many titles of one load: it lowers no more of a
+// title than the longest article reaches, and answers at once for a title
+// whose first letter begins no article, as most do.
+class TitleArticles
+{
+public:
+    TitleArticles() = default;
+    explicit TitleArticles(const QStringList &paddedArticles);
+    qsizetype Length(QStringView text) const;
+
+private:
+    QStringList m_articles;
+    qsizetype m_longest = 0;
+    std::bitset<128> m_asciiStarts;
+};
 // The text the title list sorts a recording by, and that order.
 QString TitleOrderKey(const QString &article, const QString &title, bool titleSort);
 int CompareTitleOrderKeys(QStringView a, QStringView b);

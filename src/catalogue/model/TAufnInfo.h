@@ -9,14 +9,15 @@ struct TKategorie;
 struct TLookupInfo;
 struct TMediumInfo;
 
-// One recording (title) in memory, in the field order of the recordings
-// table "TVX2-Aufnahmen". The recordings model fills and stores it; a
-// medium lists its recordings in position order.
+// One recording (title) in memory, with the fields of the recordings table
+// "TVX2-Aufnahmen". The recordings model fills and stores it; a medium
+// lists its recordings in position order. A catalogue keeps a hundred
+// thousand of them: the fields are laid out without gaps.
 struct TAufnInfo
 {
     qint32 LfdNr = -1; // -1 until first stored
-    TMediumInfo *Medium = nullptr;
     qint32 Index = 0; // order among recordings at the same position
+    TMediumInfo *Medium = nullptr;
     qint32 LaufNr = 0; // running number on the medium, computed
     qint32 TimeFormat = 0; // the frame-rate mode of its positions
     double TimeCode = 0; // position on the medium, seconds
@@ -28,13 +29,13 @@ struct TAufnInfo
     TKategorie *Kategorie = nullptr; // category 0: a free LongPlay area
     TLookupInfo *Klasse = nullptr;
     TLookupInfo *AufnGeraet = nullptr;
-    quint32 AufnOpts = 0;
     TLookupInfo *TonInfo = nullptr;
     TLookupInfo *BildInfo = nullptr;
     TLookupInfo *BildQualitaet = nullptr;
     TLookupInfo *TonQualitaet = nullptr;
     TLookupInfo *TonKanalA = nullptr;
     TLookupInfo *TonKanalB = nullptr;
+    quint32 AufnOpts = 0;
     qint32 Generation = 0;
     QString ExtraTextA;
     QString ExtraTextB;

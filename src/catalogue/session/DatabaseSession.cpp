@@ -301,11 +301,16 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
     // each refuse the other, and neither would open it.
     std::shared_ptr<engine::Database> held;
     try {
+        // Opened once and kept: a database opened only to ask for a table
+        // would be closed again and its schema read twice.
         if (!tablesFolder.isEmpty() && QFileInfo(tablesFolder).isDir()
-            && engine::Database::tableMayExist(tablesFolder, TableNames::Kategorien)) {
+            && QFileInfo::exists(engine::Database::catalogueFile(tablesFolder))) {
             try {
                 held = engine::Database::open(tablesFolder);
-                held->hold(true);
+                if (held->hasTable(TableNames::Kategorien))
+                    held->hold(true);
+                else
+                    held.reset();
             } catch (const engine::EngineError &error) {
                 held.reset();
                 // Anything but the lock is for the version check to report.

@@ -7,6 +7,8 @@
 #include "Database.h"
 #include "TableReader.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -83,8 +85,9 @@ int RecordingRowReader::PartsFor(std::int64_t low, std::int64_t high)
     const std::int64_t numbers = high >= low ? high - low + 1 : 0;
     if (forcedParts > 0)
         return int(std::clamp<std::int64_t>(numbers, 1, forcedParts));
-    // The loading thread keeps a processor of its own.
-    const int spare = int(std::thread::hardware_concurrency()) - 1;
+    // The loading thread keeps a processor of its own; the processors are
+    // those the program may run on, not all the machine has.
+    const int spare = QThread::idealThreadCount() - 1;
     return int(
         std::clamp<std::int64_t>(std::min<std::int64_t>(spare, numbers / leastNumbersPerPart), 1, mostParts));
 }

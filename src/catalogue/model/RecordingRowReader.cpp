@@ -305,12 +305,12 @@ bool RecordingRowReader::read(Part &part)
         row.recording = r.release();
         rows.push_back(row);
         if (rows.size() == chunkRows) {
-            if (part.keyed.size() == chunkRows)
-                reserveKeys(part);
             if (!haveArticles && !splitWhenGiven()) {
                 publish(part, rows, true);
                 return false;
             }
+            if (!part.keysReserved)
+                reserveKeys(part);
             publish(part, rows, false);
             if (cancelled())
                 return false;
@@ -327,6 +327,7 @@ void RecordingRowReader::reserveKeys(Part &part)
 {
     // Grown by doubling, the keys of a hundred thousand titles would leave
     // megabytes unused and copy them twice over.
+    part.keysReserved = true;
     if (part.expectedRows <= part.keyed.size())
         return;
     const double perRow = double(part.keys.size()) / double(part.keyed.size());

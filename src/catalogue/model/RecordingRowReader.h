@@ -98,6 +98,7 @@ private:
         std::vector<Keyed> keyed;
         std::vector<char16_t> keys;
         size_t expectedRows = 0; // the numbers of its range
+        bool keysReserved = false;
         std::thread thread;
     };
 

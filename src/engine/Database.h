@@ -57,6 +57,8 @@ public:
     // exclusive hold excludes every other, a shared one only exclusive
     // holders. Throws EngineError TableBusy on a conflict; never waits.
     void hold(bool exclusive);
+    // No other program can write meanwhile.
+    bool heldExclusively() const { return m_lockLevel == 2; }
 
     QStringList tableNames() const;
     bool hasTable(const QString &table) const;

@@ -349,20 +349,49 @@ void Table::bindValue(sqlite::Statement &statement, int parameter, int field, co
 }
 
 void Table::bindNormalised(
-    sqlite::Statement &statement, int parameter, int field, const QVariant &value) const
+    sqlite::Statement &statement, int parameter, int field, const QVariant &value, Row *written) const
 {
     const QVariant stored = storedValue(field, value);
     const FieldType type = m_def.fields[field].type;
-    if (stored.isNull())
+    Cell *cell = written ? &written->cells[static_cast<std::size_t>(field)] : nullptr;
+    // Each kind is bound as the storage class of its column, so the file
+    // keeps the value as bound and the written row can be kept as it is.
+    const auto keepBytes = [&](int cellType, const QByteArray &bytes) {
+        if (!cell)
+            return;
+        cell->type = cellType;
+        cell->offset = static_cast<std::uint32_t>(written->bytes.size());
+        cell->length = static_cast<std::uint32_t>(bytes.size());
+        written->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+    if (stored.isNull()) {
         statement.bindNull(parameter);
-    else if (isTextType(type))
-        statement.bind(parameter, stored.toString().toUtf8(), false);
-    else if (isIntegerType(type))
-        statement.bind(parameter, static_cast<std::int64_t>(stored.toLongLong()));
-    else if (isRealType(type))
-        statement.bind(parameter, stored.toDouble());
-    else
-        statement.bind(parameter, stored.toByteArray(), true);
+        if (cell)
+            cell->type = SQLITE_NULL;
+    } else if (isTextType(type)) {
+        const QByteArray utf8 = stored.toString().toUtf8();
+        statement.bind(parameter, utf8, false);
+        keepBytes(SQLITE_TEXT, utf8);
+    } else if (isIntegerType(type)) {
+        const auto number = static_cast<std::int64_t>(stored.toLongLong());
+        statement.bind(parameter, number);
+        if (cell) {
+            cell->type = SQLITE_INTEGER;
+            cell->integer = number;
+        }
+    } else if (isRealType(type)) {
+        const double number = stored.toDouble();
+        statement.bind(parameter, number);
+        if (cell) {
+            // SQLite keeps a NaN as NULL.
+            cell->type = std::isnan(number) ? SQLITE_NULL : SQLITE_FLOAT;
+            cell->number = number;
+        }
+    } else {
+        const QByteArray bytes = stored.toByteArray();
+        statement.bind(parameter, bytes, true);
+        keepBytes(SQLITE_BLOB, bytes);
+    }
 }
 
 int Table::bindCurrentKey(sqlite::Statement &statement, int parameter) const
@@ -393,6 +422,7 @@ int Table::bindCurrentKey(sqlite::Statement &statement, int parameter) const
 void Table::readRow(sqlite::Statement &statement)
 {
     const int n = static_cast<int>(m_def.fields.size());
+    m_row.stamp = m_database->changeStamp();
     m_row.rowid = statement.columnInt(0);
     m_row.cells.resize(static_cast<std::size_t>(n));
     m_row.bytes.clear();
@@ -719,8 +749,9 @@ void Table::cancel()
     m_state = State::Browse;
 }
 
-std::int64_t Table::writeRow()
+std::int64_t Table::writeRow(bool &rowKept)
 {
+    rowKept = false;
     auto &connection = m_database->connection();
     const int n = static_cast<int>(m_def.fields.size());
     // Pending values were normalised when they were set.
@@ -740,9 +771,14 @@ std::int64_t Table::writeRow()
                 .arg(m_quotedName, columns.join(QStringLiteral(", ")),
                     placeholders(static_cast<int>(fields.size())));
         });
+        // The new row is every bound value and the row id: kept as bound,
+        // it needs no reading back.
+        Row &written = m_written;
+        written.cells.assign(static_cast<std::size_t>(n), Cell { SQLITE_NULL });
+        written.bytes.clear();
         int parameter = 1;
         for (const int i : fields)
-            bindNormalised(insert, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
+            bindNormalised(insert, parameter++, i, m_pending[static_cast<std::size_t>(i)], &written);
         insert.run();
         insert.reset();
         const std::int64_t rowid = connection.lastInsertRowid();
@@ -751,6 +787,15 @@ std::int64_t Table::writeRow()
             throw EngineError(ErrorCode::OutOfRange,
                 QStringLiteral("Zählerfeld der Tabelle \"%1.DB\" ist erschöpft.").arg(m_def.name));
         }
+        written.rowid = rowid;
+        if (m_autoField >= 0) {
+            Cell &autoCell = written.cells[static_cast<std::size_t>(m_autoField)];
+            autoCell.type = SQLITE_INTEGER;
+            autoCell.integer = rowid;
+        }
+        std::swap(m_row, written);
+        m_hasRow = true;
+        rowKept = true;
         return rowid;
     }
     for (int i = 0; i < n; ++i) {
@@ -759,6 +804,16 @@ std::int64_t Table::writeRow()
     }
     if (fields.empty())
         return m_row.rowid;
+    // The row as read plus the changes is the row as stored, while nothing
+    // was written since it was read, here or by another program (which the
+    // exclusive hold keeps out), and it keeps its identity.
+    const bool keep = m_hasRow && m_row.stamp == m_database->changeStamp() && m_database->heldExclusively()
+        && !(m_autoField >= 0 && m_assigned[static_cast<std::size_t>(m_autoField)]);
+    Row &written = m_written;
+    if (keep) {
+        written.cells.assign(static_cast<std::size_t>(n), Cell { SQLITE_NULL });
+        written.bytes.clear();
+    }
     std::uint64_t mask = 0;
     for (const int i : fields)
         mask |= std::uint64_t(1) << i;
@@ -774,13 +829,31 @@ std::int64_t Table::writeRow()
     sqlite::Statement &update = n <= 56 ? shaped(UpdateShape | (mask << 8), build) : statement(build());
     int parameter = 1;
     for (const int i : fields)
-        bindNormalised(update, parameter++, i, m_pending[static_cast<std::size_t>(i)]);
+        bindNormalised(
+            update, parameter++, i, m_pending[static_cast<std::size_t>(i)], keep ? &written : nullptr);
     update.bind(parameter, m_row.rowid);
     update.run();
     update.reset();
     if (connection.changes() == 0)
         throw EngineError(ErrorCode::RecordDeleted,
             QStringLiteral("Datensatz der Tabelle \"%1.DB\" wurde gelöscht.").arg(m_def.name));
+    if (keep) {
+        for (int i = 0; i < n; ++i) {
+            if (m_assigned[static_cast<std::size_t>(i)])
+                continue;
+            const Cell &old = m_row.cells[static_cast<std::size_t>(i)];
+            Cell &cell = written.cells[static_cast<std::size_t>(i)];
+            cell = old;
+            if (old.type == SQLITE_TEXT || old.type == SQLITE_BLOB) {
+                cell.offset = static_cast<std::uint32_t>(written.bytes.size());
+                written.bytes.append(m_row.bytes, old.offset, old.length);
+            }
+        }
+        written.rowid = m_row.rowid;
+        std::swap(m_row, written);
+        rowKept = true;
+        return m_row.rowid;
+    }
     // A changed auto field moves the row's identity with it.
     if (m_autoField >= 0 && m_assigned[static_cast<std::size_t>(m_autoField)])
         return m_pending[static_cast<std::size_t>(m_autoField)].toLongLong();
@@ -793,8 +866,9 @@ void Table::post()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     std::int64_t rowid = 0;
+    bool rowKept = false;
     try {
-        rowid = writeRow();
+        rowid = writeRow(rowKept);
     } catch (const EngineError &error) {
         if (error.code() == ErrorCode::KeyViolation)
             throw EngineError(ErrorCode::KeyViolation,
@@ -803,16 +877,19 @@ void Table::post()
         throw;
     }
     m_database->noteChange();
+    m_row.stamp = m_database->changeStamp();
     m_pending.clear();
     m_assigned.clear();
     m_state = State::Browse;
     m_stream = nullptr;
-    sqlite::Statement &reload
-        = shaped(ReloadShape, [&] { return selectList() + QStringLiteral(" WHERE rowid = ?"); });
-    reload.bind(1, rowid);
-    if (reload.step())
-        readRow(reload);
-    reload.reset();
+    if (!rowKept) {
+        sqlite::Statement &reload
+            = shaped(ReloadShape, [&] { return selectList() + QStringLiteral(" WHERE rowid = ?"); });
+        reload.bind(1, rowid);
+        if (reload.step())
+            readRow(reload);
+        reload.reset();
+    }
     m_bof = m_eof = false;
     doAfterPost();
 }

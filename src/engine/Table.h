@@ -133,6 +133,7 @@ private:
     };
     struct Row
     {
+        std::uint64_t stamp = 0; // the database's change stamp when it was read
         std::int64_t rowid = 0;
         std::vector<Cell> cells;
         std::string bytes;
@@ -153,7 +154,9 @@ private:
     int bindRange(sqlite::Statement &statement, int first) const;
     void bindValue(sqlite::Statement &statement, int parameter, int field, const QVariant &value) const;
     // The same for a value normalised already (a pending one).
-    void bindNormalised(sqlite::Statement &statement, int parameter, int field, const QVariant &value) const;
+    // With written, the value is also kept there as the file stores it.
+    void bindNormalised(sqlite::Statement &statement, int parameter, int field, const QVariant &value,
+        Row *written = nullptr) const;
     int bindCurrentKey(sqlite::Statement &statement, int first) const;
     void readRow(sqlite::Statement &statement);
     bool seek(Direction direction, bool fromCurrent);
@@ -167,7 +170,9 @@ private:
     QVariant normalised(int i, const QVariant &value) const;
     QVariant storedValue(int i, const QVariant &value) const;
     const QVariant *pending(int i) const;
-    std::int64_t writeRow();
+    // Writes the pending row; rowKept tells whether the row as stored is
+    // the current row already, so that it need not be read.
+    std::int64_t writeRow(bool &rowKept);
 
     QString m_folder;
     QString m_tableName;
@@ -190,6 +195,7 @@ private:
     std::optional<QVariantList> m_rangeHigh;
 
     Row m_row;
+    Row m_written; // the row being appended, its buffers kept between posts
     bool m_hasRow = false;
     bool m_bof = true;
     bool m_eof = true;

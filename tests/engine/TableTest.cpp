@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QMap>
 
+#include <cmath>
+#include <functional>
+
 using namespace enginetest;
 using engine::EngineError;
 
@@ -34,6 +37,84 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
     EXPECT_EQ(t->asDateTime(6), when);
     EXPECT_EQ(t->asString(7), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_EQ(t->asBytes(8), QByteArray("\x00\x01\xFF", 3));
+}
+
+// A posted row is the current row without being read again: what it shows
+// must be what the file keeps, blank, empty and odd values included, and
+// what another cursor changed meanwhile.
+TEST_F(EngineTest, APostedRowShowsWhatTheFileKeeps)
+{
+    const auto fields = [](engine::Table &t) {
+        QStringList shown;
+        for (int f = 0; f < t.fieldCount(); ++f)
+            shown << QStringLiteral("%1/%2/%3/%4")
+                         .arg(t.isNull(f))
+                         .arg(t.asString(f))
+                         .arg(t.asInteger(f))
+                         .arg(t.value(f).typeName() ? QString::fromLatin1(t.value(f).typeName()) : QString());
+        return shown;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(engine::Table &)> fill;
+    };
+    const Case cases[] = {
+        { "blank", [](engine::Table &) {} },
+        { "empty texts and bytes",
+            [](engine::Table &t) {
+                t.setValue(1, QString(QLatin1String("")));
+                t.setValue(7, QString(QLatin1String("")));
+                t.setValue(8, QByteArray(""));
+            } },
+        { "every field",
+            [](engine::Table &t) {
+                t.setValue(1, QStringLiteral("Ölkanne ist zu lang"));
+                t.setValue(2, -7);
+                t.setValue(3, 123456);
+                t.setValue(4, 2.0);
+                t.setValue(5, true);
+                t.setValue(6, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+                t.setValue(7, QStringLiteral("a\u0000b"));
+                t.setValue(8, QByteArray("\x00\xff", 2));
+            } },
+        { "a number that is none", [](engine::Table &t) { t.setValue(4, std::nan("")); } },
+        { "its own auto number", [](engine::Table &t) { t.setValue(0, 777); } },
+    };
+    auto writer = openTable("Titel");
+    auto reader = openTable("Titel", false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writer->append();
+        try {
+            c.fill(*writer);
+        } catch (const EngineError &) {
+            writer->cancel();
+            continue; // a value the field refuses is no row
+        }
+        writer->post();
+        const QStringList shown = fields(*writer);
+        ASSERT_TRUE(reader->findKey({ qlonglong(writer->asInteger(0)) }));
+        EXPECT_EQ(shown, fields(*reader));
+
+        // Changed through the writer alone, then once more after the
+        // reader changed another field of the row.
+        writer->edit();
+        writer->setValue(2, 11);
+        writer->setValue(7, QStringLiteral("geändert"));
+        writer->post();
+        ASSERT_TRUE(reader->findKey({ qlonglong(writer->asInteger(0)) }));
+        EXPECT_EQ(fields(*writer), fields(*reader)) << "changed by the writer";
+        reader->edit();
+        reader->setValue(3, 999);
+        reader->post();
+        writer->edit();
+        writer->setValue(1, QStringLiteral("zuletzt"));
+        writer->post();
+        EXPECT_EQ(writer->asInteger(3), 999) << "the reader's change shows";
+        ASSERT_TRUE(reader->findKey({ qlonglong(writer->asInteger(0)) }));
+        EXPECT_EQ(fields(*writer), fields(*reader)) << "changed by both";
+    }
 }
 
 TEST_F(EngineTest, OutOfRangeIntegersRaiseAndLeaveTheRowUnchanged)

@@ -2,6 +2,7 @@
 
 #include "CreateDatabase.h"
 #include "Database.h"
+#include "DatabaseSettings.h"
 #include "ProgramSettings.h"
 #include "Session.h"
 #include "TMyTable.h"
@@ -117,4 +118,13 @@ void MakeSampleCatalogue(const QString &folder, const QString &name, int media, 
     }
     CloseAllTables();
     engine::Session::instance().removeAllPasswords();
+    // More than 999 media need four digits: the settings a user has once
+    // the first open asked for them, so that the sample opens without asking.
+    if (media > 999) {
+        OpenDatabaseIni(folder, name);
+        DatabaseSettings.Digits = 4;
+        DatabaseSettings.UpdateDerived();
+        SaveMediumNumberFormat();
+        CloseDatabaseIni();
+    }
 }

@@ -24,13 +24,32 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // The run's time; of repeated runs the median (their other aggregates,
+    // the spread among them, would sort first by name).
     double time(const std::string &prefix) const
     {
+        if (const auto exact = times.find(prefix); exact != times.end())
+            return exact->second;
+        double first = 0;
         for (const auto &[name, value] : times) {
-            if (name.rfind(prefix, 0) == 0)
+            if (name.rfind(prefix, 0) != 0)
+                continue;
+            if (name.size() >= 7 && name.compare(name.size() - 7, 7, "_median") == 0)
                 return value;
+            if (first == 0 && !isAggregate(name))
+                first = value;
         }
-        return 0;
+        return first;
+    }
+
+    static bool isAggregate(const std::string &name)
+    {
+        for (const char *suffix : { "_mean", "_median", "_stddev", "_cv", "_min", "_max" }) {
+            const std::string s(suffix);
+            if (name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
+                return true;
+        }
+        return false;
     }
 
     void printRatio(const char *label, const std::string &a, const std::string &b, double goal) const

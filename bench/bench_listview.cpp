@@ -192,7 +192,14 @@ void BM_PaintPage(benchmark::State &state)
     std::mt19937 random(3);
     view->AddItems(shuffled(rows, random));
     view->SortByColumn(1);
-    view->verticalScrollBar()->setValue(view->GetItemCount() / 2);
+    // A page of the middle of the list that shows the same titles at both
+    // sizes (the middle row's title is another at each size, and a longer
+    // text takes longer to draw whatever the size of the list).
+    int first = 0;
+    while (first < view->GetItemCount()
+        && !static_cast<const Row *>(view->GetItem(first))->title.startsWith(QStringLiteral("Lola rennt")))
+        ++first;
+    view->verticalScrollBar()->setValue(first);
     view->SetSelectedIndex(view->GetTopIndex() + 3);
     QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -378,7 +378,6 @@ void RecordingRowReader::sort(Part &part)
     bool last = false;
     {
         std::lock_guard lock(m_mutex);
-        part.sorted = true;
         last = ++m_partsSorted == int(m_parts.size());
     }
     if (!last)

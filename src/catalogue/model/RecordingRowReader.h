@@ -68,14 +68,15 @@ public:
     // Waits for the sort.
     std::vector<std::uint32_t> titleOrder();
 
-    // How many ranges a table of recordings numbered low to high is read
-    // in, on this machine.
-    static int PartsFor(std::int64_t low, std::int64_t high);
     // Reads in this many parts wherever the numbers allow, whatever the
     // machine (0: as the machine allows); for tests.
     static void ForceParts(int parts);
 
 private:
+    // How many ranges a table of recordings numbered low to high is read
+    // in, on this machine.
+    static int PartsFor(std::int64_t low, std::int64_t high);
+
     // The title keys side by side in one block while they are sorted: the
     // sort compares far more often than it moves, and scattered keys would
     // cost a cache miss on nearly every comparison.
@@ -93,7 +94,6 @@ private:
         std::unique_ptr<engine::TableReader> files;
         std::deque<std::vector<LoadedRecording>> chunks;
         bool done = false;
-        bool sorted = false;
         std::exception_ptr failure;
         std::vector<Keyed> keyed;
         std::vector<char16_t> keys;

@@ -1,5 +1,6 @@
 #include "Version1Table.h"
 
+#include "ParadoxMemoFile.h"
 #include "TMyTable.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@ extern "C" {
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -92,13 +94,6 @@ private:
 
 } // namespace
 
-bool TVersion1Table::MemoFilesReadable()
-{
-    const int version
-        = PX_get_majorversion() * 10000 + PX_get_minorversion() * 100 + PX_get_subminorversion();
-    return version > 608;
-}
-
 struct TVersion1Table::Private
 {
     pxdoc_t *doc = nullptr;
@@ -107,6 +102,7 @@ struct TVersion1Table::Private
     std::vector<char> record;
     bool loaded = false;
     std::unique_ptr<CodePage> codePage;
+    std::unique_ptr<ParadoxMemoFile> memoFile;
 
     ~Private()
     {
@@ -121,6 +117,33 @@ struct TVersion1Table::Private
         QByteArray bytes(value, size);
         doc->free(doc, value);
         return bytes;
+    }
+
+    // A memo, binary or graphic value: empty when there is none, none when
+    // it cannot be read. pxlib reads what the record keeps itself; what the
+    // memo file keeps is read by our own reader (see the constructor).
+    std::optional<QByteArray> Blob(const pxfield_t &field, char *data) const
+    {
+        const int len = field.px_flen;
+        if (len < ParadoxMemoFile::LeaderSize)
+            return std::nullopt;
+        const char *leader = data + len - ParadoxMemoFile::LeaderSize;
+        const bool graphic = field.px_ftype == pxfGraphic;
+        if (ParadoxMemoFile::ReadLeader(leader).length > len - ParadoxMemoFile::LeaderSize) {
+            if (!memoFile)
+                return std::nullopt;
+            return memoFile->Value(
+                leader, graphic ? ParadoxMemoFile::Layout::Graphic : ParadoxMemoFile::Layout::Plain);
+        }
+        char *value = nullptr;
+        int mod = 0, size = 0;
+        const int result = graphic ? PX_get_data_graphic(doc, data, len, &mod, &size, &value)
+                                   : PX_get_data_blob(doc, data, len, &mod, &size, &value);
+        if (result == 0)
+            return QByteArray();
+        if (result < 0 || !value)
+            return std::nullopt;
+        return Take(value, size);
     }
 };
 
@@ -150,12 +173,13 @@ TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
         throw ETabError(
             TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Primary-Index nicht gefunden!"));
     d->codePage = std::make_unique<CodePage>(head->px_doscodepage);
-    // pxlib up to 0.6.8 overruns its stack while it indexes a memo file
-    // (and so ends the program); with such a pxlib the values kept there
-    // count as unreadable, while those stored in the record are read.
-    const QString blob = TableFile(folder, tableName + QStringLiteral(".mb"));
-    if (!blob.isEmpty() && MemoFilesReadable())
-        PX_set_blob_file(d->doc, QFile::encodeName(blob).constData());
+    // The memo file is never handed to pxlib: 0.6.8 overruns its stack
+    // while it indexes one (it reads a 12-byte block header into a 9-byte
+    // variable), and none of its versions checks a read from a memo file
+    // that is cut short. Our reader checks every offset and length.
+    const QString memo = TableFile(folder, tableName + QStringLiteral(".mb"));
+    if (!memo.isEmpty())
+        d->memoFile = std::make_unique<ParadoxMemoFile>(memo);
     int offset = 0;
     for (int i = 0; i < head->px_numfields; ++i) {
         d->offsets.push_back(offset);
@@ -280,30 +304,26 @@ QVariant TVersion1Table::Value(int i) const
     }
     case pxfMemoBLOb:
     case pxfFmtMemoBLOb: {
-        char *value = nullptr;
-        int mod = 0, size = 0;
-        const int result = PX_get_data_blob(d->doc, data, len, &mod, &size, &value);
-        if (result == 0)
-            return QVariant();
-        if (result < 0 || !value)
+        const std::optional<QByteArray> value = d->Blob(field, data);
+        if (!value)
             return DamagedMemoText();
-        QByteArray bytes = d->Take(value, size);
+        QByteArray bytes = *value;
         // Memos end with a terminating zero in some tables.
         while (bytes.endsWith('\0'))
             bytes.chop(1);
+        if (bytes.isEmpty())
+            return QVariant();
         return d->codePage->Decode(bytes);
     }
     case pxfBLOb:
     case pxfOLE:
     case pxfGraphic: {
-        char *value = nullptr;
-        int mod = 0, size = 0;
-        const int result = field.px_ftype == pxfGraphic
-            ? PX_get_data_graphic(d->doc, data, len, &mod, &size, &value)
-            : PX_get_data_blob(d->doc, data, len, &mod, &size, &value);
-        if (result <= 0 || !value)
+        // A damaged picture or binary value stays empty: the note of a
+        // damaged memo is a text.
+        const std::optional<QByteArray> value = d->Blob(field, data);
+        if (!value || value->isEmpty())
             return QVariant();
-        return d->Take(value, size);
+        return *value;
     }
     case pxfBytes: {
         char *value = nullptr;

@@ -7,8 +7,9 @@
 #include <memory>
 
 // One table of a version-1 catalogue: a Paradox file "TVX_<name>.db" (with
-// its memo file "TVX_<name>.mb") in the version-1 folder, read through
-// pxlib. Texts are decoded from the table's code page with iconv.
+// its memo file "TVX_<name>.mb") in the version-1 folder. pxlib reads the
+// table, ParadoxMemoFile the values its memo file keeps. Texts are decoded
+// from the table's code page with iconv.
 //
 // Opening fails as a catalogue table does (ETabError): kind 0 when the
 // file is missing, kind 2 when it is damaged or a keyed table has lost its
@@ -41,16 +42,13 @@ public:
     // Texts and memos as QString, numbers as qint64 or double, logical as
     // bool, dates as QDate, pictures and binary data as QByteArray; an
     // empty value as a null QVariant. A memo that cannot be read gives the
-    // note of a damaged value.
+    // note of a damaged value; a picture or binary value that cannot be read
+    // is empty.
     QVariant Value(int i) const;
     QVariant Value(const QString &name) const { return Value(FieldIndex(name)); }
     qint64 Integer(const QString &name) const { return Value(name).toLongLong(); }
     double Float(const QString &name) const { return Value(name).toDouble(); }
     QString Text(const QString &name) const { return Value(name).toString(); }
-
-    // Whether values kept in a table's memo file (".mb") can be read with
-    // the pxlib at hand; without, they count as unreadable.
-    static bool MemoFilesReadable();
 
     // The text that stands for a memo that cannot be read.
     static QString DamagedMemoText();

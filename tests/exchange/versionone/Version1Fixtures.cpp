@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 // pxlib's header declares its C functions without C linkage.
 extern "C" {
@@ -68,7 +69,15 @@ char *Copy(pxdoc_t *doc, const char *text)
 
 } // namespace
 
-void WriteVersion1Table(const QString &folder, const V1TableSpec &table)
+void PutLeader(char *field, int len, quint32 place, quint32 length, quint16 modification)
+{
+    char *leader = field + len - 10;
+    qToLittleEndian(place, leader);
+    qToLittleEndian(length, leader + 4);
+    qToLittleEndian(modification, leader + 8);
+}
+
+void WriteVersion1Table(const QString &folder, const V1TableSpec &table, const V1Spoil &spoil)
 {
     QDir().mkpath(folder);
     const QString base = QDir(folder).filePath(QStringLiteral("TVX_") + table.name);
@@ -135,17 +144,45 @@ void WriteVersion1Table(const QString &folder, const V1TableSpec &table)
                 PX_put_data_blob(doc, data, len, bytes.data(), static_cast<int>(bytes.size()));
                 break;
             }
+            case pxfGraphic: {
+                QByteArray bytes = value.toByteArray();
+                QByteArray prefix(8, '\0');
+                qToLittleEndian(quint32(bytes.size()), prefix.data() + 4);
+                bytes.prepend(prefix);
+                PX_put_data_blob(doc, data, len, bytes.data(), static_cast<int>(bytes.size()));
+                break;
+            }
             default: {
                 QByteArray bytes = value.toByteArray();
                 PX_put_data_blob(doc, data, len, bytes.data(), static_cast<int>(bytes.size()));
                 break;
             }
             }
+            if (spoil)
+                spoil(static_cast<int>(&row - table.rows.constData()), i, data, len);
         }
         ASSERT_GE(PX_put_record(doc, record.data()), 0);
     }
     PX_close(doc);
     PX_delete(doc);
+}
+
+QList<V1Field> Version1RecordingFields()
+{
+    return { { "LfdNr", pxfAutoInc }, { "KassNr", pxfLong }, { "Position", pxfLong }, { "TimeCode", pxfLong },
+        { "Laenge", pxfLong }, { "VonDatum", pxfLong }, { "BisDatum", pxfLong }, { "Titel", pxfAlpha, 80 },
+        { "Kategorie", pxfShort }, { "Klasse", pxfShort }, { "AufnGeraet", pxfShort },
+        { "TonInfo", pxfShort }, { "BildQualitaet", pxfShort }, { "TonQualitaet", pxfShort },
+        { "Generation", pxfShort }, { "Loeschen", pxfLogical }, { "Longplay", pxfLogical },
+        { "TechInfos", pxfMemoBLOb, 120 }, { "Inhalt", pxfMemoBLOb, 120 },
+        { "Kommentar", pxfMemoBLOb, 120 } };
+}
+
+QVariantList Version1Recording(int number, const QString &title, const QVariant &techInfos,
+    const QVariant &content, const QVariant &comment)
+{
+    return { number, 3, number, 0, 60, 0, 0, title, 1, 1, 1, 1, 1, 1, 1, false, false, techInfos, content,
+        comment };
 }
 
 namespace {
@@ -234,13 +271,7 @@ void WriteVersion1Catalogue(const QString &folder, int extraRecordings)
             { 1, 1, "K", "Filme", 1, 0, PartialDate(1999, 3, 14), 240, 4, 2, 1, 2, 1 },
             { 3, 3, "K", "Ärger", 1, -1, 0, 240, 4, 2, 1, 0, 0 } });
 
-    const QList<V1Field> recording = { { "LfdNr", pxfAutoInc }, { "KassNr", pxfLong },
-        { "Position", pxfLong }, { "TimeCode", pxfLong }, { "Laenge", pxfLong }, { "VonDatum", pxfLong },
-        { "BisDatum", pxfLong }, { "Titel", pxfAlpha, 80 }, { "Kategorie", pxfShort }, { "Klasse", pxfShort },
-        { "AufnGeraet", pxfShort }, { "TonInfo", pxfShort }, { "BildQualitaet", pxfShort },
-        { "TonQualitaet", pxfShort }, { "Generation", pxfShort }, { "Loeschen", pxfLogical },
-        { "Longplay", pxfLogical }, { "TechInfos", pxfMemoBLOb, 120 }, { "Inhalt", pxfMemoBLOb, 120 },
-        { "Kommentar", pxfMemoBLOb, 120 } };
+    const QList<V1Field> recording = Version1RecordingFields();
     QList<QVariantList> recordings = {
         { 9, 1, 1, 0, 5400, PartialDate(1998, 0, 0), 0, "Casablanca", 1, 1, 1, 1, 1, 1, 1, false, false, {},
             "Rick's Café in Marokko", {} },

@@ -23,9 +23,13 @@
 
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QTimer>
+#include <QtEndian>
 
 // pxlib's header declares its C functions without C linkage.
 extern "C" {
@@ -105,6 +109,12 @@ protected:
                            "failure'); END")
                 .arg(QLatin1String(table))
                 .arg(afterRows));
+    }
+
+    static QString DamagedNote()
+    {
+        return "<Fehler bei der Daten-Übernahme!>\r\n(Diese Information ist vermutlich auch in der "
+               "Quell-Datenbank beschädigt.)";
     }
 
     testsupport::TempFolder temp;
@@ -239,11 +249,9 @@ TEST_F(Version1ImportTest, EveryTableIsTakenOverWithItsNumbers)
     EXPECT_EQ(recordings,
         (QStringList { "5|2|1|0|3600|102|-1|-1|-1|2|Stereo|Grüße", "9|1|1|0|5400|1|-1|-1|-1|1||" }));
     const QStringList content = Rows("TVX2-Aufnahmen", { "Inhalt" });
-    if (TVersion1Table::MemoFilesReadable()) {
-        EXPECT_EQ(
-            content[0], QString("Ein langer Inhalt über Ravels Boléro, ").repeated(8) + "mit Umlauten: äöüß")
-            << "a memo from the memo file";
-    }
+    EXPECT_EQ(
+        content[0], QString("Ein langer Inhalt über Ravels Boléro, ").repeated(8) + "mit Umlauten: äöüß")
+        << "a memo from the memo file";
     EXPECT_EQ(content[1], "Rick's Café in Marokko");
 
     EXPECT_EQ(Rows("TVX2-Szenen", { "AufnNr", "TimeCode", "Laenge", "Beschreibung" }),
@@ -343,26 +351,225 @@ TEST_F(Version1ImportTest, MissingOrDamagedVersion1TablesStopTheImportWithATable
     }
 }
 
-// A memo whose memo file is missing (or, with a pxlib that cannot read memo
-// files, any memo kept there) is replaced by a note; the import goes on.
-TEST_F(Version1ImportTest, AMemoThatCannotBeReadBecomesANote)
+// A memo kept in a memo file that is missing is replaced by a note; the
+// import goes on.
+TEST_F(Version1ImportTest, AMemoWhoseMemoFileIsMissingBecomesANote)
 {
-    const QString note = "<Fehler bei der Daten-Übernahme!>\r\n(Diese Information ist vermutlich auch in der "
-                         "Quell-Datenbank beschädigt.)";
-    for (bool removeMemoFile : { false, true }) {
-        SCOPED_TRACE(removeMemoFile ? "memo file removed" : "memo file present");
-        NewDatabase(removeMemoFile ? "OhneMemo" : "MitMemo");
-        WriteVersion1Catalogue(Version1Folder);
-        if (removeMemoFile) {
-            ASSERT_TRUE(QFile::remove(Version1Folder + "TVX_Aufnahme.mb"));
+    WriteVersion1Catalogue(Version1Folder);
+    ASSERT_TRUE(QFile::remove(Version1Folder + "TVX_Aufnahme.mb"));
+    ImportVersion1Data();
+    Reopen();
+    const QStringList content = Rows("TVX2-Aufnahmen", { "LfdNr", "Inhalt", "TechInfos" });
+    EXPECT_EQ(content[0], "5|" + DamagedNote() + "|Stereo") << "memos kept in the record are read";
+    EXPECT_EQ(content[1], "9|Rick's Café in Marokko|");
+}
+
+namespace {
+
+// Memos of every length: kept in the record, in sub-allocated blocks of the
+// memo file (several blocks' worth) and in blocks of their own.
+struct MemoCase
+{
+    int number;
+    QString techInfos;
+    QString content;
+    QString comment;
+};
+
+QList<MemoCase> MemoCases()
+{
+    const QString umlauts = QStringLiteral("Größe, Übermaß, Café; ");
+    QList<MemoCase> cases = {
+        { 10, QString(110, 'r'), umlauts.repeated(300), QString() }, // in the record; two blocks of its own
+        { 11, QString(111, 's'), umlauts.repeated(30), "kurz" }, // one byte over the record; sub-allocated
+        { 12, QString(), QString(2048, 'y'), QString(2049, 'x') }, // the largest sub-allocated; own block
+    };
+    // Enough small memos to fill several sub-allocated blocks.
+    for (int i = 0; i < 40; ++i)
+        cases.append({ 100 + i, QString(), QString("Folge %1: ").arg(i) + umlauts.repeated(10), QString() });
+    return cases;
+}
+
+void WriteMemoRecordings(const QString &folder, const QList<MemoCase> &cases, const V1Spoil &spoil = {})
+{
+    QList<QVariantList> rows;
+    for (const MemoCase &c : cases)
+        rows.append(Version1Recording(
+            c.number, QString("Titel %1").arg(c.number), c.techInfos, c.content, c.comment));
+    WriteVersion1Table(folder, { "Aufnahme", Version1RecordingFields(), rows, {}, false, 1252 }, spoil);
+}
+
+// Pictures and binary values: one of its own blocks, one sub-allocated,
+// one empty.
+QByteArray Picture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
         }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray Binary()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 700; ++i)
+        bytes.append(char(i * 7 % 256));
+    return bytes;
+}
+
+void WritePictograms(const QString &folder, char type)
+{
+    WriteVersion1Table(folder,
+        { "Piktogramme", { { "LfdNr", pxfAutoInc }, { "Bitmap", type, 10 } },
+            { { 2, Binary() }, { 1, Picture() }, { 3, QByteArray() } }, {}, false, 1252 });
+}
+
+} // namespace
+
+// Every memo, picture and binary value arrives whole, read back from a
+// fresh open of the new catalogue.
+TEST_F(Version1ImportTest, EveryMemoPictureAndBinaryValueOfTheMemoFileArrivesWhole)
+{
+    const QList<MemoCase> cases = MemoCases();
+    ASSERT_GT(Picture().size(), 8192) << "the picture spans blocks";
+    for (char type : { char(pxfGraphic), char(pxfBLOb) }) {
+        SCOPED_TRACE(type == pxfGraphic ? "graphic field" : "binary field");
+        NewDatabase(type == pxfGraphic ? "Bilder" : "Binaer");
+        WriteVersion1Catalogue(Version1Folder);
+        WriteMemoRecordings(Version1Folder, cases);
+        WritePictograms(Version1Folder, type);
         ImportVersion1Data();
         Reopen();
-        const QStringList content = Rows("TVX2-Aufnahmen", { "LfdNr", "Inhalt", "TechInfos" });
-        if (removeMemoFile || !TVersion1Table::MemoFilesReadable()) {
-            EXPECT_EQ(content[0], "5|" + note + "|Stereo") << "memos kept in the record are read";
+
+        QMap<qint64, QStringList> memos;
+        TMyTable *recordings = OpenTable("TVX2-Aufnahmen");
+        for (recordings->first(); !recordings->eof(); recordings->next()) {
+            memos[recordings->asInteger(0)]
+                = { recordings->asString(recordings->FieldIndex("TechInfos", true)),
+                      recordings->asString(recordings->FieldIndex("Inhalt", true)),
+                      recordings->asString(recordings->FieldIndex("Kommentar", true)) };
         }
-        EXPECT_EQ(content[1], "9|Rick's Café in Marokko|");
+        CloseTable(recordings);
+        ASSERT_EQ(memos.size(), cases.size());
+        for (const MemoCase &c : cases) {
+            SCOPED_TRACE(c.number);
+            EXPECT_EQ(memos.value(c.number), (QStringList { c.techInfos, c.content, c.comment }));
+        }
+
+        QMap<qint64, QByteArray> pictures;
+        TMyTable *pictograms = OpenTable("TVX2-Piktogramme");
+        for (pictograms->first(); !pictograms->eof(); pictograms->next())
+            pictures[pictograms->asInteger(0)] = pictograms->value(1).toByteArray();
+        CloseTable(pictograms);
+        EXPECT_EQ(pictures.value(1), Picture()) << "byte for byte";
+        EXPECT_EQ(pictures.value(2), Binary());
+        EXPECT_TRUE(pictures.value(3).isEmpty());
+        if (type == pxfGraphic) {
+            EXPECT_FALSE(QImage::fromData(pictures.value(1)).isNull());
+        }
+    }
+}
+
+// A damaged memo file costs only the values it damages: those memos get the
+// note, a damaged picture stays empty, and everything else arrives.
+TEST_F(Version1ImportTest, ADamagedMemoFileGivesTheNoteOnlyForTheValuesItDamages)
+{
+    const QString umlauts = QStringLiteral("Größe, Übermaß, Café; ");
+    // Written in this order: a sub-allocated block (1) with slots 63 and 62,
+    // a block of its own (2), two blocks of their own (3 and 4).
+    const QList<MemoCase> cases = {
+        { 20, QString(150, 't'), umlauts.repeated(10), "Grüße" },
+        { 21, QString(), umlauts.repeated(150), QString() },
+        { 22, QString(), umlauts.repeated(250), "noch da" },
+    };
+    struct Case
+    {
+        const char *name;
+        const char *database;
+        std::function<void(const QString &folder)> write;
+        QStringList damaged; // "number|field"
+    };
+    const auto cut = [](const QString &file, qint64 size) {
+        QFile f(file);
+        ASSERT_TRUE(f.resize(size));
+    };
+    const QList<Case> damage = {
+        { "memo file cut short", "Kurz",
+            [&](const QString &folder) {
+                WriteMemoRecordings(folder, cases);
+                WritePictograms(folder, pxfGraphic);
+                cut(folder + "TVX_Aufnahme.mb", 3 * 4096 + 100);
+                // The picture's blocks follow the binary value's block.
+                cut(folder + "TVX_Piktogramme.mb", 2 * 4096 + 2000);
+            },
+            { "22|Inhalt", "1|Bitmap" } },
+        { "leader pointing past the end of the memo file", "Dahinter",
+            [&](const QString &folder) {
+                WriteMemoRecordings(folder, cases, [](int row, int field, char *data, int len) {
+                    if (row == 1 && field == 18)
+                        PutLeader(data, len, 0x00100000u | 0xffu, qFromLittleEndian<quint32>(data + len - 6),
+                            qFromLittleEndian<quint16>(data + len - 2));
+                });
+                WritePictograms(folder, pxfGraphic);
+            },
+            { "21|Inhalt" } },
+        { "leader naming a slot that holds another value", "Andere",
+            [&](const QString &folder) {
+                WriteMemoRecordings(folder, cases, [](int row, int field, char *data, int len) {
+                    if (row == 0 && field == 18)
+                        PutLeader(data, len, qFromLittleEndian<quint32>(data + len - 10) + 1,
+                            qFromLittleEndian<quint32>(data + len - 6),
+                            qFromLittleEndian<quint16>(data + len - 2));
+                });
+                WritePictograms(folder, pxfGraphic);
+            },
+            { "20|Inhalt" } },
+    };
+    for (const Case &c : damage) {
+        SCOPED_TRACE(c.name);
+        NewDatabase(QString::fromLatin1(c.database));
+        WriteVersion1Catalogue(Version1Folder);
+        c.write(Version1Folder);
+        ImportVersion1Data();
+        Reopen();
+        const QStringList fields = { "TechInfos", "Inhalt", "Kommentar" };
+        TMyTable *recordings = OpenTable("TVX2-Aufnahmen");
+        int seen = 0;
+        for (recordings->first(); !recordings->eof(); recordings->next()) {
+            const qint64 number = recordings->asInteger(0);
+            for (const MemoCase &m : cases) {
+                if (m.number != number)
+                    continue;
+                ++seen;
+                const QStringList expected = { m.techInfos, m.content, m.comment };
+                for (int f = 0; f < fields.size(); ++f) {
+                    const bool damaged = c.damaged.contains(QString("%1|%2").arg(number).arg(fields[f]));
+                    EXPECT_EQ(recordings->asString(recordings->FieldIndex(fields[f], true)),
+                        damaged ? DamagedNote() : expected[f])
+                        << number << " " << fields[f].toStdString();
+                }
+                EXPECT_EQ(recordings->asString(recordings->FieldIndex("Titel", true)),
+                    QString("Titel %1").arg(number));
+            }
+        }
+        CloseTable(recordings);
+        EXPECT_EQ(seen, cases.size());
+        QMap<qint64, QByteArray> pictures;
+        TMyTable *pictograms = OpenTable("TVX2-Piktogramme");
+        for (pictograms->first(); !pictograms->eof(); pictograms->next())
+            pictures[pictograms->asInteger(0)] = pictograms->value(1).toByteArray();
+        CloseTable(pictograms);
+        EXPECT_EQ(pictures.value(1), c.damaged.contains("1|Bitmap") ? QByteArray() : Picture());
+        EXPECT_EQ(pictures.value(2), Binary());
     }
 }
 

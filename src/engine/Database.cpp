@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "CatalogueCheck.h"
 #include "Collation.h"
 #include "EngineError.h"
 #include "Session.h"
@@ -417,7 +418,7 @@ void Database::removeAbandonedBuilds(const QString &folder)
     }
 }
 
-QStringList Database::verifyCatalogue(const QString &file)
+QStringList VerifyCatalogue(const QString &file)
 {
     const auto damaged = [&file](const QString &what) {
         return EngineError(ErrorCode::Damaged,

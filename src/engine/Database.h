@@ -38,13 +38,6 @@ public:
     // Throws EngineError when the file is missing, damaged or foreign.
     static std::shared_ptr<Database> open(const QString &folder, Mode mode = Mode::Open);
     static QString catalogueFile(const QString &folder);
-    // Checks a catalogue file that is not in use, as a restore must before
-    // it puts the file in place: opened read-only (nothing is written, no
-    // lock file made), of this program and format, passing SQLite's quick
-    // check, every stored table definition readable and its table present.
-    // Answers the names of its tables; throws EngineError Damaged (German,
-    // saying what was found) otherwise.
-    static QStringList verifyCatalogue(const QString &file);
 
     // Whether the folder's catalogue may hold the table: false only when it
     // certainly does not. A file that cannot be read may hold it, and the

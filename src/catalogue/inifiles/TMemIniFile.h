@@ -39,10 +39,6 @@ class TMemIniFile
 public:
     // An absent or unreadable file gives empty settings.
     explicit TMemIniFile(const QString &fileName);
-    // The largest settings file taken from outside the program (a restored
-    // backup): its own files are a few KB, and one is held whole in memory
-    // several times over while it is read.
-    static constexpr qint64 MaxFileSize = 4 << 20;
     virtual ~TMemIniFile();
     TMemIniFile(const TMemIniFile &) = delete;
     TMemIniFile &operator=(const TMemIniFile &) = delete;

@@ -2,6 +2,7 @@
 
 #include "ArchiveErrors.h"
 #include "BackupSeams.h"
+#include "CatalogueCheck.h"
 #include "CatalogueSchema.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -62,8 +63,10 @@ bool isTableName(const QString &name)
     return false;
 }
 
-// A manifest is a dozen short lines.
+// A manifest is a dozen short lines; a settings file a few KB, held whole
+// in memory several times over while it is read.
 constexpr qint64 MaxManifestSize = 1 << 20;
+constexpr qint64 MaxSettingsSize = 4 << 20;
 
 // Removes the tree of a folder entry below an open folder without ever
 // following a link: each entry is looked at itself (fstatat without
@@ -84,7 +87,9 @@ void removeTreeAt(int parent, const char *name, int depth)
     while (const dirent *entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode))
@@ -102,7 +107,8 @@ void removeTreeAt(int parent, const char *name, int depth)
 void removeAbandonedStages(const QString &databaseFolder)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.tvx2-restore-(\\d+)-[A-Za-z0-9]{6}$"));
-    const int folder = ::open(QFile::encodeName(databaseFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder
+        = ::open(QFile::encodeName(databaseFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
     QStringList candidates;
@@ -116,7 +122,9 @@ void removeAbandonedStages(const QString &databaseFolder)
     }
     for (const QString &name : candidates) {
         const QByteArray bytes = QFile::encodeName(name);
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstatat(folder, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
             || st.st_uid != ::geteuid())
             continue;
@@ -411,12 +419,12 @@ TBackupManifest TRestoreStage::ReadManifest()
 
 bool TRestoreStage::StageProgramOptions()
 {
-    return extract(1, 1, QStringLiteral("program"), TMemIniFile::MaxFileSize);
+    return extract(1, 1, QStringLiteral("program"), MaxSettingsSize);
 }
 
 bool TRestoreStage::StageDatabaseOptions()
 {
-    return extract(2, 2, QStringLiteral("options"), TMemIniFile::MaxFileSize);
+    return extract(2, 2, QStringLiteral("options"), MaxSettingsSize);
 }
 
 bool TRestoreStage::StageDatabase(int first, int last)
@@ -436,7 +444,7 @@ bool TRestoreStage::StageDatabase(int first, int last)
     };
     QSet<QString> present;
     try {
-        for (const QString &name : engine::Database::verifyCatalogue(file))
+        for (const QString &name : engine::VerifyCatalogue(file))
             present.insert(name.toLower());
     } catch (const engine::EngineError &error) {
         refuse(error.message());

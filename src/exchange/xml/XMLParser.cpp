@@ -359,33 +359,31 @@ void TXMLParser::ReadMarkBytes()
 {
     m_encoding = Encoding::Undeclared;
     m_marked = false;
-    const int first = ReadByte();
-    if (first == 0xEF) {
-        const int second = ReadByte();
-        if (second == 0xBB) {
-            const int third = ReadByte();
-            if (third == 0xBF) {
-                m_encoding = Encoding::Utf8;
-                m_marked = true;
-                return;
-            }
-            if (third >= 0)
-                UnreadByte(third);
-        }
-        if (second >= 0)
-            UnreadByte(second);
-    } else if (first == 0xFF || first == 0xFE) {
-        const int second = ReadByte();
-        if (second == (first ^ 0x01)) {
-            m_encoding = first == 0xFF ? Encoding::Utf16LE : Encoding::Utf16BE;
+    static constexpr struct
+    {
+        unsigned char bytes[3];
+        int size;
+        Encoding encoding;
+    } marks[] = {
+        { { 0xEF, 0xBB, 0xBF }, 3, Encoding::Utf8 },
+        { { 0xFF, 0xFE, 0 }, 2, Encoding::Utf16LE },
+        { { 0xFE, 0xFF, 0 }, 2, Encoding::Utf16BE },
+    };
+    int head[3] = {};
+    int count = 0;
+    for (int byte; count < 3 && (byte = ReadByte()) >= 0;)
+        head[count++] = byte;
+    int used = 0;
+    for (const auto &mark : marks) {
+        if (count >= mark.size && std::equal(mark.bytes, mark.bytes + mark.size, head)) {
+            m_encoding = mark.encoding;
             m_marked = true;
-            return;
+            used = mark.size;
+            break;
         }
-        if (second >= 0)
-            UnreadByte(second);
     }
-    if (first >= 0)
-        UnreadByte(first);
+    for (int i = count - 1; i >= used; --i)
+        UnreadByte(head[i]);
 }
 
 void TXMLParser::RaiseEncodingMismatch()
@@ -440,8 +438,7 @@ int TXMLParser::DecodeUtf8(int lead)
             character = (character << 6) | char32_t(next & 0x3F);
         }
     }
-    if (valid
-        && (character < minimum || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)))
+    if (valid && (character < minimum || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)))
         valid = false;
     if (valid)
         return int(character);
@@ -563,15 +560,7 @@ void TXMLParser::ReadEntity(std::string &text)
                 Append(text, int(character));
                 return;
             }
-            if (StrictEntities) {
-                m_errorKind = UnknownEntity;
-                m_errorToken = QString::fromStdU32String(name);
-                throw EXMLParser(
-                    QStringLiteral("Die Zeichen-Referenz \"&%1;\" ist unbekannt!").arg(m_errorToken));
-            }
-            Append(text, '&');
-            for (const char32_t d : name)
-                Append(text, int(d));
+            KeepReference(text, name);
             Append(text, ';');
             return;
         }
@@ -583,6 +572,13 @@ void TXMLParser::ReadEntity(std::string &text)
         }
         name += char32_t(c);
     }
+    KeepReference(text, name);
+}
+
+// A reference that names nothing stays as written, or is an error with
+// strict entities.
+void TXMLParser::KeepReference(std::string &text, const std::u32string &name)
+{
     if (StrictEntities) {
         m_errorKind = UnknownEntity;
         m_errorToken = QString::fromStdU32String(name);
@@ -617,7 +613,8 @@ void TXMLParser::SkipInstruction(std::string *content)
 // The XML declaration: only its encoding matters here.
 void TXMLParser::ReadDeclaration(std::string &content)
 {
-    if (content.compare(0, 3, "xml") != 0 || (content.size() > 3 && static_cast<unsigned char>(content[3]) > ' '))
+    if (content.compare(0, 3, "xml") != 0
+        || (content.size() > 3 && static_cast<unsigned char>(content[3]) > ' '))
         return;
     const std::size_t key = content.find("encoding", 3);
     if (key == std::string::npos)

@@ -123,6 +123,7 @@ private:
     [[noreturn]] void RaiseEncodingMismatch();
     void ReadToken(Token &token, bool topLevel);
     void ReadEntity(std::string &text);
+    void KeepReference(std::string &text, const std::u32string &name);
     void Append(std::string &text, int character);
     bool ParseElement(const Token &start, int depth);
     void SkipElement(const std::string &name);

@@ -1,5 +1,5 @@
-#include "ArchiveErrors.h"
 #include "ArchiveBuilder.h"
+#include "ArchiveErrors.h"
 #include "ArchiveFixture.h"
 #include "TYsflCompress.h"
 
@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
         HostileCase { "bad-count.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
         HostileCase { "bad-negative-count.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
         HostileCase { "bad-claimed-size.tx2bk", "EYCDamagedArchive", "Bytes ergeben" },
-        HostileCase { "bad-bomb.tx2bk", "EYCDamagedArchive", "\"bombe.bin\" der Sicherungs-Datei ist beschädigt: er ergibt mehr" },
+        HostileCase { "bad-bomb.tx2bk", "EYCDamagedArchive",
+            "\"bombe.bin\" der Sicherungs-Datei ist beschädigt: er ergibt mehr" },
         HostileCase { "bad-truncated-stream.tx2bk", "EYCDamagedArchive", "endet vorzeitig" },
         HostileCase { "bad-checksum.tx2bk", "EYCDamagedArchive", "fehlerhaft" },
         HostileCase { "bad-short-header.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
@@ -250,7 +251,8 @@ TEST(HostileArchive, BombsAreStoppedAtTheirBound)
     };
     for (const Case &c : cases) {
         const Extraction result = extract(c.archive, c.limit);
-        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.message))) << c.what << ": " << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << result.error.toStdString();
         EXPECT_LE(result.mostBytes, c.mostBytes) << c.what;
         EXPECT_TRUE(result.files.isEmpty()) << c.what << ": " << result.files.join(' ').toStdString();
     }

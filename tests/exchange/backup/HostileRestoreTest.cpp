@@ -2,9 +2,10 @@
 // restore page: each is refused with a German message before anything
 // live moves, and the live database stays byte for byte as it was.
 #include "ArchiveBuilder.h"
+#include "ArchiveErrors.h"
 #include "BackupCore.h"
 #include "BackupFixture.h"
-#include "Database.h"
+#include "CatalogueCheck.h"
 #include "EngineError.h"
 #include "ImageButtonKinds.h"
 
@@ -76,7 +77,8 @@ protected:
         const QString path = temp.file(QStringLiteral("Probe%1.tx2bk").arg(++crafted));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(archivebuilder::chained(QList<Entry> { manifest, programSettings, databaseSettings } + tables));
+        f.write(
+            archivebuilder::chained(QList<Entry> { manifest, programSettings, databaseSettings } + tables));
         return path;
     }
     Entry catalogueEntry(const QByteArray &bytes) { return archivebuilder::entry("DB/Katalog.DB", bytes); }
@@ -101,7 +103,7 @@ protected:
         EXPECT_EQ(fileHash(catalogue()), db);
         EXPECT_EQ(fileHash(settingsFile()), settings);
         EXPECT_EQ(fileHash(ProgramIni->FileName()), program);
-        EXPECT_NO_THROW(engine::Database::verifyCatalogue(catalogue()));
+        EXPECT_NO_THROW(engine::VerifyCatalogue(catalogue()));
         EXPECT_FALSE(DatabaseOpenFailed());
         EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
     }
@@ -184,7 +186,8 @@ TEST_F(HostileRestore, BombsOfEveryEntryKindAreRefusedWithinTheirBound)
     // The manifest and both settings files have limits of their kind; the
     // catalogue may be as large as the free space, but never larger than
     // its header says.
-    expectRefused(craft({ catalogueEntry(real) }, {}, {}, { "TVX2-Backup.txt", zeroStream(16 * MB), 16 * MB }),
+    expectRefused(
+        craft({ catalogueEntry(real) }, {}, {}, { "TVX2-Backup.txt", zeroStream(16 * MB), 16 * MB }),
         "Der Eintrag \"TVX2-Backup.txt\" der Sicherungs-Datei ist beschädigt: er soll 16777216 Bytes groß "
         "sein, höchstens 1048576 sind möglich.");
     expectRefused(craft({ catalogueEntry(real) }, { "TVX2_Main.inf", zeroStream(32 * MB), 32 * MB }),
@@ -248,8 +251,9 @@ TEST_F(HostileRestore, CleaningUpStagingFoldersNeverFollowsALink)
     const QString foreign = folder + ".tvx2-restore-" + dead + "-Other1";
     QDir().mkpath(foreign);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(chown(QFile::encodeName(foreign).constData(), 12345, 12345), 0);
+    }
 
     DialogAnswers answers;
     answers.Answer(mrYes).Answer(mrOk);
@@ -258,8 +262,9 @@ TEST_F(HostileRestore, CleaningUpStagingFoldersNeverFollowsALink)
     EXPECT_EQ(readBytes(outside + "/wichtig.txt"), "bleibt");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(stale));
-    if (root)
+    if (root) {
         EXPECT_TRUE(QFileInfo(foreign).isDir());
+    }
 }
 
 TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
@@ -269,7 +274,8 @@ TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
         std::exception_ptr error;
         const char *text;
     } cases[] = {
-        { std::make_exception_ptr(EYCVolumeMissing(3)), "Der Datenträger #3 der Sicherung wurde nicht gefunden." },
+        { std::make_exception_ptr(EYCVolumeMissing(3)),
+            "Der Datenträger #3 der Sicherung wurde nicht gefunden." },
         { std::make_exception_ptr(EYCWrongDecompressedSize("DB/Katalog.DB")),
             "Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er hat nicht die angegebene "
             "Größe." },
@@ -279,9 +285,12 @@ TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
         { std::make_exception_ptr(EYCCouldNotOpenCompressedFile("/x/a.tx2bk")),
             "Die Sicherungs-Datei \"/x/a.tx2bk\" kann nicht geöffnet werden." },
         { std::make_exception_ptr(EYCNotEnoughSpace()), "Auf dem Datenträger ist nicht genug Platz frei." },
-        { std::make_exception_ptr(EYCNewDiskEventNotAssigned()), "Die Sicherungs-Datei kann nicht gelesen werden." },
-        { std::make_exception_ptr(EYCDamagedArchive("Der Eintrag ist beschädigt.")), "Der Eintrag ist beschädigt." },
-        { std::make_exception_ptr(std::bad_alloc()), "Für die Wiederherstellung reicht der Arbeitsspeicher nicht." },
+        { std::make_exception_ptr(EYCNewDiskEventNotAssigned()),
+            "Die Sicherungs-Datei kann nicht gelesen werden." },
+        { std::make_exception_ptr(EYCDamagedArchive("Der Eintrag ist beschädigt.")),
+            "Der Eintrag ist beschädigt." },
+        { std::make_exception_ptr(std::bad_alloc()),
+            "Für die Wiederherstellung reicht der Arbeitsspeicher nicht." },
         { std::make_exception_ptr(std::runtime_error("Cannot set the date of the file just extracted.")),
             "Bei der Wiederherstellung trat ein unerwarteter Fehler auf." },
     };

@@ -480,7 +480,8 @@ TEST_F(XMLImportTest, HandEditedFilesStoreTheirTextsAsWritten)
         Write(path, c.bytes);
         QString error;
         TAufnInfo *recording = nullptr;
-        EXPECT_FALSE(ImportAufnahmenXML(path, dvd, recording, error)) << c.what << ": " << error.toStdString();
+        EXPECT_FALSE(ImportAufnahmenXML(path, dvd, recording, error))
+            << c.what << ": " << error.toStdString();
         expected << QString::fromUtf8(c.title);
     }
     // An encoding the parser cannot read is refused and stores nothing.

@@ -163,16 +163,19 @@ TEST(XMLParserTest, TheEncodingComesFromTheMarkOrTheDeclaration)
         const char *text;
     } cases[] = {
         { "UTF-8 with mark and declaration",
-            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>Probem\xC3\xBCller \xE2\x82\xAC</a>",
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>Probem\xC3\xBCller "
+            "\xE2\x82\xAC</a>",
             "Probemüller €" },
         { "mark over the writer's declaration",
-            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>M\xC3\xBCller</a>", "Müller" },
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>M\xC3\xBCller</a>",
+            "Müller" },
         { "windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>M\xFCller \x80 \x96</a>",
             "Müller € –" },
         { "cp1252 in single quotes", "<?xml version='1.0' encoding='CP1252' ?><a>\x80</a>", "€" },
         { "ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xFCller \xA4</a>", "Müller ¤" },
         { "ISO_8859-1 alias", "<?xml version=\"1.0\" encoding=\"ISO_8859-1\"?><a>\xE4</a>", "ä" },
-        { "ISO-8859-15", "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?><a>5 \xA4 \xBD \xFC</a>", "5 € œ ü" },
+        { "ISO-8859-15", "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?><a>5 \xA4 \xBD \xFC</a>",
+            "5 € œ ü" },
         { "undeclared UTF-8", "<a>M\xC3\xBCller</a>", "Müller" },
         { "undeclared windows-1252 bytes", "<a>M\xFCller \x80</a>", "Müller €" },
         { "UTF-16LE with mark", QByteArray("\xFF\xFE<\0a\0>\0\xFC\0\xAC\x20<\0/\0a\0>\0", 20), "ü€" },
@@ -202,10 +205,11 @@ TEST(XMLParserTest, AnEncodingItCannotReadIsAClearError)
     EXPECT_TRUE(wrong.failed);
     EXPECT_EQ(wrong.kind, TXMLParser::EncodingMismatch);
     EXPECT_EQ(wrong.error.toStdString(),
-        "Fehler in Zeile 2 an Position 5\rGrund: Ungültige Zeichen für die Kodierung \"UTF-8\"!|Die Datei ist "
+        "Fehler in Zeile 2 an Position 5\rGrund: Ungültige Zeichen für die Kodierung \"UTF-8\"!|Die Datei "
+        "ist "
         "nicht in der Kodierung \"UTF-8\" geschrieben!");
-    EXPECT_EQ(Parse(QByteArray("\xFF\xFE<\0a\0>\0\x00\xDC<\0/\0a\0>\0", 18)).kind,
-        TXMLParser::EncodingMismatch);
+    EXPECT_EQ(
+        Parse(QByteArray("\xFF\xFE<\0a\0>\0\x00\xDC<\0/\0a\0>\0", 18)).kind, TXMLParser::EncodingMismatch);
 }
 
 TEST(XMLParserTest, CDataCommentsAndDeclarationsKeepTheTextAroundThem)

@@ -82,6 +82,11 @@ EYCFHCannotReadHeaderCount::EYCFHCannotReadHeaderCount()
     : EYCFH(QStringLiteral("Could not read the file header count for the compressed file"))
 { }
 
+EYCVolumeMissing::EYCVolumeMissing(int volume)
+    : EYC(QStringLiteral("Could not open the correct disk file %1").arg(volume))
+    , Volume(volume)
+{ }
+
 EYCNameNotStorable::EYCNameNotStorable(const QString &fileName)
     : EYC(QStringLiteral("Der Name \"%1\" kann in einer Sicherungs-Datei nicht gespeichert werden: "
                          "er ist länger als 103 Zeichen oder enthält Zeichen außerhalb von Windows-1252.")

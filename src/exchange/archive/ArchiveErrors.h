@@ -118,6 +118,15 @@ class EYCDamagedArchive : public EYC
 public:
     using EYC::EYC;
 };
+// The volume a directory-first archive needs next was not found after
+// the disk requests (the format's plain error, as a class of its own so
+// that a caller can name the disk).
+class EYCVolumeMissing : public EYC
+{
+public:
+    explicit EYCVolumeMissing(int volume);
+    int Volume;
+};
 // Ours: a file name the archive cannot hold (not in the code page, or
 // longer than the name field), refused before anything is written.
 class EYCNameNotStorable : public EYC

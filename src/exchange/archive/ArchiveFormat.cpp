@@ -3,6 +3,7 @@
 #include "ArchiveErrors.h"
 
 #include <QIODevice>
+#include <QSet>
 #include <QtEndian>
 
 #include <cerrno>
@@ -208,6 +209,10 @@ void TFileHeaders::ReadHeaders(QIODevice &stream, qint64 offset)
         damaged(QStringLiteral("%1 Einträge passen nicht in %2 Bytes.").arg(count).arg(size));
     DirectoryFlag = flag;
     qint64 position = offset + ArchiveStartSize;
+    QSet<QString> names;
+    // Directory-first: where the previous entry's data ended (volume, byte).
+    qint64 previousVolume = 0;
+    qint64 previousEnd = -1;
     for (qint32 i = 0; i < count; ++i) {
         if (!stream.seek(position))
             throw EYCFHCannotReadHeaders();
@@ -219,6 +224,11 @@ void TFileHeaders::ReadHeaders(QIODevice &stream, qint64 offset)
             throw EYCFHCannotReadHeaders();
         if (quint8(b.FileName.size()) > FileNameFieldLength)
             damaged(QStringLiteral("Namenslänge über 103 Zeichen."));
+        // The writer stores every name once; a repeated one would let a
+        // later entry replace an earlier one that was already checked.
+        if (names.contains(name.toLower()))
+            damaged(QStringLiteral("der Eintrag \"%1\" kommt zweimal vor.").arg(name));
+        names.insert(name.toLower());
         if (b.UncompressedSize < 0 || b.CompressedSize < 2 || b.DataPosition < 0 || b.LastBytePosition < 0)
             damaged(QStringLiteral("unmögliche Größe oder Position im Eintrag \"%1\".").arg(name));
         if (qint64(b.UncompressedSize) > qint64(b.CompressedSize) * MaxDeflateRatio + 1024)
@@ -244,6 +254,15 @@ void TFileHeaders::ReadHeaders(QIODevice &stream, qint64 offset)
                     && qint64(b.LastBytePosition) - b.DataPosition + 1 != b.CompressedSize)
                 || b.NextHeaderPosition != position - offset + FileHeaderSize)
                 damaged(QStringLiteral("falsche Positionen im Eintrag \"%1\".").arg(name));
+            // The streams follow one another in entry order; data shared by
+            // two entries would let a small archive unpack many times over.
+            if (b.FirstVolume < previousVolume
+                || (b.FirstVolume == previousVolume && b.DataPosition <= previousEnd))
+                damaged(QStringLiteral("die Daten des Eintrags \"%1\" überschneiden sich mit denen "
+                                       "des vorigen.")
+                            .arg(name));
+            previousVolume = b.LastVolume;
+            previousEnd = b.LastBytePosition;
         }
         // The chain only ever moves forward, so it can neither loop nor
         // point back into a header already read.

@@ -370,6 +370,17 @@ void TYsflCompress::Extract(int index, int count)
         const int first = qMax(0, index);
         int last = count < 0 ? FHeaders.Count() - 1 : first + count - 1;
         last = qMin(last, FHeaders.Count() - 1);
+        // Names that differ in their folders can still meet in one target;
+        // the later entry would replace the earlier one unseen.
+        QSet<QString> targets;
+        for (int i = first; i <= last; ++i) {
+            const QString target = TargetPath(FHeaders.Items(i)).toLower();
+            if (targets.contains(target))
+                throw EYCDamagedArchive(QStringLiteral("Die Einträge der Sicherungs-Datei ergeben die Datei "
+                                                       "\"%1\" zweimal.")
+                                            .arg(QFileInfo(TargetPath(FHeaders.Items(i))).fileName()));
+            targets.insert(target);
+        }
         for (int i = first; i <= last; ++i)
             ExtractEntry(FHeaders.Items(i));
     });
@@ -439,7 +450,13 @@ void TYsflCompress::ExtractEntry(TFileHeader &header)
     if (!QDir().mkpath(folder))
         throw EYCCouldNotCreateFile(target);
     checkInside(ExtractDirectory, target, stored);
-    // A decompression bomb or a full disk is refused before the first byte.
+    // An entry larger than its kind may be, or than the free space, is
+    // refused before the first byte.
+    if (MaxEntrySize > 0 && qint64(header.Block.UncompressedSize) > MaxEntrySize)
+        damagedEntry(stored,
+            QStringLiteral("er soll %1 Bytes groß sein, höchstens %2 sind möglich.")
+                .arg(header.Block.UncompressedSize)
+                .arg(MaxEntrySize));
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0
         && storage.bytesAvailable() < qint64(header.Block.UncompressedSize))
@@ -488,8 +505,7 @@ std::unique_ptr<QFile> TYsflCompress::OpenVolume(int number, QIODevice::OpenMode
             return file;
         }
         if (!OnNewDisk || attempt >= 4)
-            throw std::runtime_error(
-                QStringLiteral("Could not open the correct disk file %1").arg(volume).toStdString());
+            throw EYCVolumeMissing(volume);
         OnNewDisk(*this, volume, folder, number == 0 && attempt == 0);
         if (Abort)
             throw EYCStop();
@@ -551,9 +567,11 @@ qint64 TYsflCompress::InflateEntry(TFileHeader &header, QIODevice &target)
             throw EYCStop();
         ProcessEvents();
         if (step > 0) {
-            // Never more than the header promised: a bomb stops here.
+            // Never more than the header promised: a bomb stops here,
+            // before the first byte over is written.
             if (produced + step > b.UncompressedSize)
-                throw EYCWrongDecompressedSize(stored);
+                damagedEntry(stored,
+                    QStringLiteral("er ergibt mehr als die angegebenen %1 Bytes.").arg(b.UncompressedSize));
             if (target.write(reinterpret_cast<const char *>(output.data()), step) != step)
                 DoDiskFull();
             produced += step;

@@ -55,6 +55,9 @@ public:
     // Ours: the size of one volume when splitting (0: until the disk is
     // full), for volumes smaller than the medium.
     qint64 VolumeSize = 0;
+    // Ours: the largest entry Extract writes (0: only the free space of the
+    // target bounds it); a larger one is refused before its first byte.
+    qint64 MaxEntrySize = 0;
 
     QString CompressedFile() const { return FCompressedFile; }
     void SetCompressedFile(const QString &fileName);

@@ -2,7 +2,11 @@
 
 #include "ArchiveErrors.h"
 #include "BackupSeams.h"
+#include "CatalogueCheck.h"
+#include "CatalogueSchema.h"
+#include "Database.h"
 #include "DatabaseSettings.h"
+#include "EngineError.h"
 #include "FormatValues.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -13,12 +17,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <new>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +61,79 @@ bool isTableName(const QString &name)
             return true;
     }
     return false;
+}
+
+// A manifest is a dozen short lines; a settings file a few KB, held whole
+// in memory several times over while it is read.
+constexpr qint64 MaxManifestSize = 1 << 20;
+constexpr qint64 MaxSettingsSize = 4 << 20;
+
+// Removes the tree of a folder entry below an open folder without ever
+// following a link: each entry is looked at itself (fstatat without
+// following), a folder is entered only through openat with O_NOFOLLOW, and
+// anything else, a link included, is unlinked as it is.
+void removeTreeAt(int parent, const char *name, int depth)
+{
+    if (depth > 256)
+        return;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st
+        {
+        };
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            removeTreeAt(fd, entry->d_name, depth + 1);
+        else
+            ::unlinkat(fd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// Staging folders of restores whose process is gone: only real folders
+// (never a link, whatever it points at) with this program's name pattern
+// that belong to this user.
+void removeAbandonedStages(const QString &databaseFolder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.tvx2-restore-(\\d+)-[A-Za-z0-9]{6}$"));
+    const int folder
+        = ::open(QFile::encodeName(databaseFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    QStringList candidates;
+    if (DIR *dir = ::fdopendir(::dup(folder))) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (pattern.match(name).hasMatch())
+                candidates << name;
+        }
+        ::closedir(dir);
+    }
+    for (const QString &name : candidates) {
+        const QByteArray bytes = QFile::encodeName(name);
+        struct stat st
+        {
+        };
+        if (::fstatat(folder, bytes.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        bool ok = false;
+        const long long pid = pattern.match(name).captured(1).toLongLong(&ok);
+        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            removeTreeAt(folder, bytes.constData(), 0);
+    }
+    ::close(folder);
 }
 
 // rename(2) replaces the target in one step: the old file stays whole until
@@ -283,16 +367,7 @@ TRestoreStage::TRestoreStage(TYsflCompress &archive, const QString &databaseFold
     : FArchive(archive)
 {
     QDir().mkpath(databaseFolder);
-    // Staging folders of restores whose process is gone.
-    QDir folder(databaseFolder);
-    const QStringList old = folder.entryList(
-        { QStringLiteral(".tvx2-restore-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString &name : old) {
-        bool ok = false;
-        const long long pid = name.section(QLatin1Char('-'), 2, 2).toLongLong(&ok);
-        if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            QDir(folder.filePath(name)).removeRecursively();
-    }
+    removeAbandonedStages(databaseFolder);
     FDir = std::make_unique<QTemporaryDir>(withSlash(databaseFolder)
         + QStringLiteral(".tvx2-restore-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!FDir->isValid())
@@ -313,7 +388,7 @@ bool TRestoreStage::HasManifest()
         && lastPart(headers.Items(0).FileName()).compare(ManifestName, Qt::CaseInsensitive) == 0;
 }
 
-bool TRestoreStage::extract(int first, int last, const QString &subFolder)
+bool TRestoreStage::extract(int first, int last, const QString &subFolder, qint64 limit)
 {
     const QString folder = FDir->filePath(subFolder);
     QDir(folder).removeRecursively();
@@ -321,56 +396,69 @@ bool TRestoreStage::extract(int first, int last, const QString &subFolder)
     FArchive.ExtractDirectory = folder;
     FArchive.FolderLevels = 0;
     FArchive.Overwrite = owAlways;
+    FArchive.MaxEntrySize = limit;
+    struct Unlimit
+    {
+        TYsflCompress &archive;
+        ~Unlimit() { archive.MaxEntrySize = 0; }
+    } unlimit { FArchive };
     FArchive.Extract(first, last - first + 1);
     return !FArchive.Abort;
 }
 
 TBackupManifest TRestoreStage::ReadManifest()
 {
-    if (!extract(0, 0, QStringLiteral("manifest")))
+    if (!extract(0, 0, QStringLiteral("manifest"), MaxManifestSize))
         return TBackupManifest();
     QFile file(
         FDir->filePath(QStringLiteral("manifest/")) + lastPart(FArchive.Headers().Items(0).FileName()));
     if (!file.open(QIODevice::ReadOnly))
         throw EYCCouldNotOpenFile(file.fileName());
-    return ParseManifest(file.read(1 << 20));
+    return ParseManifest(file.read(MaxManifestSize));
 }
 
 bool TRestoreStage::StageProgramOptions()
 {
-    return extract(1, 1, QStringLiteral("program"));
+    return extract(1, 1, QStringLiteral("program"), MaxSettingsSize);
 }
 
 bool TRestoreStage::StageDatabaseOptions()
 {
-    return extract(2, 2, QStringLiteral("options"));
+    return extract(2, 2, QStringLiteral("options"), MaxSettingsSize);
 }
 
 bool TRestoreStage::StageDatabase(int first, int last)
 {
     if (first < 0 || last < first)
         throw EYCDamagedArchive(QStringLiteral("Die Sicherungs-Datei enthält keine Datenbank."));
-    if (!extract(first, last, QStringLiteral("DB")))
+    if (!extract(first, last, QStringLiteral("DB"), 0))
         return false;
-    // The catalogue file must be one: a SQLite file of this program.
-    const QDir dir(FDir->filePath(QStringLiteral("DB")));
-    const QStringList names = dir.entryList({ QStringLiteral("Katalog.DB") }, QDir::Files);
-    QByteArray head;
-    if (!names.isEmpty()) {
-        QFile file(dir.filePath(names.first()));
-        if (file.open(QIODevice::ReadOnly))
-            head = file.read(100);
-    }
-    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16))
-        || qFromBigEndian<quint32>(head.constData() + 68) != 0x54565832u)
+    // The catalogue is checked as the program will use it: read-only
+    // through the engine, page by page, and with every table the program
+    // opens. Only then may it replace the live one.
+    const QString file = engine::Database::catalogueFile(FDir->filePath(QStringLiteral("DB")));
+    const auto refuse = [](const QString &why) {
         throw EYCDamagedArchive(
-            QStringLiteral("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\")."));
+            QStringLiteral("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): %1")
+                .arg(why));
+    };
+    QSet<QString> present;
+    try {
+        for (const QString &name : engine::VerifyCatalogue(file))
+            present.insert(name.toLower());
+    } catch (const engine::EngineError &error) {
+        refuse(error.message());
+    }
+    for (const engine::TableDef &table : CatalogueTables()) {
+        if (!present.contains(table.name.toLower()))
+            refuse(QStringLiteral("die Tabelle \"%1\" fehlt.").arg(table.name));
+    }
     return true;
 }
 
 bool TRestoreStage::StagePictures(int first, int last)
 {
-    return extract(first, last, QStringLiteral("Bilder"));
+    return extract(first, last, QStringLiteral("Bilder"), 0);
 }
 
 void TRestoreStage::InstallProgramOptions()
@@ -417,6 +505,49 @@ void TRestoreStage::InstallPictures(const QString &picturesFolder)
     const QDir dir(FDir->filePath(QStringLiteral("Bilder")));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
         replaceFile(dir.filePath(name), withSlash(picturesFolder) + name);
+}
+
+QString RestoreFailureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EYCVolumeMissing &e) {
+        return QStringLiteral("Der Datenträger #%1 der Sicherung wurde nicht gefunden.").arg(e.Volume);
+    } catch (const EYCWrongDecompressedSize &e) {
+        return QStringLiteral("Der Eintrag \"%1\" der Sicherungs-Datei ist beschädigt: er hat nicht die "
+                              "angegebene Größe.")
+            .arg(e.FileName);
+    } catch (const EYCCouldNotOpenCompressedFile &e) {
+        return QStringLiteral("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(e.FileName);
+    } catch (const EYCCouldNotOpenFile &e) {
+        return QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden.").arg(e.FileName);
+    } catch (const EYCCouldNotCreateFile &e) {
+        return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(e.FileName);
+    } catch (const EYCNotEnoughSpace &) {
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+    } catch (const EYCDiskFull &) {
+        return QStringLiteral("Der Datenträger ist voll.");
+    } catch (const EYCCannotCreateTemp &) {
+        return QStringLiteral("Es kann kein Verzeichnis für die Wiederherstellung angelegt werden.");
+    } catch (const EYCFH &) {
+        return QStringLiteral("Das Inhaltsverzeichnis der Sicherungs-Datei kann nicht gelesen werden: die "
+                              "Datei ist vermutlich beschädigt.");
+    } catch (const EYCDamagedArchive &e) {
+        return e.message();
+    } catch (const EYCNameNotStorable &e) {
+        return e.message();
+    } catch (const EYC &) {
+        // The format's remaining texts are English; the user reads German.
+        return QStringLiteral("Die Sicherungs-Datei kann nicht gelesen werden.");
+    } catch (const Exception &e) {
+        return e.message();
+    } catch (const engine::DatabaseError &e) {
+        return e.message();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Für die Wiederherstellung reicht der Arbeitsspeicher nicht.");
+    } catch (...) {
+        return QStringLiteral("Bei der Wiederherstellung trat ein unerwarteter Fehler auf.");
+    }
 }
 
 QString GenerationFile(const QString &folder, const QString &databaseName, int number)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -86,11 +87,13 @@ public:
     bool HasManifest();
     // Extracts and reads the manifest.
     TBackupManifest ReadManifest();
-    // Each false when aborted; a damaged entry raises.
+    // Each false when aborted; a damaged entry, or one larger than a
+    // settings file may be, raises.
     bool StageProgramOptions();
     bool StageDatabaseOptions();
     // The table entries, and a check that the catalogue file among them is
-    // one (EYCDamagedArchive otherwise).
+    // whole and one of this program with every table it opens
+    // (EYCDamagedArchive otherwise, saying what was found).
     bool StageDatabase(int first, int last);
     bool StagePictures(int first, int last);
 
@@ -104,10 +107,15 @@ public:
     void InstallPictures(const QString &picturesFolder);
 
 private:
-    bool extract(int first, int last, const QString &subFolder);
+    // limit: the largest entry of the kind (0: the free space bounds it).
+    bool extract(int first, int last, const QString &subFolder, qint64 limit);
     TYsflCompress &FArchive;
     std::unique_ptr<QTemporaryDir> FDir;
 };
+
+// What a user reads when a restore fails: the German text of the error,
+// never the English one of the archive format or of the C++ library.
+QString RestoreFailureText(const std::exception_ptr &error);
 
 // Rotates the automatic backups "<name>_<n>.tx2bk" of the folder: file
 // n - 1 becomes n for n = generations down to 1 (a rename over the older

@@ -420,6 +420,11 @@ void TDlgBackup::buildMessages()
             { QStringLiteral("Die ausgewählte Sicherungs-Datei kann nicht verwendet werden:"),
                 QStringLiteral("%s"), QString(),
                 QStringLiteral("Bitte wählen Sie eine andere Sicherungs-Datei aus.") });
+    // Ours: any failure of a restore, in German, with what became of the data.
+    MsgRestoreFehler
+        = makeDialog(this, "MsgRestoreFehler", QStringLiteral("Problem beim Wiederherstellen!"), mtError,
+            { QStringLiteral("Die Wiederherstellung ist fehlgeschlagen:"), QStringLiteral("%s"), QString(),
+                QStringLiteral("%s") });
 }
 
 bool TDlgBackup::Execute(int mode, int flag)

@@ -138,6 +138,7 @@ public:
     TExtDialog *DlgAutoSave = nullptr;
     TExtDialog *DlgAutoPath = nullptr;
     TExtDialog *MsgManifestFehler = nullptr;
+    TExtDialog *MsgRestoreFehler = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;
@@ -155,6 +156,7 @@ private:
     bool readBackupManifest(TRestoreStage &stage, TBackupManifest &manifest);
     void addBackupRow(const TBackupEntry &entry, bool showKind);
     void restoreArchive(const QString &archivePath);
+    void runRestore(const QString &archivePath, bool &installing);
     const TFileHeaders *FArchiveHeaders = nullptr; // of the archive being restored
     int FPage = -1;
     int FFlag = 0;

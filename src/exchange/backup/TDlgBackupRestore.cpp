@@ -79,6 +79,22 @@ bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
 
 void TDlgBackup::restoreArchive(const QString &archivePath)
 {
+    // Whatever fails, the user reads why in German, and whether the data
+    // stayed as it was: nothing live changes before everything is verified.
+    bool installing = false;
+    try {
+        runRestore(archivePath, installing);
+    } catch (...) {
+        Refused = true;
+        const QString why = RestoreFailureText(std::current_exception());
+        MsgRestoreFehler->ExecuteFmt({ why,
+            installing ? QStringLiteral("Die Daten wurden möglicherweise nur zum Teil wiederhergestellt.")
+                       : QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
+    }
+}
+
+void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
+{
     Refused = false;
     const bool all = RB_Komplett->isChecked();
     const bool database = all || CBDatenbank->isChecked();
@@ -179,6 +195,7 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
     const QString settingsFile = folder + name + QStringLiteral(".tx2db");
     const QString tablesFolder = folder + QStringLiteral("DB");
     const QString picturesFolder = folder + QStringLiteral("Bilder/");
+    installing = true;
     if (database)
         CloseDatabaseForRestore();
     try {

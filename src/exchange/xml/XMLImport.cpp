@@ -3,7 +3,6 @@
 #include "CassetteOccupancy.h"
 #include "CatalogueSchema.h"
 #include "ChangeHub.h"
-#include "Cp1252.h"
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -46,6 +45,12 @@ TStandortInfo *ImportLocation = nullptr;
 QString ImportPrefix;
 
 namespace {
+
+// The parser hands over every text in UTF-8, whatever the file's encoding.
+QString FromUtf8(const std::string &bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
 
 // The element numbers, in the order they are registered.
 enum Element : int {
@@ -557,36 +562,36 @@ public:
         switch (type) {
         case TCategory:
         case TUserCategory:
-            CategoryField(number, cp1252::Decode(bytes));
+            CategoryField(number, FromUtf8(bytes));
             break;
         case TMedium:
-            MediumField(number, cp1252::Decode(bytes));
+            MediumField(number, FromUtf8(bytes));
             break;
         case TCassette:
-            CassetteField(number, cp1252::Decode(bytes));
+            CassetteField(number, FromUtf8(bytes));
             break;
         case TDvdCd:
         case TExternal:
-            ExtField(number, cp1252::Decode(bytes), type == TDvdCd);
+            ExtField(number, FromUtf8(bytes), type == TDvdCd);
             break;
         case TInternal:
             if (number == XVerzeichnis && medium && medium->IntMed())
-                medium->IntMed()->Verzeichnis = cp1252::Decode(bytes);
+                medium->IntMed()->Verzeichnis = FromUtf8(bytes);
             break;
         case TRecording:
-            RecordingField(number, cp1252::Decode(bytes));
+            RecordingField(number, FromUtf8(bytes));
             break;
         case TPerson:
             if (number == XVorname)
-                firstName = cp1252::Decode(bytes);
+                firstName = FromUtf8(bytes);
             else if (number == XNachname)
-                lastName = cp1252::Decode(bytes);
+                lastName = FromUtf8(bytes);
             break;
         case TMusicTitle:
-            MusicField(number, cp1252::Decode(bytes));
+            MusicField(number, FromUtf8(bytes));
             break;
         case TScene:
-            SceneField(number, cp1252::Decode(bytes));
+            SceneField(number, FromUtf8(bytes));
             break;
         default:
             break;

@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -86,6 +88,8 @@ const std::unordered_map<std::string, unsigned char> &EntityTable()
 }
 
 constexpr int MaxEntityName = 11;
+// The declaration is a line; the rest of a long instruction is skipped.
+constexpr std::size_t MaxDeclarationLength = 1024;
 
 bool IsNameStart(int c)
 {
@@ -106,35 +110,131 @@ bool IsBlank(const std::string &text)
     return true;
 }
 
+bool IsXMLCharacter(long c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+QString CharacterText(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
 // A character of a message: printable ones as they are, others by code.
 QString ShownCharacter(int c)
 {
     if (c < 32 || c == 127)
         return QStringLiteral("#%1").arg(c);
-    return QString(QChar(cp1252::CharOf(static_cast<unsigned char>(c))));
+    return CharacterText(char32_t(c));
+}
+
+// ISO-8859-15 is Latin-1 but for eight places.
+char32_t Latin9Character(int byte)
+{
+    switch (byte) {
+    case 0xA4:
+        return 0x20AC;
+    case 0xA6:
+        return 0x160;
+    case 0xA8:
+        return 0x161;
+    case 0xB4:
+        return 0x17D;
+    case 0xB8:
+        return 0x17E;
+    case 0xBC:
+        return 0x152;
+    case 0xBD:
+        return 0x153;
+    case 0xBE:
+        return 0x178;
+    default:
+        return char32_t(byte);
+    }
+}
+
+// The character of a reference's name; false when it stays as written.
+bool EntityCharacter(const std::string &name, char32_t &character)
+{
+    if (!name.empty() && name[0] == '#') {
+        const bool hex = name.size() > 1 && name[1] == 'x';
+        const std::size_t first = hex ? 2 : 1;
+        if (first >= name.size())
+            return false;
+        long value = 0;
+        for (std::size_t i = first; i < name.size(); ++i) {
+            const char c = name[i];
+            int digit;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return false;
+            value = value * (hex ? 16 : 10) + digit;
+            if (value > 0x10FFFF)
+                return false;
+        }
+        // The writer writes each windows-1252 byte from 128 on as its number.
+        if (value >= 128 && value <= 159) {
+            character = cp1252::CharOf(static_cast<unsigned char>(value));
+            return true;
+        }
+        if (!IsXMLCharacter(value))
+            return false;
+        character = char32_t(value);
+        return true;
+    }
+    const auto found = EntityTable().find(name);
+    if (found == EntityTable().end())
+        return false;
+    character = cp1252::CharOf(found->second);
+    return true;
+}
+
+std::string AsciiName(const std::u32string &name)
+{
+    std::string ascii;
+    for (const char32_t c : name) {
+        if (c >= 0x80)
+            return std::string();
+        ascii += char(c);
+    }
+    return ascii;
 }
 
 } // namespace
 
 std::string DecodeXMLEntity(const std::string &name)
 {
-    if (!name.empty() && name[0] == '#') {
-        int value = 0;
-        bool valid = name.size() > 1 && name.size() <= 4;
-        for (std::size_t i = 1; valid && i < name.size(); ++i) {
-            if (name[i] < '0' || name[i] > '9')
-                valid = false;
-            else
-                value = value * 10 + (name[i] - '0');
-        }
-        if (valid && value >= 33 && value <= 255)
-            return std::string(1, static_cast<char>(value));
+    char32_t character = 0;
+    if (!EntityCharacter(name, character))
         return '&' + name + ';';
-    }
-    const auto found = EntityTable().find(name);
-    if (found != EntityTable().end())
-        return std::string(1, static_cast<char>(found->second));
-    return '&' + name + ';';
+    std::string text;
+    AppendUtf8(text, character);
+    return text;
 }
 
 TXMLParser::TXMLParser(int bufferSize)
@@ -178,6 +278,12 @@ QString TXMLParser::ErrorText() const
     case UnknownEntity:
         reason = QStringLiteral("Unbekannte Zeichen-Referenz \"&%1;\"!").arg(m_errorToken);
         break;
+    case UnknownEncoding:
+        reason = QStringLiteral("Unbekannte Kodierung \"%1\"!").arg(m_errorToken);
+        break;
+    case EncodingMismatch:
+        reason = QStringLiteral("Ungültige Zeichen für die Kodierung \"%1\"!").arg(m_errorToken);
+        break;
     case NoError:
         break;
     }
@@ -193,10 +299,14 @@ bool TXMLParser::Parse(QIODevice &stream)
     m_bufferIndex = 0;
     m_bufferCount = 0;
     m_bytesRead = 0;
+    m_pendingCount = 0;
+    m_unread = -2;
+    m_charsRead = 0;
     m_errorKind = NoError;
     m_errorToken.clear();
     if (!stream.isSequential())
         stream.seek(0);
+    ReadMarkBytes();
     Token token;
     for (;;) {
         ReadToken(token, true);
@@ -204,7 +314,7 @@ bool TXMLParser::Parse(QIODevice &stream)
             break;
         if (!token.tag.empty() && token.tag[0] == '/') {
             m_errorKind = EndTagMismatch;
-            m_errorToken = cp1252::Decode(token.tag);
+            m_errorToken = QString::fromStdString(token.tag);
             throw EXMLParser(
                 QStringLiteral("Zum End-Tag \"<%1>\" fehlt das zugehörige Start-Tag!").arg(m_errorToken));
         }
@@ -227,12 +337,172 @@ bool TXMLParser::FillBuffer()
     return m_bufferCount > 0;
 }
 
-// The next byte, or -1 at the end of the stream.
-int TXMLParser::ReadChar()
+// The next raw byte, or -1 at the end of the stream.
+int TXMLParser::ReadByte()
 {
+    if (m_pendingCount > 0)
+        return m_pending[--m_pendingCount];
     if (m_bufferIndex >= m_bufferCount && !FillBuffer())
         return -1;
-    const int c = static_cast<unsigned char>(m_buffer[std::size_t(m_bufferIndex++)]);
+    return static_cast<unsigned char>(m_buffer[std::size_t(m_bufferIndex++)]);
+}
+
+void TXMLParser::UnreadByte(int byte)
+{
+    if (m_pendingCount < int(std::size(m_pending)))
+        m_pending[m_pendingCount++] = byte;
+}
+
+// A byte-order mark decides the encoding; any other first bytes are read
+// again as the document's.
+void TXMLParser::ReadMarkBytes()
+{
+    m_encoding = Encoding::Undeclared;
+    m_marked = false;
+    static constexpr struct
+    {
+        unsigned char bytes[3];
+        int size;
+        Encoding encoding;
+    } marks[] = {
+        { { 0xEF, 0xBB, 0xBF }, 3, Encoding::Utf8 },
+        { { 0xFF, 0xFE, 0 }, 2, Encoding::Utf16LE },
+        { { 0xFE, 0xFF, 0 }, 2, Encoding::Utf16BE },
+    };
+    int head[3] = {};
+    int count = 0;
+    for (int byte; count < 3 && (byte = ReadByte()) >= 0;)
+        head[count++] = byte;
+    int used = 0;
+    for (const auto &mark : marks) {
+        if (count >= mark.size && std::equal(mark.bytes, mark.bytes + mark.size, head)) {
+            m_encoding = mark.encoding;
+            m_marked = true;
+            used = mark.size;
+            break;
+        }
+    }
+    for (int i = count - 1; i >= used; --i)
+        UnreadByte(head[i]);
+}
+
+void TXMLParser::RaiseEncodingMismatch()
+{
+    m_errorKind = EncodingMismatch;
+    switch (m_encoding) {
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        m_errorToken = QStringLiteral("UTF-16");
+        break;
+    default:
+        m_errorToken = QStringLiteral("UTF-8");
+        break;
+    }
+    throw EXMLParser(
+        QStringLiteral("Die Datei ist nicht in der Kodierung \"%1\" geschrieben!").arg(m_errorToken));
+}
+
+// The rest of a UTF-8 sequence. Without a declared encoding a lead byte
+// that starts none is a windows-1252 character (the format's own code
+// page) and the bytes after it are read again.
+int TXMLParser::DecodeUtf8(int lead)
+{
+    int need = 0;
+    char32_t character = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+        character = char32_t(lead & 0x1F);
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        character = char32_t(lead & 0x0F);
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        character = char32_t(lead & 0x07);
+        minimum = 0x10000;
+    }
+    int taken[3] = {};
+    int count = 0;
+    bool valid = need > 0;
+    while (valid && count < need) {
+        const int next = ReadByte();
+        if (next < 0) {
+            valid = false;
+        } else if ((next & 0xC0) != 0x80) {
+            UnreadByte(next);
+            valid = false;
+        } else {
+            taken[count++] = next;
+            character = (character << 6) | char32_t(next & 0x3F);
+        }
+    }
+    if (valid && (character < minimum || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000)))
+        valid = false;
+    if (valid)
+        return int(character);
+    if (m_encoding == Encoding::Utf8)
+        RaiseEncodingMismatch();
+    for (int i = count - 1; i >= 0; --i)
+        UnreadByte(taken[i]);
+    return cp1252::CharOf(static_cast<unsigned char>(lead));
+}
+
+// The next character of the document in its encoding, or -1 at its end.
+int TXMLParser::DecodeChar()
+{
+    const int byte = ReadByte();
+    if (byte < 0)
+        return -1;
+    switch (m_encoding) {
+    case Encoding::Undeclared:
+    case Encoding::Utf8:
+        return byte < 0x80 ? byte : DecodeUtf8(byte);
+    case Encoding::Windows1252:
+        return cp1252::CharOf(static_cast<unsigned char>(byte));
+    case Encoding::Latin1:
+        return byte;
+    case Encoding::Latin9:
+        return int(Latin9Character(byte));
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        auto unit = [this](int low) {
+            const int high = ReadByte();
+            if (high < 0)
+                RaiseEncodingMismatch();
+            return m_encoding == Encoding::Utf16LE ? (low | (high << 8)) : ((low << 8) | high);
+        };
+        const int first = unit(byte);
+        if (first >= 0xDC00 && first < 0xE000)
+            RaiseEncodingMismatch();
+        if (first < 0xD800 || first >= 0xE000)
+            return first;
+        const int low = ReadByte();
+        if (low < 0)
+            RaiseEncodingMismatch();
+        const int second = unit(low);
+        if (second < 0xDC00 || second >= 0xE000)
+            RaiseEncodingMismatch();
+        return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+    }
+    }
+    return byte;
+}
+
+// The next character, or -1 at the end of the stream.
+int TXMLParser::ReadChar()
+{
+    int c;
+    if (m_unread != -2) {
+        c = m_unread;
+        m_unread = -2;
+    } else {
+        c = DecodeChar();
+        if (c < 0)
+            return -1;
+        ++m_charsRead;
+    }
     if (c == '\r') {
         ++m_line;
         m_position = 1;
@@ -256,18 +526,28 @@ void TXMLParser::RaiseIllegalCharacter(int c)
         QStringLiteral("Das Zeichen \"%1\" ist an dieser Stelle nicht erlaubt!").arg(m_errorToken));
 }
 
-void TXMLParser::Append(std::string &text, char c)
+void TXMLParser::RaiseTextTooLong()
 {
-    if (text.size() >= MaxTextLength) {
-        m_errorKind = TextTooLong;
-        throw EXMLParser(QStringLiteral("Der Text eines Elements ist zu lang!"));
-    }
-    text += c;
+    m_errorKind = TextTooLong;
+    throw EXMLParser(QStringLiteral("Der Text eines Elements ist zu lang!"));
+}
+
+void TXMLParser::Append(std::string &text, int character)
+{
+    if (text.size() >= MaxTextLength)
+        RaiseTextTooLong();
+    AppendUtf8(text, char32_t(character));
+}
+
+void TXMLParser::CountSkipped(std::size_t &skipped)
+{
+    if (++skipped > MaxTextLength)
+        RaiseTextTooLong();
 }
 
 void TXMLParser::ReadEntity(std::string &text)
 {
-    std::string name;
+    std::u32string name;
     for (;;) {
         if (int(name.size()) == MaxEntityName)
             break;
@@ -275,42 +555,203 @@ void TXMLParser::ReadEntity(std::string &text)
         if (c < 0)
             RaiseEnd();
         if (c == ';') {
-            const std::string decoded = DecodeXMLEntity(name);
-            if (StrictEntities && decoded.size() != 1) {
-                m_errorKind = UnknownEntity;
-                m_errorToken = cp1252::Decode(name);
-                throw EXMLParser(
-                    QStringLiteral("Die Zeichen-Referenz \"&%1;\" ist unbekannt!").arg(m_errorToken));
+            char32_t character = 0;
+            if (EntityCharacter(AsciiName(name), character)) {
+                Append(text, int(character));
+                return;
             }
-            for (const char d : decoded)
-                Append(text, d);
+            KeepReference(text, name);
+            Append(text, ';');
             return;
         }
         if (c == '<') {
             // No reference: what was read stays, and the tag is read next.
-            --m_bufferIndex;
+            m_unread = c;
             --m_position;
             break;
         }
-        name += char(c);
+        name += char32_t(c);
     }
+    KeepReference(text, name);
+}
+
+// A reference that names nothing stays as written, or is an error with
+// strict entities.
+void TXMLParser::KeepReference(std::string &text, const std::u32string &name)
+{
     if (StrictEntities) {
         m_errorKind = UnknownEntity;
-        m_errorToken = cp1252::Decode(name);
+        m_errorToken = QString::fromStdU32String(name);
         throw EXMLParser(QStringLiteral("Die Zeichen-Referenz \"&%1;\" ist unbekannt!").arg(m_errorToken));
     }
     Append(text, '&');
-    for (const char d : name)
-        Append(text, d);
+    for (const char32_t d : name)
+        Append(text, int(d));
+}
+
+// A processing instruction up to "?>"; the declaration's content is kept
+// (its first MaxDeclarationLength characters).
+void TXMLParser::SkipInstruction(std::string *content)
+{
+    std::size_t skipped = 0;
+    int previous = 0;
+    for (;;) {
+        const int c = ReadChar();
+        if (c < 0)
+            RaiseEnd();
+        CountSkipped(skipped);
+        if (previous == '?' && c == '>')
+            break;
+        if (content && content->size() < MaxDeclarationLength && c < 0x80)
+            *content += char(c);
+        previous = c;
+    }
+    if (content && !content->empty() && content->back() == '?')
+        content->pop_back();
+}
+
+// The XML declaration: only its encoding matters here.
+void TXMLParser::ReadDeclaration(std::string &content)
+{
+    if (content.compare(0, 3, "xml") != 0
+        || (content.size() > 3 && static_cast<unsigned char>(content[3]) > ' '))
+        return;
+    const std::size_t key = content.find("encoding", 3);
+    if (key == std::string::npos)
+        return;
+    std::size_t at = key + 8;
+    auto skipBlanks = [&] {
+        while (at < content.size() && static_cast<unsigned char>(content[at]) <= ' ')
+            ++at;
+    };
+    skipBlanks();
+    if (at >= content.size() || content[at] != '=')
+        return;
+    ++at;
+    skipBlanks();
+    if (at >= content.size() || (content[at] != '"' && content[at] != '\''))
+        return;
+    const char quote = content[at++];
+    const std::size_t end = content.find(quote, at);
+    if (end == std::string::npos)
+        return;
+    SetDeclaredEncoding(content.substr(at, end - at));
+}
+
+void TXMLParser::SetDeclaredEncoding(const std::string &name)
+{
+    if (m_marked)
+        return;
+    std::string lower;
+    for (const char c : name)
+        lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    // "ISO_8859-1" is an alias of its own.
+    lower.erase(std::remove(lower.begin(), lower.end(), '_'), lower.end());
+    static const std::unordered_map<std::string, Encoding> known {
+        { "utf-8", Encoding::Utf8 },
+        { "utf8", Encoding::Utf8 },
+        { "us-ascii", Encoding::Utf8 },
+        { "ascii", Encoding::Utf8 },
+        { "windows-1252", Encoding::Windows1252 },
+        { "cp1252", Encoding::Windows1252 },
+        { "x-cp1252", Encoding::Windows1252 },
+        { "iso-8859-1", Encoding::Latin1 },
+        { "iso8859-1", Encoding::Latin1 },
+        { "latin1", Encoding::Latin1 },
+        { "latin-1", Encoding::Latin1 },
+        { "l1", Encoding::Latin1 },
+        { "iso-8859-15", Encoding::Latin9 },
+        { "iso8859-15", Encoding::Latin9 },
+        { "latin9", Encoding::Latin9 },
+        { "latin-9", Encoding::Latin9 },
+        { "l9", Encoding::Latin9 },
+    };
+    const auto found = known.find(lower);
+    if (found == known.end()) {
+        m_errorKind = UnknownEncoding;
+        m_errorToken = QString::fromLatin1(name.data(), qsizetype(name.size()));
+        throw EXMLParser(QStringLiteral("Die Kodierung \"%1\" kann nicht gelesen werden!").arg(m_errorToken));
+    }
+    m_encoding = found->second;
+}
+
+// A comment, after "<!--": it ends only at "-->".
+void TXMLParser::SkipComment()
+{
+    std::size_t skipped = 0;
+    int dashes = 0;
+    for (;;) {
+        const int c = ReadChar();
+        if (c < 0)
+            RaiseEnd();
+        CountSkipped(skipped);
+        if (c == '>' && dashes >= 2)
+            return;
+        dashes = c == '-' ? dashes + 1 : 0;
+    }
+}
+
+// A declaration after "<!" (a document type above all), from its first
+// character: it ends at the ">" outside quotes and outside its internal
+// subset in brackets; comments inside it are skipped as comments.
+void TXMLParser::SkipDeclaration(int c)
+{
+    std::size_t skipped = 0;
+    int quote = 0;
+    int depth = 0;
+    int recent[3] = {};
+    for (;;) {
+        if (c < 0)
+            RaiseEnd();
+        CountSkipped(skipped);
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (depth > 0)
+                --depth;
+        } else if (c == '>' && depth == 0) {
+            return;
+        } else if (c == '-' && recent[2] == '-' && recent[1] == '!' && recent[0] == '<') {
+            SkipComment();
+            c = 0;
+        }
+        recent[0] = recent[1];
+        recent[1] = recent[2];
+        recent[2] = c;
+        c = ReadChar();
+    }
+}
+
+// A CDATA section, after "<![CDATA[": its characters are text as they
+// stand, up to "]]>".
+void TXMLParser::ReadCData(std::string &text)
+{
+    int brackets = 0;
+    for (;;) {
+        const int c = ReadChar();
+        if (c < 0)
+            RaiseEnd();
+        if (c == '>' && brackets >= 2) {
+            text.resize(text.size() - 2);
+            return;
+        }
+        Append(text, c);
+        brackets = c == ']' ? brackets + 1 : 0;
+    }
 }
 
 void TXMLParser::ReadToken(Token &token, bool topLevel)
 {
     token.atEnd = false;
+    token.attributes = false;
+    token.text.clear();
+    token.tag.clear();
     for (;;) {
-        token.attributes = false;
-        token.text.clear();
-        token.tag.clear();
         int c;
         for (;;) {
             c = ReadChar();
@@ -327,24 +768,48 @@ void TXMLParser::ReadToken(Token &token, bool topLevel)
             if (c == '&')
                 ReadEntity(token.text);
             else
-                Append(token.text, char(c));
+                Append(token.text, c);
         }
         c = ReadChar();
         if (c < 0)
             RaiseEnd();
-        if (c == '!' || c == '?') {
-            // Declarations, processing instructions, comments: skipped up
-            // to the next ">", bounded like a text.
-            std::size_t skipped = 0;
-            do {
+        // Instructions, comments, declarations: skipped, and the text
+        // around them goes on; a CDATA section is text.
+        if (c == '?') {
+            if (m_charsRead == 2) {
+                std::string content;
+                SkipInstruction(&content);
+                ReadDeclaration(content);
+            } else {
+                SkipInstruction(nullptr);
+            }
+            continue;
+        }
+        if (c == '!') {
+            c = ReadChar();
+            if (c == '-') {
                 c = ReadChar();
-                if (c < 0)
-                    RaiseEnd();
-                if (++skipped > MaxTextLength) {
-                    m_errorKind = TextTooLong;
-                    throw EXMLParser(QStringLiteral("Der Text eines Elements ist zu lang!"));
+                if (c == '-')
+                    SkipComment();
+                else
+                    SkipDeclaration(c);
+                continue;
+            }
+            if (c == '[') {
+                static constexpr char cdata[] = "CDATA[";
+                std::size_t i = 0;
+                for (; cdata[i] != '\0'; ++i) {
+                    c = ReadChar();
+                    if (c != cdata[i])
+                        break;
                 }
-            } while (c != '>');
+                if (cdata[i] == '\0')
+                    ReadCData(token.text);
+                else
+                    SkipDeclaration(c);
+                continue;
+            }
+            SkipDeclaration(c);
             continue;
         }
         if (c == '/') {
@@ -374,20 +839,23 @@ void TXMLParser::ReadToken(Token &token, bool topLevel)
                 RaiseEnd();
             if (c != '>')
                 RaiseIllegalCharacter(c);
-            // An empty element without attributes: skipped.
+            // An empty element without attributes: skipped, and a new token
+            // begins.
+            token.text.clear();
+            token.tag.clear();
             continue;
         }
         // Attributes: the token's text is everything up to the next ">".
         token.attributes = true;
         token.text.clear();
-        Append(token.text, char(c));
+        Append(token.text, c);
         for (;;) {
             c = ReadChar();
             if (c < 0)
                 RaiseEnd();
             if (c == '>')
                 return;
-            Append(token.text, char(c));
+            Append(token.text, c);
         }
     }
 }
@@ -430,9 +898,9 @@ bool TXMLParser::ParseElement(const Token &start, int depth)
         }
         if (token.tag[0] == '/') {
             m_errorKind = EndTagMismatch;
-            m_errorToken = cp1252::Decode(token.tag);
+            m_errorToken = QString::fromStdString(token.tag);
             throw EXMLParser(QStringLiteral("Das Tag \"<%1>\" ist nicht das End-Tag von \"<%2>\"!")
-                                 .arg(m_errorToken, cp1252::Decode(start.tag)));
+                                 .arg(m_errorToken, QString::fromStdString(start.tag)));
         }
         if (!ParseElement(token, depth + 1) && !token.EmptyWithAttributes())
             SkipElement(token.tag);

@@ -23,9 +23,19 @@ public:
 // through a fixed buffer, knows only the element names registered with it,
 // hands each element's start, text and end to three callbacks, skips
 // unknown elements with their content and reports errors with line and
-// position. Texts are the file's bytes (windows-1252) with the entity
-// references replaced. Declarations, comments, attributes and empty
-// elements are tolerated.
+// position. Attributes and empty elements are tolerated.
+//
+// Texts reach the callbacks as UTF-8, whatever the file's encoding: a
+// byte-order mark (UTF-8, UTF-16) decides it, else the encoding of the
+// XML declaration (UTF-8, windows-1252, ISO-8859-1, ISO-8859-15 and their
+// usual aliases); without either, a byte sequence that is UTF-8 reads as
+// such and any other byte as windows-1252. A mark wins over a declaration
+// that contradicts it, as an editor that saves the writer's file again as
+// UTF-8 keeps the declaration's text. An encoding it cannot read is an
+// error of its own kind. CDATA sections are text, a comment ends only at
+// "-->", a processing instruction at "?>", a document type declaration at
+// the ">" outside its quotes and internal subset; the text around any of
+// them stays.
 //
 // Outside input is bounded: elements nest at most MaxDepth levels, a text,
 // an attribute text or a skipped declaration holds at most MaxTextLength
@@ -44,6 +54,8 @@ public:
         NestingTooDeep = 5,
         TextTooLong = 6,
         UnknownEntity = 7, // only with StrictEntities
+        UnknownEncoding = 8, // the declaration names an encoding it cannot read
+        EncodingMismatch = 9, // bytes that are no character of the file's encoding
     };
 
     static constexpr int MaxDepth = 64;
@@ -91,11 +103,28 @@ private:
         bool EmptyWithAttributes() const { return attributes && !text.empty() && text.back() == '/'; }
     };
 
+    enum class Encoding : quint8 { Undeclared, Utf8, Windows1252, Latin1, Latin9, Utf16LE, Utf16BE };
+
     int ReadChar();
+    int ReadByte();
+    void UnreadByte(int byte);
+    int DecodeChar();
+    int DecodeUtf8(int lead);
     bool FillBuffer();
+    void ReadMarkBytes();
+    void ReadDeclaration(std::string &content);
+    void SetDeclaredEncoding(const std::string &name);
+    void SkipComment();
+    void SkipInstruction(std::string *content);
+    void SkipDeclaration(int first);
+    void ReadCData(std::string &text);
+    void CountSkipped(std::size_t &skipped);
+    [[noreturn]] void RaiseTextTooLong();
+    [[noreturn]] void RaiseEncodingMismatch();
     void ReadToken(Token &token, bool topLevel);
     void ReadEntity(std::string &text);
-    void Append(std::string &text, char c);
+    void KeepReference(std::string &text, const std::u32string &name);
+    void Append(std::string &text, int character);
     bool ParseElement(const Token &start, int depth);
     void SkipElement(const std::string &name);
     int NumberOf(const std::string &tag) const;
@@ -109,13 +138,25 @@ private:
     qint64 m_bytesRead = 0;
     int m_line = 1;
     int m_position = 1;
+    // Raw bytes read ahead and given back (a mark that was none, the tail
+    // of a sequence that was no UTF-8), last one first.
+    int m_pending[4] = {};
+    int m_pendingCount = 0;
+    // A character given back to the reader (-2: none).
+    int m_unread = -2;
+    Encoding m_encoding = Encoding::Undeclared;
+    bool m_marked = false; // a byte-order mark set the encoding
+    std::size_t m_charsRead = 0;
     QString m_errorToken;
     ErrorKind m_errorKind = NoError;
     std::map<std::string, int> m_tags;
     std::map<int, QString> m_names;
 };
 
-// The replacement of an entity reference (its name without "&" and ";"):
-// decimal character references 33 to 255 and the named entities give their
-// byte; anything else stays as it was written.
+// The replacement of an entity reference (its name without "&" and ";"),
+// in UTF-8: a decimal or hexadecimal character reference gives the
+// character XML defines, except that 128 to 159 give the windows-1252
+// characters of those bytes (the writer writes every byte from 128 on as
+// its number); the named entities give their characters. Anything else,
+// a number that is no XML character included, stays as it was written.
 std::string DecodeXMLEntity(const std::string &name);

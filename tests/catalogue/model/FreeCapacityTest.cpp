@@ -78,8 +78,10 @@ TEST_F(FreeCapacityTest, TheSearchListsBestFitFirstWithTheFactorOfEachTape)
     Recording(lp, QStringLiteral("A"), 0, 3000); // 70 min of tape left
     TMediumInfo *slow = Cassette(4, 120, 3.0f);
     Recording(slow, QStringLiteral("A"), 0, 4200); // 50 min of tape left
-    External(5, 150000);
-    External(6, 99000);
+    // Rooms smaller than the cassettes' seconds: one sort over both units
+    // would put them first.
+    External(5, 2000);
+    External(6, 500);
     (void)big;
 
     struct Case
@@ -93,9 +95,9 @@ TEST_F(FreeCapacityTest, TheSearchListsBestFitFirstWithTheFactorOfEachTape)
         { "60 minutes", { 60, false, false, {} }, { "3: 4200", "1: 14400" } },
         // 120 minutes of LongPlay: 60 min of tape at factor 2, 40 min at factor 3.
         { "LongPlay", { 120, true, false, {} }, { "3: 8400", "4: 9000", "1: 28800" } },
-        // Sizes after times, compared as numbers (a five-digit text would put 150000 first).
+        // Sizes after times, compared as numbers (as texts "2000" would come before "500").
         { "with external media", { 60, false, true, {} },
-            { "3: 4200", "1: 14400", "6: 99000 KB", "5: 150000 KB" } },
+            { "3: 4200", "1: 14400", "6: 500 KB", "5: 2000 KB" } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(Listed(c.query), c.expected) << c.what;

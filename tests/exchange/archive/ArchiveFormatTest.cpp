@@ -1,3 +1,4 @@
+#include "ArchiveBuilder.h"
 #include "ArchiveErrors.h"
 #include "ArchiveFixture.h"
 #include "TYsflCompress.h"
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
         HostileCase { "bad-count.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
         HostileCase { "bad-negative-count.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
         HostileCase { "bad-claimed-size.tx2bk", "EYCDamagedArchive", "Bytes ergeben" },
-        HostileCase { "bad-bomb.tx2bk", "EYCWrongDecompressedSize", "bombe.bin" },
+        HostileCase { "bad-bomb.tx2bk", "EYCDamagedArchive",
+            "\"bombe.bin\" der Sicherungs-Datei ist beschädigt: er ergibt mehr" },
         HostileCase { "bad-truncated-stream.tx2bk", "EYCDamagedArchive", "endet vorzeitig" },
         HostileCase { "bad-checksum.tx2bk", "EYCDamagedArchive", "fehlerhaft" },
         HostileCase { "bad-short-header.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
@@ -179,4 +181,81 @@ TEST(HostileArchive, ALinkInTheTargetIsNeverWrittenThrough)
     }
     EXPECT_EQ(readAll(outside), "bleibt");
     EXPECT_TRUE(filesBelow(temp.file("anderswo")).isEmpty());
+}
+
+// Archives made here, with headers that lie in the ways a bomb needs:
+// each is refused with a German message naming the entry, after writing at
+// most what its header (or its kind's limit) allows, and leaves no file.
+namespace {
+
+struct Extraction
+{
+    QString error;
+    qint64 mostBytes = 0; // the largest count of bytes written for an entry
+    QStringList files; // what stands in the target afterwards
+};
+
+Extraction extract(const QByteArray &bytes, qint64 limit = 0)
+{
+    testsupport::TempFolder temp;
+    writeFile(temp.file("a.tx2bk"), bytes);
+    TYsflCompress archive;
+    archive.SetCompressedFile(temp.file("a.tx2bk"));
+    archive.ExtractDirectory = temp.file("ziel");
+    archive.MaxEntrySize = limit;
+    Extraction result;
+    archive.OnStatus = [&result](TYsflCompress &, const TlzhFileStats &s) {
+        result.mostBytes = qMax<qint64>(result.mostBytes, s.FileBytesDone);
+    };
+    try {
+        archive.Extract(0, -1);
+    } catch (const EYCDamagedArchive &e) {
+        result.error = e.message();
+    }
+    result.files = filesBelow(temp.file("ziel"));
+    return result;
+}
+
+} // namespace
+
+TEST(HostileArchive, BombsAreStoppedAtTheirBound)
+{
+    using namespace archivebuilder;
+    constexpr qint64 MB = 1 << 20;
+    struct Case
+    {
+        const char *what;
+        QByteArray archive;
+        qint64 limit;
+        const char *message;
+        qint64 mostBytes;
+    };
+    // A stream that unpacks past its header's size; an entry larger than
+    // its kind may be; forty entries over the same 50 MB of data; one name
+    // twice; two names that meet in one target file.
+    const Case cases[] = {
+        { "longer stream", chained({ { "DB/Katalog.DB", zeroStream(8 * MB), 5000 } }), 0,
+            "Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er ergibt mehr als die "
+            "angegebenen 5000 Bytes.",
+            5000 },
+        { "over the limit", chained({ { "TVX2_Main.inf", zeroStream(32 * MB), 32 * MB } }), 4 * MB,
+            "Der Eintrag \"TVX2_Main.inf\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
+            "sein, höchstens 4194304 sind möglich.",
+            0 },
+        { "overlapping", overlapping(40, zeroStream(50 * MB), 50 * MB), 0,
+            "die Daten des Eintrags \"teil1.bin\" überschneiden sich mit denen des vorigen.", 0 },
+        { "repeated name", chained({ entry("DB/Katalog.DB", "eins"), entry("DB/Katalog.DB", "zwei") }), 0,
+            "der Eintrag \"DB/Katalog.DB\" kommt zweimal vor.", 0 },
+        { "one target", chained({ entry("A/Katalog.DB", "eins"), entry("B/katalog.db", "zwei") }), 0,
+            "Die Einträge der Sicherungs-Datei ergeben die Datei \"katalog.db\" zweimal.", 0 },
+    };
+    for (const Case &c : cases) {
+        const Extraction result = extract(c.archive, c.limit);
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << result.error.toStdString();
+        EXPECT_LE(result.mostBytes, c.mostBytes) << c.what;
+        EXPECT_TRUE(result.files.isEmpty()) << c.what << ": " << result.files.join(' ').toStdString();
+    }
+    // The same entries within their bounds unpack.
+    EXPECT_TRUE(extract(chained({ { "TVX2_Main.inf", zeroStream(MB), MB } }), 4 * MB).error.isEmpty());
 }

@@ -216,10 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Archives, RefusedRestore,
         RefusedCase { "range-settings.tx2bk", "MsgManifestFehler", "Einträge 1 bis 3", { mrYes, mrOk } },
         RefusedCase { "range-beyond.tx2bk", "MsgManifestFehler", "Einträge 3 bis 40", { mrYes, mrOk } },
         RefusedCase { "not-a-table.tx2bk", "MsgManifestFehler", "keine Tabellen-Datei", { mrYes, mrOk } },
-        RefusedCase { "not-a-catalogue.tx2bk", "", "keinen gültigen Katalog", { mrYes } },
-        RefusedCase { "damaged-table.tx2bk", "", "fehlerhaft", { mrYes } },
-        RefusedCase { "bomb-table.tx2bk", "", "Katalog.DB", { mrYes } },
-        RefusedCase { "../archive/bad-loop.tx2bk", "", "beschädigt", { mrYes } }),
+        RefusedCase {
+            "not-a-catalogue.tx2bk", "MsgRestoreFehler", "keinen gültigen Katalog", { mrYes, mrOk } },
+        RefusedCase { "damaged-table.tx2bk", "MsgRestoreFehler", "fehlerhaft", { mrYes, mrOk } },
+        RefusedCase { "bomb-table.tx2bk", "MsgRestoreFehler", "Katalog.DB", { mrYes, mrOk } },
+        RefusedCase { "../archive/bad-loop.tx2bk", "MsgRestoreFehler", "beschädigt", { mrYes, mrOk } }),
     [](const auto &info) {
         QString n = QString::fromLatin1(info.param.file)
                         .section(QLatin1Char('/'), -1)

@@ -104,4 +104,10 @@ TEST_F(ActionStatusTest, AfterASecondTheWindowShowsOnlyWhileLessThanSixtyPercent
         TFrmActionStatus::Finish();
     }
     EXPECT_DOUBLE_EQ(TFrmActionStatus::DoneFraction(status->PBItem), 0.2);
+    // A bar without steps counts as done. The window alone cannot tell: a
+    // division by zero gives NaN, which is never below 60 % either.
+    TFrmActionStatus::Start("Leer", 0, 0);
+    ASSERT_EQ(status->PBItem->Max() - status->PBItem->Min(), 0);
+    EXPECT_DOUBLE_EQ(TFrmActionStatus::DoneFraction(status->PBItem), 1.0);
+    TFrmActionStatus::Finish();
 }

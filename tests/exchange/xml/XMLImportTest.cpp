@@ -443,3 +443,59 @@ TEST_F(XMLImportTest, KnownCategoriesAreUpdatedAndKeywordsLinkedOnce)
 }
 
 } // namespace
+
+// Files as a text editor leaves them, or as another program writes them:
+// each title is stored as written, as a fresh load of the catalogue shows.
+TEST_F(XMLImportTest, HandEditedFilesStoreTheirTextsAsWritten)
+{
+    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+    dvd->Nummer = 4;
+    InsertMedium(dvd);
+    auto file = [](const QByteArray &declaration, const QByteArray &title) {
+        return declaration + "<tvx2-aufnahmen>\r\n  <aufnahme>\r\n    <titel>" + title
+            + "</titel>\r\n  </aufnahme>\r\n</tvx2-aufnahmen>\r\n";
+    };
+    const QByteArray writers = Header;
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *title;
+    } cases[] = {
+        { "UTF-8 with mark",
+            file("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", "Probem\xC3\xBCller"),
+            "Probemüller" },
+        { "saved again as UTF-8", file("\xEF\xBB\xBF" + writers, "Probem\xC3\xBCller &#252;"),
+            "Probemüller ü" },
+        { "ISO-8859-15", file("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n", "Preis \xA4 \xBD"),
+            "Preis € œ" },
+        { "CDATA", file(writers, "<![CDATA[Tom & Jerry <1>]]>"), "Tom & Jerry <1>" },
+        { "comments", file(writers, "Probefilm<!-- 2 > 1 -- oder nicht -->"), "Probefilm" },
+        { "comments around", file(writers, "<!-- a > b -->Vor<!---->her"), "Vorher" },
+        { "references", file(writers, "M&#xFC;ller &#8364; &#128; &#x20AC; &#x65E5;"), "Müller € € € 日" },
+    };
+    QStringList expected;
+    for (const auto &c : cases) {
+        const QString path = File(QStringLiteral("hand.xml"));
+        Write(path, c.bytes);
+        QString error;
+        TAufnInfo *recording = nullptr;
+        EXPECT_FALSE(ImportAufnahmenXML(path, dvd, recording, error))
+            << c.what << ": " << error.toStdString();
+        expected << QString::fromUtf8(c.title);
+    }
+    // An encoding the parser cannot read is refused and stores nothing.
+    const QString unknown = File(QStringLiteral("unbekannt.xml"));
+    Write(unknown, file("<?xml version=\"1.0\" encoding=\"EBCDIC-DE\"?>\r\n", "X"));
+    QString error;
+    TAufnInfo *recording = nullptr;
+    EXPECT_TRUE(ImportAufnahmenXML(unknown, dvd, recording, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Unbekannte Kodierung \"EBCDIC-DE\"!"))) << error.toStdString();
+
+    FreeCatalogue();
+    LoadCatalogue(true);
+    QStringList titles;
+    for (int i = 0; i < RecordingsByLfdNr().Count(); ++i)
+        titles << RecordingsByLfdNr().Item<TAufnInfo>(i)->Titel;
+    EXPECT_EQ(titles, expected);
+}

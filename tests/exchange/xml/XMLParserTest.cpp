@@ -73,7 +73,8 @@ const QByteArray Document = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r
                             "</root>";
 
 const std::vector<std::string> DocumentEvents = {
-    "S root [\r\n]",
+    // The text before the root: the line breaks around the comment.
+    "S root [\r\n\r\n]",
     "S a [\r\n  ]",
     "T a [eins & zwei]",
     "E a",
@@ -102,23 +103,140 @@ TEST(XMLParserTest, EveryBufferBoundaryGivesTheSameEvents)
     }
 }
 
-TEST(XMLParserTest, EntitiesGiveTheirBytesOrStayAsWritten)
+TEST(XMLParserTest, ReferencesGiveTheirCharactersOrStayAsWritten)
 {
-    EXPECT_EQ(DecodeXMLEntity("#252"), std::string(1, char(252)));
-    EXPECT_EQ(DecodeXMLEntity("auml"), std::string(1, char(228)));
-    EXPECT_EQ(DecodeXMLEntity("#128"), std::string(1, char(128)));
-    EXPECT_EQ(DecodeXMLEntity("#300"), "&#300;");
-    EXPECT_EQ(DecodeXMLEntity("#32"), "&#32;");
-    EXPECT_EQ(DecodeXMLEntity("#x41"), "&#x41;");
-    EXPECT_EQ(DecodeXMLEntity("Auml"), std::string(1, char(196)));
-    EXPECT_EQ(DecodeXMLEntity("AUML"), "&AUML;");
-    EXPECT_EQ(DecodeXMLEntity("nix"), "&nix;");
+    const struct
+    {
+        const char *name;
+        const char *text; // UTF-8
+    } cases[] = {
+        { "#252", "ü" },
+        { "#xFC", "ü" },
+        { "#xfc", "ü" },
+        { "#8364", "€" },
+        { "#x20AC", "€" },
+        { "#x1F600", "\xF0\x9F\x98\x80" },
+        { "#10", "\n" },
+        { "#32", " " },
+        { "#x41", "A" },
+        // The writer writes every byte from 128 on as its number: 128 to
+        // 159 are the windows-1252 characters, not C1 controls.
+        { "#128", "€" },
+        { "#x80", "€" },
+        { "#150", "–" },
+        { "#159", "Ÿ" },
+        { "#160", "\xC2\xA0" },
+        { "#300", "Ĭ" },
+        { "auml", "ä" },
+        { "Auml", "Ä" },
+        { "amp", "&" },
+        // No XML character, no number, no known name: as written.
+        { "#0", "&#0;" },
+        { "#1", "&#1;" },
+        { "#xD800", "&#xD800;" },
+        { "#x110000", "&#x110000;" },
+        { "#99999999", "&#99999999;" },
+        { "#X41", "&#X41;" },
+        { "#x", "&#x;" },
+        { "#12a", "&#12a;" },
+        { "AUML", "&AUML;" },
+        { "nix", "&nix;" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeXMLEntity(c.name), std::string(c.text)) << c.name;
 
-    const Result result = Parse("<a>&#252;&auml;&#300;&nix;&lt;&amp;x</a>");
+    const Result result = Parse("<a>&#252;&auml;&#xFC;&#300;&nix;&lt;&amp;x</a>");
     ASSERT_FALSE(result.failed);
-    EXPECT_EQ(result.events[1], std::string("T a [\xFC\xE4&#300;&nix;<&x]"));
+    EXPECT_EQ(result.events[1], "T a [üäüĬ&nix;<&x]");
     // A reference cut short by a tag stays as written; the tag is read.
     EXPECT_EQ(Parse("<a>A &B<b>c</b></a>").events[1], "S b [A &B]");
+}
+
+// The text of one element "a" in the file's encoding, as the callbacks
+// get it (UTF-8).
+TEST(XMLParserTest, TheEncodingComesFromTheMarkOrTheDeclaration)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        { "UTF-8 with mark and declaration",
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>Probem\xC3\xBCller "
+            "\xE2\x82\xAC</a>",
+            "Probemüller €" },
+        { "mark over the writer's declaration",
+            "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<a>M\xC3\xBCller</a>",
+            "Müller" },
+        { "windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>M\xFCller \x80 \x96</a>",
+            "Müller € –" },
+        { "cp1252 in single quotes", "<?xml version='1.0' encoding='CP1252' ?><a>\x80</a>", "€" },
+        { "ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xFCller \xA4</a>", "Müller ¤" },
+        { "ISO_8859-1 alias", "<?xml version=\"1.0\" encoding=\"ISO_8859-1\"?><a>\xE4</a>", "ä" },
+        { "ISO-8859-15", "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?><a>5 \xA4 \xBD \xFC</a>",
+            "5 € œ ü" },
+        { "undeclared UTF-8", "<a>M\xC3\xBCller</a>", "Müller" },
+        { "undeclared windows-1252 bytes", "<a>M\xFCller \x80</a>", "Müller €" },
+        { "UTF-16LE with mark", QByteArray("\xFF\xFE<\0a\0>\0\xFC\0\xAC\x20<\0/\0a\0>\0", 20), "ü€" },
+        { "UTF-16BE with mark", QByteArray("\xFE\xFF\0<\0a\0>\0\xFC\0<\0/\0a\0>", 18), "ü" },
+    };
+    for (const auto &c : cases) {
+        const Result result = Parse(c.bytes);
+        ASSERT_FALSE(result.failed) << c.what << ": " << result.error.toStdString();
+        ASSERT_EQ(result.events.size(), 3u) << c.what;
+        EXPECT_EQ(result.events[1], std::string("T a [") + c.text + "]") << c.what;
+    }
+    // The byte-wise buffer boundaries change nothing in a multi-byte text.
+    const QByteArray utf8 = "\xEF\xBB\xBF<a>\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80</a>";
+    for (int size = 1; size <= utf8.size(); ++size)
+        EXPECT_EQ(Parse(utf8, size).events.at(1), "T a [ü€\xF0\x9F\x98\x80]") << size;
+}
+
+TEST(XMLParserTest, AnEncodingItCannotReadIsAClearError)
+{
+    const Result unknown = Parse("<?xml version=\"1.0\" encoding=\"EBCDIC-DE\"?>\r\n<a>x</a>");
+    EXPECT_TRUE(unknown.failed);
+    EXPECT_EQ(unknown.kind, TXMLParser::UnknownEncoding);
+    EXPECT_EQ(unknown.error.toStdString(),
+        "Fehler in Zeile 1 an Position 43\rGrund: Unbekannte Kodierung \"EBCDIC-DE\"!|Die Kodierung "
+        "\"EBCDIC-DE\" kann nicht gelesen werden!");
+    const Result wrong = Parse("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>M\xFCller</a>");
+    EXPECT_TRUE(wrong.failed);
+    EXPECT_EQ(wrong.kind, TXMLParser::EncodingMismatch);
+    EXPECT_EQ(wrong.error.toStdString(),
+        "Fehler in Zeile 2 an Position 5\rGrund: Ungültige Zeichen für die Kodierung \"UTF-8\"!|Die Datei "
+        "ist "
+        "nicht in der Kodierung \"UTF-8\" geschrieben!");
+    EXPECT_EQ(
+        Parse(QByteArray("\xFF\xFE<\0a\0>\0\x00\xDC<\0/\0a\0>\0", 18)).kind, TXMLParser::EncodingMismatch);
+}
+
+TEST(XMLParserTest, CDataCommentsAndDeclarationsKeepTheTextAroundThem)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char *text;
+    } cases[] = {
+        { "<a><![CDATA[Tom & Jerry <1> ]] ]]]></a>", "Tom & Jerry <1> ]] ]" },
+        { "<a>vor<![CDATA[]]>nach</a>", "vornach" },
+        { "<a>Probefilm<!-- 2 > 1 --></a>", "Probefilm" },
+        { "<a><!-- a -- b > c -->Vor<!---->her<!-- - --></a>", "Vorher" },
+        { "<a>Eins<?pi a > b ?>Zwei</a>", "EinsZwei" },
+        { "<!DOCTYPE a [ <!ENTITY x \"a > b\"> <!-- ] > --> <!ELEMENT a (#PCDATA)> ]>\r\n<a>Text</a>",
+            "Text" },
+        { "<!DOCTYPE a SYSTEM 'a>b.dtd'><a>T</a>", "T" },
+    };
+    for (const auto &c : cases) {
+        const Result result = Parse(c.bytes);
+        ASSERT_FALSE(result.failed) << c.bytes.toStdString() << ": " << result.error.toStdString();
+        ASSERT_EQ(result.events.size(), 3u) << c.bytes.toStdString();
+        EXPECT_EQ(result.events[1], std::string("T a [") + c.text + "]") << c.bytes.toStdString();
+    }
+    // A comment or a CDATA section that never ends is an unexpected end.
+    EXPECT_EQ(Parse("<a><!-- offen -></a>").kind, TXMLParser::UnexpectedEnd);
+    EXPECT_EQ(Parse("<a><![CDATA[offen]]</a>").kind, TXMLParser::UnexpectedEnd);
 }
 
 TEST(XMLParserTest, StrictEntitiesRefuseUnknownReferences)

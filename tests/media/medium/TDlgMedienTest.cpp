@@ -789,3 +789,28 @@ TEST_F(TDlgMedienTest, AChangedPrefixResortsTheMediaOnlyWhenPrefixesCount)
         EXPECT_EQ(order.Item<TMediumInfo>(unique ? 0 : 1), ab);
     }
 }
+
+TEST_F(TDlgMedienTest, DefaultsChangedForOneDatabaseAreNeverSavedIntoTheNextOne)
+{
+    // Changed while "Serien" was open, still unsaved when "Filme" opens (the
+    // database commands close it without the dialog).
+    Create("Serien");
+    Open("Serien");
+    LoadMediumDefaults();
+    SetMediumDefaultLength(300);
+    Open("Filme");
+    SaveMediumDefaults();
+    EXPECT_FALSE(DatabaseIni->ValueExists("Vorgaben", "MedLaengen"));
+    // The dialog's next run starts from Filme's own defaults.
+    NewMedium([&](TDlgMedien &d) {
+        EXPECT_EQ(d.CBLaenge->currentText(), "240");
+        d.reject();
+    });
+    Reopen();
+    EXPECT_FALSE(DatabaseIni->ValueExists("Vorgaben", "MedLaengen"));
+    // Within one database a changed default is saved.
+    LoadMediumDefaults();
+    SetMediumDefaultLength(300);
+    SaveMediumDefaults();
+    EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedLaengen", 0), 300);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// Hostile archives made in the test, byte by byte: entries whose headers
+// say what the test wants (sizes, names, positions), over real zlib
+// streams, so that a decompression bomb costs a few KB on disk and never
+// sits whole in memory.
+
+#include "ArchiveFormat.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QtEndian>
+
+#include <vector>
+#include <zlib.h>
+
+namespace archivebuilder {
+
+// The zlib stream of the bytes, at the level backups use.
+inline QByteArray zlibStream(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
+        uLong(data.size()), Z_DEFAULT_COMPRESSION);
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+// The zlib stream of that many zero bytes, deflated piece by piece.
+inline QByteArray zeroStream(qint64 size)
+{
+    z_stream z {};
+    deflateInit(&z, 9);
+    std::vector<unsigned char> zeros(1 << 16, 0);
+    std::vector<unsigned char> buffer(1 << 16);
+    QByteArray out;
+    qint64 left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        const qint64 piece = qMin<qint64>(left, qint64(zeros.size()));
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = zeros.data();
+        z.avail_in = uInt(piece);
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            out.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+struct Entry
+{
+    QByteArray name; // as stored (ASCII here)
+    QByteArray stream; // the zlib stream
+    qint64 size = 0; // the uncompressed size its header states
+};
+
+inline Entry entry(const QByteArray &name, const QByteArray &content)
+{
+    return { name, zlibStream(content), content.size() };
+}
+
+inline QByteArray start(int count, quint8 flag)
+{
+    QByteArray out(ArchiveStartSize, '\0');
+    qToLittleEndian<qint32>(count, out.data());
+    out[4] = char(flag);
+    return out;
+}
+
+inline TFileHeaderBlock block(const Entry &e, int number)
+{
+    TFileHeaderBlock b;
+    b.EntryNumber = number;
+    b.FileDate = 46000.5;
+    b.FileName = e.name;
+    b.UncompressedSize = qint32(e.size);
+    b.CompressedSize = qint32(e.stream.size());
+    return b;
+}
+
+// The chained layout, as the writer lays it out.
+inline QByteArray chained(const QList<Entry> &entries)
+{
+    QByteArray out = start(int(entries.size()), 0);
+    for (int i = 0; i < entries.size(); ++i) {
+        TFileHeaderBlock b = block(entries[i], i + 1);
+        b.DataPosition = qint32(out.size() + FileHeaderSize);
+        b.LastBytePosition = b.DataPosition + b.CompressedSize - 1;
+        b.NextHeaderPosition = b.LastBytePosition + 1;
+        const auto bytes = b.Encode();
+        out.append(bytes.data(), FileHeaderSize);
+        out.append(entries[i].stream);
+    }
+    return out;
+}
+
+// A directory-first archive on one volume whose entries all name the same
+// data: a few KB that would unpack count times over.
+inline QByteArray overlapping(int count, const QByteArray &stream, qint64 size)
+{
+    QByteArray out = start(count, 1);
+    const qint32 data = qint32(ArchiveStartSize + qint64(count) * FileHeaderSize);
+    for (int i = 0; i < count; ++i) {
+        TFileHeaderBlock b = block({ "teil" + QByteArray::number(i) + ".bin", stream, size }, i + 1);
+        b.FirstVolume = 1;
+        b.LastVolume = 1;
+        b.DataPosition = data;
+        b.LastBytePosition = data + b.CompressedSize - 1;
+        b.NextHeaderPosition = qint32(out.size() + FileHeaderSize);
+        const auto bytes = b.Encode();
+        out.append(bytes.data(), FileHeaderSize);
+    }
+    out.append(stream);
+    return out;
+}
+
+} // namespace archivebuilder

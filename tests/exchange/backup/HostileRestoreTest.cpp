@@ -1,0 +1,299 @@
+// Restores of archives made here to be hostile or damaged, through the real
+// restore page: each is refused with a German message before anything
+// live moves, and the live database stays byte for byte as it was.
+#include "ArchiveBuilder.h"
+#include "ArchiveErrors.h"
+#include "BackupCore.h"
+#include "BackupFixture.h"
+#include "CatalogueCheck.h"
+#include "EngineError.h"
+#include "ImageButtonKinds.h"
+
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using archivebuilder::Entry;
+
+constexpr qint64 MB = 1 << 20;
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 peakMemoryKB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A process id that is certainly gone: a child that has ended.
+pid_t deadProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+class HostileRestore : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        DatabaseIni->UpdateFile();
+        ProgramIni->UpdateFile();
+    }
+
+    // A backup of this database as the writer would make it, but with the
+    // entries given (null ones replaced by this database's own files).
+    QString craft(const QList<Entry> &tables, Entry programSettings = {}, Entry databaseSettings = {},
+        Entry manifest = {})
+    {
+        TBackupManifest m;
+        m.Program = BackupProgramKind;
+        m.Major = BackupMajor;
+        m.Minor = BackupMinor;
+        m.BasisPfad = folder;
+        m.DBName = "Filme";
+        m.DBStart = 3;
+        m.DBEnde = 3 + int(tables.size()) - 1;
+        if (manifest.name.isEmpty())
+            manifest = archivebuilder::entry("TVX2-Backup.txt", ManifestText(m));
+        if (programSettings.name.isEmpty())
+            programSettings = archivebuilder::entry("TVX2_Main.inf", readBytes(ProgramIni->FileName()));
+        if (databaseSettings.name.isEmpty())
+            databaseSettings = archivebuilder::entry("Filme.tx2db", readBytes(settingsFile()));
+        const QString path = temp.file(QStringLiteral("Probe%1.tx2bk").arg(++crafted));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            archivebuilder::chained(QList<Entry> { manifest, programSettings, databaseSettings } + tables));
+        return path;
+    }
+    Entry catalogueEntry(const QByteArray &bytes) { return archivebuilder::entry("DB/Katalog.DB", bytes); }
+
+    // Restores the archive and expects the restore's failure message with
+    // the text, and every live file as it was.
+    void expectRefused(const QString &archive, const QString &textPart, DialogAnswers &answers)
+    {
+        const QByteArray db = fileHash(catalogue());
+        const QByteArray settings = fileHash(settingsFile());
+        const QByteArray program = fileHash(ProgramIni->FileName());
+        restoreFrom(archive, answers);
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Last().name, "MsgRestoreFehler");
+        EXPECT_TRUE(answers.Last().text.startsWith("Die Wiederherstellung ist fehlgeschlagen:\n"))
+            << answers.Last().text.toStdString();
+        EXPECT_TRUE(answers.Last().text.contains(textPart)) << answers.Last().text.toStdString();
+        EXPECT_TRUE(answers.Last().text.endsWith("\n\nDie vorhandenen Daten wurden nicht verändert."))
+            << answers.Last().text.toStdString();
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(accepted);
+        EXPECT_EQ(fileHash(catalogue()), db);
+        EXPECT_EQ(fileHash(settingsFile()), settings);
+        EXPECT_EQ(fileHash(ProgramIni->FileName()), program);
+        EXPECT_NO_THROW(engine::VerifyCatalogue(catalogue()));
+        EXPECT_FALSE(DatabaseOpenFailed());
+        EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+    void expectRefused(const QString &archive, const QString &textPart)
+    {
+        DialogAnswers answers;
+        answers.Answer(mrYes).Answer(mrOk);
+        expectRefused(archive, textPart, answers);
+    }
+
+    int crafted = 0;
+};
+
+} // namespace
+
+TEST_F(HostileRestore, EveryKindOfDamagedCatalogueIsRefusedBeforeAnythingMoves)
+{
+    CloseDatabaseFiles();
+    const QByteArray real = readBytes(catalogue());
+    const int page = (quint8(real[16]) << 8) | quint8(real[17]);
+    ASSERT_GE(real.size(), 8 * page);
+    const qsizetype half = real.size() / page / 2 * page;
+    QByteArray garbage = real.left(100);
+    for (qsizetype i = 100; i < real.size(); ++i)
+        garbage += char((i * 7919) >> 3);
+    // A catalogue of the right id with an empty schema, and one that lacks
+    // a table the program opens.
+    const QString empty = temp.file("leer/Katalog.DB");
+    QDir().mkpath(temp.file("leer"));
+    sqlExec(empty,
+        "PRAGMA application_id=1414944818; PRAGMA user_version=1; CREATE TABLE tvx_tables (name TEXT "
+        "PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL, salt BLOB, hash BLOB)");
+    const QString lacking = temp.file("ohne/Katalog.DB");
+    QDir().mkpath(temp.file("ohne"));
+    QFile::copy(catalogue(), lacking);
+    sqlExec(lacking, "DROP TABLE \"TVX2-Szenen\"; DELETE FROM tvx_tables WHERE name = 'TVX2-Szenen'");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        { "header and garbage", garbage, "" },
+        { "first half", real.left(half), "" },
+        { "first page", real.left(page), "" },
+        { "second half zeroed", real.left(half) + QByteArray(real.size() - half, '\0'), "" },
+        { "empty schema", readBytes(empty), "die Tabelle \"TVX2-Artikel\" fehlt." },
+        { "a table missing", readBytes(lacking), "die Tabelle \"TVX2-Szenen\" fehlt." },
+    };
+    openDatabase();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRefused(craft({ catalogueEntry(c.bytes) }),
+            QString::fromUtf8("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): ")
+                + QString::fromUtf8(c.reason));
+    }
+    // The real catalogue in the same kind of archive is restored.
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrOk);
+    restoreFrom(craft({ catalogueEntry(real) }), answers);
+    EXPECT_TRUE(accepted) << answers.Last().text.toStdString();
+}
+
+TEST_F(HostileRestore, AnArchiveWithTheCatalogueTwiceIsRefused)
+{
+    CloseDatabaseFiles();
+    const QByteArray real = readBytes(catalogue());
+    openDatabase();
+    expectRefused(craft({ catalogueEntry(real), catalogueEntry("SQLite format 3") }),
+        "der Eintrag \"DB/Katalog.DB\" kommt zweimal vor.");
+}
+
+TEST_F(HostileRestore, BombsOfEveryEntryKindAreRefusedWithinTheirBound)
+{
+    using archivebuilder::zeroStream;
+    CloseDatabaseFiles();
+    const QByteArray real = readBytes(catalogue());
+    openDatabase();
+    const qint64 memoryBefore = peakMemoryKB();
+    // The manifest and both settings files have limits of their kind; the
+    // catalogue may be as large as the free space, but never larger than
+    // its header says.
+    expectRefused(
+        craft({ catalogueEntry(real) }, {}, {}, { "TVX2-Backup.txt", zeroStream(16 * MB), 16 * MB }),
+        "Der Eintrag \"TVX2-Backup.txt\" der Sicherungs-Datei ist beschädigt: er soll 16777216 Bytes groß "
+        "sein, höchstens 1048576 sind möglich.");
+    expectRefused(craft({ catalogueEntry(real) }, { "TVX2_Main.inf", zeroStream(32 * MB), 32 * MB }),
+        "Der Eintrag \"TVX2_Main.inf\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
+        "sein, höchstens 4194304 sind möglich.");
+    expectRefused(craft({ catalogueEntry(real) }, {}, { "Filme.tx2db", zeroStream(32 * MB), 32 * MB }),
+        "Der Eintrag \"Filme.tx2db\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
+        "sein, höchstens 4194304 sind möglich.");
+    expectRefused(craft({ { "DB/Katalog.DB", zeroStream(32 * MB), real.size() } }),
+        QStringLiteral("Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er ergibt mehr "
+                       "als die angegebenen %1 Bytes.")
+            .arg(real.size()));
+    // None of them was ever held in memory.
+    EXPECT_LT(peakMemoryKB() - memoryBefore, 48 * 1024);
+}
+
+TEST_F(HostileRestore, AMissingVolumeAnsweredOkRepeatedlyEndsInAGermanMessage)
+{
+    SetRemovableCheck([](const QString &) { return true; });
+    const QString disk = temp.file("diskette");
+    QDir().mkpath(disk);
+    const QString target = disk + "/Filme.tx2bk";
+    {
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrOk); });
+        auto d = dialog();
+        d->VolumeSize = 6000;
+        ASSERT_TRUE(d->WriteBackup(target, target, colDefault, 0, false));
+    }
+    ASSERT_TRUE(QFile::remove(disk + "/Filme.2"));
+    DialogAnswers answers;
+    answers.SetAnswerer(
+        [](const AskedDialog &a) { return DialogAnswer::Result(a.name == "DlgRestore" ? mrYes : mrOk); });
+    expectRefused(target, "Der Datenträger #2 der Sicherung wurde nicht gefunden.", answers);
+    int asked = 0;
+    for (const AskedDialog &a : answers.Asked())
+        asked += a.name == "DlgNeueDiskette" && a.text.contains("#2") ? 1 : 0;
+    EXPECT_EQ(asked, 4);
+}
+
+TEST_F(HostileRestore, CleaningUpStagingFoldersNeverFollowsALink)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    const QString outside = temp.file("fremd");
+    QDir().mkpath(outside);
+    QFile sentinel(outside + "/wichtig.txt");
+    ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+    sentinel.write("bleibt");
+    sentinel.close();
+    const QString dead = QString::number(deadProcess());
+    // A link named like a staging folder of a gone process, and a real one
+    // that holds a link out.
+    const QString link = folder + ".tvx2-restore-" + dead + "-abcDEF";
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString stale = folder + ".tvx2-restore-" + dead + "-XyZ123";
+    QDir().mkpath(stale + "/DB");
+    QFile::copy(catalogue(), stale + "/DB/Katalog.DB");
+    ASSERT_TRUE(QFile::link(outside, stale + "/Bilder"));
+    // A folder of another user is none of this program's either.
+    const QString foreign = folder + ".tvx2-restore-" + dead + "-Other1";
+    QDir().mkpath(foreign);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(QFile::encodeName(foreign).constData(), 12345, 12345), 0);
+    }
+
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrOk);
+    restoreFrom(target, answers);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(readBytes(outside + "/wichtig.txt"), "bleibt");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    if (root) {
+        EXPECT_TRUE(QFileInfo(foreign).isDir());
+    }
+}
+
+TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
+{
+    const struct
+    {
+        std::exception_ptr error;
+        const char *text;
+    } cases[] = {
+        { std::make_exception_ptr(EYCVolumeMissing(3)),
+            "Der Datenträger #3 der Sicherung wurde nicht gefunden." },
+        { std::make_exception_ptr(EYCWrongDecompressedSize("DB/Katalog.DB")),
+            "Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er hat nicht die angegebene "
+            "Größe." },
+        { std::make_exception_ptr(EYCFHCannotReadHeaders()),
+            "Das Inhaltsverzeichnis der Sicherungs-Datei kann nicht gelesen werden: die Datei ist vermutlich "
+            "beschädigt." },
+        { std::make_exception_ptr(EYCCouldNotOpenCompressedFile("/x/a.tx2bk")),
+            "Die Sicherungs-Datei \"/x/a.tx2bk\" kann nicht geöffnet werden." },
+        { std::make_exception_ptr(EYCNotEnoughSpace()), "Auf dem Datenträger ist nicht genug Platz frei." },
+        { std::make_exception_ptr(EYCNewDiskEventNotAssigned()),
+            "Die Sicherungs-Datei kann nicht gelesen werden." },
+        { std::make_exception_ptr(EYCDamagedArchive("Der Eintrag ist beschädigt.")),
+            "Der Eintrag ist beschädigt." },
+        { std::make_exception_ptr(std::bad_alloc()),
+            "Für die Wiederherstellung reicht der Arbeitsspeicher nicht." },
+        { std::make_exception_ptr(std::runtime_error("Cannot set the date of the file just extracted.")),
+            "Bei der Wiederherstellung trat ein unerwarteter Fehler auf." },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RestoreFailureText(c.error), QString::fromUtf8(c.text));
+}

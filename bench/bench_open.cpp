@@ -308,13 +308,18 @@ void PrintSamples(const char *label, const Samples &s, int recordings)
         s.median() * 1e3, s.max() * 1e3, s.median() * 1e6 / recordings);
 }
 
-void PrintRatio(const char *label, const Samples &open, const Samples &raw, double goal)
+void PrintRatio(const char *label, int recordings, const Samples &open, const Samples &raw, double goal)
 {
     if (open.seconds.empty() || raw.seconds.empty())
         return;
     const double ratio = open.median() / raw.median();
-    std::printf("  %s / raw read (medians): %.2f (min/min %.2f, max/max %.2f), goal at most %.2f: %s\n",
-        label, ratio, open.min() / raw.min(), open.max() / raw.max(), goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("  %s / raw read: min/min %.2f, max/max %.2f\n", label, open.min() / raw.min(),
+        open.max() / raw.max());
+    benchsupport::printGoal(QStringLiteral("%1 of %2 recordings / raw read (medians)")
+                                .arg(QString::fromUtf8(label))
+                                .arg(recordings)
+                                .toStdString(),
+        ratio, benchsupport::Bound::AtMost, goal, "");
 }
 
 void PrintSummary()
@@ -330,13 +335,16 @@ void PrintSummary()
         PrintSamples("raw read (fresh)", r.firstRaw, n);
         PrintSamples("settled open", r.settledOpen, n);
         PrintSamples("raw read (settled)", r.settledRaw, n);
-        PrintRatio("first open", r.firstOpen, r.firstRaw, firstOpenGoal);
-        PrintRatio("settled open", r.settledOpen, r.settledRaw, settledGoal);
-        if (r.firstOpenPeakKb > 0)
-            std::printf(
-                "  peak resident memory of a fresh open: %ld KB, %.0f bytes per recording (goal at most "
-                "1024)\n",
-                r.firstOpenPeakKb, r.firstOpenPeakKb * 1024.0 / n);
+        PrintRatio("first open", n, r.firstOpen, r.firstRaw, firstOpenGoal);
+        PrintRatio("settled open", n, r.settledOpen, r.settledRaw, settledGoal);
+        if (r.firstOpenPeakKb > 0) {
+            std::printf("  peak resident memory of a fresh open: %ld KB\n", r.firstOpenPeakKb);
+            benchsupport::printGoal(
+                QStringLiteral("peak memory of a fresh open of %1 recordings, per recording")
+                    .arg(n)
+                    .toStdString(),
+                r.firstOpenPeakKb * 1024.0 / n, benchsupport::Bound::AtMost, 1024, "bytes", 0);
+        }
     }
     // The cost each further recording adds, between neighbouring sizes:
     // equal figures mean the open grows linearly.

@@ -153,7 +153,9 @@ qint64 TimedRawRead(const Catalogue &c)
 
 // The child's side of a fresh-process run: the program's start (heap
 // policy, application, pictograms), then one timed open or raw read. It
-// prints the time and its peak resident memory.
+// prints the time and its peak resident memory, and for an open the time
+// of each loading step on a second line (the first step holds the version
+// check and the opening of the tables).
 int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
 {
     platform::tuneHeapForCatalogue();
@@ -161,9 +163,19 @@ int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
     QGuiApplication app(argc, argv);
     TDMPiktogramme pictograms;
     const bool open = std::strcmp(what, "open") == 0;
+    QElapsedTimer clock;
+    QByteArray steps;
+    if (open) {
+        SetCatalogueLoadObserver([&](const QString &step) {
+            steps += step.toLatin1() + ' ' + QByteArray::number(clock.nsecsElapsed()) + ' ';
+            clock.restart();
+        });
+    }
+    clock.start();
     const qint64 nsecs = open ? TimedOpen(c) : TimedRawRead(c);
-    std::printf(
-        "%lld %ld %d\n", static_cast<long long>(nsecs), benchsupport::peakRssKb(), coldPossible ? 1 : 0);
+    SetCatalogueLoadObserver({});
+    std::printf("%lld %ld %d\n%s\n", static_cast<long long>(nsecs), benchsupport::peakRssKb(),
+        coldPossible ? 1 : 0, steps.trimmed().constData());
     return nsecs < 0 ? 1 : 0;
 }
 
@@ -171,6 +183,7 @@ struct ChildResult
 {
     double seconds = -1;
     long peakKb = 0;
+    QList<QPair<QByteArray, double>> steps; // seconds
 };
 
 ChildResult RunInChild(const char *what, const Catalogue &c)
@@ -183,9 +196,13 @@ ChildResult RunInChild(const char *what, const Catalogue &c)
     child.start();
     child.waitForFinished(-1);
     ChildResult result;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> words = lines.value(0).split(' ');
     if (child.exitCode() != 0 || words.size() < 3)
         return result;
+    const QList<QByteArray> steps = lines.value(1).split(' ');
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2)
+        result.steps.append({ steps[i], steps[i + 1].toLongLong() / 1e9 });
     result.seconds = words[0].toLongLong() / 1e9;
     result.peakKb = words[1].toLong();
     if (words[2] != "1")
@@ -211,6 +228,8 @@ struct SizeResults
 {
     Catalogue catalogue;
     Samples firstOpen, firstRaw, settledOpen, settledRaw;
+    // The first opens' loading steps, in their order.
+    QList<QPair<QByteArray, Samples>> firstOpenSteps;
     long firstOpenPeakKb = 0;
 };
 
@@ -234,6 +253,11 @@ void RegisterSize(int runs, SizeResults &r)
             for (auto _ : state) {
                 const ChildResult child = RunInChild("open", r.catalogue);
                 r.firstOpenPeakKb = std::max(r.firstOpenPeakKb, child.peakKb);
+                for (qsizetype i = 0; i < child.steps.size(); ++i) {
+                    if (r.firstOpenSteps.size() <= i)
+                        r.firstOpenSteps.append({ child.steps[i].first, Samples() });
+                    r.firstOpenSteps[i].second.seconds.push_back(child.steps[i].second);
+                }
                 Record(state, r.firstOpen, child.seconds);
             }
             state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
@@ -335,10 +359,20 @@ void PrintSummary()
         PrintSamples("raw read (fresh)", r.firstRaw, n);
         PrintSamples("settled open", r.settledOpen, n);
         PrintSamples("raw read (settled)", r.settledRaw, n);
+        if (!r.firstOpenSteps.isEmpty()) {
+            std::printf("  first open by loading step (medians, ms):");
+            for (const auto &[step, samples] : r.firstOpenSteps)
+                if (samples.median() >= 0.0005)
+                    std::printf(" %s %.1f", step.constData(), samples.median() * 1e3);
+            std::printf("\n");
+        }
         PrintRatio("first open", n, r.firstOpen, r.firstRaw, firstOpenGoal);
         PrintRatio("settled open", n, r.settledOpen, r.settledRaw, settledGoal);
-        if (r.firstOpenPeakKb > 0) {
+        // The goal of 1 KB a recording is what a large catalogue adds; below
+        // 100,000 recordings the program's own memory outweighs it.
+        if (r.firstOpenPeakKb > 0)
             std::printf("  peak resident memory of a fresh open: %ld KB\n", r.firstOpenPeakKb);
+        if (r.firstOpenPeakKb > 0 && n >= 100000) {
             benchsupport::printGoal(
                 QStringLiteral("peak memory of a fresh open of %1 recordings, per recording")
                     .arg(n)

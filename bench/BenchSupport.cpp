@@ -4,10 +4,33 @@
 
 #include <QByteArray>
 
+#include <cstdio>
+
 #include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace benchsupport {
+
+void printGoal(
+    const std::string &what, double figure, Bound bound, double goal, const char *unit, int decimals)
+{
+    const bool met = bound == Bound::AtMost ? figure <= goal
+        : bound == Bound::AtLeast           ? figure >= goal
+                                            : figure < goal;
+    const char *relation = bound == Bound::AtMost ? "at most"
+        : bound == Bound::AtLeast                 ? "at least"
+                                                  : "under";
+    const char *space = *unit ? " " : "";
+    std::printf("goal: %s: %.*f%s%s (%s %.*f%s%s) %s\n", what.c_str(), decimals, figure, space, unit,
+        relation, decimals, goal, space, unit, met ? "met" : "missed");
+    std::fflush(stdout);
+}
+
+void printCheck(const std::string &what, bool holds)
+{
+    std::printf("goal: %s: %s (goal yes) %s\n", what.c_str(), holds ? "yes" : "no", holds ? "met" : "missed");
+    std::fflush(stdout);
+}
 
 long peakRssKb()
 {

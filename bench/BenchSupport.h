@@ -12,6 +12,16 @@ struct sqlite3_stmt;
 
 namespace benchsupport {
 
+enum class Bound { AtMost, AtLeast, Under };
+
+// One goal's verdict, in the one form scripts/bench gathers into its
+// summary: "goal: WHAT: FIGURE UNIT (at most GOAL UNIT) met" or "missed".
+void printGoal(
+    const std::string &what, double figure, Bound bound, double goal, const char *unit, int decimals = 2);
+// A goal that holds or not (a result checked once): "goal: WHAT: yes (goal
+// yes) met".
+void printCheck(const std::string &what, bool holds);
+
 // A console reporter that also remembers each run's real time per
 // iteration, so that a benchmark's main can print ratios of two runs.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -32,7 +42,9 @@ public:
             return exact->second;
         double first = 0;
         for (const auto &[name, value] : times) {
-            if (name.rfind(prefix, 0) != 0)
+            // "BM_Paint/1000" names neither "BM_Paint/100000" nor its median.
+            if (name.rfind(prefix, 0) != 0
+                || (name.size() > prefix.size() && name[prefix.size()] != '/' && name[prefix.size()] != '_'))
                 continue;
             if (name.size() >= 7 && name.compare(name.size() - 7, 7, "_median") == 0)
                 return value;
@@ -57,8 +69,7 @@ public:
         const double ta = time(a);
         const double tb = time(b);
         if (ta > 0 && tb > 0)
-            std::printf("%s: %.2f (goal at most %.2f) %s\n", label, ta / tb, goal,
-                ta / tb <= goal ? "met" : "MISSED");
+            printGoal(label, ta / tb, Bound::AtMost, goal, "");
     }
 
     std::map<std::string, double> times;

@@ -139,8 +139,8 @@ int main(int argc, char **argv)
     const double backup = reporter.time("Backup");
     const double zlib = reporter.time("Compress2Level6");
     if (backup > 0 && zlib > 0)
-        std::printf("backup throughput / compress2 throughput: %.2f (goal at least %.2f) %s\n", zlib / backup,
-            backupGoal, zlib / backup >= backupGoal ? "met" : "MISSED");
+        benchsupport::printGoal("backup throughput / compress2 throughput", zlib / backup,
+            benchsupport::Bound::AtLeast, backupGoal, "");
     reporter.printRatio("verified restore / plain extraction", "RestoreVerified", "Extract", verifyGoal);
     benchmark::Shutdown();
     CloseDatabaseIni();

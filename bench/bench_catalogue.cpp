@@ -243,9 +243,8 @@ int main(int argc, char **argv)
     reporter.printRatio("recordings load / raw read", "BM_LoadRecordingsCold", "BM_RawReadRecordings", 2.0);
     reporter.printRatio("catalogue load / raw read", "BM_LoadCatalogueCold", "BM_RawReadCatalogue", 2.0);
     if (recordingBytes > 0)
-        std::printf("memory the recordings add: %.0f bytes per recording (goal under 1024) %s\n",
-            double(recordingBytes) / recordingCount,
-            recordingBytes < size_t(1024) * recordingCount ? "met" : "MISSED");
+        benchsupport::printGoal("memory the recordings add, per recording",
+            double(recordingBytes) / recordingCount, benchsupport::Bound::Under, 1024, "bytes", 0);
     std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
     benchmark::Shutdown();
     return 0;

@@ -1,11 +1,15 @@
-// The sortable list view at size: 1,000 and 100,000 rows filled, sorted by a
-// text column through the owner's comparison in the catalogue's German
-// order, and one page painted into an image. Goal: sorting 100,000 rows in
-// at most 150 ms, and a page painted in the same time at both sizes. The
-// sort runs twice: with engine::compareGerman over the whole titles, and
-// with the same order compared from the first differing character.
+// The sortable list view at size: 1,000 and 100,000 rows filled, sorted,
+// and one page painted into an image. Sorted by a text column in the
+// catalogue's German order and by a number column, with keys the owner
+// makes once per row, and by the text column through the owner's
+// comparison as before, for the difference. Goals: 100,000 rows sorted by
+// the text column in at most 50 ms and by the number column in at most 15
+// ms (medians of 7 runs), their keys at most 10 MB while they last, the
+// order the owner's comparison gives (checked once), and a page painted in
+// the same time at both sizes.
 #include "BenchSupport.h"
 #include "Collation.h"
+#include "HeapTuning.h"
 #include "TSortListView.h"
 
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,24 +48,8 @@ std::vector<Row> makeRows(int count)
     return rows;
 }
 
-// The German order of two texts, comparing only from the first code unit
-// where they differ: equal units have equal weights, so the result is
-// engine::compareGerman's. Titles of a catalogue share long beginnings
-// ("Tatort: ..."), which the plain comparison walks twice.
-int compareGermanFromDifference(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype k = 0;
-    while (k < n && a[k] == b[k])
-        ++k;
-    if (k > 0 && k < n && a[k - 1].isHighSurrogate())
-        --k; // never split a surrogate pair
-    return engine::compareGerman(QStringView(a).mid(k), QStringView(b).mid(k));
-}
-
-bool prefixSkip = false;
-
-std::unique_ptr<TSortListView> makeView()
+// The owner's comparison: the title (ties by the number) or the number.
+std::unique_ptr<TSortListView> makeView(bool keys)
 {
     auto view = std::make_unique<TSortListView>();
     view->resize(800, 600);
@@ -84,8 +73,7 @@ std::unique_ptr<TSortListView> makeView()
         const Row *ra = static_cast<const Row *>(a);
         const Row *rb = static_cast<const Row *>(b);
         if (sender->Columns()[sender->SortColumn]->Tag == titleTag)
-            compare = prefixSkip ? compareGermanFromDifference(ra->title, rb->title)
-                                 : engine::compareGerman(ra->title, rb->title);
+            compare = engine::compareGerman(ra->title, rb->title);
         else
             compare = 0;
         if (compare == 0)
@@ -93,6 +81,16 @@ std::unique_ptr<TSortListView> makeView()
         if (sender->SortDescending)
             compare = -compare;
     };
+    // The same order as keys made once per row.
+    if (keys) {
+        view->OnGetSortKey = [](TSortListView *sender, void *item, std::string &key) {
+            const Row *r = static_cast<const Row *>(item);
+            if (sender->Columns()[sender->SortColumn]->Tag == titleTag)
+                engine::appendGermanSortKey(r->title, key);
+            engine::appendSortNumber(r->number, key);
+            return true;
+        };
+    }
     view->DefaultSort = -1;
     view->Loaded();
     return view;
@@ -111,7 +109,7 @@ std::vector<void *> shuffled(std::vector<Row> &rows, std::mt19937 &random)
 void BM_Fill(benchmark::State &state)
 {
     auto rows = makeRows(int(state.range(0)));
-    auto view = makeView();
+    auto view = makeView(true);
     std::mt19937 random(1);
     const auto items = shuffled(rows, random);
     for (auto _ : state) {
@@ -124,10 +122,23 @@ void BM_Fill(benchmark::State &state)
     }
 }
 
-void BM_SortByTitle(benchmark::State &state)
+bool inGermanOrder(const TSortListView &view)
+{
+    for (int i = 1; i < view.GetItemCount(); ++i) {
+        const Row *a = static_cast<const Row *>(view.GetItem(i - 1));
+        const Row *b = static_cast<const Row *>(view.GetItem(i));
+        const int c = engine::compareGerman(a->title, b->title);
+        if (c > 0 || (c == 0 && a->number > b->number))
+            return false;
+    }
+    return true;
+}
+
+// Sorts shuffled rows by a column, timing the sort alone.
+void sortBy(benchmark::State &state, int column, bool keys)
 {
     auto rows = makeRows(int(state.range(0)));
-    auto view = makeView();
+    auto view = makeView(keys);
     std::mt19937 random(2);
     for (auto _ : state) {
         state.PauseTiming();
@@ -136,31 +147,30 @@ void BM_SortByTitle(benchmark::State &state)
         view->Clear();
         view->AddItems(shuffled(rows, random));
         view->EndUpdate();
-        view->Columns()[0]->SetImageIndex(-1);
+        for (int c = 0; c < view->Columns().Count(); ++c)
+            view->Columns()[c]->SetImageIndex(-1);
         state.ResumeTiming();
-        view->SortByColumn(1);
+        view->SortByColumn(column);
         benchmark::DoNotOptimize(view->GetItem(0));
-        state.PauseTiming();
-        // Whatever the handler, the result is the plain German order.
-        for (int i = 1; i < view->GetItemCount(); ++i) {
-            const Row *a = static_cast<const Row *>(view->GetItem(i - 1));
-            const Row *b = static_cast<const Row *>(view->GetItem(i));
-            const int c = engine::compareGerman(a->title, b->title);
-            if (c > 0 || (c == 0 && a->number > b->number)) {
-                state.SkipWithError("not in German order");
-                break;
-            }
-        }
-        state.ResumeTiming();
     }
+    if (column == 1 && !inGermanOrder(*view))
+        state.SkipWithError("not in German order");
 }
 
-// The same with a comparison that starts where the titles differ.
-void BM_SortByTitleFromDifference(benchmark::State &state)
+void BM_SortByTitleKeys(benchmark::State &state)
 {
-    prefixSkip = true;
-    BM_SortByTitle(state);
-    prefixSkip = false;
+    sortBy(state, 1, true);
+}
+
+void BM_SortByNumberKeys(benchmark::State &state)
+{
+    sortBy(state, 0, true);
+}
+
+// Through the owner's comparison, as before the keys.
+void BM_SortByTitleOnCompare(benchmark::State &state)
+{
+    sortBy(state, 1, false);
 }
 
 // The same sort without the control: the owner's comparison called directly
@@ -188,7 +198,7 @@ void BM_SortBaselineWithoutControl(benchmark::State &state)
 void BM_PaintPage(benchmark::State &state)
 {
     auto rows = makeRows(int(state.range(0)));
-    auto view = makeView();
+    auto view = makeView(true);
     std::mt19937 random(3);
     view->AddItems(shuffled(rows, random));
     view->SortByColumn(1);
@@ -230,18 +240,62 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Fill)->Apply(sizes);
-BENCHMARK(BM_SortByTitle)->Apply(sizes);
-BENCHMARK(BM_SortByTitleFromDifference)->Apply(sizes);
+BENCHMARK(BM_SortByTitleKeys)->Apply(sizes);
+BENCHMARK(BM_SortByNumberKeys)->Apply(sizes);
+BENCHMARK(BM_SortByTitleOnCompare)->Apply(sizes);
 BENCHMARK(BM_SortBaselineWithoutControl)->Apply(sizes);
 BENCHMARK(BM_PaintPage)->Apply(sizes);
 
+std::vector<const void *> itemsOf(const TSortListView &view)
+{
+    std::vector<const void *> items;
+    for (int i = 0; i < view.GetItemCount(); ++i)
+        items.push_back(view.GetItem(i));
+    return items;
+}
+
+// Once: 100,000 rows sorted by keys and by the owner's comparison, every
+// column both ways, come out in one order; and what the keys took.
+void checkKeysAgainstOnCompare()
+{
+    auto rows = makeRows(100000);
+    std::mt19937 random(4);
+    const auto items = shuffled(rows, random);
+    auto byKeys = makeView(true);
+    auto byCompare = makeView(false);
+    byKeys->AddItems(items);
+    byCompare->AddItems(items);
+    bool same = true;
+    std::size_t keyMemory = 0;
+    for (const int column : { 1, 1, 0, 0 }) {
+        byKeys->SortByColumn(column);
+        byCompare->SortByColumn(column);
+        same = same && itemsOf(*byKeys) == itemsOf(*byCompare);
+        if (column == 1)
+            keyMemory = std::max(keyMemory, byKeys->SortKeyMemory());
+    }
+    benchsupport::printCheck(
+        "100,000 rows sorted by keys in the order of OnCompare (text and number, both ways)", same);
+    benchsupport::printGoal("memory of the keys of 100,000 titles while sorting", double(keyMemory) / 1e6,
+        benchsupport::Bound::AtMost, 10, "MB");
+}
+
 int main(int argc, char **argv)
 {
+    // The heap policy the program sets at start.
+    platform::tuneHeapForCatalogue();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double ms = reporter.time("BM_SortByTitleKeys/100000"); ms > 0)
+        benchsupport::printGoal("100,000 rows sorted by a text column (median of 7)", ms,
+            benchsupport::Bound::AtMost, 50, "ms", 1);
+    if (const double ms = reporter.time("BM_SortByNumberKeys/100000"); ms > 0)
+        benchsupport::printGoal("100,000 rows sorted by a number column (median of 7)", ms,
+            benchsupport::Bound::AtMost, 15, "ms", 1);
+    checkKeysAgainstOnCompare();
     reporter.printRatio(
         "page painted, 100,000 rows against 1,000", "BM_PaintPage/100000", "BM_PaintPage/1000", 1.5);
     benchmark::Shutdown();

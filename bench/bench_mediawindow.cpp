@@ -104,6 +104,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double ms = reporter.time("BM_ShowAndPaint/999"); ms > 0)
+        benchsupport::printGoal(
+            "a medium of 999 recordings shown and painted", ms, benchsupport::Bound::AtMost, 100, "ms", 1);
     reporter.printRatio(
         "999 recordings against 10, shown and painted", "BM_ShowAndPaint/999", "BM_ShowAndPaint/10", 4);
     if (DatabaseIni)

@@ -153,7 +153,9 @@ qint64 TimedRawRead(const Catalogue &c)
 
 // The child's side of a fresh-process run: the program's start (heap
 // policy, application, pictograms), then one timed open or raw read. It
-// prints the time and its peak resident memory.
+// prints the time and its peak resident memory, and for an open the time
+// of each loading step on a second line (the first step holds the version
+// check and the opening of the tables).
 int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
 {
     platform::tuneHeapForCatalogue();
@@ -161,9 +163,19 @@ int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
     QGuiApplication app(argc, argv);
     TDMPiktogramme pictograms;
     const bool open = std::strcmp(what, "open") == 0;
+    QElapsedTimer clock;
+    QByteArray steps;
+    if (open) {
+        SetCatalogueLoadObserver([&](const QString &step) {
+            steps += step.toLatin1() + ' ' + QByteArray::number(clock.nsecsElapsed()) + ' ';
+            clock.restart();
+        });
+    }
+    clock.start();
     const qint64 nsecs = open ? TimedOpen(c) : TimedRawRead(c);
-    std::printf(
-        "%lld %ld %d\n", static_cast<long long>(nsecs), benchsupport::peakRssKb(), coldPossible ? 1 : 0);
+    SetCatalogueLoadObserver({});
+    std::printf("%lld %ld %d\n%s\n", static_cast<long long>(nsecs), benchsupport::peakRssKb(),
+        coldPossible ? 1 : 0, steps.trimmed().constData());
     return nsecs < 0 ? 1 : 0;
 }
 
@@ -171,6 +183,7 @@ struct ChildResult
 {
     double seconds = -1;
     long peakKb = 0;
+    QList<QPair<QByteArray, double>> steps; // seconds
 };
 
 ChildResult RunInChild(const char *what, const Catalogue &c)
@@ -183,9 +196,13 @@ ChildResult RunInChild(const char *what, const Catalogue &c)
     child.start();
     child.waitForFinished(-1);
     ChildResult result;
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> words = lines.value(0).split(' ');
     if (child.exitCode() != 0 || words.size() < 3)
         return result;
+    const QList<QByteArray> steps = lines.value(1).split(' ');
+    for (qsizetype i = 0; i + 1 < steps.size(); i += 2)
+        result.steps.append({ steps[i], steps[i + 1].toLongLong() / 1e9 });
     result.seconds = words[0].toLongLong() / 1e9;
     result.peakKb = words[1].toLong();
     if (words[2] != "1")
@@ -211,6 +228,8 @@ struct SizeResults
 {
     Catalogue catalogue;
     Samples firstOpen, firstRaw, settledOpen, settledRaw;
+    // The first opens' loading steps, in their order.
+    QList<QPair<QByteArray, Samples>> firstOpenSteps;
     long firstOpenPeakKb = 0;
 };
 
@@ -234,6 +253,11 @@ void RegisterSize(int runs, SizeResults &r)
             for (auto _ : state) {
                 const ChildResult child = RunInChild("open", r.catalogue);
                 r.firstOpenPeakKb = std::max(r.firstOpenPeakKb, child.peakKb);
+                for (qsizetype i = 0; i < child.steps.size(); ++i) {
+                    if (r.firstOpenSteps.size() <= i)
+                        r.firstOpenSteps.append({ child.steps[i].first, Samples() });
+                    r.firstOpenSteps[i].second.seconds.push_back(child.steps[i].second);
+                }
                 Record(state, r.firstOpen, child.seconds);
             }
             state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
@@ -308,13 +332,18 @@ void PrintSamples(const char *label, const Samples &s, int recordings)
         s.median() * 1e3, s.max() * 1e3, s.median() * 1e6 / recordings);
 }
 
-void PrintRatio(const char *label, const Samples &open, const Samples &raw, double goal)
+void PrintRatio(const char *label, int recordings, const Samples &open, const Samples &raw, double goal)
 {
     if (open.seconds.empty() || raw.seconds.empty())
         return;
     const double ratio = open.median() / raw.median();
-    std::printf("  %s / raw read (medians): %.2f (min/min %.2f, max/max %.2f), goal at most %.2f: %s\n",
-        label, ratio, open.min() / raw.min(), open.max() / raw.max(), goal, ratio <= goal ? "met" : "MISSED");
+    std::printf("  %s / raw read: min/min %.2f, max/max %.2f\n", label, open.min() / raw.min(),
+        open.max() / raw.max());
+    benchsupport::printGoal(QStringLiteral("%1 of %2 recordings / raw read (medians)")
+                                .arg(QString::fromUtf8(label))
+                                .arg(recordings)
+                                .toStdString(),
+        ratio, benchsupport::Bound::AtMost, goal, "");
 }
 
 void PrintSummary()
@@ -330,13 +359,26 @@ void PrintSummary()
         PrintSamples("raw read (fresh)", r.firstRaw, n);
         PrintSamples("settled open", r.settledOpen, n);
         PrintSamples("raw read (settled)", r.settledRaw, n);
-        PrintRatio("first open", r.firstOpen, r.firstRaw, firstOpenGoal);
-        PrintRatio("settled open", r.settledOpen, r.settledRaw, settledGoal);
+        if (!r.firstOpenSteps.isEmpty()) {
+            std::printf("  first open by loading step (medians, ms):");
+            for (const auto &[step, samples] : r.firstOpenSteps)
+                if (samples.median() >= 0.0005)
+                    std::printf(" %s %.1f", step.constData(), samples.median() * 1e3);
+            std::printf("\n");
+        }
+        PrintRatio("first open", n, r.firstOpen, r.firstRaw, firstOpenGoal);
+        PrintRatio("settled open", n, r.settledOpen, r.settledRaw, settledGoal);
+        // The goal of 1 KB a recording is what a large catalogue adds; below
+        // 100,000 recordings the program's own memory outweighs it.
         if (r.firstOpenPeakKb > 0)
-            std::printf(
-                "  peak resident memory of a fresh open: %ld KB, %.0f bytes per recording (goal at most "
-                "1024)\n",
-                r.firstOpenPeakKb, r.firstOpenPeakKb * 1024.0 / n);
+            std::printf("  peak resident memory of a fresh open: %ld KB\n", r.firstOpenPeakKb);
+        if (r.firstOpenPeakKb > 0 && n >= 100000) {
+            benchsupport::printGoal(
+                QStringLiteral("peak memory of a fresh open of %1 recordings, per recording")
+                    .arg(n)
+                    .toStdString(),
+                r.firstOpenPeakKb * 1024.0 / n, benchsupport::Bound::AtMost, 1024, "bytes", 0);
+        }
     }
     // The cost each further recording adds, between neighbouring sizes:
     // equal figures mean the open grows linearly.

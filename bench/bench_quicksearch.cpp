@@ -133,8 +133,8 @@ void PrintGoal(const benchsupport::RatioReporter &reporter, const char *name, in
     if (perIteration <= 0)
         return;
     const double perKeystroke = perIteration / keystrokes;
-    std::printf("%s: %.3f ms a keystroke (goal at most 2 ms) %s\n", name, perKeystroke,
-        perKeystroke <= 2.0 ? "met" : "MISSED");
+    benchsupport::printGoal(
+        std::string(name) + ", a keystroke", perKeystroke, benchsupport::Bound::AtMost, 2.0, "ms", 3);
 }
 
 } // namespace

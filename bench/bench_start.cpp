@@ -151,12 +151,14 @@ void PrintSummary()
     std::sort(peaks.begin(), peaks.end());
     const double median = times[times.size() / 2];
     const long peakMedian = peaks[peaks.size() / 2];
-    std::printf("start until the main window shows the catalogue: min %.0f ms, median %.0f ms, max %.0f ms "
-                "(goal at most 1000 ms) %s\n",
-        times.front(), median, times.back(), median <= 1000 ? "met" : "MISSED");
-    std::printf("peak resident memory of the program: min %ld KB, median %ld KB, max %ld KB "
-                "(goal at most 150 MB) %s\n",
-        peaks.front(), peakMedian, peaks.back(), peaks.back() <= 150 * 1024 ? "met" : "MISSED");
+    std::printf("start until the main window shows the catalogue: min %.0f ms, median %.0f ms, max %.0f ms\n",
+        times.front(), median, times.back());
+    std::printf("peak resident memory of the program: min %ld KB, median %ld KB, max %ld KB\n", peaks.front(),
+        peakMedian, peaks.back());
+    benchsupport::printGoal("start until the main window shows the catalogue (median)", median,
+        benchsupport::Bound::AtMost, 1000, "ms", 0);
+    benchsupport::printGoal("peak resident memory of the program (largest run)", peaks.back() / 1024.0,
+        benchsupport::Bound::AtMost, 150, "MB", 1);
 }
 
 } // namespace

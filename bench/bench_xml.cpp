@@ -115,12 +115,11 @@ int main(int argc, char **argv)
     const double megabytes = double(QFileInfo(exportFile()).size()) / 1e6;
     if (exportMs > 0) {
         const double rate = megabytes / (exportMs / 1000.0);
-        std::printf("export: %.1f MB of XML in %.0f ms = %.1f MB/s (goal at least 100 MB/s) %s\n", megabytes,
-            exportMs, rate, rate >= 100 ? "met" : "MISSED");
+        std::printf("export: %.1f MB of XML in %.0f ms\n", megabytes, exportMs);
+        benchsupport::printGoal("export rate", rate, benchsupport::Bound::AtLeast, 100, "MB/s", 1);
     }
     if (importMs > 0)
-        std::printf(
-            "import: %.2f s (goal at most 3 s) %s\n", importMs / 1000.0, importMs <= 3000 ? "met" : "MISSED");
+        benchsupport::printGoal("import", importMs / 1000.0, benchsupport::Bound::AtMost, 3, "s");
     // The imported catalogue written again: the same file.
     if (importMs > 0 && RecordingsByLfdNr().Count() > 0) {
         const QString again = scratch().filePath(QStringLiteral("wieder.xml"));
@@ -129,8 +128,8 @@ int main(int argc, char **argv)
         QFile b(again);
         const bool same
             = a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
-        std::printf("round trip (export, import into an empty database, export): %s\n",
-            same ? "the same file" : "DIFFERENT FILES");
+        benchsupport::printCheck(
+            "round trip (export, import into an empty database, export) gives the same file", same);
     }
     std::printf("peak resident memory: %ld KB\n", benchsupport::peakRssKb());
     CloseDatabaseFiles();

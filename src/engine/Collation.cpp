@@ -60,6 +60,58 @@ inline Weight weightOf(char32_t cp)
     return { static_cast<std::uint32_t>(QChar::toLower(cp)), 0 };
 }
 
+// The secondary weights in one byte each for the sort keys: 0 ends the
+// accents of a key, 1 stands for "no accent", and the accented letters
+// follow in the order of their weights (the table holds about 120 of them).
+std::array<unsigned char, tableSize> buildAccentRanks()
+{
+    std::array<bool, tableSize> used {};
+    for (const Weight &w : weightTable())
+        if (w.secondary != 0)
+            used[w.secondary] = true;
+    std::array<unsigned char, tableSize> ranks {};
+    unsigned rank = 1;
+    ranks[0] = 1;
+    for (char32_t s = 1; s < tableSize; ++s)
+        if (used[s])
+            ranks[s] = static_cast<unsigned char>(++rank);
+    Q_ASSERT(rank <= 0xFF);
+    return ranks;
+}
+
+const std::array<unsigned char, tableSize> &accentRanks()
+{
+    static const std::array<unsigned char, tableSize> ranks = buildAccentRanks();
+    return ranks;
+}
+
+// A primary weight as bytes whose memcmp order is the weights' order and
+// that never begin with 0 (the end of the primary part): the common
+// weights (every letter of a German text folds to an ASCII one) take one
+// byte, the rest of the BMP three, everything above four; "~" takes 0xFF,
+// above all of them. Returns the end of the bytes written.
+inline char *putPrimary(std::uint32_t primary, char *out)
+{
+    if (primary == tildeWeight) {
+        *out++ = char(0xFF);
+        return out;
+    }
+    const std::uint32_t v = primary + 1;
+    if (v < 0xE0) {
+        *out++ = char(v);
+    } else if (v <= 0xFFFF) {
+        *out++ = char(0xE0);
+        *out++ = char(v >> 8);
+        *out++ = char(v);
+    } else {
+        *out++ = char(0xE1);
+        *out++ = char(v >> 16);
+        *out++ = char(v >> 8);
+        *out++ = char(v);
+    }
+    return out;
+}
+
 // Decodes one character of UTF-8; malformed bytes stand for themselves.
 inline char32_t nextUtf8(std::string_view s, std::size_t &i)
 {
@@ -177,6 +229,54 @@ int compareGerman(std::string_view a, std::string_view b)
 int compareGerman(QStringView a, QStringView b)
 {
     return compareWith<QStringView, qsizetype>(a, b, nextUtf16);
+}
+
+// The primary weights, a 0, the accents (trailing "no accent"s left out:
+// between texts of equal primary weights, which have as many characters,
+// the one whose accents run out first has only unaccented letters left
+// and sorts first, as in compareGerman's second pass), a 0.
+void appendGermanSortKey(QStringView text, std::string &key)
+{
+    const std::array<Weight, tableSize> &table = weightTable();
+    const auto weight = [&table](char32_t cp) {
+        return cp < tableSize ? table[cp] : Weight { static_cast<std::uint32_t>(QChar::toLower(cp)), 0 };
+    };
+    const std::size_t start = key.size();
+    // At most four bytes a character and the two ends.
+    key.resize(start + 4 * std::size_t(text.size()) + 2);
+    char *const first = key.data() + start;
+    char *out = first;
+    bool accents = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const Weight w = weight(nextUtf16(text, i));
+        out = putPrimary(w.primary, out);
+        accents = accents || w.secondary != 0;
+    }
+    *out++ = '\0';
+    if (accents) {
+        const std::array<unsigned char, tableSize> &ranks = accentRanks();
+        char *lastAccent = out;
+        for (qsizetype i = 0; i < text.size();) {
+            const Weight w = weight(nextUtf16(text, i));
+            *out++ = char(ranks[w.secondary]);
+            if (w.secondary != 0)
+                lastAccent = out;
+        }
+        out = lastAccent;
+    }
+    *out++ = '\0';
+    key.resize(start + std::size_t(out - first));
+}
+
+// Big-endian with the sign bit flipped: the unsigned order of the bytes is
+// then the signed order of the numbers.
+void appendSortNumber(qint64 value, std::string &key)
+{
+    const auto bits = static_cast<std::uint64_t>(value) ^ (std::uint64_t(1) << 63);
+    char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = char(bits >> (56 - 8 * i));
+    key.append(bytes, sizeof bytes);
 }
 
 } // namespace engine

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,96 @@ TEST(GermanCollationPrefix, ASharedBeginningLeavesTheOrderAsItIs)
 int sign(int v)
 {
     return (v > 0) - (v < 0);
+}
+
+std::string sortKey(QStringView text, std::string_view after = {})
+{
+    std::string key;
+    engine::appendGermanSortKey(text, key);
+    key.append(after);
+    return key;
+}
+
+int compareKeys(const std::string &a, const std::string &b)
+{
+    return sign(a.compare(b));
+}
+
+// Every pair of characters of the weight table and a few beyond it: the
+// keys order as the comparison, one character and two.
+TEST(GermanSortKey, OrdersEveryCharacterAsTheComparison)
+{
+    std::vector<char32_t> characters;
+    for (char32_t cp = 0; cp < 0x250; ++cp)
+        characters.push_back(cp);
+    // Beyond the table, an unpaired surrogate among them.
+    for (const char32_t cp : { 0x2C65u, 0x3042u, 0xD800u, 0xDFFFu, 0xE000u, 0xFFFDu, 0x1F600u, 0x10FFFDu })
+        characters.push_back(cp);
+    std::vector<QString> texts;
+    std::vector<std::string> keys;
+    for (const char32_t cp : characters) {
+        texts.push_back(cp < 0x10000 ? QString(QChar(char16_t(cp))) : QString::fromUcs4(&cp, 1));
+        keys.push_back(sortKey(texts.back()));
+    }
+    int wrong = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const int expected = sign(engine::compareGerman(texts[i], texts[j]));
+            if (compareKeys(keys[i], keys[j]) != expected && ++wrong < 10)
+                ADD_FAILURE() << "U+" << std::hex << unsigned(characters[i]) << " vs U+"
+                              << unsigned(characters[j]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Two characters: accents decide only after the letters.
+    const QString pairs[] = { QStringLiteral("ab"), QStringLiteral("äb"), QStringLiteral("aB"),
+        QStringLiteral("äc"), QStringLiteral("aä"), QStringLiteral("áa"), QStringLiteral("a"),
+        QStringLiteral("ä"), QStringLiteral("ss"), QStringLiteral("ß"), QStringLiteral("sß"),
+        QStringLiteral("ßs"), QStringLiteral("s~") };
+    for (const QString &a : pairs)
+        for (const QString &b : pairs)
+            EXPECT_EQ(compareKeys(sortKey(a), sortKey(b)), sign(engine::compareGerman(a, b)))
+                << a.toStdString() << " vs " << b.toStdString();
+}
+
+TEST(SortNumberKey, OrdersAsTheNumbers)
+{
+    const qint64 numbers[] = { std::numeric_limits<qint64>::min(), -4294967296, -256, -1, 0, 1, 255, 256,
+        65536, 2147483647, std::numeric_limits<qint64>::max() };
+    for (const qint64 a : numbers) {
+        for (const qint64 b : numbers) {
+            std::string ka, kb;
+            engine::appendSortNumber(a, ka);
+            engine::appendSortNumber(b, kb);
+            EXPECT_EQ(compareKeys(ka, kb), a < b ? -1 : (a > b ? 1 : 0)) << a << " vs " << b;
+        }
+    }
+}
+
+// Titles as a catalogue holds them: the keys order as the comparison, and
+// what follows a key (a second sort field) counts only between equal texts.
+TEST(GermanSortKey, OrdersTitlesAsTheComparisonAndEndsItself)
+{
+    const char *titles[] = { "", " ", "Der Name der Rose", "der name der rose", "Name der Rose, Der",
+        "Die Ärzte live", "Die Arzte live", "Die Aerzte live", "Straße", "Strasse", "STRASSE", "Strase",
+        "Tatort: Folge 12", "Tatort: Folge 2", "Tatort: Folge 120", "Tatort: Folge 12a", "Tatort: folge 12",
+        "Öl", "Oel", "Zoë", "Zoe", "zoé", "Ça va", "Ca va", "ca", "1984", "2001: Odyssee im Weltraum", "~",
+        "a~", "Müller", "Mueller", "Muller", "MÜLLER", "Mädchen", "Mãdchen", "Tatort: Ä", "Tatort: b",
+        "Émile", "Emil", "Ende", "\U0001F600 Lachen", "Lachen" };
+    for (const char *a : titles) {
+        const QString qa = QString::fromUtf8(a);
+        for (const char *b : titles) {
+            const QString qb = QString::fromUtf8(b);
+            const int texts = sign(engine::compareGerman(qa, qb));
+            EXPECT_EQ(compareKeys(sortKey(qa), sortKey(qb)), texts) << a << " vs " << b;
+            // A second field: the smaller after the larger text's key.
+            const int withSecond = compareKeys(sortKey(qa, "\x01"), sortKey(qb, "\x02"));
+            EXPECT_EQ(withSecond, texts != 0 ? texts : -1) << a << " vs " << b;
+            const int withSecondReversed
+                = compareKeys(sortKey(qa, "\xFF"), sortKey(qb, std::string_view("\0", 1)));
+            EXPECT_EQ(withSecondReversed, texts != 0 ? texts : 1) << a << " vs " << b;
+        }
+    }
 }
 
 struct CollationCase

@@ -1,5 +1,7 @@
 #include "TSortListView.h"
 
+#include "SortKeyTable.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -407,12 +409,26 @@ int TSortListView::CompareItems(void *a, void *b) const
     return result;
 }
 
+// Keys made in one pass and freed at the end: a hundred thousand titles
+// sort in a few dozen milliseconds, where folding both texts at every one
+// of 1.7 million comparisons took hundreds.
+bool TSortListView::SortByKeys()
+{
+    SortKeyTable keys;
+    if (!keys.Make(m_items, [this](void *item, std::string &key) { return OnGetSortKey(this, item, key); }))
+        return false;
+    std::vector<void *> sorted = keys.Sorted(m_items, SortDescending);
+    m_sortKeyMemory = keys.Memory();
+    m_items.swap(sorted);
+    return true;
+}
+
 void TSortListView::SortItems()
 {
     void *current = GetItem(ItemIndex);
     // Without a sort column there is no order to keep (the owners' handlers
     // read the column at SortColumn).
-    if (m_items.size() >= 2 && OnCompare && SortColumn >= 0) {
+    if (m_items.size() >= 2 && SortColumn >= 0 && !(OnGetSortKey && SortByKeys()) && OnCompare) {
         // A merge sort: at most n log n calls of the owner's comparison
         // whatever the input (a middle-pivot quicksort turns quadratic on
         // organ-pipe orders), and equal items keep their order.

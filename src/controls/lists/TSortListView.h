@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -50,6 +52,16 @@ public:
     std::function<void(TSortListView *)> OnChangeSelection;
     std::function<void(TSortListView *, int row, void *item)> OnClickRow;
     std::function<void(TSortListView *, void *item1, void *item2, int &compare)> OnCompare;
+    // Asked before a sort for every row's key, once per row and in no
+    // particular order: the owner appends the item's key for the column at
+    // SortColumn in the ascending order (the control reverses it when
+    // SortDescending) and returns true, or returns false when it has none
+    // for that column, and the control sorts by OnCompare instead. Keys
+    // compare byte by byte, the shorter first where one begins the other
+    // (engine::appendGermanSortKey and engine::appendSortNumber make such
+    // keys); rows of equal keys keep their order. The order must be the one
+    // OnCompare gives.
+    std::function<bool(TSortListView *, void *item, std::string &key)> OnGetSortKey;
     std::function<void(
         TSortListView *, QPainter &, int col, int row, const QRect &cellRect, bool selected, bool &handled)>
         OnDrawCell;
@@ -100,6 +112,8 @@ public:
     void SortByColumn(int index);
     void SetSortColumn(int index);
     void Resort();
+    // What the keys of the last sort by keys took while it ran (bytes).
+    std::size_t SortKeyMemory() const { return m_sortKeyMemory; }
     // Row under a viewport point; -1 outside the rows or below the last.
     int ItemAtPos(int x, int y) const;
     QString GetCellText(int col, int row, bool selected) const;
@@ -156,6 +170,7 @@ protected:
 private:
     void UpdateLayout();
     void SortItems();
+    bool SortByKeys();
     int CompareItems(void *a, void *b) const;
     void SelectRow(void *item, bool selected);
     void DoItemSelected();
@@ -186,6 +201,7 @@ private:
     bool m_tracking = false;
     int m_updateCount = 0;
     bool m_inLayout = false;
+    std::size_t m_sortKeyMemory = 0;
 
     QTimer m_hintTimer;
     int m_hintCol = -1;

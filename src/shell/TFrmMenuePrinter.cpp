@@ -40,8 +40,8 @@ void TFrmMenue::createPrinterDialogs()
 void TFrmMenue::reportPrinterException(const QString &message)
 {
     QString advice;
-    if (message == QLatin1String("Ausgewählter Drucker ist ungültig")
-        || message == QLatin1String("Operation auf ausgewähltem Drucker nicht verfügbar"))
+    if (message == QStringLiteral("Ausgewählter Drucker ist ungültig")
+        || message == QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"))
         advice = lines("\r\rVermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\r"
                        "und derzeit wegen Netzproblemen nicht verfügbar!\r\r"
                        "Eventuell kann das Problem dadurch gelöst werden,\r"

@@ -61,7 +61,8 @@ bool ChooseFont(QWidget *owner, TFont &font, int minSize, int maxSize)
     const int result = runner() ? runner()(dialog) : dialog.exec();
     if (result != QDialog::Accepted)
         return false;
-    TFont chosen = TFont::FromQFont(dialog.selectedFont(), font.Color);
+    // The current font is what OK took.
+    TFont chosen = TFont::FromQFont(dialog.currentFont(), font.Color);
     chosen.Size = std::clamp(chosen.Size, minSize, maxSize);
     font = chosen;
     if (FontLooksTooWide(font))

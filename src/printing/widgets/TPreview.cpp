@@ -124,6 +124,7 @@ void TPreview::layoutSheet()
         m_printAreaWidth = m_userWidth - 2 * m_userBorderX;
         m_printAreaHeight = m_userHeight - 2 * m_userBorderY;
     }
+    m_laidOutFor = size();
     // A control of 8 pixels or less has no room for a sheet, whichever way.
     m_hasSheet = width() > 8 && height() > 8 && m_paperHeight > 0 && m_paperWidth > 0;
     if (m_hasSheet) {
@@ -157,6 +158,30 @@ void TPreview::layoutSheet()
     update();
 }
 
+void TPreview::ensureLayout() const
+{
+    if (m_laidOutFor != size())
+        const_cast<TPreview *>(this)->layoutSheet();
+}
+
+QRect TPreview::SheetRect() const
+{
+    ensureLayout();
+    return m_sheetRect;
+}
+
+QRect TPreview::PrintRect() const
+{
+    ensureLayout();
+    return m_printRect;
+}
+
+bool TPreview::HasSheet() const
+{
+    ensureLayout();
+    return m_hasSheet;
+}
+
 void TPreview::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -165,6 +190,7 @@ void TPreview::resizeEvent(QResizeEvent *event)
 
 void TPreview::paintBitmap()
 {
+    ensureLayout();
     if (m_bitmap.size() != size())
         m_bitmap = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter painter(&m_bitmap);
@@ -217,6 +243,7 @@ void TPreview::paintEvent(QPaintEvent *)
 
 int TPreview::ScreenToUnitsX(int x) const
 {
+    ensureLayout();
     if (!m_hasSheet)
         return 0;
     return roundEven((x - m_sheetRect.left()) * double(Scale) / m_unitPixelsX / m_zoomFactor);
@@ -224,6 +251,7 @@ int TPreview::ScreenToUnitsX(int x) const
 
 int TPreview::ScreenToUnitsY(int y) const
 {
+    ensureLayout();
     if (!m_hasSheet)
         return 0;
     return roundEven((y - m_sheetRect.top()) * double(Scale) / m_unitPixelsY / m_zoomFactor);
@@ -231,6 +259,7 @@ int TPreview::ScreenToUnitsY(int y) const
 
 QRect TPreview::GetPrintRectUnits() const
 {
+    ensureLayout();
     const int left = ScreenToUnitsX(m_printRect.left());
     const int top = ScreenToUnitsY(m_printRect.top());
     const int right = ScreenToUnitsX(m_printRect.left() + m_printRect.width());

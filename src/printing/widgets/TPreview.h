@@ -70,10 +70,10 @@ public:
     QPainter *Canvas() const { return m_canvas; }
     // The picture as last painted.
     const QImage &Bitmap() const { return m_bitmap; }
-    QRect SheetRect() const { return m_sheetRect; }
-    QRect PrintRect() const { return m_printRect; }
+    QRect SheetRect() const;
+    QRect PrintRect() const;
     // Whether a sheet is laid out (a control of 8 pixels or less has none).
-    bool HasSheet() const { return m_hasSheet; }
+    bool HasSheet() const;
     QRect GetPrintRectUnits() const;
     int ScreenToUnitsX(int x) const;
     int ScreenToUnitsY(int y) const;
@@ -92,6 +92,9 @@ protected:
 
 private:
     void layoutSheet();
+    // A hidden control gets its resize event only when shown; whatever asks
+    // for the sheet before then gets it for the size it has now.
+    void ensureLayout() const;
     void paintBitmap();
     QPoint toUnits(QPoint pixel) const;
 
@@ -123,6 +126,7 @@ private:
     QRect m_sheetRect;
     QRect m_printRect;
     bool m_hasSheet = false;
+    QSize m_laidOutFor;
     QImage m_bitmap;
     QPainter *m_canvas = nullptr;
     bool m_pressed = false;

@@ -4,6 +4,7 @@
 #include "TMyCheckBox.h"
 #include "TQDLKassVonBis.h"
 #include "TQDLLayoutItem.h"
+#include "TUpDownBase.h"
 
 #include <QLabel>
 #include <QTest>
@@ -21,10 +22,10 @@ TEST(TQDLLayoutItemTest, ItemsAreStoredDoubledAndInHundredthsOfAMillimetre)
     EXPECT_EQ(control.Position(), 3);
     EXPECT_EQ(control.WidthValue(), 12);
     TLayoutLineItem item;
-    control.SetWidthValue(15);
+    control.WidthInput()->UpDown()->StepUp(Qt::NoModifier); // the user's Up key
     control.StoreToItem(item);
     EXPECT_EQ(item.Position, 6);
-    EXPECT_EQ(item.Width, 1500);
+    EXPECT_EQ(item.Width, 1300);
     EXPECT_TRUE(item.Checked);
     EXPECT_GT(changes, 0);
 }
@@ -45,7 +46,8 @@ TEST(TQDLLayoutItemTest, CheckingAndTheAlwaysCheckedTitle)
     control.SetChecked(false);
     EXPECT_TRUE(control.Checked()) << "the title cannot be unchecked";
     EXPECT_TRUE(control.PositionInput()->isEnabled());
-    control.SetPosition(4);
+    control.SetPosition(3);
+    control.PositionInput()->UpDown()->StepUp(Qt::NoModifier);
     EXPECT_EQ(positions, QList<int> { 4 });
     control.SetEnabled(false);
     EXPECT_FALSE(control.PositionInput()->isEnabled());
@@ -67,7 +69,9 @@ TEST(TQDLKassVonBisTest, TheRangeSwitchAndTheEndsEvents)
     range.OnFirstNrClick = [&](QObject *) { events << "FirstNr"; };
     range.OnLastNrClick = [&](QObject *) { events << "LastNr"; };
 
-    range.SetFromNumber(12);
+    range.SetFromNumber(11);
+    range.EdtVonNummer->UpDown()->StepUp(Qt::NoModifier);
+    EXPECT_EQ(range.FromNumber(), 12);
     EXPECT_EQ(range.ToNumber(), 0) << "a single medium: the to-end stays";
     EXPECT_EQ(events, (QStringList { "From", "Change" }));
     EXPECT_FALSE(range.EdtBisNummer->isEnabled());

@@ -26,7 +26,7 @@ TEST_F(PreviewTest, AUserPageFitsTheControlWithFourPixelsToSpare)
     // One logical unit is 1/100 of a page unit: 5000 is half the sheet.
     int drawnAt = -1;
     preview.OnPaint = [&](TPreview *sender) {
-        drawnAt = sender->Canvas()->transform().map(QPointF(5000, 0)).toPoint().x();
+        drawnAt = sender->Canvas()->combinedTransform().map(QPointF(5000, 0)).toPoint().x();
         sender->Canvas()->fillRect(QRect(0, 0, 5000, 5000), Qt::black);
     };
     const QImage &picture = preview.Render();
@@ -44,7 +44,7 @@ TEST_F(PreviewTest, ResizedAndZoomed)
     preview.SetUserWidth(200);
     preview.SetUserHeight(100);
     preview.resize(600, 400);
-    EXPECT_EQ(preview.SheetRect(), QRect(4, 104, 592, 296));
+    EXPECT_EQ(preview.SheetRect(), QRect(4, 52, 592, 296));
     preview.SetZoom(30);
     EXPECT_EQ(preview.Zoom(), 50);
     EXPECT_EQ(preview.SheetRect(), QRect(152, 126, 296, 148));
@@ -88,7 +88,7 @@ TEST_F(PreviewTest, AClickReportsLogicalUnits)
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(200, 396));
     ASSERT_EQ(downs.size(), 2);
     EXPECT_EQ(downs[0], QPoint(0, 0));
-    EXPECT_EQ(downs[1], QPoint(4949, 9898));
+    EXPECT_EQ(downs[1], QPoint(5000, 10000));
     EXPECT_EQ(clicks, 2);
     preview.RawMousePos = true;
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(50, 60));

@@ -26,10 +26,10 @@ QString currentPrinterName()
 
 void TFrmMenue::createPrinterDialogs()
 {
-    MsgPrinterException = MakeMessage(this, "MsgPrinterException", QStringLiteral("Fehler bei Zugriff auf Drucker!"),
-        mtError,
-        { QStringLiteral("Beim Zugriff auf den Drucker \"%s\""), QStringLiteral("trat folgender Fehler auf:"),
-            QStringLiteral("%s%s") });
+    MsgPrinterException
+        = MakeMessage(this, "MsgPrinterException", QStringLiteral("Fehler bei Zugriff auf Drucker!"), mtError,
+            { QStringLiteral("Beim Zugriff auf den Drucker \"%s\""),
+                QStringLiteral("trat folgender Fehler auf:"), QStringLiteral("%s%s") });
     MsgPrinterError = MakeMessage(this, "MsgPrinterError", QStringLiteral("Hinweis!"), mtInformation,
         { QStringLiteral("Der ausgewählte Drucker \"%s\""), QStringLiteral("ist derzeit nicht verfügbar."),
             QString(), QStringLiteral("%s") });
@@ -59,10 +59,12 @@ void TFrmMenue::ReportPrinterProblem(bool setup)
     QString advice;
     if (setup) {
         if (SelectNonFaxPrinter())
-            advice = QStringLiteral("Es wurde automatisch der Drucker \"%1\" ausgewählt.").arg(currentPrinterName());
+            advice = QStringLiteral("Es wurde automatisch der Drucker \"%1\" ausgewählt.")
+                         .arg(currentPrinterName());
         else
-            advice = QStringLiteral("Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt "
-                                    "werden!");
+            advice = QStringLiteral(
+                "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht angezeigt "
+                "werden!");
     } else {
         advice = lines("Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!\r"
                        "(Einige Funktionen des Programms könnten sonst fehlerhaft\r"

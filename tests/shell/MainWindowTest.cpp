@@ -424,10 +424,14 @@ TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
             "Zur Zeit ist kein Standard-Drucker gewählt" },
         { [] { RaisePrinterError("Ausgewählter Drucker ist ungültig"); }, "MsgPrinterException",
             "Fehler bei Zugriff auf Drucker!",
-            "Beim Zugriff auf den Drucker \"\"\ntrat folgender Fehler auf:\nAusgewählter Drucker ist ungültig\n\n"
-            "Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\nund derzeit wegen Netzproblemen nicht "
-            "verfügbar!\n\nEventuell kann das Problem dadurch gelöst werden,\ndass über \"Systemsteuerung/Drucker\" "
-            "ein anderer\n(verfügbarer) Drucker als Standard-Drucker ausgewählt\nund dieses Programm neu gestartet "
+            "Beim Zugriff auf den Drucker \"\"\ntrat folgender Fehler auf:\nAusgewählter Drucker ist "
+            "ungültig\n\n"
+            "Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\nund derzeit wegen Netzproblemen "
+            "nicht "
+            "verfügbar!\n\nEventuell kann das Problem dadurch gelöst werden,\ndass über "
+            "\"Systemsteuerung/Drucker\" "
+            "ein anderer\n(verfügbarer) Drucker als Standard-Drucker ausgewählt\nund dieses Programm neu "
+            "gestartet "
             "wird." },
     };
     for (const Case &c : cases) {
@@ -458,15 +462,18 @@ TEST_F(MainWindowTest, ThePrinterSetUpChecksThePrinterBeforeAndAfter)
         QStringList texts; // the messages shown, in order
     };
     const QString notAvailable = "Der ausgewählte Drucker \"%1\"\nist derzeit nicht verfügbar.\n\n";
-    const QString recommend = "Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!\n(Einige Funktionen "
-                              "des Programms könnten sonst fehlerhaft\noder überhaupt nicht funktionieren!)";
+    const QString recommend
+        = "Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!\n(Einige Funktionen "
+          "des Programms könnten sonst fehlerhaft\noder überhaupt nicht funktionieren!)";
     const Case cases[] = {
         { "no printer, a PDF file chosen", {}, {}, true,
-            { notAvailable.arg("") + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
-                                       "angezeigt werden!" } },
+            { notAvailable.arg("")
+                + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
+                  "angezeigt werden!" } },
         { "no printer, cancelled", {}, {}, false,
-            { notAvailable.arg("") + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
-                                       "angezeigt werden!",
+            { notAvailable.arg("")
+                    + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
+                      "angezeigt werden!",
                 notAvailable.arg("") + recommend } },
         { "a broken default printer", { "Fax", "Laser" }, { "Fax" }, false,
             { notAvailable.arg("Fax") + "Es wurde automatisch der Drucker \"Laser\" ausgewählt." } },

@@ -18,7 +18,10 @@ public:
     { }
     QStringList PrinterNames() override { return m_names; }
     QString DefaultPrinterName() override { return m_default; }
-    bool IsUsable(const QString &name) override { return m_names.contains(name) && !m_unusable.contains(name); }
+    bool IsUsable(const QString &name) override
+    {
+        return m_names.contains(name) && !m_unusable.contains(name);
+    }
 
 private:
     QStringList m_names;

@@ -26,7 +26,11 @@ void ReadColorBlendInfo(QIODevice &reader, TColorBlendInfo &info)
     read.Color2 = ReadStreamInteger(reader);
     read.Alpha1 = quint8(ReadStreamInteger(reader));
     read.Alpha2 = quint8(ReadStreamInteger(reader));
-    read.Enabled = ReadStreamBoolean(reader);
+    // The flag byte: anything but the tag of true reads as false.
+    const QByteArray flag = reader.read(1);
+    if (flag.size() != 1)
+        throw EReadError(QStringLiteral("Stream-Lesefehler"));
+    read.Enabled = flag.at(0) == 9;
     info = read;
 }
 

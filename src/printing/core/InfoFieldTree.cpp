@@ -11,8 +11,8 @@ struct FieldEntry
     char only; // 'C' contents only, 'M' multi-line only, 0 both
 };
 
-TFieldNode *addNode(std::vector<std::unique_ptr<TFieldNode>> &list, TFieldNode *parent, const QString &caption,
-    int number)
+TFieldNode *addNode(
+    std::vector<std::unique_ptr<TFieldNode>> &list, TFieldNode *parent, const QString &caption, int number)
 {
     auto node = std::make_unique<TFieldNode>();
     node->Caption = caption;
@@ -73,14 +73,14 @@ void BuildFieldTree(TFieldTree &tree, TFieldTreeKind kind)
     TFieldNode *cassettes = addGroup(media, "Kassetten");
     addFields(cassettes, kind,
         { { 60, "Länge", 0 }, { 71, "Kapazität", 'M' }, { 72, "Verfügbar", 'M' }, { 73, "Max. frei", 0 },
-            { 64, "Videonorm", 0 }, { 74, "Tonspuren", 'C' }, { 61, "System", 'M' }, { 70, "Hersteller/Typ", 'M' },
-            { 65, "Tonspur 1", 'M' }, { 66, "Tonspur 2", 'M' }, { 67, "Tonspur 3", 'M' }, { 68, "Tonspur 4", 'M' },
-            { 69, "LP-Faktor", 'M' } });
+            { 64, "Videonorm", 0 }, { 74, "Tonspuren", 'C' }, { 61, "System", 'M' },
+            { 70, "Hersteller/Typ", 'M' }, { 65, "Tonspur 1", 'M' }, { 66, "Tonspur 2", 'M' },
+            { 67, "Tonspur 3", 'M' }, { 68, "Tonspur 4", 'M' }, { 69, "LP-Faktor", 'M' } });
     addFields(addGroup(media, "DVD/CDs"), kind,
         { { 50, "Bezeichnung", 0 }, { 51, "System", 'M' }, { 57, "Hersteller/Typ", 'M' } });
     addFields(addGroup(media, "Extern Medien"), kind,
-        { { 40, "Bezeichnung", 0 }, { 41, "System", 'M' }, { 47, "Hersteller/Typ", 'M' }, { 44, "Kapazität", 'M' },
-            { 45, "Verfügbar", 'M' }, { 46, "Verzeichnis", 0 } });
+        { { 40, "Bezeichnung", 0 }, { 41, "System", 'M' }, { 47, "Hersteller/Typ", 'M' },
+            { 44, "Kapazität", 'M' }, { 45, "Verfügbar", 'M' }, { 46, "Verzeichnis", 0 } });
     addFields(addGroup(media, "Intern Medien"), kind, { { 30, "Verzeichnis", 0 } });
 
     TFieldNode *titles = addNode(tree.Roots, nullptr, QStringLiteral("Titel- / Aufnahme-Infos"), -1);
@@ -96,11 +96,12 @@ void BuildFieldTree(TFieldTree &tree, TFieldTreeKind kind)
     TFieldNode *data = addGroup(titles, "Aufnahme-Daten");
     AddFieldNode(data,
         db.RecordingPositionFormat == 0 ? QStringLiteral("Zählerstand") : QStringLiteral("Zeitindex"), 102);
-    addFields(data, kind, { { 103, "Aufnahme-Länge", 0 }, { 130, "LongPlay", 0 }, { 106, "Aufnahme-Zeitraum", 0 } });
+    addFields(data, kind,
+        { { 103, "Aufnahme-Länge", 0 }, { 130, "LongPlay", 0 }, { 106, "Aufnahme-Zeitraum", 0 } });
     addFields(addGroup(titles, "Technische Daten"), kind,
         { { 110, "Aufnahme-Gerät", 0 }, { 114, "Ton-Qualität", 0 }, { 113, "Bild-Qualität", 0 },
-            { 112, "Bild-Info", 0 }, { 111, "Ton-Info", 0 }, { 115, "Ton-Kanal A", 0 }, { 116, "Ton-Kanal B", 0 },
-            { 117, "Generation", 0 }, { 131, "Löschen?", 'M' } });
+            { 112, "Bild-Info", 0 }, { 111, "Ton-Info", 0 }, { 115, "Ton-Kanal A", 0 },
+            { 116, "Ton-Kanal B", 0 }, { 117, "Generation", 0 }, { 131, "Löschen?", 'M' } });
     addFields(addGroup(titles, "Aufnahme-Optionen"), kind,
         { { 127, "Bild-Infos", 0 }, { 128, "Ton-Infos", 0 }, { 129, "Extra-Infos", 0 } });
     TFieldNode *keywords = addGroup(titles, "Stichworte");

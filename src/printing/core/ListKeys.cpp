@@ -15,14 +15,15 @@ namespace {
 const char *const captions[ListKeyCount] = { "(leer)", "Szenentitel", "Start[rel]", "Start[abs]", "S-Länge",
     "Musiktitel", "Interpret", "Quelle", "Start[rel]", "Start[abs]", "M-Länge", "Gema", "Medien-Nr.",
     "Medien-Nr./Pos.", "Medien-Nr./Zeitindex", "Position", "Zeitindex", "Aufn.-Titel", "Kategorie",
-    "Klassifizierung", "Zeitraum", "Datum", "Datum[bis]", "Aufn.-Länge", "LongPlay", "Ton-Info", "Ton-Qualität",
-    "Aufn.-Gerät", "Bild-Qualität", "Generation", "Standort", "Videonorm", "Bild-Info", "Projekt", "Medienart" };
+    "Klassifizierung", "Zeitraum", "Datum", "Datum[bis]", "Aufn.-Länge", "LongPlay", "Ton-Info",
+    "Ton-Qualität", "Aufn.-Gerät", "Bild-Qualität", "Generation", "Standort", "Videonorm", "Bild-Info",
+    "Projekt", "Medienart" };
 
 // The recording column of keys 12 to 34.
 int recordingColumn(int key)
 {
-    static const int columns[] = { 1, 100, 100, 101, 102, 107, 108, 109, 106, 104, 105, 103, 130, 111, 114, 110,
-        113, 117, 7, 64, 112, 5, 2 };
+    static const int columns[] = { 1, 100, 100, 101, 102, 107, 108, 109, 106, 104, 105, 103, 130, 111, 114,
+        110, 113, 117, 7, 64, 112, 5, 2 };
     return key >= 12 && key <= 34 ? columns[key - 12] : -1;
 }
 
@@ -183,7 +184,8 @@ int CompareListRowsByKey(int key, const TListRow &a, const TListRow &b, const TL
     }
     if (key < 12 || key > 34)
         return 0;
-    const bool lookup = key == 18 || key == 19 || key == 25 || key == 26 || key == 27 || key == 28 || key == 32;
+    const bool lookup
+        = key == 18 || key == 19 || key == 25 || key == 26 || key == 27 || key == 28 || key == 32;
     return CompareRecordings(recordingColumn(key), a.Recording, b.Recording, lookup ? state.AlphaSort : true);
 }
 

@@ -189,13 +189,13 @@ void SaveInlayDesigns()
 bool LoadLabelDesigns()
 {
     auto &d = PrintDesigns();
-    return loadDesigns(LabelLayoutTable, LabelOptionsField, CurrentLabelLayout ? CurrentLabelLayout->LfdNr : -1,
-        { &d[pdBackLabel], &d[pdTopLabel] });
+    return loadDesigns(LabelLayoutTable, LabelOptionsField,
+        CurrentLabelLayout ? CurrentLabelLayout->LfdNr : -1, { &d[pdBackLabel], &d[pdTopLabel] });
 }
 
 bool LoadInlayDesigns()
 {
     auto &d = PrintDesigns();
-    return loadDesigns(InlayLayoutTable, InlayOptionsField, CurrentInlayLayout ? CurrentInlayLayout->LfdNr : -1,
-        { &d[pdInlayA], &d[pdInlayB], &d[pdInlayC] });
+    return loadDesigns(InlayLayoutTable, InlayOptionsField,
+        CurrentInlayLayout ? CurrentInlayLayout->LfdNr : -1, { &d[pdInlayA], &d[pdInlayB], &d[pdInlayC] });
 }

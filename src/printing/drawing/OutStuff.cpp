@@ -58,7 +58,8 @@ int TextHeight(const QPainter &painter)
     return int(std::lround(QFontMetricsF(painter.font()).height()));
 }
 
-int DrawTextInRect(QPainter &painter, const QRect &rect, const QString &text, int turns, int hAlign, bool ellipsis)
+int DrawTextInRect(
+    QPainter &painter, const QRect &rect, const QString &text, int turns, int hAlign, bool ellipsis)
 {
     turns = normalTurns(turns);
     const bool across = turns == 1 || turns == 3;
@@ -105,9 +106,10 @@ int DrawTextInRect(QPainter &painter, const QRect &rect, const QString &text, in
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
         const QStringList lines = text.split(breaks);
-        const int blockHeight = int(std::lround(
-            metrics.boundingRect(QRectF(0, 0, std::max(1, boxWidth), 1e9), Qt::TextWordWrap, lines.join(QLatin1Char('\n')))
-                .height()));
+        const int blockHeight = int(std::lround(metrics
+                                                    .boundingRect(QRectF(0, 0, std::max(1, boxWidth), 1e9),
+                                                        Qt::TextWordWrap, lines.join(QLatin1Char('\n')))
+                                                    .height()));
         const int pitch = int(std::lround(metrics.height()));
         int acrossPos = firstAcross(blockHeight);
         for (const QString &line : lines) {
@@ -156,7 +158,9 @@ void DrawTextLine(QPainter &painter, const QRect &rect, const QString &text, int
 {
     const QFontMetricsF metrics(painter.font());
     const QString shown = ellipsis ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text;
-    const Qt::Alignment horizontal = align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment horizontal = align == 1 ? Qt::AlignRight
+        : align == 2                            ? Qt::AlignHCenter
+                                                : Qt::AlignLeft;
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
@@ -165,7 +169,8 @@ void DrawTextLine(QPainter &painter, const QRect &rect, const QString &text, int
 
 void TextOutInColumn(QPainter &painter, int x1, int x2, int y, const QString &text, int align, bool ellipsis)
 {
-    DrawTextLine(painter, QRect(QPoint(x1, y), QPoint(x2 - 1, y + TextHeight(painter) - 1)), text, align, ellipsis);
+    DrawTextLine(
+        painter, QRect(QPoint(x1, y), QPoint(x2 - 1, y + TextHeight(painter) - 1)), text, align, ellipsis);
 }
 
 void DrawHorzLine(QPainter &painter, int x, int y, int length)

@@ -35,7 +35,8 @@ int TurnsToEscapement(int turns);
 // Draws a text turned and aligned into the rectangle, centred across it;
 // text with line breaks is a block of lines. Returns the number of lines
 // drawn. The pen gives the text's colour.
-int DrawTextInRect(QPainter &painter, const QRect &rect, const QString &text, int turns, int hAlign, bool ellipsis);
+int DrawTextInRect(
+    QPainter &painter, const QRect &rect, const QString &text, int turns, int hAlign, bool ellipsis);
 // 0: the text starts at x, the result is x + its width; 1: it ends at x;
 // 2: centred on x; 1 and 2 return x. y is the top of the text.
 int CanvasTextOutAligned(QPainter &painter, int x, int y, const QString &text, int align);

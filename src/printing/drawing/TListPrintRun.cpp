@@ -6,8 +6,7 @@
 
 TListPrintRun::TListPrintRun(TPrinter &printer)
     : m_printer(printer)
-{
-}
+{ }
 
 void TListPrintRun::Begin()
 {

@@ -118,8 +118,7 @@ TPrinter::~TPrinter()
     if (m_printing) {
         try {
             EndDoc();
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 
@@ -200,8 +199,7 @@ int TPrinter::GetPrinterIndex()
         // previews use their own page and BeginDoc says why it cannot print.
         try {
             selectDefaultPrinter();
-        } catch (const EPrinter &) {
-        }
+        } catch (const EPrinter &) { }
     }
     return m_printerIndex;
 }
@@ -368,8 +366,8 @@ void TPrinter::SetUnits(quint8 units)
     const double bottom = UnitsToPixelsY(m_marginBottom);
     m_units = units;
     m_unitsPerInch = unitsPerInchOf(units);
-    SetMargins(PixelsToUnitsX(roundEven(left)), PixelsToUnitsY(roundEven(top)), PixelsToUnitsX(roundEven(right)),
-        PixelsToUnitsY(roundEven(bottom)));
+    SetMargins(PixelsToUnitsX(roundEven(left)), PixelsToUnitsY(roundEven(top)),
+        PixelsToUnitsX(roundEven(right)), PixelsToUnitsY(roundEven(bottom)));
 }
 
 void TPrinter::SetMargins(int left, int top, int right, int bottom)
@@ -605,8 +603,8 @@ int TPrinter::TextOutColumns(int x, int y, bool ellipsis, const QStringList &tex
                 = ellipsis ? metrics.elidedText(texts.at(i), Qt::ElideRight, rect.width()) : texts.at(i);
             painter.save();
             painter.setClipRect(rect, Qt::IntersectClip);
-            painter.drawText(rect, int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine),
-                text);
+            painter.drawText(rect,
+                int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine), text);
             painter.restore();
         }
         x = x + std::abs(w);

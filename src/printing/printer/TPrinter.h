@@ -127,7 +127,10 @@ public:
     int GetMinMarginLeft() const { return PixelsToUnitsX(m_offsetX); }
     int GetMinMarginRight() const { return PixelsToUnitsX(m_physicalWidth - m_printableWidth - m_offsetX); }
     int GetMinMarginTop() const { return PixelsToUnitsY(m_offsetY); }
-    int GetMinMarginBottom() const { return PixelsToUnitsY(m_physicalHeight - m_printableHeight - m_offsetY); }
+    int GetMinMarginBottom() const
+    {
+        return PixelsToUnitsY(m_physicalHeight - m_printableHeight - m_offsetY);
+    }
     int GetPrintLeft() const { return m_printLeft; }
     int GetPrintTop() const { return m_printTop; }
     int GetPrintRight() const { return m_printRight; }

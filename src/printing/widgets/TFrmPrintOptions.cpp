@@ -54,10 +54,10 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     setObjectName(QStringLiteral("FrmPrintOptions"));
     setWindowTitle(QStringLiteral("Druckoptionen"));
     SetHelpContext(this, HelpContextPrintOptions);
-    setFixedSize(354, 318);
+    setFixedSize(384, 318);
 
     GBBereich = named(new QGroupBox(QStringLiteral("Bereich: "), this), "GBBereich");
-    GBBereich->setGeometry(8, 8, 338, 112);
+    GBBereich->setGeometry(8, 8, 368, 112);
     RBBereichAlles = named(new TMyRadioButton(GBBereich), "RBBereichAlles");
     RBBereichAlles->setText(QStringLiteral("A&lle Seiten"));
     RBBereichAlles->setGeometry(12, 22, 200, 20);
@@ -78,17 +78,18 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     makePageInput(GBBereich, EdtBisSeite, UDBisSeite, "EdtBisSeite", "UDBisSeite", QRect(264, 78, 64, 24));
 
     RGDrucken = named(new TMyRadioGroup(QStringLiteral("Drucken: "), this), "RGDrucken");
-    RGDrucken->setGeometry(8, 126, 338, 96);
-    RGDrucken->SetItems({ QStringLiteral("Alle Seiten des &Bereiches"), QStringLiteral("Nur &ungerade Seiten"),
-        QStringLiteral("Nur &gerade Seiten") });
+    RGDrucken->setGeometry(8, 126, 368, 96);
+    RGDrucken->SetItems({ QStringLiteral("Alle Seiten des &Bereiches"),
+        QStringLiteral("Nur &ungerade Seiten"), QStringLiteral("Nur &gerade Seiten") });
     RGDrucken->SetItemIndex(0);
 
     CBDialog = named(new QCheckBox(QStringLiteral("Diesen Dialog nicht mehr anzeigen."), this), "CBDialog");
-    CBDialog->setGeometry(12, 228, 330, 20);
+    CBDialog->setGeometry(12, 228, 360, 20);
     LblDialogHinweis = named(
-        new QLabel(QStringLiteral("(Kann unter \"Extras/Optionen/Sonstiges\" wieder aktiviert werden.)"), this),
+        new QLabel(
+            QStringLiteral("(Kann unter \"Extras/Optionen/Sonstiges\" wieder aktiviert werden.)"), this),
         "LblDialogHinweis");
-    LblDialogHinweis->setGeometry(30, 248, 320, 16);
+    LblDialogHinweis->setGeometry(30, 248, 350, 16);
     QPalette grey = LblDialogHinweis->palette();
     grey.setColor(QPalette::WindowText, Qt::gray);
     LblDialogHinweis->setPalette(grey);
@@ -100,18 +101,18 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     BtnEinrichten = named(new TImgButton(bkPrntProp, this), "BtnEinrichten");
     BtnEinrichten->SetCaption(QStringLiteral("&Einrichten..."));
     BtnEinrichten->SetModalResult(mrNone);
-    BtnEinrichten->setGeometry(8, 276, 110, 32);
+    BtnEinrichten->setGeometry(8, 276, 116, 32);
     BtnDrucken = named(new TImgButton(bkStartPrint, this), "BtnDrucken");
     BtnDrucken->SetCaption(QStringLiteral("&Drucken"));
     BtnDrucken->SetModalResult(mrOk);
     BtnDrucken->SetDefault(true);
-    BtnDrucken->setGeometry(122, 276, 78, 32);
+    BtnDrucken->setGeometry(130, 276, 80, 32);
     BtnCancel = named(new TImgButton(bkCancel, this), "BtnCancel");
     BtnCancel->SetCaption(QStringLiteral("&Abbruch"));
-    BtnCancel->setGeometry(204, 276, 78, 32);
+    BtnCancel->setGeometry(216, 276, 80, 32);
     BtnHilfe = named(new TImgButton(bkHelp, this), "BtnHilfe");
     BtnHilfe->SetCaption(QStringLiteral("&Hilfe"));
-    BtnHilfe->setGeometry(286, 276, 60, 32);
+    BtnHilfe->setGeometry(302, 276, 74, 32);
     ZorPrinterSetup1 = named(new TZorPrinterSetup(this), "ZorPrinterSetup1");
 
     EdtSeiten->OnEnter = [this](QObject *) { EdtSeitenEnter(); };
@@ -274,7 +275,8 @@ bool AskPrintOptions()
         return false;
     ProgramOptions.PrintDialog = !form->DontShowAgain;
     if (ProgramIni) {
-        ProgramIni->WriteBool(QStringLiteral("Optionen"), QStringLiteral("DlgDruck"), ProgramOptions.PrintDialog);
+        ProgramIni->WriteBool(
+            QStringLiteral("Optionen"), QStringLiteral("DlgDruck"), ProgramOptions.PrintDialog);
         try {
             ProgramIni->UpdateFile();
         } catch (const std::exception &e) {

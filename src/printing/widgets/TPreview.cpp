@@ -149,8 +149,9 @@ void TPreview::layoutSheet()
             std::min(height(), roundEven(m_sheetHeight * m_zoomFactor)));
         m_unitPixelsX = m_sheetWidth / m_paperWidth;
         m_unitPixelsY = m_sheetHeight / m_paperHeight;
-        m_printRect = QRect(x0 + roundEven(m_printOffsetX * m_unitPixels), y0 + roundEven(m_printOffsetY * m_unitPixels),
-            roundEven(m_printAreaWidth * m_unitPixels), roundEven(m_printAreaHeight * m_unitPixels));
+        m_printRect = QRect(x0 + roundEven(m_printOffsetX * m_unitPixels),
+            y0 + roundEven(m_printOffsetY * m_unitPixels), roundEven(m_printAreaWidth * m_unitPixels),
+            roundEven(m_printAreaHeight * m_unitPixels));
     } else {
         m_sheetRect = QRect();
         m_printRect = QRect();

@@ -58,10 +58,12 @@ public:
     std::function<void(TPreview *sender, const QStringList &files, QPoint point)> OnDropFiles;
     std::function<void(TPreview *sender)> OnMouseLeaving;
     // Mouse positions in logical units (control pixels with RawMousePos).
-    std::function<void(TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
+    std::function<void(
+        TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
         OnMouseDown;
     std::function<void(TPreview *sender, Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseMove;
-    std::function<void(TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
+    std::function<void(
+        TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
         OnMouseUp;
     std::function<void(TPreview *sender)> OnClick;
     std::function<void(TPreview *sender)> OnDblClick;

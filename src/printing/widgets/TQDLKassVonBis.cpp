@@ -83,10 +83,17 @@ TQDLKassVonBis::TQDLKassVonBis(QWidget *parent)
     CBBisPraefix->OnSelect = [this](QObject *) { fire(OnToChange); };
     EdtVonNummer->OnChangeValue = [this](QObject *) { fire(OnFromChange); };
     EdtBisNummer->OnChangeValue = [this](QObject *) { fire(OnToChange); };
-    EdtVonNummer->OnKeyUp = [this](QObject *, int &key, Qt::KeyboardModifiers shift) { NumberKeyUp(true, key, shift); };
-    EdtBisNummer->OnKeyUp = [this](QObject *, int &key, Qt::KeyboardModifiers shift) { NumberKeyUp(false, key, shift); };
+    EdtVonNummer->OnKeyUp
+        = [this](QObject *, int &key, Qt::KeyboardModifiers shift) { NumberKeyUp(true, key, shift); };
+    EdtBisNummer->OnKeyUp
+        = [this](QObject *, int &key, Qt::KeyboardModifiers shift) { NumberKeyUp(false, key, shift); };
     CBBis->OnClick = [this](QObject *) { RangeSwitch(); };
     ArrangeControls();
+}
+
+QSize TQDLKassVonBis::sizeHint() const
+{
+    return QSize(377, 41 + fontMetrics().height());
 }
 
 void TQDLKassVonBis::fire(const TNotifyEvent &event)
@@ -313,8 +320,9 @@ void TQDLKassVonBis::ArrangeControls()
     for (QLabel *label : { LblVon, LblBis, LblVonTrenner, LblBisTrenner })
         label->adjustSize();
     const int button = BtnNrFirst->width();
-    const int w = std::max(10, (client.width() - LblVon->width() - LblBis->width() - LblVonTrenner->width()
-                                   - LblBisTrenner->width() - CBBis->width() - 4 * button - 32)
+    const int w = std::max(10,
+        (client.width() - LblVon->width() - LblBis->width() - LblVonTrenner->width() - LblBisTrenner->width()
+            - CBBis->width() - 4 * button - 32)
             / 4);
     int x = client.left() + 4;
     place(LblVon, x);

@@ -86,6 +86,8 @@ public:
     TImgSpeedBtn *BtnPraeLast;
     TImgSpeedBtn *BtnNrLast;
 
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -44,6 +44,8 @@ public:
     TIntInput *PositionInput() const { return m_position; }
     TIntInput *WidthInput() const { return m_width; }
 
+    QSize sizeHint() const override { return QSize(205, 28); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

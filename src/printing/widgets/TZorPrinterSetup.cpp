@@ -18,8 +18,7 @@ TZorPrinterSetup::Runner &runner()
 
 TZorPrinterSetup::TZorPrinterSetup(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void TZorPrinterSetup::SetRunner(Runner hook)
 {

@@ -4,8 +4,7 @@
 
 ZorRowPrinter::ZorRowPrinter(TPrinter &printer)
     : m_printer(printer)
-{
-}
+{ }
 
 QPainter *ZorRowPrinter::GetCanvas()
 {

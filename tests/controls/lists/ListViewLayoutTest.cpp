@@ -210,8 +210,8 @@ TEST_F(ListViewLayoutTest, StandardViewRestoresDesignOrderAndWidthsAndKeepsTheSo
 }
 
 using testsupport::findWord;
-using testsupport::pdfWords;
 using testsupport::PdfWord;
+using testsupport::pdfWords;
 
 TEST_F(ListViewLayoutTest, PrintedRowsReadBackFromPdf)
 {

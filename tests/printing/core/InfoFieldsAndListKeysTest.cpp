@@ -41,8 +41,9 @@ TEST(InfoFieldTreeTest, TheTwoTreesOfferTheirOwnFields)
         bool inContents, inMulti;
     };
     for (const Case c : { Case { 16, true, false }, Case { 71, false, true }, Case { 74, true, false },
-             Case { 69, false, true }, Case { 18, true, true }, Case { 122, true, false }, Case { 131, false, true },
-             Case { 11, true, true }, Case { 10, false, false }, Case { 118, false, false } }) {
+             Case { 69, false, true }, Case { 18, true, true }, Case { 122, true, false },
+             Case { 131, false, true }, Case { 11, true, true }, Case { 10, false, false },
+             Case { 118, false, false } }) {
         EXPECT_EQ(FindFieldNode(contents, c.number) != nullptr, c.inContents) << c.number;
         EXPECT_EQ(FindFieldNode(multi, c.number) != nullptr, c.inMulti) << c.number;
     }

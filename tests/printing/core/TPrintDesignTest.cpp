@@ -1,6 +1,6 @@
+#include "TPrintDesign.h"
 #include "EReadError.h"
 #include "LayoutLineItems.h"
-#include "TPrintDesign.h"
 #include "ValueStream.h"
 
 #include <QBuffer>
@@ -50,7 +50,9 @@ TEST(ValueStreamTest, StringsTakeTheTagOfTheirForm)
         EXPECT_EQ(ReadStreamString(buffer), c.text);
     }
     // A length beyond the stream's end is a read error, not a huge read.
-    QByteArray bytes("\x14\xff\xff\xff\x7f" "abc", 8);
+    QByteArray bytes("\x14\xff\xff\xff\x7f"
+                     "abc",
+        8);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     EXPECT_THROW(ReadStreamString(buffer), EReadError);

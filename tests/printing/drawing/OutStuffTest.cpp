@@ -1,7 +1,7 @@
+#include "OutStuff.h"
 #include "Colors.h"
 #include "FakePrinters.h"
 #include "FontStuff.h"
-#include "OutStuff.h"
 #include "PdfReader.h"
 #include "TPrinter.h"
 #include "WingdingsSymbols.h"

@@ -1,9 +1,9 @@
+#include "TListPrintRun.h"
 #include "FakePrinters.h"
 #include "OutStuff.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
 #include "ProgramIdentity.h"
-#include "TListPrintRun.h"
 #include "TPrinter.h"
 #include "testsupport.h"
 
@@ -28,7 +28,8 @@ void printList(TPrinter &printer, int pages)
     for (int page = 1; page <= pages && !run.Done(); ++page) {
         for (int r = 1; r <= 10; ++r, ++row) {
             if (run.Selected())
-                printer.TextOutTabs(printer.GetPrintLeft(), y, { QStringLiteral("Zeile %1.%2").arg(page).arg(r) });
+                printer.TextOutTabs(
+                    printer.GetPrintLeft(), y, { QStringLiteral("Zeile %1.%2").arg(page).arg(r) });
             y += rowHeight;
         }
         if (page < pages) {
@@ -61,7 +62,8 @@ struct ListPrintTest : ::testing::Test
         ToPage = to;
         OddPages = odd;
         EvenPages = even;
-        const QString file = temp.file(QStringLiteral("list-%1-%2-%3%4.pdf").arg(from).arg(to).arg(odd).arg(even));
+        const QString file
+            = temp.file(QStringLiteral("list-%1-%2-%3%4.pdf").arg(from).arg(to).arg(odd).arg(even));
         ZorPrinter().SetPdfOutput(file, 600);
         printList(ZorPrinter(), 7);
         return file;

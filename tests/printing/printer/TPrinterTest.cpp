@@ -1,8 +1,8 @@
+#include "TPrinter.h"
 #include "EPrinter.h"
 #include "FakePrinters.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
-#include "TPrinter.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -34,7 +34,8 @@ TEST(TPrinterTest, WithoutAnyPrinterTheObjectIsMadeButPrintingSaysWhyAndWritesNo
     EXPECT_EQ(printer->PrinterName(), QString());
     EXPECT_EQ(printerError([&] { printer->BeginDoc(); }), "Zur Zeit ist kein Standard-Drucker gewählt");
     EXPECT_FALSE(printer->Printing());
-    EXPECT_EQ(printerError([&] { printer->GetOrientation(); }), "Operation auf ausgewähltem Drucker nicht verfügbar");
+    EXPECT_EQ(printerError([&] { printer->GetOrientation(); }),
+        "Operation auf ausgewähltem Drucker nicht verfügbar");
 }
 
 TEST(TPrinterTest, TheDefaultPrinterIsSelectedAndAFaxIsPassedOver)
@@ -63,8 +64,10 @@ TEST(TPrinterTest, SelectionErrorsAndDocumentStateErrors)
 {
     PrinterScope scope({ "Laser" }, "Laser");
     TPrinter &printer = ZorPrinter();
-    EXPECT_EQ(printerError([&] { printer.SetPrinterIndex(1); }), "Druckerindex außerhalb des zulässigen Bereichs");
-    EXPECT_EQ(printerError([&] { printer.SetPrinterIndex(-2); }), "Druckerindex außerhalb des zulässigen Bereichs");
+    EXPECT_EQ(
+        printerError([&] { printer.SetPrinterIndex(1); }), "Druckerindex außerhalb des zulässigen Bereichs");
+    EXPECT_EQ(
+        printerError([&] { printer.SetPrinterIndex(-2); }), "Druckerindex außerhalb des zulässigen Bereichs");
     EXPECT_EQ(printerError([&] { printer.NewPage(); }), "Der Drucker druckt aktuell nicht");
     EXPECT_EQ(printerError([&] { printer.EndDoc(); }), "Der Drucker druckt aktuell nicht");
     EXPECT_EQ(printerError([&] { printer.SetFontSize(10); }), "Der Drucker druckt aktuell nicht");
@@ -170,9 +173,27 @@ TEST(TPrinterTest, DeferredPageBreaksLeaveNoBlankSheet)
     };
     const auto text = [&](const char *t) { printer.TextOutAligned(1000, 1000, QString::fromLatin1(t), 0); };
     const Case cases[] = {
-        { "break at the end", [&] { text("eins"); printer.NewPage(false); }, 1, 2 },
-        { "two breaks count once", [&] { text("eins"); printer.NewPage(false); printer.NewPage(false); text("zwei"); }, 2, 2 },
-        { "an immediate break", [&] { text("eins"); printer.NewPage(true); text("zwei"); }, 2, 2 },
+        { "break at the end",
+            [&] {
+                text("eins");
+                printer.NewPage(false);
+            },
+            1, 2 },
+        { "two breaks count once",
+            [&] {
+                text("eins");
+                printer.NewPage(false);
+                printer.NewPage(false);
+                text("zwei");
+            },
+            2, 2 },
+        { "an immediate break",
+            [&] {
+                text("eins");
+                printer.NewPage(true);
+                text("zwei");
+            },
+            2, 2 },
     };
     for (const Case &c : cases) {
         const QString file = temp.file(QString::fromLatin1(c.name) + ".pdf");
@@ -218,7 +239,8 @@ TEST(TPrinterTest, TextOutputAtTabStopsAndInColumns)
     EXPECT_EQ(printer.TextOutAligned(4000, 0, "Nichts", 7), 4000);
     // Columns advance by exactly their widths, whatever the text.
     printer.SetTabs({ 1500, -800 });
-    EXPECT_EQ(printer.TextOutColumns(x, 2000, true, { "Ein sehr langer Titel, der nicht passt", "12" }), x + 2300);
+    EXPECT_EQ(
+        printer.TextOutColumns(x, 2000, true, { "Ein sehr langer Titel, der nicht passt", "12" }), x + 2300);
     printer.SetTabs({});
     EXPECT_EQ(printer.TextOutColumns(x, 3000, false, { "a", "b" }), x + width("a") + width("b"));
     printer.EndDoc();

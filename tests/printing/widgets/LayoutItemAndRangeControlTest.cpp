@@ -64,7 +64,8 @@ TEST(TQDLKassVonBisTest, TheRangeSwitchAndTheEndsEvents)
     range.OnFromChange = [&](QObject *) { events << "From"; };
     range.OnToChange = [&](QObject *) { events << "To"; };
     range.OnCheckChange = [&](QObject *) { events << "Check"; };
-    range.OnFromClick = [&](QObject *, int direction) { events << QStringLiteral("FromClick%1").arg(direction); };
+    range.OnFromClick
+        = [&](QObject *, int direction) { events << QStringLiteral("FromClick%1").arg(direction); };
     range.OnFirstChClick = [&](QObject *) { events << "FirstCh"; };
     range.OnFirstNrClick = [&](QObject *) { events << "FirstNr"; };
     range.OnLastNrClick = [&](QObject *) { events << "LastNr"; };
@@ -98,7 +99,8 @@ TEST(TQDLKassVonBisTest, TheRangeSwitchAndTheEndsEvents)
         const char *event;
     };
     for (const Key k : { Key { Qt::Key_Up, {}, "FromClick0" }, Key { Qt::Key_PageDown, {}, "FromClick1" },
-             Key { Qt::Key_Down, Qt::ControlModifier, "FirstCh" }, Key { Qt::Key_Down, Qt::ShiftModifier, "FirstNr" } }) {
+             Key { Qt::Key_Down, Qt::ControlModifier, "FirstCh" },
+             Key { Qt::Key_Down, Qt::ShiftModifier, "FirstNr" } }) {
         events.clear();
         int key = k.key;
         range.EdtVonNummer->OnKeyUp(range.EdtVonNummer, key, k.modifiers);

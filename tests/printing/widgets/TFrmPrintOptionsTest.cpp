@@ -1,9 +1,9 @@
+#include "TFrmPrintOptions.h"
 #include "FakePrinters.h"
 #include "ImageButtonKinds.h"
 #include "NumEdit.h"
 #include "PageSelection.h"
 #include "ProgramSettings.h"
-#include "TFrmPrintOptions.h"
 #include "TImgButton.h"
 #include "TMemIniFile.h"
 #include "TMyMemIniFile.h"
@@ -96,7 +96,8 @@ TEST_F(PrintOptionsTest, TheDialogShowsTheValuesItIsGiven)
         int from = c.from, to = c.to;
         bool odd = c.odd, even = c.even;
         Shown shown;
-        EXPECT_FALSE(run(from, to, odd, even, [] {}, false, &shown));
+        EXPECT_FALSE(run(
+            from, to, odd, even, [] {}, false, &shown));
         EXPECT_EQ(shown.range, c.range) << c.from << "-" << c.to;
         EXPECT_EQ(shown.pages, c.pages);
         EXPECT_EQ(shown.from, c.shownFrom);
@@ -122,23 +123,31 @@ TEST_F(PrintOptionsTest, TheAnswersOfTheUsersChoices)
     const Case cases[] = {
         { "all pages", [&] { QTest::mouseClick(form.RBBereichAlles, Qt::LeftButton); }, 0, 0, true, true },
         { "the first five", [&] { typeInto(form.EdtSeiten, 5); }, 1, 5, true, true },
-        { "only even with the first one", [&] {
-             typeInto(form.EdtSeiten, 1);
-             QTest::mouseClick(form.RGDrucken->Buttons(2), Qt::LeftButton);
-         }, 1, 1, true, true }, // the only page, page 1, is odd
-        { "only odd from 6 to 6", [&] {
-             typeInto(form.EdtVonSeite, 6);
-             typeInto(form.EdtBisSeite, 6);
-             QTest::mouseClick(form.RGDrucken->Buttons(1), Qt::LeftButton);
-         }, 6, 6, true, true },
-        { "from 3 to 7", [&] {
-             typeInto(form.EdtBisSeite, 7);
-             typeInto(form.EdtVonSeite, 3);
-         }, 3, 7, true, true },
-        { "a last page below the first", [&] {
-             typeInto(form.EdtVonSeite, 5);
-             typeInto(form.EdtBisSeite, 2);
-         }, 2, 2, true, true },
+        { "only even with the first one",
+            [&] {
+                typeInto(form.EdtSeiten, 1);
+                QTest::mouseClick(form.RGDrucken->Buttons(2), Qt::LeftButton);
+            },
+            1, 1, true, true }, // the only page, page 1, is odd
+        { "only odd from 6 to 6",
+            [&] {
+                typeInto(form.EdtVonSeite, 6);
+                typeInto(form.EdtBisSeite, 6);
+                QTest::mouseClick(form.RGDrucken->Buttons(1), Qt::LeftButton);
+            },
+            6, 6, true, true },
+        { "from 3 to 7",
+            [&] {
+                typeInto(form.EdtBisSeite, 7);
+                typeInto(form.EdtVonSeite, 3);
+            },
+            3, 7, true, true },
+        { "a last page below the first",
+            [&] {
+                typeInto(form.EdtVonSeite, 5);
+                typeInto(form.EdtBisSeite, 2);
+            },
+            2, 2, true, true },
     };
     for (const Case &c : cases) {
         int from = 0, to = 0;
@@ -218,7 +227,8 @@ TEST_F(PrintOptionsTest, TheSetUpButtonRunsThePrinterSetUp)
     });
     int from = 0, to = 0;
     bool odd = true, even = true;
-    run(from, to, odd, even, [&] { QTest::mouseClick(form.BtnEinrichten, Qt::LeftButton); }, false);
+    run(
+        from, to, odd, even, [&] { QTest::mouseClick(form.BtnEinrichten, Qt::LeftButton); }, false);
     EXPECT_EQ(asked, 1);
     TZorPrinterSetup::SetRunner(nullptr);
     EXPECT_EQ(form.windowTitle(), "Druckoptionen");

@@ -1,5 +1,5 @@
-#include "FakePrinters.h"
 #include "TPreview.h"
+#include "FakePrinters.h"
 #include "testsupport.h"
 
 #include <QPainter>
@@ -82,7 +82,8 @@ TEST_F(PreviewTest, AClickReportsLogicalUnits)
     preview.show();
     QList<QPoint> downs;
     int clicks = 0;
-    preview.OnMouseDown = [&](TPreview *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { downs << QPoint(x, y); };
+    preview.OnMouseDown
+        = [&](TPreview *, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { downs << QPoint(x, y); };
     preview.OnClick = [&](TPreview *) { ++clicks; };
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(200, 396));

@@ -156,15 +156,16 @@ int CanvasTextOutAligned(QPainter &painter, int x, int y, const QString &text, i
 
 void DrawTextLine(QPainter &painter, const QRect &rect, const QString &text, int align, bool ellipsis)
 {
+    if (text.isEmpty())
+        return;
     const QFontMetricsF metrics(painter.font());
-    const QString shown = ellipsis ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text;
+    const bool fits = metrics.horizontalAdvance(text) <= rect.width();
     const Qt::Alignment horizontal = align == 1 ? Qt::AlignRight
         : align == 2                            ? Qt::AlignHCenter
                                                 : Qt::AlignLeft;
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine), shown);
-    painter.restore();
+    // drawText clips what does not fit its rectangle itself.
+    painter.drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine),
+        ellipsis && !fits ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
 }
 
 void TextOutInColumn(QPainter &painter, int x1, int x2, int y, const QString &text, int align, bool ellipsis)

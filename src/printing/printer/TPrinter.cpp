@@ -598,14 +598,14 @@ int TPrinter::TextOutColumns(int x, int y, bool ellipsis, const QStringList &tex
         }
         const int w = TabStops[size_t(i)];
         const QRect rect(x, y, std::abs(w) - gap, rowHeight);
-        if (rect.width() > 0) {
-            const QString text
-                = ellipsis ? metrics.elidedText(texts.at(i), Qt::ElideRight, rect.width()) : texts.at(i);
-            painter.save();
-            painter.setClipRect(rect, Qt::IntersectClip);
+        if (rect.width() > 0 && !texts.at(i).isEmpty()) {
+            // drawText clips a text that does not fit its rectangle itself;
+            // only such a text is shortened.
+            const QString &text = texts.at(i);
+            const bool fits = metrics.horizontalAdvance(text) <= rect.width();
             painter.drawText(rect,
-                int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine), text);
-            painter.restore();
+                int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine),
+                ellipsis && !fits ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
         }
         x = x + std::abs(w);
     }

@@ -105,6 +105,9 @@ TEST_F(ListPrintTest, PageRangesLeaveNoSheetForSkippedPages)
         { 0, 0, true, false, { "Zeile 1.1", "Zeile 3.1", "Zeile 5.1", "Zeile 7.1" } },
         { 0, 0, false, true, { "Zeile 2.1", "Zeile 4.1", "Zeile 6.1" } },
         { 6, 0, true, true, { "Zeile 6.1", "Zeile 7.1" } },
+        // "Nur die ersten" 1 with even pages only: the dialog makes the one
+        // page printable.
+        { 1, 1, true, true, { "Zeile 1.1" } },
     };
     for (const Case &c : cases) {
         const QString file = print(c.from, c.to, c.odd, c.even);

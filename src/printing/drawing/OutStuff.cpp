@@ -159,13 +159,21 @@ void DrawTextLine(QPainter &painter, const QRect &rect, const QString &text, int
     if (text.isEmpty())
         return;
     const QFontMetricsF metrics(painter.font());
-    const bool fits = metrics.horizontalAdvance(text) <= rect.width();
+    const double width = metrics.horizontalAdvance(text);
+    if (width <= rect.width() && metrics.height() <= rect.height()) {
+        // A text that fits needs neither a clip nor a text layout.
+        const double left = align == 1 ? rect.left() + rect.width() - width
+            : align == 2               ? rect.left() + (rect.width() - width) / 2
+                                       : rect.left();
+        painter.drawText(QPointF(left, rect.top() + metrics.ascent()), text);
+        return;
+    }
     const Qt::Alignment horizontal = align == 1 ? Qt::AlignRight
         : align == 2                            ? Qt::AlignHCenter
                                                 : Qt::AlignLeft;
-    // drawText clips what does not fit its rectangle itself.
+    // drawText clips what does not fit its rectangle.
     painter.drawText(rect, int(horizontal | Qt::AlignTop | Qt::TextSingleLine),
-        ellipsis && !fits ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
+        ellipsis ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
 }
 
 void TextOutInColumn(QPainter &painter, int x1, int x2, int y, const QString &text, int align, bool ellipsis)

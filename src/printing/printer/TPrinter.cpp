@@ -599,13 +599,18 @@ int TPrinter::TextOutColumns(int x, int y, bool ellipsis, const QStringList &tex
         const int w = TabStops[size_t(i)];
         const QRect rect(x, y, std::abs(w) - gap, rowHeight);
         if (rect.width() > 0 && !texts.at(i).isEmpty()) {
-            // drawText clips a text that does not fit its rectangle itself;
-            // only such a text is shortened.
             const QString &text = texts.at(i);
-            const bool fits = metrics.horizontalAdvance(text) <= rect.width();
-            painter.drawText(rect,
-                int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine),
-                ellipsis && !fits ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
+            const double width = metrics.horizontalAdvance(text);
+            if (width <= rect.width()) {
+                // A text that fits needs neither a clip nor a text layout.
+                const double left = w < 0 ? rect.left() + rect.width() - width : rect.left();
+                painter.drawText(QPointF(left, rect.top() + metrics.ascent()), text);
+            } else {
+                // drawText clips what does not fit its rectangle.
+                painter.drawText(rect,
+                    int((w < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine),
+                    ellipsis ? metrics.elidedText(text, Qt::ElideRight, rect.width()) : text);
+            }
         }
         x = x + std::abs(w);
     }

@@ -27,6 +27,7 @@ void SetUpProgramIdentity()
     ProgramVersionTitle = QStringLiteral("Version ") + ProgramVersionText;
     ProgramVersionNumbers = { ProgramVersionMajor, ProgramVersionMinor, 1 };
     ProgramTitle = QString::fromUtf8(ProductTitle);
+    ProgramCopyright = QString::fromUtf8(ProgramNoticeLine);
     CommandLineDatabaseFile = CommandLineDatabase();
     ComputeMinMaxInfo(1);
 }

@@ -14,6 +14,8 @@ inline constexpr int ProgramVersionRelease = 0;
 inline constexpr int ProgramVersionBuild = 212;
 inline constexpr const char *ProgramVersion = "2.15";
 inline constexpr const char *ProgramBuild = "2.15.0.212";
+// The notice line (UTF-8): the version block's copyright and the list footer.
+inline constexpr const char *ProgramNoticeLine = "Freie Software, GNU GPL Version 3 oder sp\u00e4ter";
 
 // Filled by the program identity step at start, cleared by ClearProgramIdentity.
 extern QString ProgramTitle;

@@ -5,6 +5,7 @@
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
 #include "EOutOfResources.h"
+#include "EPrinter.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
@@ -90,7 +91,6 @@ constexpr ViewActionDef ViewActions[] = {
     { "AcSuchMusik", ViewSuchen },
     { "AcSuchFilter", ViewSuchen },
     { "AcDrucken", ViewDrucken },
-    { "MnDrucken", ViewDrucken },
     { "AcDruEtiketten", ViewDrucken },
     { "AcDruEinleger", ViewDrucken },
     { "AcDruInhalt", ViewDrucken },
@@ -133,7 +133,7 @@ bool isOwnAction(const QString &name)
         QStringLiteral("MIHilfeInfo"), QStringLiteral("TBQuickInfo"), QStringLiteral("EdtSchnellSuche"),
         QStringLiteral("TBMediumNeu"), QStringLiteral("TBTitelNeu"), QStringLiteral("TBTitelInfo"),
         QStringLiteral("TBTitelAendern"), QStringLiteral("TBTitelLoeschen"), QStringLiteral("AcSuchLeer"),
-        QStringLiteral("AcSuchFrei") };
+        QStringLiteral("AcSuchFrei"), QStringLiteral("MnDrucken"), QStringLiteral("MIDruEinrichten") };
     return own.contains(name);
 }
 
@@ -460,6 +460,8 @@ void TFrmMenue::createActions()
     }
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcut(Qt::Key_F1);
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcutContext(Qt::ApplicationShortcut);
+    connect(FActions.value(QStringLiteral("MIDruEinrichten")), &QAction::triggered, this,
+        &TFrmMenue::MIDruEinrichtenClick);
     connect(FActions.value(QStringLiteral("AcProgExit")), &QAction::triggered, this,
         [this] { ConfirmExitProgram(); });
     connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
@@ -700,6 +702,7 @@ void TFrmMenue::createStatusBar()
 
 void TFrmMenue::createDialogs()
 {
+    createPrinterDialogs();
     DlgExitProgram = MakeMessage(this, "DlgExitProgram", QStringLiteral("Programm beenden"), mtConfirmation,
         { QStringLiteral("Wollen Sie die Anwendung wirklich beenden?") }, { mbYes, mbNo });
     DlgExitProgram->SetBtnDefault(2);
@@ -1443,6 +1446,8 @@ void TFrmMenue::AppException(std::exception_ptr error)
             terminate();
         } catch (const EDatabaseError &e) {
             MsgException->ExecuteFmt({ e.message(), SevereAdvice });
+        } catch (const EPrinter &e) {
+            reportPrinterException(e.message());
         } catch (const ETabError &e) {
             const int answer = DlgTabError->ExecuteFmt({ e.message(), e.TableName });
             if (answer == 1) {

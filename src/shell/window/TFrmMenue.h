@@ -21,6 +21,7 @@ class QMenu;
 class QSplitter;
 class QStatusBar;
 class QTimer;
+class TZorPrinterSetup;
 class QToolBar;
 class QToolButton;
 class TChangeShell;
@@ -82,6 +83,9 @@ public:
     TExtDialog *MsgMaskError = nullptr;
     TExtDialog *MsgException = nullptr;
     TExtDialog *DlgTabError = nullptr;
+    TExtDialog *MsgPrinterException = nullptr;
+    TExtDialog *MsgPrinterError = nullptr;
+    TZorPrinterSetup *ZorPrinterSetup1 = nullptr;
     TExtDialog *MsgNoNewDatabase = nullptr;
     TExtDialog *DlgOldImport = nullptr;
     TExtDialog *DlgNoDatabase = nullptr;
@@ -151,6 +155,12 @@ public:
 
     // The application's exception handler; never raises.
     void AppException(std::exception_ptr error);
+    // The printer check (TFrmMenuePrinter.cpp): nothing while the current
+    // printer can be driven; else a message, and with the set-up flag first
+    // the attempt to choose a printer that is no fax.
+    void ReportPrinterProblem(bool setup);
+    // "&Drucken › &Drucker einrichten".
+    void MIDruEinrichtenClick();
     // The memory kept back for the memory-error window.
     qsizetype MemoryReserveSize() const { return FMemoryReserveSize; }
     int SpareLabelCount() const;
@@ -233,6 +243,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createDialogs();
+    void createPrinterDialogs();
+    void reportPrinterException(const QString &message);
     void createDatabaseDialogs();
     bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
     QAction *addAction(

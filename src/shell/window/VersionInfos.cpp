@@ -17,7 +17,7 @@ TVersionBlock ProgramVersionBlock()
         { QStringLiteral("FileDescription"), QStringLiteral("Tramvex - Katalog für Video-Aufnahmen") },
         { QStringLiteral("FileVersion"), QLatin1String(ProgramBuild) },
         { QStringLiteral("InternalName"), QStringLiteral("tramvex") },
-        { QStringLiteral("LegalCopyright"), QStringLiteral("Freie Software, GNU GPL Version 3 oder später") },
+        { QStringLiteral("LegalCopyright"), QString::fromUtf8(ProgramNoticeLine) },
         { QStringLiteral("LegalTradeMarks"), QString() },
         { QStringLiteral("OriginalFileName"), QStringLiteral("tramvex") },
         { QStringLiteral("ProductName"), QStringLiteral("Zorva`s Tramvex") },

@@ -1,12 +1,11 @@
 #include "ListViewFixture.h"
+#include "PdfReader.h"
 #include "RowPrinter.h"
 #include "TMyMemIniFile.h"
 #include "testsupport.h"
 
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 
 using namespace listfixture;
 
@@ -210,41 +209,9 @@ TEST_F(ListViewLayoutTest, StandardViewRestoresDesignOrderAndWidthsAndKeepsTheSo
     EXPECT_EQ(order(), sorted);
 }
 
-namespace {
-
-struct PdfWord
-{
-    double xMin, xMax, yMin;
-    QString text;
-};
-
-std::vector<PdfWord> pdfWords(const QString &pdf)
-{
-    QProcess process;
-    process.start("pdftotext", { "-bbox", pdf, "-" });
-    if (!process.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    std::vector<PdfWord> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back(
-            { m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4) });
-    }
-    return words;
-}
-
-const PdfWord *findWord(const std::vector<PdfWord> &words, const QString &text)
-{
-    for (const PdfWord &w : words)
-        if (w.text == text)
-            return &w;
-    return nullptr;
-}
-
-} // namespace
+using testsupport::findWord;
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 
 TEST_F(ListViewLayoutTest, PrintedRowsReadBackFromPdf)
 {
@@ -294,8 +261,5 @@ TEST_F(ListViewLayoutTest, PrintedRowsReadBackFromPdf)
     }
     EXPECT_EQ(koeln, 0);
     EXPECT_EQ(duesseldorf, 1); // on the second page, where its column has a width
-    QProcess info;
-    info.start("pdfinfo", { pdf });
-    ASSERT_TRUE(info.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+2")));
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 2);
 }

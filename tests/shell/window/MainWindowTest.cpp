@@ -6,6 +6,8 @@
 #include "DialogSeam.h"
 #include "EConvertError.h"
 #include "EOutOfResources.h"
+#include "EPrinter.h"
+#include "FakePrinters.h"
 #include "ImageButtonKinds.h"
 #include "MediaModel.h"
 #include "ProgramFolders.h"
@@ -20,6 +22,7 @@
 #include "TMyTable.h"
 #include "TPartialDate.h"
 #include "TView.h"
+#include "TZorPrinterSetup.h"
 #include "TramvexApplication.h"
 
 #include "testsupport.h"
@@ -32,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -70,7 +75,7 @@ public:
 const QStringList LaterCommands = { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
     "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen", "AcDBExportieren", "AcDBImportieren",
     "AcDBConvertTVX1", "AcExOptionen", "AcDBAutoBackup", "AcDBBackup", "AcDBRestore", "TBMediumNeu",
-    "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "MIDruEinrichten" };
+    "TBTitelNeu", "TBTitelInfo", "TBTitelAendern" };
 
 class MainWindowTest : public ::testing::Test
 {
@@ -391,6 +396,7 @@ TEST_F(MainWindowTest, ARefusedPasswordClosesTheDatabaseAndTheProgramRunsOnWitho
 
 TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
 {
+    PrinterScope printers;
     form = std::make_unique<TFrmMenue>();
     const QString severe = "Es wird empfohlen, das Programm zu beenden!";
     struct Case
@@ -411,6 +417,22 @@ TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
             "Schwerer Programm-Fehler",
             "Im Programm trat folgender Fehler auf:\nListenindex überschreitet das Maximum (3)\n\n"
                 + severe },
+        // A printer error is no severe error; without a printer it names none.
+        { [] { RaisePrinterError("Zur Zeit ist kein Standard-Drucker gewählt"); }, "MsgPrinterException",
+            "Fehler bei Zugriff auf Drucker!",
+            "Beim Zugriff auf den Drucker \"\"\ntrat folgender Fehler auf:\n"
+            "Zur Zeit ist kein Standard-Drucker gewählt" },
+        { [] { RaisePrinterError("Ausgewählter Drucker ist ungültig"); }, "MsgPrinterException",
+            "Fehler bei Zugriff auf Drucker!",
+            "Beim Zugriff auf den Drucker \"\"\ntrat folgender Fehler auf:\nAusgewählter Drucker ist "
+            "ungültig\n\n"
+            "Vermutlich ist der ausgewählte Drucker ein Netzwerk-Drucker\nund derzeit wegen Netzproblemen "
+            "nicht "
+            "verfügbar!\n\nEventuell kann das Problem dadurch gelöst werden,\ndass über "
+            "\"Systemsteuerung/Drucker\" "
+            "ein anderer\n(verfügbarer) Drucker als Standard-Drucker ausgewählt\nund dieses Programm neu "
+            "gestartet "
+            "wird." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,9 +446,67 @@ TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
         ASSERT_EQ(answers.Asked().size(), 1);
         EXPECT_EQ(answers.Last().name, c.name);
         EXPECT_EQ(answers.Last().title, c.title);
-        EXPECT_EQ(answers.Last().text, c.text);
+        EXPECT_EQ(answers.Last().text, c.text) << answers.Last().text.toStdString();
     }
     EXPECT_EQ(terminated, 0) << "the program goes on";
+}
+
+TEST_F(MainWindowTest, ThePrinterSetUpChecksThePrinterBeforeAndAfter)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList printers;
+        QSet<QString> unusable;
+        bool choosePdf;
+        QStringList texts; // the messages shown, in order
+    };
+    const QString notAvailable = "Der ausgewählte Drucker \"%1\"\nist derzeit nicht verfügbar.\n\n";
+    const QString recommend
+        = "Es wird empfohlen einen anderen, verfügbaren Drucker auszuwählen!\n(Einige Funktionen "
+          "des Programms könnten sonst fehlerhaft\noder überhaupt nicht funktionieren!)";
+    const Case cases[] = {
+        { "no printer, a PDF file chosen", {}, {}, true,
+            { notAvailable.arg("")
+                + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
+                  "angezeigt werden!" } },
+        { "no printer, cancelled", {}, {}, false,
+            { notAvailable.arg("")
+                    + "Aus diesem Grund kann das Dialog-Fenster \"Drucker einrichten\" nicht "
+                      "angezeigt werden!",
+                notAvailable.arg("") + recommend } },
+        { "a broken default printer", { "Fax", "Laser" }, { "Fax" }, false,
+            { notAvailable.arg("Fax") + "Es wurde automatisch der Drucker \"Laser\" ausgewählt." } },
+        { "a usable printer", { "Laser" }, {}, false, {} },
+    };
+    testsupport::TempFolder pdfs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrinterScope printers(c.printers, c.printers.value(0), c.unusable);
+        form = std::make_unique<TFrmMenue>();
+        int setUps = 0;
+        TZorPrinterSetup::SetRunner([&](QPrintDialog &dialog) {
+            ++setUps;
+            if (!c.choosePdf)
+                return int(QDialog::Rejected);
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdfs.file("liste.pdf"));
+            return int(QDialog::Accepted);
+        });
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrOk); });
+        form->Action("MIDruEinrichten")->trigger();
+        EXPECT_EQ(setUps, 1);
+        QStringList texts;
+        for (const AskedDialog &asked : answers.Asked()) {
+            EXPECT_EQ(asked.name, "MsgPrinterError");
+            EXPECT_EQ(asked.title, "Hinweis!");
+            texts << asked.text;
+        }
+        EXPECT_EQ(texts, c.texts);
+        TZorPrinterSetup::SetRunner(nullptr);
+        form.reset();
+    }
 }
 
 TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)
@@ -669,6 +749,9 @@ TEST_F(MainWindowTest, CommandsAndViewsOfLaterLibrariesStayDisabledUntilTheyExis
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(enabled("AcProgExit"));
     EXPECT_TRUE(enabled("MIHilfeInfo"));
+    // The printer set-up needs no print window.
+    EXPECT_TRUE(enabled("MIDruEinrichten"));
+    EXPECT_TRUE(enabled("MnDrucken"));
     EXPECT_TRUE(enabled("EdtSchnellSuche"));
 }
 

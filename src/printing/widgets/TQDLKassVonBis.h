@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ControlEvents.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class TDataComboBox;
+class TImgSpeedBtn;
+class TIntInput;
+class TMyCheckBox;
+class TMyImageList;
+struct TMediumInfo;
+
+// Chooses a range of media by their numbers: "Von" prefix and number, a
+// check box, "bis" prefix and number, with buttons that jump to the first
+// and last number or prefix. While the box is clear the range is a single
+// medium. The control only shows and reports values; its owner decides
+// which medium a number means and what the buttons and keys do.
+class TQDLKassVonBis : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TQDLKassVonBis(QWidget *parent = nullptr);
+
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString &caption);
+    bool Praefix() const { return m_praefix; }
+    void SetPraefix(bool value);
+    QString Trenner() const { return m_trenner; }
+    void SetTrenner(const QString &value);
+    int LeadingZeros() const { return m_leadingZeros; }
+    void SetLeadingZeros(int value);
+    // 1 to 6 digits; the inputs' maximum becomes 9 ... 999999 (0 otherwise).
+    int MaxLength() const;
+    void SetMaxLength(int digits);
+    bool Checked() const;
+    void SetChecked(bool value);
+    bool VertCenter() const { return m_vertCenter; }
+    void SetVertCenter(bool value);
+    void SetImages(const TMyImageList *images);
+    void SetButtonImages(int nrFirst, int praeFirst, int praeLast, int nrLast);
+
+    QString FromPrefix() const;
+    QString ToPrefix() const;
+    int FromNumber() const;
+    int ToNumber() const;
+    void SetFromPrefix(const QString &text);
+    void SetToPrefix(const QString &text);
+    void SetFromNumber(int value);
+    void SetToNumber(int value);
+    void SetPrefixItems(const QStringList &items);
+    void SetRangeFrom(TMediumInfo *medium);
+    void SetRangeTo(TMediumInfo *medium);
+
+    TMediumInfo *FromMedium = nullptr;
+    TMediumInfo *ToMedium = nullptr;
+
+    // Every event but OnChange is followed by OnChange.
+    TNotifyEvent OnChange;
+    TNotifyEvent OnCheckChange;
+    TNotifyEvent OnFromChange;
+    TNotifyEvent OnToChange;
+    std::function<void(QObject *sender, int direction)> OnFromClick;
+    std::function<void(QObject *sender, int direction)> OnToClick;
+    TNotifyEvent OnFirstNrClick;
+    TNotifyEvent OnFirstChClick;
+    TNotifyEvent OnLastNrClick;
+    TNotifyEvent OnLastChClick;
+
+    QLabel *LblVon;
+    TImgSpeedBtn *BtnNrFirst;
+    TImgSpeedBtn *BtnPraeFirst;
+    TDataComboBox *CBVonPraefix;
+    QLabel *LblVonTrenner;
+    TIntInput *EdtVonNummer;
+    TMyCheckBox *CBBis;
+    QLabel *LblBis;
+    TDataComboBox *CBBisPraefix;
+    QLabel *LblBisTrenner;
+    TIntInput *EdtBisNummer;
+    TImgSpeedBtn *BtnPraeLast;
+    TImgSpeedBtn *BtnNrLast;
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void ArrangeControls();
+    void RangeSwitch();
+    void UpdateEnabled();
+    void fire(const TNotifyEvent &event);
+    void NumberKeyUp(bool from, int key, Qt::KeyboardModifiers shift);
+
+    QString m_caption;
+    bool m_praefix = false;
+    QString m_trenner = QStringLiteral("-");
+    int m_leadingZeros = 0;
+    bool m_vertCenter = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QPrintDialog;
+class QWidget;
+
+// The printer set-up: the desktop's print dialog on the printer object's
+// own QPrinter, so the choice (a printer, or a PDF file) and its page set-up
+// are the object's at once. On OK the object takes the choice over and reads
+// the page again.
+class TZorPrinterSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TZorPrinterSetup(QObject *parent = nullptr);
+    // The dialog's result: 1 (OK) or 2 (Cancel).
+    int Execute(QWidget *owner = nullptr);
+
+    // Where the dialog is shown; tests answer it instead (they may change
+    // the dialog's printer before they answer).
+    using Runner = std::function<int(QPrintDialog &dialog)>;
+    static void SetRunner(Runner runner);
+};
+
+// Takes over what a print dialog left in the printer object's QPrinter: the
+// printer or PDF file chosen, and the page metrics.
+void TakePrinterFromDialog();

@@ -1,0 +1,313 @@
+#include "TPrinter.h"
+#include "EPrinter.h"
+#include "FakePrinters.h"
+#include "PageSelection.h"
+#include "PdfReader.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString printerError(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EPrinter &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+TEST(TPrinterTest, WithoutAnyPrinterTheObjectIsMadeButPrintingSaysWhyAndWritesNothing)
+{
+    PrinterScope scope;
+    TPrinter *printer = nullptr;
+    EXPECT_NO_THROW(printer = &ZorPrinter());
+    EXPECT_FALSE(PrinterAvailable());
+    EXPECT_EQ(printer->GetPrinterIndex(), -1);
+    EXPECT_EQ(printer->PrinterName(), QString());
+    EXPECT_EQ(printerError([&] { printer->BeginDoc(); }), "Zur Zeit ist kein Standard-Drucker gewählt");
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_EQ(printerError([&] { printer->GetOrientation(); }),
+        "Operation auf ausgewähltem Drucker nicht verfügbar");
+}
+
+TEST(TPrinterTest, TheDefaultPrinterIsSelectedAndAFaxIsPassedOver)
+{
+    struct Case
+    {
+        QStringList names;
+        QSet<QString> unusable;
+        bool found;
+        QString selected;
+    };
+    const Case cases[] = {
+        { { "Fax", "Laser" }, {}, true, "Laser" },
+        { { "Büro-FAX", "Laser", "Tinte" }, { "Laser" }, true, "Tinte" },
+        { { "Fax", "Fax 2" }, {}, false, "Fax 2" }, // the last one tried stays
+    };
+    for (const Case &c : cases) {
+        PrinterScope scope(c.names, c.names.first(), c.unusable);
+        EXPECT_EQ(ZorPrinter().GetPrinterIndex(), 0);
+        EXPECT_EQ(SelectNonFaxPrinter(), c.found) << c.names.join(",").toStdString();
+        EXPECT_EQ(ZorPrinter().PrinterName(), c.selected);
+    }
+}
+
+TEST(TPrinterTest, SelectionErrorsAndDocumentStateErrors)
+{
+    PrinterScope scope({ "Laser" }, "Laser");
+    TPrinter &printer = ZorPrinter();
+    EXPECT_EQ(
+        printerError([&] { printer.SetPrinterIndex(1); }), "Druckerindex außerhalb des zulässigen Bereichs");
+    EXPECT_EQ(
+        printerError([&] { printer.SetPrinterIndex(-2); }), "Druckerindex außerhalb des zulässigen Bereichs");
+    EXPECT_EQ(printerError([&] { printer.NewPage(); }), "Der Drucker druckt aktuell nicht");
+    EXPECT_EQ(printerError([&] { printer.EndDoc(); }), "Der Drucker druckt aktuell nicht");
+    EXPECT_EQ(printerError([&] { printer.SetFontSize(10); }), "Der Drucker druckt aktuell nicht");
+    EXPECT_EQ(printerError([&] { printer.GetCanvas().Painter(); }), "Der Drucker druckt aktuell nicht");
+
+    testsupport::TempFolder temp;
+    printer.SetPdfOutput(temp.file("doc.pdf"));
+    EXPECT_EQ(printer.PrinterName(), "PDF an " + temp.file("doc.pdf"));
+    printer.BeginDoc();
+    EXPECT_EQ(printerError([&] { printer.BeginDoc(); }), "Druckvorgang läuft");
+    EXPECT_EQ(printerError([&] { printer.SetPrinterIndex(0); }), "Druckvorgang läuft");
+    EXPECT_EQ(printerError([&] { printer.SetOrientation(poLandscape); }), "Druckvorgang läuft");
+    printer.EndDoc();
+}
+
+TEST(TPrinterTest, MarginsSurviveAChangeOfUnitUpToRounding)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    printer.SetPdfOutput(temp.file("m.pdf"), 600);
+    ASSERT_EQ(printer.PixelsPerInchX(), 600);
+    printer.SetMarginsMM(10, 10, 10, 10);
+    EXPECT_EQ(printer.MarginLeft(), 236);
+    printer.SetUnits(3);
+    // 236 pixels are 999 hundredths of a millimetre, not 1000.
+    EXPECT_EQ(printer.MarginLeft(), 999);
+    EXPECT_EQ(printer.MarginBottom(), 999);
+    EXPECT_EQ(printer.GetPrintLeft(), 999);
+    EXPECT_EQ(printer.GetPrintRight(), printer.GetPageWidth() - 999);
+    EXPECT_EQ(printer.GetPrintWidth(), printer.GetPrintRight() - 999);
+    EXPECT_EQ(printer.GetPageWidth(), printer.PhysicalWidth() * 2540 / 600);
+    EXPECT_NEAR(printer.GetPageWidth(), 21000, 15); // A4 (595 points)
+    // The unit already set, or a change while printing, changes nothing.
+    printer.SetUnits(3);
+    EXPECT_EQ(printer.MarginLeft(), 999);
+    printer.BeginDoc();
+    printer.SetUnits(0);
+    EXPECT_EQ(printer.Units(), 3);
+    EXPECT_EQ(printer.MarginLeft(), 999);
+    printer.Abort();
+    EXPECT_FALSE(QFile::exists(temp.file("m.pdf"))) << "an aborted job leaves no file";
+}
+
+TEST(TPrinterTest, FontSizesInEveryUnit)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    printer.SetPdfOutput(temp.file("f.pdf"), 600);
+    struct Case
+    {
+        quint8 unit;
+        int height;
+    };
+    // Negative heights are the em size without leading.
+    for (const Case c : { Case { 3, -352 }, Case { 2, -35 }, Case { 1, -138 } }) {
+        printer.SetUnits(c.unit);
+        printer.BeginDoc();
+        printer.SetFontSize(10);
+        EXPECT_EQ(printer.GetCanvas().FontHeight(), c.height) << int(c.unit);
+        EXPECT_EQ(printer.GetCanvas().FontSize(), 10);
+        printer.Abort();
+    }
+    printer.SetUnits(0);
+    printer.BeginDoc();
+    printer.SetFontSize(10);
+    EXPECT_EQ(printer.GetCanvas().FontSize(), 10);
+    EXPECT_EQ(printer.GetCanvas().FontHeight(), -83); // 10 points at 600 dpi
+    printer.Abort();
+}
+
+TEST(TPrinterTest, ConversionsOfTheUnits)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    printer.SetPdfOutput(temp.file("c.pdf"), 600);
+    EXPECT_EQ(printer.PixelsToUnitsX(600), 600);
+    printer.SetUnits(1);
+    EXPECT_EQ(printer.PixelsToUnitsX(600), 1000);
+    EXPECT_DOUBLE_EQ(printer.UnitsToPixelsY(1000), 600.0);
+    printer.SetUnits(2);
+    EXPECT_EQ(printer.PixelsToUnitsY(-601), -254); // truncated toward zero
+    EXPECT_EQ(printer.MMToPixelsX(25.4), 600);
+    EXPECT_EQ(printer.UnitsPerInch(), 254);
+    printer.SetUnits(7);
+    EXPECT_EQ(printer.UnitsPerInch(), 1);
+}
+
+TEST(TPrinterTest, DeferredPageBreaksLeaveNoBlankSheet)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    printer.SetUnits(3);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> body;
+        int pages;
+        int pageNumber;
+    };
+    const auto text = [&](const char *t) { printer.TextOutAligned(1000, 1000, QString::fromLatin1(t), 0); };
+    const Case cases[] = {
+        { "break at the end",
+            [&] {
+                text("eins");
+                printer.NewPage(false);
+            },
+            1, 2 },
+        { "two breaks count once",
+            [&] {
+                text("eins");
+                printer.NewPage(false);
+                printer.NewPage(false);
+                text("zwei");
+            },
+            2, 2 },
+        { "an immediate break",
+            [&] {
+                text("eins");
+                printer.NewPage(true);
+                text("zwei");
+            },
+            2, 2 },
+    };
+    for (const Case &c : cases) {
+        const QString file = temp.file(QString::fromLatin1(c.name) + ".pdf");
+        printer.SetPdfOutput(file);
+        printer.BeginDoc();
+        EXPECT_TRUE(printer.PageEmpty());
+        c.body();
+        EXPECT_EQ(printer.PageNumber(), c.pageNumber) << c.name;
+        printer.EndDoc();
+        EXPECT_EQ(printer.PageNumber(), 0);
+        EXPECT_EQ(testsupport::pdfPageCount(file), c.pages) << c.name;
+    }
+    // A document on which nothing was drawn is no job at all.
+    const QString empty = temp.file("empty.pdf");
+    printer.SetPdfOutput(empty);
+    printer.BeginDoc();
+    printer.NewPage(false);
+    printer.EndDoc();
+    EXPECT_FALSE(QFile::exists(empty));
+}
+
+TEST(TPrinterTest, TextOutputAtTabStopsAndInColumns)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    printer.SetPdfOutput(temp.file("t.pdf"), 600);
+    printer.SetUnits(3);
+    printer.SetMarginsMM(0, 0, 0, 0);
+    printer.SetMargins(2000, 2000, 2000, 2000);
+    printer.BeginDoc();
+    printer.SetFontSize(10);
+    const QFontMetricsF metrics(printer.GetCanvas().Painter().font());
+    const auto width = [&](const QString &t) { return int(std::lround(metrics.horizontalAdvance(t))); };
+
+    printer.SetTabs({ 300, -200 });
+    const int x = 1000;
+    EXPECT_EQ(printer.TextOutTabs(x, 0, { "a", "b", "Dritter" }), x + 500 + width("Dritter"));
+    EXPECT_EQ(printer.TextOutTabs(x, 0, {}), x);
+    EXPECT_EQ(printer.TextOutAligned(0, 0, "Mitte", 1), 0);
+    EXPECT_EQ(printer.TextOutAligned(4000, 0, "Rechts", 2), 4000);
+    EXPECT_EQ(printer.TextOutAligned(4000, 0, "Links", 0), 4000 + width("Links"));
+    EXPECT_EQ(printer.TextOutAligned(4000, 0, "Nichts", 7), 4000);
+    // Columns advance by exactly their widths, whatever the text.
+    printer.SetTabs({ 1500, -800 });
+    EXPECT_EQ(
+        printer.TextOutColumns(x, 2000, true, { "Ein sehr langer Titel, der nicht passt", "12" }), x + 2300);
+    printer.SetTabs({});
+    EXPECT_EQ(printer.TextOutColumns(x, 3000, false, { "a", "b" }), x + width("a") + width("b"));
+    printer.EndDoc();
+    const QString text = testsupport::pdfText(temp.file("t.pdf"));
+    EXPECT_TRUE(text.contains("Mitte"));
+    EXPECT_TRUE(text.contains("Ein")) << text.toStdString();
+    EXPECT_FALSE(text.contains("passt")) << "cut at the column's edge";
+}
+
+TEST(TPrinterTest, UnitsDrawFromThePaperCorner)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TPrinter &printer = ZorPrinter();
+    const QString file = temp.file("corner.pdf");
+    printer.SetPdfOutput(file, 600);
+    printer.SetUnits(3);
+    printer.BeginDoc();
+    printer.SetFontSize(12);
+    printer.TextOutAligned(2540, 5080, "Zoll", 0); // one inch from the left, two from the top
+    printer.EndDoc();
+    const auto words = testsupport::pdfWords(file);
+    const testsupport::PdfWord *word = testsupport::findWord(words, "Zoll");
+    ASSERT_NE(word, nullptr);
+    EXPECT_NEAR(word->xMin, 72, 1.5);
+    EXPECT_NEAR(word->yMin, 144, 3);
+}
+
+TEST(PageSelectionTest, PagesOfRangesAndOddOrEven)
+{
+    struct Case
+    {
+        int from, to;
+        bool odd, even;
+        QList<int> selected; // of pages 1 to 10
+    };
+    const Case cases[] = {
+        { 0, 0, true, true, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },
+        { 3, 2, true, true, {} },
+        { 2, 3, true, true, { 2, 3 } },
+        { 0, 0, false, false, {} },
+        { 0, 0, true, false, { 1, 3, 5, 7, 9 } },
+        { 0, 0, false, true, { 2, 4, 6, 8, 10 } },
+        { 4, 0, true, true, { 4, 5, 6, 7, 8, 9, 10 } },
+    };
+    for (const Case &c : cases) {
+        FromPage = c.from;
+        ToPage = c.to;
+        OddPages = c.odd;
+        EvenPages = c.even;
+        QList<int> selected;
+        for (int page = 1; page <= 10; ++page) {
+            if (PageIsSelected(page == 1))
+                selected << page;
+            EXPECT_EQ(PageSelected, selected.contains(page));
+        }
+        EXPECT_EQ(selected, c.selected) << c.from << "-" << c.to;
+    }
+    // An open range has no last page: page 10000 is printed too.
+    FromPage = 0;
+    ToPage = 0;
+    OddPages = EvenPages = true;
+    PageCounter = 9999;
+    EXPECT_TRUE(PageIsSelected(false));
+    EXPECT_EQ(PageCounter, 10000);
+    EXPECT_FALSE(PagesPastRange());
+    ToPage = 5;
+    EXPECT_TRUE(PagesPastRange());
+    FromPage = ToPage = 0;
+}

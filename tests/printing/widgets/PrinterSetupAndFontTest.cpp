@@ -1,0 +1,113 @@
+#include "ChooseFont.h"
+#include "FakePrinters.h"
+#include "ImageButtonKinds.h"
+#include "PdfReader.h"
+#include "TPrinter.h"
+#include "TSortListView.h"
+#include "TZorPrinterSetup.h"
+#include "ZorRowPrinter.h"
+#include "testsupport.h"
+
+#include <QFontDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+TEST(TZorPrinterSetupTest, APdfFileChosenInTheDialogBecomesThePrinter)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    EXPECT_FALSE(PrinterAvailable());
+    TZorPrinterSetup setup;
+    TZorPrinterSetup::SetRunner([&](QPrintDialog &dialog) {
+        EXPECT_EQ(dialog.printer(), &ZorPrinter().GetHandle()) << "the object's own printer";
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(temp.file("liste.pdf"));
+        dialog.printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(setup.Execute(), mrOk);
+    EXPECT_TRUE(PrinterAvailable());
+    EXPECT_EQ(ZorPrinter().PrinterName(), "PDF an " + temp.file("liste.pdf"));
+    EXPECT_EQ(ZorPrinter().GetOrientation(), poLandscape);
+    EXPECT_GT(ZorPrinter().PhysicalWidth(), ZorPrinter().PhysicalHeight()) << "the page was read again";
+
+    TZorPrinterSetup::SetRunner([](QPrintDialog &) { return int(QDialog::Rejected); });
+    EXPECT_EQ(setup.Execute(), mrCancel);
+    TZorPrinterSetup::SetRunner(nullptr);
+}
+
+TEST(ChooseFontTest, SizesOutsideTheLimitsComeToTheNearestLimit)
+{
+    TFont font;
+    font.Name = "Arial";
+    font.Size = 40;
+    int offered = 0;
+    SetFontDialogRunner([&](QFontDialog &dialog) {
+        offered = dialog.currentFont().pointSize();
+        QFont chosen("Liberation Serif");
+        chosen.setPointSize(3);
+        chosen.setBold(true);
+        dialog.setCurrentFont(chosen);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(ChooseFont(nullptr, font, 6, 20));
+    EXPECT_EQ(offered, 20) << "a stored font above the limit is offered at the limit";
+    EXPECT_EQ(font.Size, 6);
+    EXPECT_EQ(font.Style, fsBold);
+    SetFontDialogRunner([](QFontDialog &) { return int(QDialog::Rejected); });
+    const TFont before = font;
+    EXPECT_FALSE(ChooseFont(nullptr, font, 6, 20));
+    EXPECT_EQ(font, before);
+    SetFontDialogRunner(nullptr);
+
+    QLabel label;
+    SetFontCaption(&label, before);
+    EXPECT_EQ(label.text(), "Liberation Serif (6 Pt)");
+}
+
+TEST(ChooseFontTest, AWideFontIsTold)
+{
+    TFont narrow;
+    narrow.Name = "Arial";
+    narrow.Size = 10;
+    EXPECT_FALSE(FontLooksTooWide(narrow));
+    TFont wide = narrow;
+    wide.Name = "DejaVu Sans Mono";
+    wide.Size = 10;
+    EXPECT_TRUE(FontLooksTooWide(wide));
+}
+
+TEST(ZorRowPrinterTest, ListRowsPrintThroughThePrinterObject)
+{
+    PrinterScope scope;
+    testsupport::TempFolder temp;
+    TSortListView view;
+    view.AddColumn("Nr.", 40, Qt::AlignRight, 0, true);
+    view.AddColumn("Titel", 200, Qt::AlignLeft, 1, true);
+    view.OnGetCellText = [](TSortListView *, int column, int row, bool, QString &text) {
+        text = column == 0 ? QString::number(row + 1) : QStringLiteral("Titel%1").arg(row + 1);
+    };
+    int data[3] = {};
+    view.AddItems({ &data[0], &data[1], &data[2] });
+    TPrinter &printer = ZorPrinter();
+    const QString file = temp.file("rows.pdf");
+    printer.SetPdfOutput(file, 600);
+    ZorRowPrinter rows(printer);
+    EXPECT_EQ(rows.GetCanvas(), nullptr) << "no document";
+    printer.BeginDoc();
+    printer.SetFontSize(10);
+    for (int r = 0; r < 3; ++r) {
+        if (r == 2)
+            printer.NewPage(false);
+        view.PrintRow(rows, 500, 500 + (r % 2) * 200, { -300, 2000 }, r);
+    }
+    printer.EndDoc();
+    EXPECT_EQ(testsupport::pdfPageCount(file), 2) << "the deferred break was carried out by the row";
+    const auto words = testsupport::pdfWords(file);
+    const testsupport::PdfWord *third = testsupport::findWord(words, "Titel3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->page, 2);
+}

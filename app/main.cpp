@@ -9,6 +9,9 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "InstallSearchWindow.h"
+#include "TFrmOptionen.h"
+#include "InstallStatisticsWindow.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -51,6 +54,9 @@ int main(int argc, char **argv)
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();
+    InstallSearchWindow();
+    InstallOptionsDialog();
+    InstallStatisticsWindow();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();

@@ -591,8 +591,8 @@ void TFrmSuchen::ShowView(int page)
     Timer1->stop();
     SBStatus[5]->setText(QPrinterInfo::defaultPrinterName());
     fillFilterBoxes();
-    ApplyActivation();
     SetToCheckBoxesRecursive(TSFilter, ActivationSet, true);
+    EnableControlsBySet(TSFilter, ActivationSet, true);
     SetToCheckBoxes(GBFltMedienArt, MediaKindSet);
     CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet);
     fillStwGroups();

@@ -232,6 +232,8 @@ void TFrmSuchen::buildFilterChoice()
         modeGroup->addButton(RBDatumModus[size_t(i)]);
         dates->addWidget(RBDatumModus[size_t(i)], i, 0);
         connect(RBDatumModus[size_t(i)], &QRadioButton::toggled, this, [this] {
+            if (!EdtBisDatum)
+                return;
             const bool range = RBDatumModus[3]->isChecked();
             EdtBisDatum->setEnabled(range);
             LbVon->setVisible(range);

@@ -280,7 +280,8 @@ QList<int> TPersLink::ReplaceEntry(int oldPerson, int newPerson)
     std::set<std::tuple<int, int, int>> held;
     SetEntryRange(newPerson);
     for (m_table->first(); !m_table->eof(); m_table->next())
-        held.insert({ AufnNrOf(), int(m_table->asInteger(m_fieldSzene)), int(m_table->asInteger(m_fieldFkt)) });
+        held.insert(
+            { AufnNrOf(), int(m_table->asInteger(m_fieldSzene)), int(m_table->asInteger(m_fieldFkt)) });
     // Each changed link leaves the range on the old number, so the loop
     // always takes the range's first row until none is left.
     SetEntryRange(oldPerson);

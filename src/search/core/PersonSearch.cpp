@@ -174,7 +174,8 @@ QList<TPersonHit> FindPersons(TPersInfo *group, const TPersonQuery &query)
     const int fieldLast = table->FieldIndex(QStringLiteral("Nachname"), true);
     const int fieldFirst = table->FieldIndex(QStringLiteral("Vorname"), true);
     auto add = [&] {
-        hits.append({ int(table->asInteger(fieldNr)), table->asString(fieldLast), table->asString(fieldFirst) });
+        hits.append(
+            { int(table->asInteger(fieldNr)), table->asString(fieldLast), table->asString(fieldFirst) });
     };
     struct IndexBack
     {
@@ -195,8 +196,10 @@ QList<TPersonHit> FindPersons(TPersInfo *group, const TPersonQuery &query)
     }
     table->setIndexName(QString());
     table->cancelRange();
-    const QString codeLast = query.NachnameMode == PersonModeSound ? PhonetischerCode(query.Nachname) : QString();
-    const QString codeFirst = query.VornameMode == PersonModeSound ? PhonetischerCode(query.Vorname) : QString();
+    const QString codeLast
+        = query.NachnameMode == PersonModeSound ? PhonetischerCode(query.Nachname) : QString();
+    const QString codeFirst
+        = query.VornameMode == PersonModeSound ? PhonetischerCode(query.Vorname) : QString();
     ProgressGuard progress(int(table->recordCount()));
     for (table->first(); !table->eof(); table->next()) {
         ProgressLine->Step();

@@ -33,8 +33,8 @@ QString JoinDescriptions(const QString &first, const QString &second, bool und)
     return first + (und ? QStringLiteral(" UND ") : QStringLiteral(" ODER ")) + second;
 }
 
-QString DescribeSetList(const QStringList &entries, bool negated, const std::function<int(const QString &)> &width,
-    int maxWidth)
+QString DescribeSetList(
+    const QStringList &entries, bool negated, const std::function<int(const QString &)> &width, int maxWidth)
 {
     if (entries.isEmpty())
         return {};
@@ -85,8 +85,8 @@ QString DescribeActiveFilters(const TSet40 &active)
         { FltAufnDatum, u" Aufn.-Datum/-Zeitraum" }, { FltKasHersteller, u" Kassetten-Hersteller" },
         { FltExtHersteller, u" Ext.Medien-Hersteller" }, { FltDvdHersteller, u" DVD/CD-Hersteller" },
         { FltGenArten, u" Art" }, { FltBildInfos, u" Bild-Info" }, { FltTonInfos, u" Ton-Info" },
-        { FltKasTypen, u" Kassetten-Typ" }, { FltExtTypen, u" Ext.Medien-Typ" }, { FltDvdTypen, u" DVD/CD-Typ" },
-        { FltBildQ, u" Bild-Qualität" }, { FltTonQ, u" Ton-Qualität" } };
+        { FltKasTypen, u" Kassetten-Typ" }, { FltExtTypen, u" Ext.Medien-Typ" },
+        { FltDvdTypen, u" DVD/CD-Typ" }, { FltBildQ, u" Bild-Qualität" }, { FltTonQ, u" Ton-Qualität" } };
     QString text = QStringLiteral("Aktive Filter:");
     bool any = false;
     for (const Word &word : words) {

@@ -21,8 +21,8 @@ QString JoinDescriptions(const QString &first, const QString &second, bool und);
 // A set list: nothing when empty; else "NICHT " when negated and the
 // entries in double quotes joined by "; ", cut with "; ... " before the
 // entry that would make the text reach maxWidth (measured by width).
-QString DescribeSetList(const QStringList &entries, bool negated, const std::function<int(const QString &)> &width,
-    int maxWidth);
+QString DescribeSetList(
+    const QStringList &entries, bool negated, const std::function<int(const QString &)> &width, int maxWidth);
 
 // "Aufnahme-Zeitraum: " with the dates of an active date filter, else
 // "< beliebig >".

@@ -96,7 +96,8 @@ void TDlgSucheStw::Search(const TDynSet &groups, QStringList &setList, QStringLi
     }
 }
 
-bool ErweiterteStichwortSuche(QWidget *owner, const TDynSet &groups, QStringList &setList, QStringList &chooser)
+bool ErweiterteStichwortSuche(
+    QWidget *owner, const TDynSet &groups, QStringList &setList, QStringList &chooser)
 {
     TDlgSucheStw dialog(owner);
     CenterOnMainForm(&dialog);

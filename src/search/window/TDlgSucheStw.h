@@ -35,7 +35,8 @@ public:
 
 // Shows the dialog modally; true when it was closed with "&Suchen", the
 // lists then changed.
-bool ErweiterteStichwortSuche(QWidget *owner, const TDynSet &groups, QStringList &setList, QStringList &chooser);
+bool ErweiterteStichwortSuche(
+    QWidget *owner, const TDynSet &groups, QStringList &setList, QStringList &chooser);
 
 // How the dialog is run (tests drive it instead of exec): the result of exec.
 void SetSucheStwRunner(std::function<int(TDlgSucheStw &)> runner);

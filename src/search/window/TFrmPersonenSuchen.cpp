@@ -28,8 +28,8 @@ std::function<bool(TPoolRef, const QString &)> deletePerson;
 std::function<int(TFrmPersonenSuchen &)> runner;
 int previousGroup = -1;
 
-QGroupBox *ModeGroup(QWidget *parent, const QString &title, QButtonGroup *&buttons, const QStringList &items,
-    int checked)
+QGroupBox *ModeGroup(
+    QWidget *parent, const QString &title, QButtonGroup *&buttons, const QStringList &items, int checked)
 {
     auto *box = new QGroupBox(title, parent);
     auto *layout = new QVBoxLayout(box);
@@ -100,14 +100,17 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     BtnNeueSuche = new QPushButton(QStringLiteral("&Neue Suche starten"), this);
     BtnNeueSuche->setObjectName(QStringLiteral("BtnNeueSuche"));
-    BtnNeueSuche->setToolTip(QStringLiteral("Löscht das angezeigte Suchergebnis und~startet eine neue Suche."));
+    BtnNeueSuche->setToolTip(
+        QStringLiteral("Löscht das angezeigte Suchergebnis und~startet eine neue Suche."));
     BtnNeueSuche->setDefault(true);
     BtnWeitereSuche = new QPushButton(QStringLiteral("Suchergebnis &erweitern"), this);
     BtnWeitereSuche->setObjectName(QStringLiteral("BtnWeitereSuche"));
-    BtnWeitereSuche->setToolTip(QStringLiteral("Startet eine erneute Suche und~erweitert das vorhandene Suchergebnis."));
+    BtnWeitereSuche->setToolTip(
+        QStringLiteral("Startet eine erneute Suche und~erweitert das vorhandene Suchergebnis."));
     BtnGeheZu = new QPushButton(QStringLiteral("&Gehe zu Person"), this);
     BtnGeheZu->setObjectName(QStringLiteral("BtnGeheZu"));
-    BtnGeheZu->setToolTip(QStringLiteral("Schließt das aktuelle Fenster und~zeigt im vorhergehenden Fenster die markierte Person an."));
+    BtnGeheZu->setToolTip(QStringLiteral(
+        "Schließt das aktuelle Fenster und~zeigt im vorhergehenden Fenster die markierte Person an."));
     BtnZusammenfuehren = new QPushButton(QStringLiteral("&Zusammenführen"), this);
     BtnZusammenfuehren->setObjectName(QStringLiteral("BtnZusammenfuehren"));
     BtnZusammenfuehren->setToolTip(QStringLiteral("Führt die markierten Personen zusammen."));
@@ -140,9 +143,11 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
     PMErgebnis->addSeparator();
     MIMarkeWeg = PMErgebnis->addAction(QStringLiteral("Markierung entfernen"));
 
-    DlgZusammenfuehren = MakeMessage(this, "DlgZusammenfuehren", QStringLiteral("Bestätigung"), mtConfirmation,
-        { QStringLiteral("%s %s"), QStringLiteral("mit der Person \"%s\""), QStringLiteral("zusammengeführt werden?") },
-        { mbYes, mbNo });
+    DlgZusammenfuehren
+        = MakeMessage(this, "DlgZusammenfuehren", QStringLiteral("Bestätigung"), mtConfirmation,
+            { QStringLiteral("%s %s"), QStringLiteral("mit der Person \"%s\""),
+                QStringLiteral("zusammengeführt werden?") },
+            { mbYes, mbNo });
 
     connect(EdtNachname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
     connect(EdtVorname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
@@ -360,8 +365,9 @@ void TFrmPersonenSuchen::Merge()
     QListWidgetItem *kept = nullptr;
     auto plain = [](const QListWidgetItem *item) {
         QString text = item->text();
-        return text.startsWith(QStringLiteral("\u2192 ")) || text.startsWith(QStringLiteral("\u2713 ")) ? text.mid(2)
-                                                                                                       : text;
+        return text.startsWith(QStringLiteral("\u2192 ")) || text.startsWith(QStringLiteral("\u2713 "))
+            ? text.mid(2)
+            : text;
     };
     for (int i = 0; i < LVErgebnis->count(); ++i) {
         QListWidgetItem *item = LVErgebnis->item(i);
@@ -374,7 +380,8 @@ void TFrmPersonenSuchen::Merge()
     }
     if (items.isEmpty() || !kept)
         return;
-    const QString lead = items.size() > 1 ? QStringLiteral("Sollen die Personen") : QStringLiteral("Soll die Person");
+    const QString lead
+        = items.size() > 1 ? QStringLiteral("Sollen die Personen") : QStringLiteral("Soll die Person");
     if (DlgZusammenfuehren->ExecuteFmt({ lead, merged.join(QString()), plain(kept) }) != mrYes)
         return;
     const int keptNumber = PoolRefEntry(m_kept);

@@ -26,8 +26,8 @@
 #include "TSortListView.h"
 #include "TStandortInfo.h"
 #include "TStwPool.h"
-#include "TView.h"
 #include "TSzeneInfo.h"
+#include "TView.h"
 #include "Typen.h"
 #include "XMLExport.h"
 
@@ -87,8 +87,8 @@ QString ChoiceKey(int page)
     }
 }
 
-constexpr int SearchPages[] = { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen,
-    PageMusik };
+constexpr int SearchPages[]
+    = { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik };
 
 // A list widget as the catalogue's set routines see it; items carry their
 // data in the user role.
@@ -336,8 +336,8 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     auto *extraOptions = new QGroupBox(QStringLiteral("Suche in: "));
     auto *extraRow = new QHBoxLayout(extraOptions);
     static const char *const extraNames[] = { "CBExtraA", "CBExtraB", "CBExtraC", "CBExtraD" };
-    static constexpr const char16_t *extraCaptions[] = { u"Extra-Text A", u"Extra-Text B", u"Extra-Text C",
-        u"Extra-Text D" };
+    static constexpr const char16_t *extraCaptions[]
+        = { u"Extra-Text A", u"Extra-Text B", u"Extra-Text C", u"Extra-Text D" };
     for (size_t i = 0; i < 4; ++i) {
         CBExtra[i] = new QCheckBox(QString::fromUtf16(extraCaptions[i]), extraOptions);
         CBExtra[i]->setObjectName(QString::fromLatin1(extraNames[i]));
@@ -364,8 +364,8 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     auto *gema = new QGroupBox(QStringLiteral("GEMA:"), musicOptions);
     gema->setObjectName(QStringLiteral("RGGema"));
     auto *gemaRow = new QHBoxLayout(gema);
-    static constexpr const char16_t *gemaCaptions[] = { u"Nur \"Gema-freie\" Titel", u"Nur \"Gema-Titel\"",
-        u"Keine Unterscheidung" };
+    static constexpr const char16_t *gemaCaptions[]
+        = { u"Nur \"Gema-freie\" Titel", u"Nur \"Gema-Titel\"", u"Keine Unterscheidung" };
     for (size_t i = 0; i < 3; ++i) {
         RBGema[i] = new QRadioButton(QString::fromUtf16(gemaCaptions[i]), gema);
         SetControlTag(RBGema[i], int(i) + 1);
@@ -382,10 +382,10 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     buildFilterPage();
     FPages[PageFilter] = TSFilter;
 
-    static const std::pair<int, const char16_t *> tabs[] = { { PageTitel, u"Titel" },
-        { PageStichworte, u"Stichworte" }, { PagePersonen, u"Personen" }, { PageInhalt, u"Inhalt/Kommentar" },
-        { PageExtra, u"Extra-Texte" }, { PageSzenen, u"Szenen/Motive" }, { PageMusik, u"Musik" },
-        { PageFilter, u"Filter" } };
+    static const std::pair<int, const char16_t *> tabs[]
+        = { { PageTitel, u"Titel" }, { PageStichworte, u"Stichworte" }, { PagePersonen, u"Personen" },
+              { PageInhalt, u"Inhalt/Kommentar" }, { PageExtra, u"Extra-Texte" },
+              { PageSzenen, u"Szenen/Motive" }, { PageMusik, u"Musik" }, { PageFilter, u"Filter" } };
     static const char *const pageNames[] = { nullptr, "TSTitel", nullptr, "TSStichworte", "TSPersonen",
         "TSInhalt", "TSExtra", "TSSzenen", "TSMusik", "TSFilter" };
     for (const auto &[page, caption] : tabs) {
@@ -436,7 +436,8 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
                 text = MusikColumnText(field, static_cast<TMusikInfo *>(item));
                 break;
             default:
-                text = RecordingColumnText(field, static_cast<TAufnInfo *>(item), DatabaseSettings.TitleSort, false);
+                text = RecordingColumnText(
+                    field, static_cast<TAufnInfo *>(item), DatabaseSettings.TitleSort, false);
                 break;
             }
         };
@@ -446,11 +447,14 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
                 : 107;
             const int kind = ControlTag(lv);
             if (kind == 1)
-                compare = CompareSzeneItems(column, static_cast<TSzeneInfo *>(a), static_cast<TSzeneInfo *>(b), false);
+                compare = CompareSzeneItems(
+                    column, static_cast<TSzeneInfo *>(a), static_cast<TSzeneInfo *>(b), false);
             else if (kind == 2)
-                compare = CompareMusikItems(column, static_cast<TMusikInfo *>(a), static_cast<TMusikInfo *>(b), false);
+                compare = CompareMusikItems(
+                    column, static_cast<TMusikInfo *>(a), static_cast<TMusikInfo *>(b), false);
             else
-                compare = CompareRecordings(column, static_cast<TAufnInfo *>(a), static_cast<TAufnInfo *>(b), false);
+                compare = CompareRecordings(
+                    column, static_cast<TAufnInfo *>(a), static_cast<TAufnInfo *>(b), false);
             if (compare == 0) {
                 const TAufnInfo *ra = kind == 1 ? static_cast<TSzeneInfo *>(a)->Aufnahme
                     : kind == 2                 ? static_cast<TMusikInfo *>(a)->Aufnahme
@@ -664,7 +668,8 @@ void TFrmSuchen::readSettings()
     if (!DatabaseIni)
         return;
     const TMyMemIniFile &ini = *DatabaseIni;
-    CBAlphaSort->setChecked(ini.ReadBoolValue(Section, QStringLiteral("CBAlphaSort"), CBAlphaSort->isChecked()));
+    CBAlphaSort->setChecked(
+        ini.ReadBoolValue(Section, QStringLiteral("CBAlphaSort"), CBAlphaSort->isChecked()));
     TSet40 set = DefaultActivationSet();
     ini.ReadSet(Section, QStringLiteral("TSFilter"), set);
     ActivationSet = set;
@@ -720,7 +725,8 @@ void TFrmSuchen::loadChoiceToBoxes(int page)
     EnableCheckBoxesBySet(GBFilter, ActivationSet);
     GBFltMedienArt->setEnabled(
         FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
-    GBAufnDatum->setEnabled(FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
+    GBAufnDatum->setEnabled(
+        FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
 }
 
 // ---- filling -------------------------------------------------------------
@@ -839,8 +845,9 @@ void TFrmSuchen::PageChanged()
     if (page == PageExtra) {
         for (size_t i = 0; i < 2; ++i) {
             const QString label = DatabaseSettings.ExtraCaption[i];
-            CBExtra[i]->setText(label.isEmpty() ? (i == 0 ? QStringLiteral("Extra-Text A") : QStringLiteral("Extra-Text B"))
-                                                : label);
+            CBExtra[i]->setText(label.isEmpty()
+                    ? (i == 0 ? QStringLiteral("Extra-Text A") : QStringLiteral("Extra-Text B"))
+                    : label);
             CBExtra[i]->setEnabled(DatabaseSettings.ExtraInUse[i]);
         }
     }
@@ -916,8 +923,9 @@ void TFrmSuchen::UpdateCounters()
     TSortListView *list = ActiveList();
     const int count = list ? list->GetItemCount() : 0;
     SBStatus[1]->setText(QString::number(count));
-    SBStatus[3]->setText(count > 0 ? QStringLiteral("%1 - %2").arg(list->GetTopIndex() + 1).arg(list->GetVisibleEnd())
-                                   : QString());
+    SBStatus[3]->setText(count > 0
+            ? QStringLiteral("%1 - %2").arg(list->GetTopIndex() + 1).arg(list->GetVisibleEnd())
+            : QString());
 }
 
 void TFrmSuchen::ApplyActivation()
@@ -1093,7 +1101,8 @@ bool TFrmSuchen::prepareSearch(int page, SearchFilterPass &pass)
     CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet);
     pass.FilterEinrichten(
         ChoiceSets[size_t(page)], ActivationSet,
-        [this](int n, TDynSet &set) { FilterBoxes[size_t(n)]->GetSelection(set); }, MediaKindSet, readDates());
+        [this](int n, TDynSet &set) { FilterBoxes[size_t(n)]->GetSelection(set); }, MediaKindSet,
+        readDates());
     return true;
 }
 
@@ -1159,9 +1168,8 @@ void TFrmSuchen::SearchStart()
     }
     if (text) {
         const TextSearch search = text->Search();
-        if (!search.ConfirmOrNot([this](const QStringList &lines) {
-                return DlgOderNicht->ExecuteFmt({ lines.value(1) });
-            }))
+        if (!search.ConfirmOrNot(
+                [this](const QStringList &lines) { return DlgOderNicht->ExecuteFmt({ lines.value(1) }); }))
             return;
     }
     WaitCursor wait;
@@ -1195,7 +1203,8 @@ void TFrmSuchen::runSearch(int page)
     }
     case PageInhalt: {
         const TextSearch search = Inhalt.Search();
-        const TContentChoice choice { CBInhalt->isChecked(), CBKommentar->isChecked(), CBTechInfos->isChecked() };
+        const TContentChoice choice { CBInhalt->isChecked(), CBKommentar->isChecked(),
+            CBTechInfos->isChecked() };
         QList<quint16> fields;
         if (choice.Inhalt)
             fields.append(123);

@@ -48,11 +48,12 @@ struct ColumnDef
 // The recording columns of every result list, in design order.
 constexpr ColumnDef RecordingColumns[] = { { u"Titel", 107, true }, { u"Kategorie", 108, true },
     { u"M-Nr/Pos.", 100, true }, { u"TimeCode", 102, true }, { u"Länge", 103, true }, { u"LP", 130, true },
-    { u"M-Art", 2, true }, { u"Standort", 7, true }, { u"Projekt", 5, true }, { u"Klassifizierung", 109, true },
-    { u"Datum", 106, false }, { u"Aufn.-Gerät", 110, false }, { u"Bild-Info", 112, true },
-    { u"Bild-Q.", 113, true }, { u"Ton-Info", 111, true }, { u"Ton-Q.", 114, false }, { u"Kanal A", 115, true },
-    { u"Kanal B", 116, true }, { u"Gen.", 117, true }, { u"Art", 6, true }, { u"System", 91, false },
-    { u"Hersteller", 92, false }, { u"Med.-Typ", 93, false }, { u"Videonorm", 64, false },
+    { u"M-Art", 2, true }, { u"Standort", 7, true }, { u"Projekt", 5, true },
+    { u"Klassifizierung", 109, true }, { u"Datum", 106, false }, { u"Aufn.-Gerät", 110, false },
+    { u"Bild-Info", 112, true }, { u"Bild-Q.", 113, true }, { u"Ton-Info", 111, true },
+    { u"Ton-Q.", 114, false }, { u"Kanal A", 115, true }, { u"Kanal B", 116, true }, { u"Gen.", 117, true },
+    { u"Art", 6, true }, { u"System", 91, false }, { u"Hersteller", 92, false }, { u"Med.-Typ", 93, false },
+    { u"Videonorm", 64, false },
     // The recording's own extra texts are the display fields 118 to 121.
     { u"Extra-Text A", 118, false }, { u"Extra-Text B", 119, false }, { u"Extra-Text C", 120, false },
     { u"Extra-Text D", 121, false }, { u"Ausgl. an", 20, false }, { u"Ausgl. seit", 21, false } };
@@ -60,16 +61,16 @@ constexpr ColumnDef RecordingColumns[] = { { u"Titel", 107, true }, { u"Kategori
 constexpr ColumnDef SceneColumns[] = { { u"Szene/Motiv", 190, true }, { u"Abs. Start", 191, true },
     { u"Rel. Start", 192, true }, { u"Sz.-Länge", 193, true } };
 constexpr ColumnDef MusicColumns[] = { { u"Musiktitel", 200, true }, { u"Interpret", 204, true },
-    { u"Quelle", 205, true }, { u"GEMA", 206, true }, { u"Abs. Start", 201, true }, { u"Rel. Start", 202, true },
-    { u"Mu.-Länge", 203, true } };
+    { u"Quelle", 205, true }, { u"GEMA", 206, true }, { u"Abs. Start", 201, true },
+    { u"Rel. Start", 202, true }, { u"Mu.-Länge", 203, true } };
 
 void AddColumns(TSortListView *list, const ColumnDef *defs, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const ColumnDef &def = defs[i];
         const int width = def.field == 107 || def.field == 190 || def.field == 200 ? 180 : 70;
-        TSLVHeaderSection *section = list->AddColumn(QString::fromUtf16(def.caption), def.shown ? width : 0,
-            Qt::AlignLeft, def.field);
+        TSLVHeaderSection *section = list->AddColumn(
+            QString::fromUtf16(def.caption), def.shown ? width : 0, Qt::AlignLeft, def.field);
         if (!def.shown)
             section->OldWidth = 0;
     }
@@ -165,7 +166,8 @@ void TFrmSuchen::buildTopPanel(QVBoxLayout *layout)
     connect(BtnDrucken, &QPushButton::clicked, this, &TFrmSuchen::PrintResults);
     connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmSuchen::PrinterSetup);
     connect(CBAlphaSort, &QCheckBox::clicked, this, [this] {
-        for (int page : { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik })
+        for (int page :
+            { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik })
             ListOf(page)->Resort();
     });
 }
@@ -196,8 +198,10 @@ void TFrmSuchen::buildFilterChoice()
         FilterChoice[size_t(n)] = box;
         grid->addWidget(box, (n - 1) % 6, (n - 1) / 6);
         connect(box, &QCheckBox::clicked, this, [this] {
-            GBFltMedienArt->setEnabled(FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
-            GBAufnDatum->setEnabled(FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
+            GBFltMedienArt->setEnabled(
+                FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
+            GBAufnDatum->setEnabled(
+                FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
         });
     }
     row->addWidget(GBFilter, 4);
@@ -209,22 +213,23 @@ void TFrmSuchen::buildFilterChoice()
     CBDVD = Named(new QCheckBox(QStringLiteral("DVD/CD"), GBFltMedienArt), "CBDVD");
     CBExtMedium = Named(new QCheckBox(QStringLiteral("Ext.Medium"), GBFltMedienArt), "CBExtMedium");
     CBIntMedium = Named(new QCheckBox(QStringLiteral("Int.Medium"), GBFltMedienArt), "CBIntMedium");
-    const std::pair<QCheckBox *, int> kindTags[] = { { CBKassette, 2 }, { CBDVD, 3 }, { CBExtMedium, 4 },
-        { CBIntMedium, 1 } };
+    const std::pair<QCheckBox *, int> kindTags[]
+        = { { CBKassette, 2 }, { CBDVD, 3 }, { CBExtMedium, 4 }, { CBIntMedium, 1 } };
     for (const auto &[box, tag] : kindTags) {
         SetControlTag(box, tag);
         kinds->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this] { CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet); });
+        connect(
+            box, &QCheckBox::clicked, this, [this] { CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet); });
     }
     row->addWidget(GBFltMedienArt, 1);
 
     GBAufnDatum = Named(new QGroupBox(QStringLiteral("Aufnahme-Datum: "), PnFilter), "GBAufnDatum");
     auto *dates = new QGridLayout(GBAufnDatum);
     dates->setSpacing(2);
-    static constexpr const char16_t *modes[] = { u"genaues Datum", u"bis zum Datum ", u"ab dem Datum",
-        u"im Zeitraum (bis:)" };
-    static constexpr const char16_t *considers[] = { u"nur \"Von-Datum\"", u"nur \"Bis-Datum\"",
-        u"Zeitraum - teilweise", u"Zeitraum - komplett" };
+    static constexpr const char16_t *modes[]
+        = { u"genaues Datum", u"bis zum Datum ", u"ab dem Datum", u"im Zeitraum (bis:)" };
+    static constexpr const char16_t *considers[]
+        = { u"nur \"Von-Datum\"", u"nur \"Bis-Datum\"", u"Zeitraum - teilweise", u"Zeitraum - komplett" };
     auto *modeGroup = new QButtonGroup(GBAufnDatum);
     for (int i = 0; i < 4; ++i) {
         RBDatumModus[size_t(i)] = new QRadioButton(QString::fromUtf16(modes[i]), GBAufnDatum);
@@ -279,18 +284,19 @@ void TFrmSuchen::buildFilterPage()
     static constexpr BoxDef boxes[] = { { 1, "FBFltKategorien", u"Kategorien: " },
         { 2, "FBFltKlassen", u"Klassifizierungen: " }, { 3, "FBFltStandorte", u"Standorte: " },
         { 4, "FBFltProjekte", u"Projekte: " }, { 5, "FBFltAufnGeraete", u"Aufnahme-Geräte: " },
-        { 6, "FBFltKasSysteme", u"Kassetten-Systeme: " }, { 7, "FBFltKasHersteller", u"Kassetten-Hersteller: " },
-        { 8, "FBFltKasTypen", u"Kassetten-Typen: " }, { 9, "FBFltVideonormen", u"Videonormen: " },
-        { 10, "FBFltExtSysteme", u"Ext.Medien-Systeme: " }, { 11, "FBFltExtHersteller", u"Ext.Medien-Hersteller:" },
+        { 6, "FBFltKasSysteme", u"Kassetten-Systeme: " },
+        { 7, "FBFltKasHersteller", u"Kassetten-Hersteller: " }, { 8, "FBFltKasTypen", u"Kassetten-Typen: " },
+        { 9, "FBFltVideonormen", u"Videonormen: " }, { 10, "FBFltExtSysteme", u"Ext.Medien-Systeme: " },
+        { 11, "FBFltExtHersteller", u"Ext.Medien-Hersteller:" },
         { 12, "FBFltExtTypen", u"Ext.Medien-Typen:" }, { 13, "FBFltGenArten", u"Arten:" },
         { 14, "FBFltDvdSysteme", u"DVD/CD-Systeme: " }, { 15, "FBFltDvdHersteller", u"DVD/CD-Hersteller: " },
         { 16, "FBFltDvdTypen", u"DVD/CD-Typen: " }, { 17, "FBFltSprachen", u"Sprachen (Ton-Kanäle)" },
         { 18, "FBFltBildInfos", u"Bild-Infos: " }, { 19, "FBFltBildQ", u"Bild-Qualitäten: " },
         { 20, "FBFltTonInfos", u"Ton-Infos: " }, { 21, "FBFltTonQ", u"Ton-Qualitäten: " } };
     // The six columns of groups and their widths in per cent.
-    static constexpr std::pair<int, std::array<int, 4>> columns[] = { { 5, { 1, 2, 0, 0 } },
-        { 10, { 3, 4, 5, 0 } }, { 7, { 6, 7, 8, 9 } }, { 7, { 10, 11, 12, 13 } }, { 7, { 14, 15, 16, 17 } },
-        { 7, { 18, 19, 20, 21 } } };
+    static constexpr std::pair<int, std::array<int, 4>> columns[]
+        = { { 5, { 1, 2, 0, 0 } }, { 10, { 3, 4, 5, 0 } }, { 7, { 6, 7, 8, 9 } }, { 7, { 10, 11, 12, 13 } },
+              { 7, { 14, 15, 16, 17 } }, { 7, { 18, 19, 20, 21 } } };
     PMFilterBoxen = Named(new QMenu(this), "PMFilterBoxen");
     QAction *all = PMFilterBoxen->addAction(QStringLiteral("&Alle auswählen"));
     QAction *none = PMFilterBoxen->addAction(QStringLiteral("&Keine auswählen"));
@@ -313,14 +319,15 @@ void TFrmSuchen::buildFilterPage()
             auto *box = Named(new TFilterBox(group), def.name);
             SetControlTag(box, n);
             box->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(box, &QWidget::customContextMenuRequested, this, [this, box, all, none, invert](QPoint at) {
-                QAction *chosen = PMFilterBoxen->exec(box->mapToGlobal(at));
-                if (chosen == all || chosen == none)
-                    box->SelectAll(chosen == all);
-                else if (chosen == invert)
-                    for (int i = 0; i < box->count(); ++i)
-                        box->SetSelected(i, !box->IsSelected(i));
-            });
+            connect(
+                box, &QWidget::customContextMenuRequested, this, [this, box, all, none, invert](QPoint at) {
+                    QAction *chosen = PMFilterBoxen->exec(box->mapToGlobal(at));
+                    if (chosen == all || chosen == none)
+                        box->SelectAll(chosen == all);
+                    else if (chosen == invert)
+                        for (int i = 0; i < box->count(); ++i)
+                            box->SetSelected(i, !box->IsSelected(i));
+                });
             connect(activate, &QCheckBox::clicked, this, &TFrmSuchen::ApplyActivation);
             FilterActivation[size_t(n)] = activate;
             FilterBoxes[size_t(n)] = box;
@@ -332,8 +339,8 @@ void TFrmSuchen::buildFilterPage()
     }
 }
 
-QWidget *TFrmSuchen::buildTextPage(TTextTabControls &tab, const char *prefix, bool positions, QWidget *options,
-    TSortListView *&list, const char *listName, int listTag)
+QWidget *TFrmSuchen::buildTextPage(TTextTabControls &tab, const char *prefix, bool positions,
+    QWidget *options, TSortListView *&list, const char *listName, int listTag)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);

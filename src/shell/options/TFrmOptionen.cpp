@@ -53,14 +53,14 @@ TColor BuiltIn(int tag)
 
 TColor *ProgramColour(int tag)
 {
-    TColor *colours[] = { &ProgramOptions.FillUsed, &ProgramOptions.FillUsedLongPlay, &ProgramOptions.FillFree,
-        &ProgramOptions.FillFreeLongPlay, &ProgramOptions.FillFound, &ProgramOptions.TextUsed,
-        &ProgramOptions.TextFree };
+    TColor *colours[] = { &ProgramOptions.FillUsed, &ProgramOptions.FillUsedLongPlay,
+        &ProgramOptions.FillFree, &ProgramOptions.FillFreeLongPlay, &ProgramOptions.FillFound,
+        &ProgramOptions.TextUsed, &ProgramOptions.TextFree };
     return colours[tag - 4];
 }
 
-const char *const ColourKeys[] = { "FuellNormal", "FuellLongPlay", "FuellFrei", "FuellFreiLP", "FuellSuch",
-    "TextBespielt", "TextFrei" };
+const char *const ColourKeys[]
+    = { "FuellNormal", "FuellLongPlay", "FuellFrei", "FuellFreiLP", "FuellSuch", "TextBespielt", "TextFrei" };
 
 QWidget *Page(QTabWidget *tabs, const char *name, const QString &caption)
 {
@@ -105,7 +105,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmOptionen"));
-    setWindowTitle(QStringLiteral("Optionen") + QStringLiteral("  [Datenbank: ") + CurrentDBName + QLatin1Char(']'));
+    setWindowTitle(
+        QStringLiteral("Optionen") + QStringLiteral("  [Datenbank: ") + CurrentDBName + QLatin1Char(']'));
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -117,8 +118,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     auto *anzeigeLayout = new QVBoxLayout(anzeige);
     auto *aufnahmen = new QGroupBox(QStringLiteral("Aufnahmen: "), anzeige);
     auto *aufnGrid = new QGridLayout(aufnahmen);
-    CBAufnTimeCode = FormatBox(aufnahmen, "CBAufnTimeCode", TimeIndexFormatTexts, DatabaseSettings.RecordingPositionFormat);
-    CBAufnLaenge = FormatBox(aufnahmen, "CBAufnLaenge", TimeLengthFormatTexts, DatabaseSettings.RecordingLengthFormat);
+    CBAufnTimeCode = FormatBox(
+        aufnahmen, "CBAufnTimeCode", TimeIndexFormatTexts, DatabaseSettings.RecordingPositionFormat);
+    CBAufnLaenge
+        = FormatBox(aufnahmen, "CBAufnLaenge", TimeLengthFormatTexts, DatabaseSettings.RecordingLengthFormat);
     aufnGrid->addWidget(new QLabel(QStringLiteral("Positionsangabe:"), aufnahmen), 0, 0);
     aufnGrid->addWidget(CBAufnTimeCode, 0, 1);
     aufnGrid->addWidget(new QLabel(QStringLiteral("Längenangabe:"), aufnahmen), 1, 0);
@@ -126,8 +129,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     anzeigeLayout->addWidget(aufnahmen);
     auto *motive = new QGroupBox(QStringLiteral("Bei Szenen (Motiven) / Musikstücken: "), anzeige);
     auto *motivGrid = new QGridLayout(motive);
-    CBMotivTimeCode = FormatBox(motive, "CBMotivTimeCode", TimeIndexFormatTexts, DatabaseSettings.ScenePositionFormat);
-    CBMotivLaenge = FormatBox(motive, "CBMotivLaenge", TimeLengthFormatTexts, DatabaseSettings.SceneLengthFormat);
+    CBMotivTimeCode
+        = FormatBox(motive, "CBMotivTimeCode", TimeIndexFormatTexts, DatabaseSettings.ScenePositionFormat);
+    CBMotivLaenge
+        = FormatBox(motive, "CBMotivLaenge", TimeLengthFormatTexts, DatabaseSettings.SceneLengthFormat);
     motivGrid->addWidget(new QLabel(QStringLiteral("Positionsangabe*:"), motive), 0, 0);
     motivGrid->addWidget(CBMotivTimeCode, 0, 1);
     motivGrid->addWidget(new QLabel(QStringLiteral("Längenangabe:"), motive), 1, 0);
@@ -171,16 +176,17 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     QWidget *auto_ = Page(PageControl1, "TSAutoSuch", QStringLiteral("Automatische Suche"));
     auto *autoLayout = new QVBoxLayout(auto_);
     autoLayout->addWidget(WrappedLabel(
-        QStringLiteral("Bei der Eingabe von Personen oder Stichworten können die bereits vorhandenen Personen bzw. "
-                       "Stichworte, mit mit den bereits eingegebenen Zeichen anfangen, automatisch zur Auswahl "
-                       "angeboten werden.\nLegen Sie hier die Anzahl der Zeichen fest, ab der die automatische "
-                       "Suche starten soll."),
+        QStringLiteral(
+            "Bei der Eingabe von Personen oder Stichworten können die bereits vorhandenen Personen bzw. "
+            "Stichworte, mit mit den bereits eingegebenen Zeichen anfangen, automatisch zur Auswahl "
+            "angeboten werden.\nLegen Sie hier die Anzahl der Zeichen fest, ab der die automatische "
+            "Suche starten soll."),
         auto_));
     auto *autoGroup = new QGroupBox(QStringLiteral("Die automatische Suche startet ..."), auto_);
     autoGroup->setObjectName(QStringLiteral("RG_AutoSuch"));
     auto *autoGrid = new QGridLayout(autoGroup);
-    static constexpr const char16_t *autoItems[] = { u"automatisch", u"nicht", u"ab 1 Zeichen", u"ab 2 Zeichen",
-        u"ab 3 Zeichen", u"ab 4 Zeichen" };
+    static constexpr const char16_t *autoItems[]
+        = { u"automatisch", u"nicht", u"ab 1 Zeichen", u"ab 2 Zeichen", u"ab 3 Zeichen", u"ab 4 Zeichen" };
     auto *autoButtons = new QButtonGroup(autoGroup);
     for (int i = 0; i < 6; ++i) {
         RG_AutoSuch[size_t(i)] = new QRadioButton(QString::fromUtf16(autoItems[i]), autoGroup);
@@ -188,14 +194,16 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
         autoGrid->addWidget(RG_AutoSuch[size_t(i)], i % 3, i / 3);
     }
     autoLayout->addWidget(autoGroup);
-    autoLayout->addWidget(WrappedLabel(QStringLiteral("Bei \"automatisch\" hängt die Anzahl der einzugebenden "
-                                                      "Zeichen von der Menge der vorhandenen Personen / Stichworten "
-                                                      "der jeweiligen Gruppe ab."),
-        auto_));
+    autoLayout->addWidget(
+        WrappedLabel(QStringLiteral("Bei \"automatisch\" hängt die Anzahl der einzugebenden "
+                                    "Zeichen von der Menge der vorhandenen Personen / Stichworten "
+                                    "der jeweiligen Gruppe ab."),
+            auto_));
     CBTitelCheck = new QCheckBox(
-        QStringLiteral("Bei der Eingabe eines neuen Titels wird automatisch überprüft, ob dieser bereits in der "
-                       "Datenbank vorhanden ist.\nEventuell gefundene Tiitel werden dann in einer Auswahlliste "
-                       "angezeigt."),
+        QStringLiteral(
+            "Bei der Eingabe eines neuen Titels wird automatisch überprüft, ob dieser bereits in der "
+            "Datenbank vorhanden ist.\nEventuell gefundene Tiitel werden dann in einer Auswahlliste "
+            "angezeigt."),
         auto_);
     CBTitelCheck->setObjectName(QStringLiteral("CBTitelCheck"));
     autoLayout->addWidget(CBTitelCheck);
@@ -205,7 +213,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     QWidget *sort = Page(PageControl1, "TSTitelSort", QStringLiteral("Sortierung von Titeln"));
     auto *sortLayout = new QVBoxLayout(sort);
     CBTitelSort = new QCheckBox(
-        QStringLiteral("Bei Sortierung / Anzeige von Titeln anführende Artikel automatisch ans Ende setzen."), sort);
+        QStringLiteral("Bei Sortierung / Anzeige von Titeln anführende Artikel automatisch ans Ende setzen."),
+        sort);
     CBTitelSort->setObjectName(QStringLiteral("CBTitelSort"));
     sortLayout->addWidget(CBTitelSort);
     PnTitelSort = new QWidget(sort);
@@ -224,9 +233,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     listColumn->addLayout(articleButtons);
     pnSort->addLayout(listColumn);
     auto *lbSort = WrappedLabel(
-        QStringLiteral("Steht am Anfang eines Titels einer der links aufgeführten \"Artikel\", so wird dieser bei "
-                       "der Sortierung und Anzeige ans Ende gesetzt: aus \"Der Name der Rose\" wird \"Name der "
-                       "Rose, Der\"."),
+        QStringLiteral(
+            "Steht am Anfang eines Titels einer der links aufgeführten \"Artikel\", so wird dieser bei "
+            "der Sortierung und Anzeige ans Ende gesetzt: aus \"Der Name der Rose\" wird \"Name der "
+            "Rose, Der\"."),
         PnTitelSort);
     lbSort->setObjectName(QStringLiteral("LbTitelSort"));
     pnSort->addWidget(lbSort, 1);
@@ -284,7 +294,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     CBKapazitaet->setObjectName(QStringLiteral("CBKapazitaet"));
     belegLayout->addWidget(CBKapazitaet);
     connect(CBKapazitaet, &QCheckBox::toggled, this, [this](bool on) { Belegung->SetShowCapacity(on); });
-    Belegung->OnClick = [this](TUseBar *, PUsedInfo) { CBKapazitaet->setChecked(!CBKapazitaet->isChecked()); };
+    Belegung->OnClick
+        = [this](TUseBar *, PUsedInfo) { CBKapazitaet->setChecked(!CBKapazitaet->isChecked()); };
     auto *show = new QGroupBox(QStringLiteral("Anzeigen:"), beleg);
     auto *showLayout = new QHBoxLayout(show);
     RBBelegAnzImmer = new QRadioButton(QStringLiteral("immer"), show);
@@ -320,7 +331,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     CBPraefixLaenge->setObjectName(QStringLiteral("CBPraefixLaenge"));
     CBPraefixLaenge->addItems({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     prefixGrid->addWidget(CBPraefixLaenge, 0, 1);
-    prefixGrid->addWidget(new QLabel(QStringLiteral("Trennzeichen zwischen Präfix und Ziffern: "), PnKasPraefix), 1, 0);
+    prefixGrid->addWidget(
+        new QLabel(QStringLiteral("Trennzeichen zwischen Präfix und Ziffern: "), PnKasPraefix), 1, 0);
     EdtPraefixTrenner = new QLineEdit(PnKasPraefix);
     EdtPraefixTrenner->setObjectName(QStringLiteral("EdtPraefixTrenner"));
     EdtPraefixTrenner->setMaxLength(1);
@@ -331,7 +343,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     PnEindeutig->setObjectName(QStringLiteral("PnEindeutig"));
     auto *uniqueLayout = new QVBoxLayout(PnEindeutig);
     RBKassNrEindeutig = new QRadioButton(
-        QStringLiteral("Der Präfix hat keinen Einfluss auf die Eindeutigkeit der Medien-Nummern."), PnEindeutig);
+        QStringLiteral("Der Präfix hat keinen Einfluss auf die Eindeutigkeit der Medien-Nummern."),
+        PnEindeutig);
     RBKassNrEindeutig->setObjectName(QStringLiteral("RBKassNrEindeutig"));
     RBKassNrNurPraefix = new QRadioButton(
         QStringLiteral("Die Medien-Nummern unterscheiden sich auch durch den Präfix."), PnEindeutig);
@@ -361,18 +374,21 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     QWidget *schutz = Page(PageControl1, "TSSchutz", QStringLiteral("Schutz"));
     auto *schutzLayout = new QVBoxLayout(schutz);
     schutzLayout->addWidget(WrappedLabel(
-        QStringLiteral("Der Zugriff auf die Video-Datenbank kann mit einem Kennwort belegt werden. Wenn der Schutz "
-                       "der Datenbank aktiv ist, so kann das Programm nur mit Eingabe dieses Kennwort gestartet "
-                       "werden."),
+        QStringLiteral(
+            "Der Zugriff auf die Video-Datenbank kann mit einem Kennwort belegt werden. Wenn der Schutz "
+            "der Datenbank aktiv ist, so kann das Programm nur mit Eingabe dieses Kennwort gestartet "
+            "werden."),
         schutz));
     schutzLayout->addWidget(WrappedLabel(
-        QStringLiteral("Das Kennwort muss min. 4 Zeichen und kann max. 10 Zeichen lang sein.\nGroß- und "
-                       "Kleinbuchstaben werden unterschieden.\nDas Kennwort kann auch Ziffern und Sonderzeichen "
-                       "enthalten. "),
+        QStringLiteral(
+            "Das Kennwort muss min. 4 Zeichen und kann max. 10 Zeichen lang sein.\nGroß- und "
+            "Kleinbuchstaben werden unterschieden.\nDas Kennwort kann auch Ziffern und Sonderzeichen "
+            "enthalten. "),
         schutz));
-    LbPwdAlt = WrappedLabel(QStringLiteral("Für die Änderung des Kennwortes oder die Deaktivierung des Schutzes "
-                                           "muss hier das aktuelle Kennwort eingegeben werden:"),
-        schutz);
+    LbPwdAlt
+        = WrappedLabel(QStringLiteral("Für die Änderung des Kennwortes oder die Deaktivierung des Schutzes "
+                                      "muss hier das aktuelle Kennwort eingegeben werden:"),
+            schutz);
     LbPwdAlt->setObjectName(QStringLiteral("LbPwdAlt"));
     schutzLayout->addWidget(LbPwdAlt);
     EdtPwdAlt = new QLineEdit(schutz);
@@ -464,10 +480,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     });
 
     DlgPassword = MakeMessage(this, "DlgPassword", QStringLiteral("Fehlerhafte Eingabe!"), mtError,
-        { QStringLiteral("Das Kennwort muss mindestens "), QStringLiteral("vier Zeichen lang sein."), QString(),
-            QStringLiteral("Die Eingabe bei \"Neues Kennwort\" und "),
-            QStringLiteral("bei \"Kennwort (Kontrolle)\" müssen"), QStringLiteral("identisch sein!"), QString(),
-            QStringLiteral("Bitte wiederholen Sie die Eingaben."),
+        { QStringLiteral("Das Kennwort muss mindestens "), QStringLiteral("vier Zeichen lang sein."),
+            QString(), QStringLiteral("Die Eingabe bei \"Neues Kennwort\" und "),
+            QStringLiteral("bei \"Kennwort (Kontrolle)\" müssen"), QStringLiteral("identisch sein!"),
+            QString(), QStringLiteral("Bitte wiederholen Sie die Eingaben."),
             QStringLiteral("Mit \"Verwerfen\" werden Ihre Eingaben/Änderungen"),
             QStringLiteral("(nur auf dieser Registerkarte!)  verworfen."), QString() },
         QStringList { QStringLiteral("&Zurück zur Eingabe"), QStringLiteral("Eingabe &verwerfen") });
@@ -479,24 +495,25 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
         { QStringLiteral("Es gibt noch Kassetten mit einem Präfix von mehr als %d Zeichen."), QString(),
             QStringLiteral("Bitte ändern Sie bei diesen Kassetten den Präfix so,"),
             QStringLiteral("dass dieser höchstens %d Zeichen lang ist.") });
-    DlgDoppelteBezNeu = MakeMessage(this, "DlgDoppelteBezNeu", QStringLiteral("Doppelte Bezeichnung!"),
-        mtInformation,
-        { QStringLiteral("Das Wort \"%s\" gibt es bereits in der \"Artikel\"-Liste!"), QString(),
-            QStringLiteral("Bitte ändern Sie die Eingabe.") },
-        { mbOK, mbCancel });
-    DlgDoppelteBezAlt = MakeMessage(this, "DlgDoppelteBezAlt", QStringLiteral("Doppelte Bezeichnung!"),
-        mtInformation,
-        { QStringLiteral("Das Wort \"%s\" gibt es bereits in der \"Artikel\"-Liste!"), QString(),
-            QStringLiteral("Die Änderung wird nicht akzeptiert.") });
+    DlgDoppelteBezNeu
+        = MakeMessage(this, "DlgDoppelteBezNeu", QStringLiteral("Doppelte Bezeichnung!"), mtInformation,
+            { QStringLiteral("Das Wort \"%s\" gibt es bereits in der \"Artikel\"-Liste!"), QString(),
+                QStringLiteral("Bitte ändern Sie die Eingabe.") },
+            { mbOK, mbCancel });
+    DlgDoppelteBezAlt
+        = MakeMessage(this, "DlgDoppelteBezAlt", QStringLiteral("Doppelte Bezeichnung!"), mtInformation,
+            { QStringLiteral("Das Wort \"%s\" gibt es bereits in der \"Artikel\"-Liste!"), QString(),
+                QStringLiteral("Die Änderung wird nicht akzeptiert.") });
     DlgLeereEingabe = MakeMessage(this, "DlgLeereEingabe", QStringLiteral("Leere Eingabe!"), mtInformation,
         { QStringLiteral("Sie müssen mind. ein Zeichen eingeben!"), QString(),
             QStringLiteral("Bitte geben Sie ein Wort ein oder"),
             QStringLiteral("beenden Sie die Eingabe mit \"Abbruch\".") },
         { mbOK, mbCancel });
-    DlgArtikelLoeschen = MakeMessage(this, "DlgArtikelLoeschen", QStringLiteral("Bestätigung?"), mtConfirmation,
-        { QStringLiteral("Soll das Wort \"%s\" wirklich aus"),
-            QStringLiteral("der \"Artikel\"-Liste gelöscht werden?") },
-        { mbYes, mbNo });
+    DlgArtikelLoeschen
+        = MakeMessage(this, "DlgArtikelLoeschen", QStringLiteral("Bestätigung?"), mtConfirmation,
+            { QStringLiteral("Soll das Wort \"%s\" wirklich aus"),
+                QStringLiteral("der \"Artikel\"-Liste gelöscht werden?") },
+            { mbYes, mbNo });
     load();
 }
 
@@ -516,7 +533,7 @@ void TFrmOptionen::load()
     RG_AutoSuch[size_t(autoIndex)]->setChecked(true);
     CBKlaenge->setChecked(ExtDlgSound);
     CBProgEnde->setChecked(ProgramOptions.ConfirmExit);
-    (DatabaseSettings.OccupancyMode == 0       ? RBBelegAnzImmer
+    (DatabaseSettings.OccupancyMode == 0          ? RBBelegAnzImmer
             : DatabaseSettings.OccupancyMode == 2 ? RBBelegAnzNie
                                                   : RBBelegAnzZeitIndex)
         ->setChecked(true);
@@ -540,8 +557,9 @@ void TFrmOptionen::load()
     Belegung->AddSegment(0, 3600, false, false, false, nullptr);
     Belegung->AddSegment(3600, 2700, true, false, true, nullptr);
     Belegung->AddSegment(7200, 5400, false, false, true, nullptr);
-    CBTeilNutzen->setChecked(
-        DatabaseIni && DatabaseIni->ReadBoolValue(QStringLiteral("Drucken\\Etiketten"), QStringLiteral("Teilnutzen"), false));
+    CBTeilNutzen->setChecked(DatabaseIni
+        && DatabaseIni->ReadBoolValue(
+            QStringLiteral("Drucken\\Etiketten"), QStringLiteral("Teilnutzen"), false));
     CBDruckOptionen->setChecked(ProgramOptions.PrintDialog);
     CBTitelCheck->setChecked(DatabaseSettings.TitleCheck);
     CBTitelSort->setChecked(DatabaseSettings.TitleSort);
@@ -673,8 +691,8 @@ void TFrmOptionen::NewArticle()
     QString word;
     for (;;) {
         QString typed;
-        if (!ExtInputQuery(QStringLiteral("Neues Wort:"), QStringLiteral("Geben Sie einen weiteren \"Artikel\" an:"),
-                typed))
+        if (!ExtInputQuery(QStringLiteral("Neues Wort:"),
+                QStringLiteral("Geben Sie einen weiteren \"Artikel\" an:"), typed))
             return;
         typed = typed.trimmed();
         if (typed.isEmpty()) {
@@ -833,17 +851,18 @@ bool TFrmOptionen::Accept()
     }
     TMyMemIniFile *db = DatabaseIni.get();
     if (db) {
-        db->WriteBoolValue(QStringLiteral("Drucken\\Etiketten"), QStringLiteral("Teilnutzen"), CBTeilNutzen->isChecked());
+        db->WriteBoolValue(
+            QStringLiteral("Drucken\\Etiketten"), QStringLiteral("Teilnutzen"), CBTeilNutzen->isChecked());
         db->WriteBoolValue(Optionen, QStringLiteral("TitelCheck"), DatabaseSettings.TitleCheck);
         db->WriteBoolValue(Optionen, QStringLiteral("TitelSort"), DatabaseSettings.TitleSort);
     }
-    const std::pair<QComboBox *, TTimeIndexFormat *> formats[] = {
-        { CBAufnTimeCode, &DatabaseSettings.RecordingPositionFormat },
-        { CBAufnLaenge, &DatabaseSettings.RecordingLengthFormat },
-        { CBMotivTimeCode, &DatabaseSettings.ScenePositionFormat },
-        { CBMotivLaenge, &DatabaseSettings.SceneLengthFormat } };
-    static const char16_t *const formatKeys[] = { u"Aufnahme-TimeCode", u"Aufnahme-Länge", u"Motiv-TimeCode",
-        u"Motiv-Länge" };
+    const std::pair<QComboBox *, TTimeIndexFormat *> formats[]
+        = { { CBAufnTimeCode, &DatabaseSettings.RecordingPositionFormat },
+              { CBAufnLaenge, &DatabaseSettings.RecordingLengthFormat },
+              { CBMotivTimeCode, &DatabaseSettings.ScenePositionFormat },
+              { CBMotivLaenge, &DatabaseSettings.SceneLengthFormat } };
+    static const char16_t *const formatKeys[]
+        = { u"Aufnahme-TimeCode", u"Aufnahme-Länge", u"Motiv-TimeCode", u"Motiv-Länge" };
     for (int i = 0; i < 4; ++i) {
         const auto &[box, global] = formats[i];
         const int code = FormatOf(box);

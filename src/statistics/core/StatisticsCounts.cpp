@@ -320,14 +320,16 @@ TChartData PlaceChart(const QString &title, const TSortList &byUse, Name name, i
 
 TChartData StatisticsCounts::LocationChart() const
 {
-    return PlaceChart<TStandortInfo>(QStringLiteral("Standorte"), StandorteByAnzahl,
-        [](const TStandortInfo *s) { return s->Name; }, Threshold);
+    return PlaceChart<TStandortInfo>(
+        QStringLiteral("Standorte"), StandorteByAnzahl, [](const TStandortInfo *s) { return s->Name; },
+        Threshold);
 }
 
 TChartData StatisticsCounts::ProjectChart() const
 {
-    return PlaceChart<TProjektInfo>(QStringLiteral("Projekte"), ProjekteByAnzahl,
-        [](const TProjektInfo *p) { return p->Bezeichnung; }, Threshold);
+    return PlaceChart<TProjektInfo>(
+        QStringLiteral("Projekte"), ProjekteByAnzahl, [](const TProjektInfo *p) { return p->Bezeichnung; },
+        Threshold);
 }
 
 TChartData StatisticsCounts::RecordingInfoChart(int item) const

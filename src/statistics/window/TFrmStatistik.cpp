@@ -163,8 +163,8 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     filterLayout->setContentsMargins(0, 0, 0, 0);
     RGBAufnInfos = radioGroup(filterPage, QString(),
         { QStringLiteral("Aufnahme-Geräte"), QStringLiteral("Bild-Infos"), QStringLiteral("Bild-Qualitäten"),
-            QStringLiteral("Ton-Infos"), QStringLiteral("Ton-Qualitäten"), QStringLiteral("Aufnahme-Optionen"),
-            QStringLiteral("LongPlay-Aufnahmen") },
+            QStringLiteral("Ton-Infos"), QStringLiteral("Ton-Qualitäten"),
+            QStringLiteral("Aufnahme-Optionen"), QStringLiteral("LongPlay-Aufnahmen") },
         AufnInfos.data(), [this] { TabChanged(); });
     RGBAufnInfos->setObjectName(QStringLiteral("RGBAufnInfos"));
     filterLayout->addWidget(RGBAufnInfos);
@@ -180,9 +180,8 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     FBStatKategorien = new TFilterBox(PnKategorien);
     FBStatKategorien->setObjectName(QStringLiteral("FBStatKategorien"));
     FBStatKategorien->setEnabled(false);
-    FBStatKategorien->OnGetSelItem = [](TFilterBox *, void *ptr, int &nr) {
-        nr = static_cast<TKategorie *>(ptr)->LfdNr;
-    };
+    FBStatKategorien->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = static_cast<TKategorie *>(ptr)->LfdNr; };
     FBStatKategorien->OnSetSelItem = [](TFilterBox *, int nr, void *&ptr) { ptr = CategoryByNumber(nr); };
     categories->addWidget(RBGesamt);
     categories->addWidget(RBAusgwKat);
@@ -195,8 +194,9 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     mediaLayout->setContentsMargins(0, 0, 0, 0);
     RGBMedienInfos = radioGroup(mediaPage, QString(),
         { QStringLiteral("Medien-Art"), QStringLiteral("Arten"), QStringLiteral("Standorte"),
-            QStringLiteral("Projekte"), QStringLiteral("Kassetten-Längen"), QStringLiteral("Kassetten-Systeme"),
-            QStringLiteral("Kassetten-Hersteller"), QStringLiteral("Kassetten-Typen"), QStringLiteral("Videonormen"),
+            QStringLiteral("Projekte"), QStringLiteral("Kassetten-Längen"),
+            QStringLiteral("Kassetten-Systeme"), QStringLiteral("Kassetten-Hersteller"),
+            QStringLiteral("Kassetten-Typen"), QStringLiteral("Videonormen"),
             QStringLiteral("Ext. Medien-Systeme"), QStringLiteral("Ext. Medien-Hersteller"),
             QStringLiteral("Ext. Medien-Typen"), QStringLiteral("DVD/CD-Systeme"),
             QStringLiteral("DVD/CD-Hersteller"), QStringLiteral("DVD/CD-Typen") },
@@ -276,9 +276,10 @@ void TFrmStatistik::restoreSettings()
     TCRegister->setCurrentIndex(qBound(0, ini.ReadInteger(Section, QStringLiteral("TCRegister"), 0), 3));
     QRadioButton *kinds[] = { nullptr, RBKreis, RBSaeulen, RBBalken };
     kinds[qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBDiaArt"), 1), 3)]->setChecked(true);
-    AufnInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBAufnInfos"), 1), 7))]->setChecked(true);
-    MedienInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBMedienInfos"), 1), 15))]->setChecked(
+    AufnInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBAufnInfos"), 1), 7))]->setChecked(
         true);
+    MedienInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBMedienInfos"), 1), 15))]
+        ->setChecked(true);
     FChanging = false;
 }
 

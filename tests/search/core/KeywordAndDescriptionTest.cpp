@@ -23,7 +23,8 @@ protected:
         groups.Include(orte->number);
     }
 
-    QStringList Find(const char *text, quint8 mode = SuchModusBeliebig, bool ignoreCase = true, bool whole = false)
+    QStringList Find(
+        const char *text, quint8 mode = SuchModusBeliebig, bool ignoreCase = true, bool whole = false)
     {
         TextSearchTerm t;
         t.Text = QString::fromUtf8(text);
@@ -68,15 +69,16 @@ TEST(SearchDescription, TermsSetsPeriodAndFilters)
     EXPECT_EQ(DescribeSetList({}, false, width, 40), QString());
     EXPECT_EQ(DescribeSetList({ QStringLiteral("Hafen"), QStringLiteral("Meer") }, true, width, 40),
         QStringLiteral("NICHT \"Hafen; Meer\""));
-    EXPECT_EQ(DescribeSetList({ QStringLiteral("Hafen"), QStringLiteral("Meer"), QStringLiteral("Strand") }, false,
-                  width, 14),
+    EXPECT_EQ(DescribeSetList({ QStringLiteral("Hafen"), QStringLiteral("Meer"), QStringLiteral("Strand") },
+                  false, width, 14),
         QStringLiteral("\"Hafen; Meer; ... \""));
     TDateFilter dates { MakePartialDate(1990, 5, 0), MakePartialDate(1991, 0, 0), 4, 1 };
     EXPECT_EQ(DescribePeriod(false, dates), QStringLiteral("Aufnahme-Zeitraum: < beliebig >"));
     QString d1, d2;
     FormatPartialDate(dates.D1, false, d1);
     FormatPartialDate(dates.D2, false, d2);
-    EXPECT_EQ(DescribePeriod(true, dates), QStringLiteral("Aufnahme-Zeitraum: ") + d1 + QLatin1Char('-') + d2);
+    EXPECT_EQ(
+        DescribePeriod(true, dates), QStringLiteral("Aufnahme-Zeitraum: ") + d1 + QLatin1Char('-') + d2);
     dates.M = 2;
     EXPECT_EQ(DescribePeriod(true, dates), QStringLiteral("Aufnahme-Zeitraum: bis ") + d1);
     EXPECT_EQ(DescribeActiveFilters({}), QStringLiteral("Aktive Filter: < Keine >"));

@@ -7,10 +7,11 @@ namespace {
 
 TEST(PhonetischerCode, NamesThatSoundAlike)
 {
-    const std::pair<const char *, const char *> cases[] = { { "Meier", "MR" }, { "Mayer", "MR" },
-        { "Maier", "MR" }, { "Schmidt", "SMT" }, { "Schmitt", "SMT" }, { "Vogel", "FKL" }, { "Philipp", "FLP" },
-        { "Brandenburg", "PRNT" }, { "Wachsmuth", "WSMT" }, { "Löwe", "LF" }, { "", "0" }, { "Xaver", "KSWR" },
-        { "Yvonne", "JWN" }, { "Heinz", "HNS" }, { "Patricia", "PTRK" }, { "Müller", "MLR" } };
+    const std::pair<const char *, const char *> cases[]
+        = { { "Meier", "MR" }, { "Mayer", "MR" }, { "Maier", "MR" }, { "Schmidt", "SMT" },
+              { "Schmitt", "SMT" }, { "Vogel", "FKL" }, { "Philipp", "FLP" }, { "Brandenburg", "PRNT" },
+              { "Wachsmuth", "WSMT" }, { "Löwe", "LF" }, { "", "0" }, { "Xaver", "KSWR" },
+              { "Yvonne", "JWN" }, { "Heinz", "HNS" }, { "Patricia", "PTRK" }, { "Müller", "MLR" } };
     for (const auto &[name, code] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(PhonetischerCode(QString::fromUtf8(name)), QString::fromUtf8(code));
@@ -59,7 +60,8 @@ TEST_F(PersonSearchTest, ExactSoundAndPrefixOfLastAndFirstName)
     EXPECT_EQ(Numbers(Q("Schmitt", PersonModeSound, "", PersonModeNone, true)), QList<int>({ schmidt }));
     EXPECT_EQ(Numbers(Q("Schmitt", PersonModeSound, "Hans", PersonModeExact, true)),
         QList<int>({ mueller, meier, schmidt }));
-    EXPECT_EQ(Numbers(Q("", PersonModeNone, "han", PersonModePrefix)), QList<int>({ mueller, meier, schmidt }));
+    EXPECT_EQ(
+        Numbers(Q("", PersonModeNone, "han", PersonModePrefix)), QList<int>({ mueller, meier, schmidt }));
 }
 
 TEST_F(PersonSearchTest, MergingMovesEveryLinkAndKeepsOneWhereBothWereLinked)

@@ -93,10 +93,13 @@ protected:
     TStandortInfo *keller = nullptr;
     TStandortInfo *regal = nullptr;
     TProjektInfo *projekt = nullptr;
-    TLookupInfo *krimi = nullptr, *doku = nullptr, *recorder = nullptr, *deutsch = nullptr, *englisch = nullptr;
-    TLookupInfo *breit = nullptr, *bildGut = nullptr, *stereo = nullptr, *tonGut = nullptr, *original = nullptr;
+    TLookupInfo *krimi = nullptr, *doku = nullptr, *recorder = nullptr, *deutsch = nullptr,
+                *englisch = nullptr;
+    TLookupInfo *breit = nullptr, *bildGut = nullptr, *stereo = nullptr, *tonGut = nullptr,
+                *original = nullptr;
     TLookupInfo *vhs = nullptr, *basf = nullptr, *e180 = nullptr, *pal = nullptr;
-    TLookupInfo *usb = nullptr, *wd = nullptr, *hdd = nullptr, *dvdr = nullptr, *sony = nullptr, *gb47 = nullptr;
+    TLookupInfo *usb = nullptr, *wd = nullptr, *hdd = nullptr, *dvdr = nullptr, *sony = nullptr,
+                *gb47 = nullptr;
     TMediumInfo *kassette = nullptr, *dvd = nullptr, *extern_ = nullptr, *intern = nullptr;
     TAufnInfo *alpha = nullptr, *beta = nullptr, *gamma = nullptr, *delta = nullptr, *area = nullptr;
 };

@@ -44,7 +44,11 @@ TEST_F(SearchFilterPassTest, EachFilterKeepsTheRecordingsWithASelectedValue)
     };
     const QList<Case> cases = {
         { FltKategorien, [] { return QList<qint32> { 1 }; }, { "Alpha", "Gamma" } },
-        { FltKategorien, [] { return QList<qint32> { 2, 3 }; }, { "Beta", "Delta" } },
+        { FltKategorien,
+            [] {
+                return QList<qint32> { 2, 3 };
+            },
+            { "Beta", "Delta" } },
         { FltKlassen, [&] { return QList<qint32> { krimi->LfdNr }; }, { "Alpha" } },
         { FltKlassen, [&] { return QList<qint32> { none }; }, { "Delta", "Gamma" } },
         { FltStandorte, [&] { return QList<qint32> { keller->LfdNr }; }, { "Alpha" } },

@@ -34,12 +34,9 @@ TEST(SearchTabTests, TitleTermsJoinTheArticleFirstOnOneLine)
         { Term("der name", false, SuchModusAnfang), true, Term(""), true },
         { Term("rose", false, SuchModusEnde), true, Term(""), true },
         { Term("der name der rose", false, SuchModusExakt), true, Term(""), true },
-        { Term("name"), true, Term("rose"), true },
-        { Term("name"), true, Term("rose", true), false },
-        { Term("name", true), false, Term("tulpe"), false },
-        { Term("tulpe"), false, Term("rose"), true },
-        { Term(""), false, Term("rose"), true },
-        { Term(""), true, Term(""), true }, // empty search
+        { Term("name"), true, Term("rose"), true }, { Term("name"), true, Term("rose", true), false },
+        { Term("name", true), false, Term("tulpe"), false }, { Term("tulpe"), false, Term("rose"), true },
+        { Term(""), false, Term("rose"), true }, { Term(""), true, Term(""), true }, // empty search
         { Term("   "), true, Term(""), true }, // blanks only: an empty search
     };
     int row = 0;

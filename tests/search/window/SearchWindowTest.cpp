@@ -4,24 +4,24 @@
 #include "ImageButtonKinds.h"
 #include "InstallSearchWindow.h"
 #include "LookupCaches.h"
-#include "TLookupClass.h"
 #include "PoolTables.h"
 #include "TDlgSucheStw.h"
 #include "TFilterBox.h"
 #include "TFrmPersonenSuchen.h"
 #include "TFrmSuchen.h"
+#include "TLookupClass.h"
 #include "TPersPool.h"
 #include "TSortListView.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -101,9 +101,10 @@ TEST_F(SearchWindowTest, NegatedOrAsksFirstAndNoCancels)
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Last().name, QStringLiteral("DlgOderNicht"));
     EXPECT_EQ(answers.Last().text,
-        QStringLiteral("Die Suche nach \nNICHT \"boot\" ODER \"\"\nwird in den meisten Fällen fast alle Aufnahmen "
-                       "finden!\n\nBei Verwendung von \"NICHT\" sollten\ndie Begriffe mit \"UND\" verknüpft "
-                       "werden.\n\nSoll die Suche dennoch durchgeführt werden?"));
+        QStringLiteral(
+            "Die Suche nach \nNICHT \"boot\" ODER \"\"\nwird in den meisten Fällen fast alle Aufnahmen "
+            "finden!\n\nBei Verwendung von \"NICHT\" sollten\ndie Begriffe mit \"UND\" verknüpft "
+            "werden.\n\nSoll die Suche dennoch durchgeführt werden?"));
     EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
 }
 
@@ -120,7 +121,8 @@ TEST_F(SearchWindowTest, AnEmptyFilterSelectionShowsMsgAllFiltered)
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgAllFiltered"));
     EXPECT_EQ(answers.Last().title, QStringLiteral("Hinweis!"));
-    EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral("Die aktuelle Auswahl und die Einstellungen bei den")));
+    EXPECT_TRUE(
+        answers.Last().text.startsWith(QStringLiteral("Die aktuelle Auswahl und die Einstellungen bei den")));
     EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
 }
 
@@ -129,9 +131,9 @@ TEST_F(SearchWindowTest, EveryTabOfTheSearchMenuOpensItsPage)
     start();
     Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
     const std::pair<const char *, int> entries[] = { { "AcSuchTitel", PageTitel },
-        { "AcSuchStichworte", PageStichworte }, { "AcSuchPersonen", PagePersonen }, { "AcSuchInhalt", PageInhalt },
-        { "AcSuchExtra", PageExtra }, { "AcSuchSzenen", PageSzenen }, { "AcSuchMusik", PageMusik },
-        { "AcSuchFilter", PageFilter } };
+        { "AcSuchStichworte", PageStichworte }, { "AcSuchPersonen", PagePersonen },
+        { "AcSuchInhalt", PageInhalt }, { "AcSuchExtra", PageExtra }, { "AcSuchSzenen", PageSzenen },
+        { "AcSuchMusik", PageMusik }, { "AcSuchFilter", PageFilter } };
     for (const auto &[name, page] : entries) {
         SCOPED_TRACE(name);
         QAction *action = form->Action(QString::fromLatin1(name));

@@ -26,7 +26,8 @@ TEST(CassetteLengthClass, BoundariesOfTheGroups)
 }
 
 class StatisticsCountsTest : public SearchCatalogueFixture
-{ };
+{
+};
 
 TEST_F(StatisticsCountsTest, FreeLongPlayAreasAreNeverCountedRecordings)
 {
@@ -90,7 +91,8 @@ TEST_F(StatisticsCountsTest, OptionChartOffersOnlyBarsWithTheRecordingsAsBase)
 
 // Threshold 3 over 200 recordings: 5 (2.5 %) goes into "Weitere", 6 (3 %) has its own point.
 class StatisticsThresholdTest : public OpenCatalogueFixture
-{ };
+{
+};
 
 TEST_F(StatisticsThresholdTest, FiveOfTwoHundredGatherSixDoNot)
 {
@@ -114,7 +116,8 @@ TEST_F(StatisticsThresholdTest, FiveOfTwoHundredGatherSixDoNot)
     TMediumInfo *lengths[] = { Cassette(2, 14), Cassette(3, 44), Cassette(4, 45), Cassette(5, 315) };
     (void)lengths;
     counts.CountMedia();
-    EXPECT_EQ(Labels(counts.LengthChart()), QStringList({ "< 15 Min.=1", "30 Min.=1", "60 Min.=1", "> 315 Min.=1" }));
+    EXPECT_EQ(Labels(counts.LengthChart()),
+        QStringList({ "< 15 Min.=1", "30 Min.=1", "60 Min.=1", "> 315 Min.=1" }));
 }
 
 TEST_F(StatisticsThresholdTest, AnEmptyCatalogueGivesEmptyCharts)

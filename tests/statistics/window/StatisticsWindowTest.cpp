@@ -39,7 +39,8 @@ TEST_F(StatisticsWindowTest, AnEmptyCatalogueGivesEmptyChartsWithoutNan)
                 continue;
             kind->click();
             for (const QString &label : w->PointLabels())
-                EXPECT_FALSE(label.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << label.toStdString();
+                EXPECT_FALSE(label.contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+                    << label.toStdString();
         }
     }
 }

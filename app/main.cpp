@@ -9,11 +9,14 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "InstallSearchWindow.h"
+#include "InstallStatisticsWindow.h"
 #include "MainUnit.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TFrmMenue.h"
+#include "TFrmOptionen.h"
 #include "TFrmStatus.h"
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
@@ -56,6 +59,9 @@ int main(int argc, char **argv)
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();
+    InstallSearchWindow();
+    InstallOptionsDialog();
+    InstallStatisticsWindow();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();

@@ -6,6 +6,8 @@
 #include "TableWrites.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 TPoolLinkHook PersLinkHook;
 
@@ -273,12 +275,27 @@ QList<int> TPersLink::ReplaceEntry(int oldPerson, int newPerson)
     if (oldPerson == newPerson)
         return recordings;
     engine::Transaction transaction(*m_table->database());
+    // Where the recording links the new person in the same scene and
+    // function already, the old person's link goes instead of doubling it.
+    std::set<std::tuple<int, int, int>> held;
+    SetEntryRange(newPerson);
+    for (m_table->first(); !m_table->eof(); m_table->next())
+        held.insert(
+            { AufnNrOf(), int(m_table->asInteger(m_fieldSzene)), int(m_table->asInteger(m_fieldFkt)) });
     // Each changed link leaves the range on the old number, so the loop
     // always takes the range's first row until none is left.
     SetEntryRange(oldPerson);
     while (!m_table->isEmpty()) {
         m_table->first();
-        recordings.append(AufnNrOf());
+        const int recording = AufnNrOf();
+        recordings.append(recording);
+        const std::tuple<int, int, int> key { recording, int(m_table->asInteger(m_fieldSzene)),
+            int(m_table->asInteger(m_fieldFkt)) };
+        if (held.count(key) != 0) {
+            m_table->remove();
+            continue;
+        }
+        held.insert(key);
         m_table->edit();
         m_table->setValue(m_fieldID, newPerson);
         m_table->post();
@@ -487,6 +504,23 @@ void ReplacePersInLinks(
     if (!HasTables(category))
         return;
     const QList<int> recordings = category->links->ReplaceEntry(oldPerson, newPerson);
+    if (!callback)
+        return;
+    for (const int recording : recordings)
+        callback(recording);
+}
+
+void MergePersons(TPersInfo *category, int oldPerson, int keptPerson, const TPersReplaceCallback &callback)
+{
+    if (!HasTables(category) || oldPerson <= 0 || oldPerson == keptPerson)
+        return;
+    QList<int> recordings;
+    {
+        engine::Transaction transaction(*category->pool->Table()->database());
+        recordings = category->links->ReplaceEntry(oldPerson, keptPerson);
+        category->pool->Delete(oldPerson);
+        transaction.commit();
+    }
     if (!callback)
         return;
     for (const int recording : recordings)

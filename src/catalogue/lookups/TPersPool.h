@@ -141,6 +141,11 @@ void RemovePersFromRecording(TPoolRef ref, int recording, int fkt);
 void MovePersInRecording(TPoolRef ref, int recording, int fkt, int target, bool isNew);
 void ReplacePersInLinks(
     TPersInfo *category, int oldPerson, int newPerson, const TPersReplaceCallback &callback);
+// Merges the old person into the kept one as one transaction: the links
+// move to the kept person (a recording that links both in one scene and
+// function keeps one link) and the old person leaves the pool. The
+// callback hears of each recording whose links changed, after the commit.
+void MergePersons(TPersInfo *category, int oldPerson, int keptPerson, const TPersReplaceCallback &callback);
 void DeletePersLinksOfRecording(TPersInfo *category, int recording);
 QString PersTextsOfRecording(
     TPersInfo *category, int recording, const TLookupInfo *fkt, bool lastFirst, bool lineBreaks);

@@ -599,6 +599,12 @@ void TFrmMedienVerw::SelectItem(int page, TMediumInfo *medium, TAufnInfo *record
         ShowMedium(medium);
 }
 
+void TFrmMedienVerw::OptionsApplied()
+{
+    ApplyUseBarColors(Belegung);
+    Belegung->update();
+}
+
 void TFrmMedienVerw::DatabaseClosed()
 {
     // The recordings the panels point to go with the catalogue.

@@ -48,6 +48,8 @@ public:
     void SelectPage(int page) override;
     void SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording) override;
     void DatabaseClosed() override;
+    // The occupancy bar takes the colours of the options.
+    void OptionsApplied() override;
 
     // The view protocol with its arguments: the recording to show, and one
     // to open for editing as a copy.

@@ -874,8 +874,21 @@ void TFrmMenue::setActionEnabled(const QString &name, bool enabled)
 
 void TFrmMenue::runCommand(const QString &name)
 {
-    if (TCommandHandler handler = Command(name))
+    if (TCommandHandler handler = Command(name)) {
         handler();
+        return;
+    }
+    if (name == QLatin1String("AcDruStarten")) {
+        TView *view = FViews.value(ShownView);
+        if (view && view->CanPrint())
+            view->PrintView();
+    }
+}
+
+void TFrmMenue::ApplyOptionsToViews()
+{
+    for (TView *view : std::as_const(FViews))
+        view->OptionsApplied();
 }
 
 void TFrmMenue::viewActionTriggered(int number, QAction *action)

@@ -148,6 +148,9 @@ public:
     void ShowCurrentView();
     // A view that frees itself gives itself back through this.
     void FreeView(int number);
+    // After the options dialog was closed with "&Übernehmen": every
+    // existing view takes the changed options.
+    void ApplyOptionsToViews();
 
     bool ConfirmExitProgram();
     void Timer1Timer();

@@ -40,8 +40,13 @@ public:
     virtual void HideView() { }
     virtual void DatabaseOpened() { }
     virtual void DatabaseClosed() { }
-    // Whether the view's own print command is ready (search window).
+    // Whether the view's own print command is ready (search window), and
+    // that print, which "Druck &starten" runs while the view is shown.
     virtual bool CanPrint() const { return false; }
+    virtual void PrintView() { }
+    // After the options dialog was closed with "&Übernehmen": the view takes
+    // the changed options (colours, captions).
+    virtual void OptionsApplied() { }
     // The page shown now; -1 for none (organizing window).
     virtual int ActivePage() const { return -1; }
 };

@@ -1,0 +1,158 @@
+// The search and the statistics over the sample catalogue of 100,000
+// recordings. Goals: a full search pass with every filter active at most
+// 20 ms; the statistics' recording and media counts at most 20 ms; a tab
+// change of the statistics window drawn at most 100 ms; 100,000 hits
+// listed in the search window at most 300 ms.
+#include "BenchSupport.h"
+#include "HeapTuning.h"
+
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
+#include "InstallSearchWindow.h"
+#include "ProgramSettings.h"
+#include "RecordingsModel.h"
+#include "SampleCatalogue.h"
+#include "SearchFilterPass.h"
+#include "SearchTabTests.h"
+#include "Session.h"
+#include "StatisticsCounts.h"
+#include "TDMPiktogramme.h"
+#include "TFilterBox.h"
+#include "TFrmStatistik.h"
+#include "TFrmSuchen.h"
+#include "TSortListView.h"
+#include "TablePassword.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void OpenSample()
+{
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
+    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
+    MakeSampleCatalogue(
+        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
+    engine::Session::instance().addPassword(CatalogueTablePassword());
+    SetTablesFolder(CurrentDBTablesFolder);
+    OpenDatabaseTables();
+    LoadCatalogue(false);
+    DatabaseIni = std::make_unique<TMyMemIniFile>(scratch().filePath(QStringLiteral("Bench.tx2db")));
+}
+
+// Every filter chosen and activated, each box with every entry selected
+// but one that no recording has, so every test runs and most recordings pass.
+void BM_SearchPassEveryFilter(benchmark::State &state)
+{
+    OpenSample();
+    TSet40 all;
+    for (int n = 1; n <= FilterCount; ++n)
+        all.Include(n);
+    TSet40 kinds { 1, 2, 3, 4 };
+    TDateFilter dates;
+    dates.D1 = MakePartialDate(1900, 0, 0);
+    dates.M = 3;
+    SearchFilterPass pass;
+    pass.FilterEinrichten(
+        all, all,
+        [](int, TDynSet &set) {
+            for (int v = -1; v < 400; ++v)
+                set.Include(v);
+        },
+        kinds, dates);
+    const TextSearch search(TextSearchTerm { QStringLiteral("rose"), false, false, true, 4 }, true, {});
+    qint64 hits = 0;
+    for (auto _ : state) {
+        pass.FilterDurchlauf([&](TAufnInfo *r) { hits += TitleMatches(search, r) ? 1 : 0; });
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_SearchPassEveryFilter)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsCounts(benchmark::State &state)
+{
+    OpenSample();
+    StatisticsCounts counts;
+    for (auto _ : state) {
+        counts.CountRecordings(nullptr);
+        counts.CountMedia();
+        benchmark::DoNotOptimize(counts.RecordingsCounted);
+    }
+}
+BENCHMARK(BM_StatisticsCounts)->Unit(benchmark::kMillisecond);
+
+void BM_StatisticsTabChangeDrawn(benchmark::State &state)
+{
+    OpenSample();
+    TFrmStatistik window;
+    window.resize(1000, 700);
+    window.ShowView(0);
+    window.show();
+    int tab = 0;
+    for (auto _ : state) {
+        tab = (tab + 1) % 4;
+        window.TCRegister->setCurrentIndex(tab);
+        window.grab();
+    }
+}
+BENCHMARK(BM_StatisticsTabChangeDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_HundredThousandHitsListed(benchmark::State &state)
+{
+    OpenSample();
+    TFrmSuchen window;
+    window.resize(1000, 700);
+    window.ShowView(PageTitel);
+    window.show();
+    for (auto _ : state) {
+        window.SearchStart();
+        window.grab();
+    }
+    state.counters["hits"] = window.LVTitel->GetItemCount();
+}
+BENCHMARK(BM_HundredThousandHitsListed)->Unit(benchmark::kMillisecond);
+
+void PrintGoal(const benchsupport::RatioReporter &reporter, const char *name, double goal)
+{
+    const double ms = reporter.time(name);
+    if (ms > 0)
+        std::printf("%s: %.2f ms (goal at most %.0f ms) %s\n", name, ms, goal, ms <= goal ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::tuneHeapForCatalogue();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TDMPiktogramme pictograms;
+    benchmark::Initialize(&argc, argv);
+    benchsupport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("recordings: %d\n", RecordingsByLfdNr().Count());
+    PrintGoal(reporter, "BM_SearchPassEveryFilter", 20);
+    PrintGoal(reporter, "BM_StatisticsCounts", 20);
+    PrintGoal(reporter, "BM_StatisticsTabChangeDrawn", 100);
+    PrintGoal(reporter, "BM_HundredThousandHitsListed", 300);
+    benchmark::Shutdown();
+    FreeCatalogue();
+    CloseAllTables();
+    return 0;
+}

@@ -1,0 +1,218 @@
+#include "SearchFilterPass.h"
+
+#include "MediumDetails.h"
+#include "ProgressIndicator.h"
+#include "RecordingsModel.h"
+#include "TAufnInfo.h"
+#include "TAufnOpt.h"
+#include "TKategorie.h"
+#include "TLookupClass.h"
+#include "TMediumInfo.h"
+#include "TProjektInfo.h"
+#include "TSortList.h"
+#include "TStandortInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+qint32 NumberOf(const TLookupInfo *entry)
+{
+    return entry ? entry->LfdNr : -1;
+}
+
+struct ProgressGuard
+{
+    explicit ProgressGuard(int count) { ProgressLine->Start(count); }
+    ~ProgressGuard() { ProgressLine->Finish(); }
+};
+
+} // namespace
+
+TSet40 DefaultActivationSet()
+{
+    return TSet40 { FltKategorien, FltStandorte, FltProjekte, FltMedienArt, FltAufnDatum, FltLongPlay };
+}
+
+TSet40 DefaultTitleChoice()
+{
+    return TSet40 { FltKategorien, FltStandorte };
+}
+
+bool DatumPasst(TPartialDate V, TPartialDate B, const TDateFilter &f)
+{
+    int r = f.R;
+    if (r > 1 && B == 0)
+        r = 1;
+    if (r == 1 || r == 2) {
+        const TPartialDate x = r == 1 ? V : B;
+        switch (f.M) {
+        case 1:
+            return PartialDatesMatch(x, f.D1);
+        case 2:
+            return PartialDateNotAfter(x, f.D1);
+        case 3:
+            return PartialDateNotBefore(x, f.D1);
+        case 4:
+            return PartialDateInRange(x, f.D1, f.D2);
+        default:
+            return true;
+        }
+    }
+    if (r == 3) {
+        switch (f.M) {
+        case 1:
+            return PartialDateNotBefore(f.D1, V) && PartialDateNotAfter(f.D1, B);
+        case 2:
+            return PartialDateNotAfter(V, f.D1) || PartialDateNotAfter(B, f.D1);
+        case 3:
+            return PartialDateNotBefore(V, f.D1) || PartialDateNotBefore(B, f.D1);
+        case 4:
+            return PartialDateInRange(V, f.D1, f.D2) || PartialDateInRange(B, f.D1, f.D2);
+        default:
+            return true;
+        }
+    }
+    if (r == 4) {
+        switch (f.M) {
+        case 1:
+            return PartialDateNotBefore(f.D1, V) && PartialDateNotAfter(f.D1, B);
+        case 2:
+            return PartialDateNotAfter(V, f.D1) && PartialDateNotAfter(B, f.D1);
+        case 3:
+            return PartialDateNotBefore(V, f.D1) && PartialDateNotBefore(B, f.D1);
+        case 4:
+            return PartialDateNotBefore(V, f.D1) && PartialDateNotAfter(B, f.D2);
+        default:
+            return true;
+        }
+    }
+    return true;
+}
+
+qint32 FilterValue(int filter, const TAufnInfo *r)
+{
+    const TMediumInfo *m = r->Medium;
+    switch (filter) {
+    case FltKategorien:
+        return r->Kategorie ? r->Kategorie->LfdNr : -1;
+    case FltKlassen:
+        return NumberOf(r->Klasse);
+    case FltStandorte:
+        return m && m->Standort ? m->Standort->LfdNr : StandortKeineZuordnung()->LfdNr;
+    case FltProjekte:
+        return m && m->Projekt ? m->Projekt->LfdNr : 0;
+    case FltAufnGeraete:
+        return NumberOf(r->AufnGeraet);
+    case FltKasSysteme:
+        return NumberOf(KassSystemOf(m));
+    case FltKasHersteller:
+        return NumberOf(KassHerstellerOf(m));
+    case FltKasTypen:
+        return NumberOf(KassTypOf(m));
+    case FltVideonormen:
+        return NumberOf(KassVideonormOf(m));
+    case FltExtSysteme:
+        return NumberOf(ExtSystemOf(m));
+    case FltExtHersteller:
+        return NumberOf(ExtHerstellerOf(m));
+    case FltExtTypen:
+        return NumberOf(ExtTypOf(m));
+    case FltGenArten:
+        return m ? NumberOf(m->Art) : -1;
+    case FltDvdSysteme:
+        return NumberOf(DvdSystemOf(m));
+    case FltDvdHersteller:
+        return NumberOf(DvdHerstellerOf(m));
+    case FltDvdTypen:
+        return NumberOf(DvdTypOf(m));
+    case FltSprachen:
+        return NumberOf(r->TonKanalA);
+    case FltBildInfos:
+        return NumberOf(r->BildInfo);
+    case FltBildQ:
+        return NumberOf(r->BildQualitaet);
+    case FltTonInfos:
+        return NumberOf(r->TonInfo);
+    case FltTonQ:
+        return NumberOf(r->TonQualitaet);
+    default:
+        return -1;
+    }
+}
+
+void SearchFilterPass::FilterEinrichten(const TSet40 &choice, const TSet40 &activation,
+    const SelectionSource &selections, const TSet40 &mediaKinds, const TDateFilter &dates)
+{
+    m_active.Clear();
+    for (int n = 1; n <= FilterCount; ++n) {
+        if (choice.Contains(n) && activation.Contains(n))
+            m_active.Include(n);
+    }
+    m_boxFilters.clear();
+    for (int n = 1; n <= BoxFilterCount; ++n) {
+        m_selections[size_t(n)].clear();
+        if (!m_active.Contains(n))
+            continue;
+        TDynSet selection;
+        if (selections)
+            selections(n, selection);
+        std::vector<qint32> &values = m_selections[size_t(n)];
+        for (int i = 0; i < selection.Count(); ++i)
+            values.push_back(selection.Items(i));
+        std::sort(values.begin(), values.end());
+        if (n != FltKategorien)
+            m_boxFilters.push_back(n);
+    }
+    m_mediaKinds = mediaKinds;
+    m_dates = dates;
+    if (m_dates.D1 == 0)
+        m_active.Exclude(FltAufnDatum);
+}
+
+bool SearchFilterPass::InSelection(int filter, qint32 value) const
+{
+    const std::vector<qint32> &values = m_selections[size_t(filter)];
+    return std::binary_search(values.begin(), values.end(), value);
+}
+
+bool SearchFilterPass::Passes(const TAufnInfo *r) const
+{
+    // Free LongPlay areas are never hits.
+    if (!r->Kategorie || r->Kategorie->LfdNr == 0)
+        return false;
+    if (m_active.Contains(FltKategorien) && !InSelection(FltKategorien, r->Kategorie->LfdNr))
+        return false;
+    if (m_active.Contains(FltMedienArt) && !(r->Medium && m_mediaKinds.Contains(r->Medium->MedienArt)))
+        return false;
+    if (m_active.Contains(FltLongPlay) && IsLongPlay(r->AufnOpts))
+        return false;
+    if (m_active.Contains(FltAufnDatum) && !DatumPasst(r->VonDatum, r->BisDatum, m_dates))
+        return false;
+    for (const int n : m_boxFilters) {
+        if (n == FltSprachen) {
+            if (!InSelection(n, NumberOf(r->TonKanalA)) && !InSelection(n, NumberOf(r->TonKanalB)))
+                return false;
+        } else if (!InSelection(n, FilterValue(n, r))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SearchFilterPass::FilterDurchlauf(const std::function<void(TAufnInfo *)> &test) const
+{
+    const TSortList &recordings = RecordingsByTitle();
+    ProgressGuard progress(recordings.Count());
+    bool passed = false;
+    for (int i = 0; i < recordings.Count(); ++i) {
+        ProgressLine->Step();
+        TAufnInfo *r = recordings.Item<TAufnInfo>(i);
+        if (!Passes(r))
+            continue;
+        passed = true;
+        if (test)
+            test(r);
+    }
+    return passed;
+}

@@ -1,0 +1,520 @@
+// The search window's components, laid out as the form was designed.
+
+#include "TFrmSuchen.h"
+
+#include "CheckBoxSet.h"
+#include "ControlTag.h"
+#include "FormHelpers.h"
+#include "MessageParts.h"
+#include "TFilterBox.h"
+#include "TSortListView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template<class T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString Name(const char *prefix, const char *rest)
+{
+    return QString::fromLatin1(prefix) + QString::fromLatin1(rest);
+}
+
+struct ColumnDef
+{
+    const char16_t *caption;
+    int field;
+    bool shown;
+};
+
+// The recording columns of every result list, in design order.
+constexpr ColumnDef RecordingColumns[] = { { u"Titel", 107, true }, { u"Kategorie", 108, true },
+    { u"M-Nr/Pos.", 100, true }, { u"TimeCode", 102, true }, { u"Länge", 103, true }, { u"LP", 130, true },
+    { u"M-Art", 2, true }, { u"Standort", 7, true }, { u"Projekt", 5, true },
+    { u"Klassifizierung", 109, true }, { u"Datum", 106, false }, { u"Aufn.-Gerät", 110, false },
+    { u"Bild-Info", 112, true }, { u"Bild-Q.", 113, true }, { u"Ton-Info", 111, true },
+    { u"Ton-Q.", 114, false }, { u"Kanal A", 115, true }, { u"Kanal B", 116, true }, { u"Gen.", 117, true },
+    { u"Art", 6, true }, { u"System", 91, false }, { u"Hersteller", 92, false }, { u"Med.-Typ", 93, false },
+    { u"Videonorm", 64, false },
+    // The recording's own extra texts are the display fields 118 to 121.
+    { u"Extra-Text A", 118, false }, { u"Extra-Text B", 119, false }, { u"Extra-Text C", 120, false },
+    { u"Extra-Text D", 121, false }, { u"Ausgl. an", 20, false }, { u"Ausgl. seit", 21, false } };
+
+constexpr ColumnDef SceneColumns[] = { { u"Szene/Motiv", 190, true }, { u"Abs. Start", 191, true },
+    { u"Rel. Start", 192, true }, { u"Sz.-Länge", 193, true } };
+constexpr ColumnDef MusicColumns[] = { { u"Musiktitel", 200, true }, { u"Interpret", 204, true },
+    { u"Quelle", 205, true }, { u"GEMA", 206, true }, { u"Abs. Start", 201, true },
+    { u"Rel. Start", 202, true }, { u"Mu.-Länge", 203, true } };
+
+void AddColumns(TSortListView *list, const ColumnDef *defs, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const ColumnDef &def = defs[i];
+        const int width = def.field == 107 || def.field == 190 || def.field == 200 ? 180 : 70;
+        TSLVHeaderSection *section = list->AddColumn(
+            QString::fromUtf16(def.caption), def.shown ? width : 0, Qt::AlignLeft, def.field);
+        if (!def.shown)
+            section->OldWidth = 0;
+    }
+}
+
+} // namespace
+
+TSortListView *TFrmSuchen::makeList(QWidget *parent, const char *name, int tag)
+{
+    auto *list = Named(new TSortListView(parent), name);
+    SetControlTag(list, tag);
+    if (tag == 1)
+        AddColumns(list, SceneColumns, std::size(SceneColumns));
+    else if (tag == 2)
+        AddColumns(list, MusicColumns, std::size(MusicColumns));
+    for (const ColumnDef &def : RecordingColumns) {
+        ColumnDef own = def;
+        if (tag == 1 && def.field == 107)
+            own.caption = u"Aufn.-Titel";
+        if (tag == 1 && def.field == 103)
+            own.caption = u"Aufn.-Länge";
+        if (tag == 2 && def.field == 107)
+            own.caption = u"Aufn.-Titel";
+        if (tag == 2 && def.field == 103)
+            own.caption = u"Aufn.-Länge";
+        AddColumns(list, &own, 1);
+    }
+    list->DefaultSort = 0;
+    list->Loaded();
+    makeColumnMenu(list, name);
+    return list;
+}
+
+void TFrmSuchen::makeColumnMenu(TSortListView *list, const char *name)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PM") + QString::fromLatin1(name + 2) + QStringLiteral("Cols"));
+    const int count = list->Columns().Count();
+    for (int i = 0; i < count; ++i) {
+        QAction *item = menu->addAction(QString());
+        item->setCheckable(true);
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [list, i](bool shown) {
+            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(i)];
+            if (shown) {
+                section->SetMaxWidth(0);
+                section->SetWidth(section->OldWidth > 0 ? section->OldWidth : 30);
+            } else {
+                section->OldWidth = section->Width();
+                section->SetWidth(0);
+            }
+            list->viewport()->update();
+        });
+    }
+    menu->addSeparator();
+    QAction *standard = menu->addAction(QStringLiteral("&Standard-Ansicht"));
+    connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
+    connect(menu, &QMenu::aboutToShow, this, [menu, list] {
+        for (QAction *item : menu->actions()) {
+            if (!item->isCheckable())
+                continue;
+            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(item->data().toInt())];
+            item->setText(section->Caption());
+            item->setChecked(section->Width() > 0);
+        }
+        UpdateMenuGroup(menu, -1);
+    });
+    list->HeaderMenu = menu;
+}
+
+void TFrmSuchen::buildTopPanel(QVBoxLayout *layout)
+{
+    auto *top = Named(new QWidget(this), "PnTop");
+    auto *row = new QHBoxLayout(top);
+    row->setContentsMargins(4, 4, 4, 4);
+    BtnSuchen = Named(new QPushButton(QStringLiteral("&Suche starten"), top), "BtnSuchen");
+    BtnSuchen->setToolTip(QStringLiteral("Startet die Suche"));
+    BtnSuchen->setDefault(true);
+    BtnReset = Named(new QPushButton(QStringLiteral("&Zurücksetzen"), top), "BtnReset");
+    BtnDrucken = Named(new QPushButton(QStringLiteral("Suchergebnis &drucken"), top), "BtnDrucken");
+    BtnDrucken->setToolTip(QStringLiteral("Druckt das Suchergebnis auf den Standard-Drucker"));
+    BtnEinrichten = Named(new QPushButton(QStringLiteral("Drucker &einrichten"), top), "BtnEinrichten");
+    BtnEinrichten->setToolTip(QStringLiteral("Einrichten oder Auswahl des Standard-Druckers"));
+    CBAlphaSort = Named(new QCheckBox(QStringLiteral("Alphabetische Sortierung"), top), "CBAlphaSort");
+    for (QWidget *w : { static_cast<QWidget *>(BtnSuchen), static_cast<QWidget *>(BtnReset),
+             static_cast<QWidget *>(BtnDrucken), static_cast<QWidget *>(BtnEinrichten) })
+        row->addWidget(w);
+    row->addStretch(1);
+    row->addWidget(CBAlphaSort);
+    layout->addWidget(top);
+    connect(BtnSuchen, &QPushButton::clicked, this, &TFrmSuchen::SearchStart);
+    connect(BtnReset, &QPushButton::clicked, this, &TFrmSuchen::ResetPage);
+    connect(BtnDrucken, &QPushButton::clicked, this, &TFrmSuchen::PrintResults);
+    connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmSuchen::PrinterSetup);
+    connect(CBAlphaSort, &QCheckBox::clicked, this, [this] {
+        for (int page :
+            { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik })
+            ListOf(page)->Resort();
+    });
+}
+
+void TFrmSuchen::buildFilterChoice()
+{
+    static constexpr std::pair<int, const char16_t *> choices[] = { { 1, u"Kategorien" },
+        { 2, u"Klassifizierungen" }, { 3, u"Standorte" }, { 4, u"Projekte" }, { 5, u"Aufn.-Geräte" },
+        { 6, u"Kas.-Systeme" }, { 7, u"Kas.-Herst." }, { 8, u"Kas.-Typen" }, { 9, u"Videonormen" },
+        { 10, u"Ext.-Systeme" }, { 11, u"Ext.-Herst." }, { 12, u"Ext.-Typen" }, { 13, u"Arten" },
+        { 14, u"DVD-Systeme" }, { 15, u"DVD-Herst." }, { 16, u"DVD-Typen" }, { 17, u"Sprachen" },
+        { 18, u"Bild-Infos" }, { 19, u"Bild-Qualitäten" }, { 20, u"Ton-Infos" }, { 21, u"Ton-Qualitäten" },
+        { 22, u"Medien-Art" }, { 23, u"Aufn.-Datum" }, { 24, u"Kein LongPlay" } };
+    static const char *const names[] = { nullptr, "CBKategorien", "CBKlassen", "CBStandorte", "CBProjekte",
+        "CBAufnGeraete", "CBKasSysteme", "CBKasHersteller", "CBKasTypen", "CBVideonormen", "CBExtSysteme",
+        "CBExtHersteller", "CBExtTypen", "CBGenArten", "CBDvdSysteme", "CBDvdHersteller", "CBDvdTypen",
+        "CBSprachen", "CBBildInfos", "CBBildQ", "CBTonInfos", "CBTonQ", "CBMedienArt", "CBAufnDatum",
+        "CBLongPlay" };
+    PnFilter = Named(new QWidget(this), "PnFilter");
+    auto *row = new QHBoxLayout(PnFilter);
+    row->setContentsMargins(0, 0, 0, 0);
+    GBFilter = Named(new QGroupBox(QStringLiteral("Folgende Filter verwenden: "), PnFilter), "GBFilter");
+    auto *grid = new QGridLayout(GBFilter);
+    grid->setSpacing(2);
+    for (const auto &[n, caption] : choices) {
+        auto *box = Named(new QCheckBox(QString::fromUtf16(caption), GBFilter), names[n]);
+        SetControlTag(box, n);
+        FilterChoice[size_t(n)] = box;
+        grid->addWidget(box, (n - 1) % 6, (n - 1) / 6);
+        connect(box, &QCheckBox::clicked, this, [this] {
+            GBFltMedienArt->setEnabled(
+                FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
+            GBAufnDatum->setEnabled(
+                FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
+        });
+    }
+    row->addWidget(GBFilter, 4);
+
+    GBFltMedienArt = Named(new QGroupBox(QStringLiteral("Medien-Art:"), PnFilter), "GBFltMedienArt");
+    auto *kinds = new QVBoxLayout(GBFltMedienArt);
+    kinds->setSpacing(2);
+    CBKassette = Named(new QCheckBox(QStringLiteral("Kassette"), GBFltMedienArt), "CBKassette");
+    CBDVD = Named(new QCheckBox(QStringLiteral("DVD/CD"), GBFltMedienArt), "CBDVD");
+    CBExtMedium = Named(new QCheckBox(QStringLiteral("Ext.Medium"), GBFltMedienArt), "CBExtMedium");
+    CBIntMedium = Named(new QCheckBox(QStringLiteral("Int.Medium"), GBFltMedienArt), "CBIntMedium");
+    const std::pair<QCheckBox *, int> kindTags[]
+        = { { CBKassette, 2 }, { CBDVD, 3 }, { CBExtMedium, 4 }, { CBIntMedium, 1 } };
+    for (const auto &[box, tag] : kindTags) {
+        SetControlTag(box, tag);
+        kinds->addWidget(box);
+        connect(
+            box, &QCheckBox::clicked, this, [this] { CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet); });
+    }
+    row->addWidget(GBFltMedienArt, 1);
+
+    GBAufnDatum = Named(new QGroupBox(QStringLiteral("Aufnahme-Datum: "), PnFilter), "GBAufnDatum");
+    auto *dates = new QGridLayout(GBAufnDatum);
+    dates->setSpacing(2);
+    static constexpr const char16_t *modes[]
+        = { u"genaues Datum", u"bis zum Datum ", u"ab dem Datum", u"im Zeitraum (bis:)" };
+    static constexpr const char16_t *considers[]
+        = { u"nur \"Von-Datum\"", u"nur \"Bis-Datum\"", u"Zeitraum - teilweise", u"Zeitraum - komplett" };
+    auto *modeGroup = new QButtonGroup(GBAufnDatum);
+    for (int i = 0; i < 4; ++i) {
+        RBDatumModus[size_t(i)] = new QRadioButton(QString::fromUtf16(modes[i]), GBAufnDatum);
+        SetControlTag(RBDatumModus[size_t(i)], i + 1);
+        modeGroup->addButton(RBDatumModus[size_t(i)]);
+        dates->addWidget(RBDatumModus[size_t(i)], i, 0);
+        connect(RBDatumModus[size_t(i)], &QRadioButton::toggled, this, [this] {
+            if (!EdtBisDatum)
+                return;
+            const bool range = RBDatumModus[3]->isChecked();
+            EdtBisDatum->setEnabled(range);
+            LbVon->setVisible(range);
+        });
+    }
+    RBDatumModus[0]->setChecked(true);
+    LbVon = new QLabel(QStringLiteral("(von:)"), GBAufnDatum);
+    LbVon->setVisible(false);
+    EdtVonDatum = Named(new QLineEdit(GBAufnDatum), "EdtVonDatum");
+    EdtBisDatum = Named(new QLineEdit(GBAufnDatum), "EdtBisDatum");
+    EdtBisDatum->setEnabled(false);
+    for (QLineEdit *edit : { EdtVonDatum, EdtBisDatum }) {
+        connect(edit, &QLineEdit::editingFinished, this, [edit] {
+            QString text;
+            FormatPartialDate(ParsePartialDate(edit->text()), false, text);
+            edit->setText(text);
+        });
+    }
+    dates->addWidget(LbVon, 0, 1);
+    dates->addWidget(EdtVonDatum, 1, 1);
+    dates->addWidget(EdtBisDatum, 2, 1);
+    auto *consider = new QGroupBox(QStringLiteral("... berücksichtigen: "), GBAufnDatum);
+    auto *considerLayout = new QVBoxLayout(consider);
+    considerLayout->setSpacing(1);
+    for (int i = 0; i < 4; ++i) {
+        RBDatumBeruecks[size_t(i)] = new QRadioButton(QString::fromUtf16(considers[i]), consider);
+        SetControlTag(RBDatumBeruecks[size_t(i)], i + 1);
+        considerLayout->addWidget(RBDatumBeruecks[size_t(i)]);
+    }
+    RBDatumBeruecks[0]->setChecked(true);
+    dates->addWidget(consider, 0, 2, 4, 1);
+    row->addWidget(GBAufnDatum, 3);
+}
+
+void TFrmSuchen::buildFilterPage()
+{
+    struct BoxDef
+    {
+        int n;
+        const char *name;
+        const char16_t *caption;
+    };
+    static constexpr BoxDef boxes[] = { { 1, "FBFltKategorien", u"Kategorien: " },
+        { 2, "FBFltKlassen", u"Klassifizierungen: " }, { 3, "FBFltStandorte", u"Standorte: " },
+        { 4, "FBFltProjekte", u"Projekte: " }, { 5, "FBFltAufnGeraete", u"Aufnahme-Geräte: " },
+        { 6, "FBFltKasSysteme", u"Kassetten-Systeme: " },
+        { 7, "FBFltKasHersteller", u"Kassetten-Hersteller: " }, { 8, "FBFltKasTypen", u"Kassetten-Typen: " },
+        { 9, "FBFltVideonormen", u"Videonormen: " }, { 10, "FBFltExtSysteme", u"Ext.Medien-Systeme: " },
+        { 11, "FBFltExtHersteller", u"Ext.Medien-Hersteller:" },
+        { 12, "FBFltExtTypen", u"Ext.Medien-Typen:" }, { 13, "FBFltGenArten", u"Arten:" },
+        { 14, "FBFltDvdSysteme", u"DVD/CD-Systeme: " }, { 15, "FBFltDvdHersteller", u"DVD/CD-Hersteller: " },
+        { 16, "FBFltDvdTypen", u"DVD/CD-Typen: " }, { 17, "FBFltSprachen", u"Sprachen (Ton-Kanäle)" },
+        { 18, "FBFltBildInfos", u"Bild-Infos: " }, { 19, "FBFltBildQ", u"Bild-Qualitäten: " },
+        { 20, "FBFltTonInfos", u"Ton-Infos: " }, { 21, "FBFltTonQ", u"Ton-Qualitäten: " } };
+    // The six columns of groups and their widths in per cent.
+    static constexpr std::pair<int, std::array<int, 4>> columns[]
+        = { { 5, { 1, 2, 0, 0 } }, { 10, { 3, 4, 5, 0 } }, { 7, { 6, 7, 8, 9 } }, { 7, { 10, 11, 12, 13 } },
+              { 7, { 14, 15, 16, 17 } }, { 7, { 18, 19, 20, 21 } } };
+    PMFilterBoxen = Named(new QMenu(this), "PMFilterBoxen");
+    QAction *all = PMFilterBoxen->addAction(QStringLiteral("&Alle auswählen"));
+    QAction *none = PMFilterBoxen->addAction(QStringLiteral("&Keine auswählen"));
+    QAction *invert = PMFilterBoxen->addAction(QStringLiteral("Auswahl &umkehren"));
+    auto *row = new QHBoxLayout(TSFilter);
+    row->setContentsMargins(2, 2, 2, 2);
+    for (const auto &[share, numbers] : columns) {
+        auto *column = new QVBoxLayout;
+        for (int n : numbers) {
+            if (n == 0)
+                continue;
+            const BoxDef &def = boxes[n - 1];
+            auto *group = new QGroupBox(QString::fromUtf16(def.caption), TSFilter);
+            auto *inner = new QVBoxLayout(group);
+            inner->setContentsMargins(2, 2, 2, 2);
+            inner->setSpacing(1);
+            auto *activate = new QCheckBox(QStringLiteral("Filter aktivieren:"), group);
+            activate->setObjectName(QStringLiteral("CBFlt") + QString::fromLatin1(def.name + 5));
+            SetControlTag(activate, n);
+            auto *box = Named(new TFilterBox(group), def.name);
+            SetControlTag(box, n);
+            box->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(
+                box, &QWidget::customContextMenuRequested, this, [this, box, all, none, invert](QPoint at) {
+                    QAction *chosen = PMFilterBoxen->exec(box->mapToGlobal(at));
+                    if (chosen == all || chosen == none)
+                        box->SelectAll(chosen == all);
+                    else if (chosen == invert)
+                        for (int i = 0; i < box->count(); ++i)
+                            box->SetSelected(i, !box->IsSelected(i));
+                });
+            connect(activate, &QCheckBox::clicked, this, &TFrmSuchen::ApplyActivation);
+            FilterActivation[size_t(n)] = activate;
+            FilterBoxes[size_t(n)] = box;
+            inner->addWidget(activate);
+            inner->addWidget(box, 1);
+            column->addWidget(group, 1);
+        }
+        row->addLayout(column, share);
+    }
+}
+
+QWidget *TFrmSuchen::buildTextPage(TTextTabControls &tab, const char *prefix, bool positions,
+    QWidget *options, TSortListView *&list, const char *listName, int listTag)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *terms = new QWidget(page);
+    auto *grid = new QGridLayout(terms);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto makeTerm = [&](TSuchTermControls &term, int n) {
+        grid->addWidget(new QLabel(QStringLiteral("Suchbegriff %1:").arg(n), terms), n - 1, 0);
+        term.Edit = Named(new QLineEdit(terms), "");
+        term.Edit->setObjectName(Name("Edt", prefix) + QStringLiteral("Such%1").arg(n));
+        grid->addWidget(term.Edit, n - 1, 1);
+        term.Nicht = new QCheckBox(QStringLiteral("NICHT"), terms);
+        term.Ganz = new QCheckBox(QStringLiteral("Ganzes Wort"), terms);
+        term.Klein = new QCheckBox(QStringLiteral("A = a"), terms);
+        term.Klein->setChecked(true);
+        grid->addWidget(term.Nicht, n - 1, 2);
+        grid->addWidget(term.Ganz, n - 1, 3);
+        grid->addWidget(term.Klein, n - 1, 4);
+        if (positions) {
+            auto *group = new QButtonGroup(terms);
+            static constexpr const char16_t *captions[] = { u"Exakt", u"Anfang", u"Ende", u"Beliebig" };
+            for (int i = 0; i < 4; ++i) {
+                term.Modes[size_t(i)] = new QRadioButton(QString::fromUtf16(captions[i]), terms);
+                SetControlTag(term.Modes[size_t(i)], i + 1);
+                group->addButton(term.Modes[size_t(i)]);
+                grid->addWidget(term.Modes[size_t(i)], n - 1, 5 + i);
+            }
+            term.Modes[3]->setChecked(true);
+        }
+        connect(term.Edit, &QLineEdit::returnPressed, this, &TFrmSuchen::SearchStart);
+    };
+    makeTerm(tab.Term1, 1);
+    makeTerm(tab.Term2, 2);
+    auto *join = new QButtonGroup(terms);
+    tab.Und = new QRadioButton(QStringLiteral("UND"), terms);
+    tab.Oder = new QRadioButton(QStringLiteral("ODER"), terms);
+    tab.Und->setChecked(true);
+    join->addButton(tab.Und);
+    join->addButton(tab.Oder);
+    grid->addWidget(tab.Und, 0, 9);
+    grid->addWidget(tab.Oder, 1, 9);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(terms);
+    if (options)
+        layout->addWidget(options);
+    auto *slot = new QVBoxLayout;
+    layout->addLayout(slot);
+    list = makeList(page, listName, listTag);
+    layout->addWidget(list, 1);
+    page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
+    return page;
+}
+
+void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString &title, bool persons, int n)
+{
+    auto *group = new QGroupBox(title, parent);
+    auto *layout = new QGridLayout(group);
+    layout->setContentsMargins(2, 2, 2, 2);
+    set.Chooser = new QComboBox(group);
+    set.Chooser->setObjectName(QString::fromLatin1(persons ? "CBPerson%1" : "CBStichwort%1").arg(n));
+    if (persons) {
+        set.Chooser->setEditable(true);
+        set.Chooser->setInsertPolicy(QComboBox::NoInsert);
+    }
+    set.List = new QListWidget(group);
+    set.List->setObjectName(QString::fromLatin1(persons ? "LVPersMenge%1" : "LVStwMenge%1").arg(n));
+    set.List->setViewMode(QListView::ListMode);
+    set.Plus = new QToolButton(group);
+    set.Plus->setText(QStringLiteral("+"));
+    set.Minus = new QToolButton(group);
+    set.Minus->setText(QStringLiteral("-"));
+    set.Clear = new QToolButton(group);
+    set.Clear->setText(QStringLiteral("C"));
+    set.Nicht = new QCheckBox(QStringLiteral("NICHT"), group);
+    set.Plus->setToolTip(QStringLiteral("#SuchStwPlus"));
+    set.Minus->setToolTip(QStringLiteral("#SuchStwMinus"));
+    set.Clear->setToolTip(QStringLiteral("#SuchStwClear"));
+    layout->addWidget(set.Chooser, 0, 0, 1, 4);
+    layout->addWidget(set.Plus, 1, 0);
+    layout->addWidget(set.Minus, 1, 1);
+    layout->addWidget(set.Clear, 1, 2);
+    if (!persons) {
+        set.Extended = new QToolButton(group);
+        set.Extended->setText(QStringLiteral("..."));
+        set.Extended->setToolTip(QStringLiteral("#SuchStwErw"));
+        layout->addWidget(set.Extended, 1, 3);
+        connect(set.Extended, &QToolButton::clicked, this, [this, &set] { SetExtended(set); });
+    }
+    layout->addWidget(set.Nicht, 1, 4);
+    layout->addWidget(set.List, 0, 4 + 1, 2, 1);
+    layout->setColumnStretch(5, 1);
+    connect(set.Plus, &QToolButton::clicked, this, [this, &set, persons] { SetPlus(set, persons); });
+    connect(set.Minus, &QToolButton::clicked, this, [this, &set, persons] { SetMinus(set, persons); });
+    connect(set.Clear, &QToolButton::clicked, this, [this, &set, persons] { SetClear(set, persons); });
+    connect(set.Chooser, &QComboBox::currentIndexChanged, this, &TFrmSuchen::UpdateButtons);
+    connect(set.Chooser, &QComboBox::editTextChanged, this, &TFrmSuchen::UpdateButtons);
+    connect(set.List, &QListWidget::itemSelectionChanged, this, &TFrmSuchen::UpdateButtons);
+    parent->layout()->addWidget(group);
+}
+
+QWidget *TFrmSuchen::buildStwPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *sets = new QWidget(page);
+    auto *row = new QHBoxLayout(sets);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *groups = new QWidget(sets);
+    auto *groupsLayout = new QVBoxLayout(groups);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
+    FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
+    FBStwGruppen->setMaximumHeight(90);
+    groupsLayout->addWidget(FBStwGruppen);
+    row->addWidget(groups, 1);
+    buildSetGroup(Stw1, sets, QStringLiteral("Stichwort-Menge 1:"), false, 1);
+    buildSetGroup(Stw2, sets, QStringLiteral("UND Stichwort-Menge 2:"), false, 2);
+    layout->addWidget(sets);
+    auto *slot = new QVBoxLayout;
+    layout->addLayout(slot);
+    page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
+    LVStw = makeList(page, "LVStw", 0);
+    layout->addWidget(LVStw, 1);
+    connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
+    return page;
+}
+
+QWidget *TFrmSuchen::buildPersPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *sets = new QWidget(page);
+    auto *row = new QHBoxLayout(sets);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *groups = new QWidget(sets);
+    auto *groupsLayout = new QVBoxLayout(groups);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Personen-Gruppe:"), groups));
+    CBPersGruppen = Named(new QComboBox(groups), "CBPersGruppen");
+    groupsLayout->addWidget(CBPersGruppen);
+    groupsLayout->addWidget(new QLabel(QStringLiteral("Suche nur in den Funktionen:"), groups));
+    FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
+    FBPersFkts->setMaximumHeight(70);
+    groupsLayout->addWidget(FBPersFkts);
+    row->addWidget(groups, 1);
+    buildSetGroup(Pers1, sets, QStringLiteral("Personen-Menge 1:"), true, 1);
+    buildSetGroup(Pers2, sets, QStringLiteral("UND Personen-Menge 2:"), true, 2);
+    layout->addWidget(sets);
+    auto *slot = new QVBoxLayout;
+    layout->addLayout(slot);
+    page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
+    LVPers = makeList(page, "LVPers", 0);
+    layout->addWidget(LVPers, 1);
+    connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+    return page;
+}
+
+void TFrmSuchen::makeDialogs()
+{
+    DlgOderNicht = MakeMessage(this, "DlgOderNicht", QStringLiteral("Achtung!"), mtWarning,
+        { QStringLiteral("Die Suche nach "), QStringLiteral("%s"),
+            QStringLiteral("wird in den meisten Fällen fast alle Aufnahmen finden!"), QString(),
+            QStringLiteral("Bei Verwendung von \"NICHT\" sollten"),
+            QStringLiteral("die Begriffe mit \"UND\" verknüpft werden."), QString(),
+            QStringLiteral("Soll die Suche dennoch durchgeführt werden?") },
+        { mbYes, mbNo });
+    MsgAllFiltered = MakeMessage(this, "MsgAllFiltered", QStringLiteral("Hinweis!"), mtWarning,
+        { QStringLiteral("Die aktuelle Auswahl und die Einstellungen bei den"),
+            QStringLiteral("Filtern ist so, dass bereits alle in Frage kommenden"),
+            QStringLiteral("Titel ausgefiltert werden, bevor diese nach den "),
+            QStringLiteral("gesuchten Informationen überprüft werden können."), QString(),
+            QStringLiteral("Ändern Sie die Auswahl bei den Filtern oder"),
+            QStringLiteral("daktivieren Sie die zu verwendenen Filter.") });
+}

@@ -1,0 +1,466 @@
+#include "TFrmStatistik.h"
+
+#include "DatabaseSettings.h"
+#include "OwnerForm.h"
+#include "TDynSet.h"
+#include "TFilterBox.h"
+#include "TFrmMenue.h"
+#include "TKategorie.h"
+#include "TView.h"
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Section = QStringLiteral("FrmStatistik");
+
+// One colour per point, as the chart component gives them.
+QColor PointColor(int i)
+{
+    static const QColor colours[] = { QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0),
+        QColor(0, 0, 255), QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255),
+        QColor(0, 128, 128), QColor(0, 0, 128), QColor(128, 0, 0), QColor(0, 255, 0), QColor(128, 128, 0),
+        QColor(128, 0, 128), QColor(192, 192, 192), QColor(0, 255, 255), QColor(0, 0, 0) };
+    return colours[i % int(std::size(colours))];
+}
+
+QString Percent(double value, double base)
+{
+    const double share = base > 0 ? value * 100.0 / base : 0.0;
+    return QLocale(QLocale::German, QLocale::Germany).toString(share, 'f', 0) + QStringLiteral(" %");
+}
+
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QGroupBox *TFrmStatistik::radioGroup(QWidget *parent, const QString &title, const QStringList &items,
+    QRadioButton **buttons, const std::function<void()> &clicked)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setSpacing(1);
+    auto *group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i), box);
+        button->setProperty("Tag", i + 1);
+        group->addButton(button, i + 1);
+        layout->addWidget(button);
+        buttons[i + 1] = button;
+        connect(button, &QRadioButton::clicked, this, [this, clicked] {
+            if (!FChanging)
+                clicked();
+        });
+    }
+    buttons[1]->setChecked(true);
+    return box;
+}
+
+TFrmStatistik::TFrmStatistik(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmStatistik"));
+    setWindowTitle(QStringLiteral("Statistik"));
+    setProperty("HelpContext", 484);
+    MarkAsForm(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TCRegister = new QTabBar(this);
+    TCRegister->setObjectName(QStringLiteral("TCRegister"));
+    for (const char16_t *tab : { u"Kategorien", u"Klassifizierungen", u"Aufnahme-Infos", u"Medien" })
+        TCRegister->addTab(QString::fromUtf16(tab));
+    layout->addWidget(TCRegister);
+    auto *body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+    Diagramm = new QChartView(this);
+    Diagramm->setObjectName(QStringLiteral("Diagramm"));
+    Diagramm->setRenderHint(QPainter::Antialiasing);
+    Diagramm->setChart(new QChart);
+    Diagramm->chart()->legend()->hide();
+    Diagramm->chart()->setTitleFont(QFont(QStringLiteral("Arial"), 12));
+    body->addWidget(Diagramm, 1);
+
+    auto *left = new QWidget(this);
+    left->setObjectName(QStringLiteral("PnLeft"));
+    left->setFixedWidth(220);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    QRadioButton *kinds[4] = {};
+    RGBDiaArt = radioGroup(left, QStringLiteral("Diagramm-Art:"),
+        { QStringLiteral("Kreis"), QStringLiteral("Säulen"), QStringLiteral("Balken") }, kinds,
+        [this] { KindChanged(); });
+    RGBDiaArt->setObjectName(QStringLiteral("RGBDiaArt"));
+    RBKreis = kinds[1];
+    RBSaeulen = kinds[2];
+    RBBalken = kinds[3];
+    RBKreis->setObjectName(QStringLiteral("RBKreis"));
+    RBSaeulen->setObjectName(QStringLiteral("RBSaeulen"));
+    RBBalken->setObjectName(QStringLiteral("RBBalken"));
+    leftLayout->addWidget(RGBDiaArt);
+    auto *values = new QWidget(left);
+    values->setObjectName(QStringLiteral("PnWerte"));
+    auto *valuesLayout = new QVBoxLayout(values);
+    valuesLayout->setContentsMargins(0, 0, 0, 0);
+    RBProzent = new QRadioButton(QStringLiteral("Prozent anzeigen"), values);
+    RBProzent->setObjectName(QStringLiteral("RBProzent"));
+    RBProzent->setChecked(true);
+    RBAnzahl = new QRadioButton(QStringLiteral("Anzahl anzeigen"), values);
+    RBAnzahl->setObjectName(QStringLiteral("RBAnzahl"));
+    valuesLayout->addWidget(RBProzent);
+    valuesLayout->addWidget(RBAnzahl);
+    for (QRadioButton *b : { RBProzent, RBAnzahl })
+        connect(b, &QRadioButton::clicked, this, [this] { ShowChart(Shown); });
+    leftLayout->addWidget(values);
+    PnWeitere = new QWidget(left);
+    PnWeitere->setObjectName(QStringLiteral("PnWeitere"));
+    auto *weitere = new QHBoxLayout(PnWeitere);
+    weitere->setContentsMargins(0, 0, 0, 0);
+    weitere->addWidget(new QLabel(QStringLiteral("Unter"), PnWeitere));
+    NUDWeitere = new QSpinBox(PnWeitere);
+    NUDWeitere->setObjectName(QStringLiteral("NUDWeitere"));
+    NUDWeitere->setRange(0, 9);
+    NUDWeitere->setValue(3);
+    weitere->addWidget(NUDWeitere);
+    weitere->addWidget(new QLabel(QStringLiteral("% zusammenfassen"), PnWeitere));
+    connect(NUDWeitere, &QSpinBox::valueChanged, this, [this](int value) {
+        Counts.Threshold = value;
+        if (!FChanging)
+            TabChanged();
+    });
+    leftLayout->addWidget(PnWeitere);
+
+    NBKategorien = new QStackedWidget(left);
+    NBKategorien->setObjectName(QStringLiteral("NBKategorien"));
+    auto *nothing = new QWidget;
+    nothing->setObjectName(QStringLiteral("KatNichts"));
+    NBKategorien->addWidget(nothing);
+    auto *filterPage = new QWidget;
+    filterPage->setObjectName(QStringLiteral("KatFilter"));
+    auto *filterLayout = new QVBoxLayout(filterPage);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    RGBAufnInfos = radioGroup(filterPage, QString(),
+        { QStringLiteral("Aufnahme-Geräte"), QStringLiteral("Bild-Infos"), QStringLiteral("Bild-Qualitäten"),
+            QStringLiteral("Ton-Infos"), QStringLiteral("Ton-Qualitäten"),
+            QStringLiteral("Aufnahme-Optionen"), QStringLiteral("LongPlay-Aufnahmen") },
+        AufnInfos.data(), [this] { TabChanged(); });
+    RGBAufnInfos->setObjectName(QStringLiteral("RGBAufnInfos"));
+    filterLayout->addWidget(RGBAufnInfos);
+    PnKategorien = new QWidget(filterPage);
+    PnKategorien->setObjectName(QStringLiteral("PnKategorien"));
+    auto *categories = new QVBoxLayout(PnKategorien);
+    categories->setContentsMargins(0, 0, 0, 0);
+    RBGesamt = new QRadioButton(QStringLiteral("Gesamt (Alle Kategorien)"), PnKategorien);
+    RBGesamt->setObjectName(QStringLiteral("RBGesamt"));
+    RBGesamt->setChecked(true);
+    RBAusgwKat = new QRadioButton(QStringLiteral("Nur die folgenden Kategorien:"), PnKategorien);
+    RBAusgwKat->setObjectName(QStringLiteral("RBAusgwKat"));
+    FBStatKategorien = new TFilterBox(PnKategorien);
+    FBStatKategorien->setObjectName(QStringLiteral("FBStatKategorien"));
+    FBStatKategorien->setEnabled(false);
+    FBStatKategorien->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = static_cast<TKategorie *>(ptr)->LfdNr; };
+    FBStatKategorien->OnSetSelItem = [](TFilterBox *, int nr, void *&ptr) { ptr = CategoryByNumber(nr); };
+    categories->addWidget(RBGesamt);
+    categories->addWidget(RBAusgwKat);
+    categories->addWidget(FBStatKategorien, 1);
+    filterLayout->addWidget(PnKategorien, 1);
+    NBKategorien->addWidget(filterPage);
+    auto *mediaPage = new QWidget;
+    mediaPage->setObjectName(QStringLiteral("KassInfos"));
+    auto *mediaLayout = new QVBoxLayout(mediaPage);
+    mediaLayout->setContentsMargins(0, 0, 0, 0);
+    RGBMedienInfos = radioGroup(mediaPage, QString(),
+        { QStringLiteral("Medien-Art"), QStringLiteral("Arten"), QStringLiteral("Standorte"),
+            QStringLiteral("Projekte"), QStringLiteral("Kassetten-Längen"),
+            QStringLiteral("Kassetten-Systeme"), QStringLiteral("Kassetten-Hersteller"),
+            QStringLiteral("Kassetten-Typen"), QStringLiteral("Videonormen"),
+            QStringLiteral("Ext. Medien-Systeme"), QStringLiteral("Ext. Medien-Hersteller"),
+            QStringLiteral("Ext. Medien-Typen"), QStringLiteral("DVD/CD-Systeme"),
+            QStringLiteral("DVD/CD-Hersteller"), QStringLiteral("DVD/CD-Typen") },
+        MedienInfos.data(), [this] { TabChanged(); });
+    RGBMedienInfos->setObjectName(QStringLiteral("RGBMedienInfos"));
+    mediaLayout->addWidget(RGBMedienInfos);
+    mediaLayout->addStretch(1);
+    NBKategorien->addWidget(mediaPage);
+    leftLayout->addWidget(NBKategorien, 1);
+    body->addWidget(left);
+
+    connect(RBGesamt, &QRadioButton::clicked, this, [this] {
+        FBStatKategorien->setEnabled(false);
+        CategoryFilterChanged();
+    });
+    connect(RBAusgwKat, &QRadioButton::clicked, this, [this] {
+        FBStatKategorien->setEnabled(true);
+        CategoryFilterChanged();
+    });
+    connect(FBStatKategorien, &QListWidget::itemClicked, this, &TFrmStatistik::CategoryFilterChanged);
+    connect(TCRegister, &QTabBar::currentChanged, this, [this] {
+        if (!FChanging)
+            TabChanged();
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        if (TFrmMenue *main = FrmMenue())
+            main->FreeView(ViewStatistik);
+    });
+}
+
+TFrmStatistik::~TFrmStatistik() = default;
+
+int TFrmStatistik::ChartKind() const
+{
+    return RBBalken->isChecked() ? 3 : RBSaeulen->isChecked() ? 2 : 1;
+}
+
+int TFrmStatistik::checkedTag(const QRadioButton *const *buttons, int count) const
+{
+    for (int i = 1; i <= count; ++i)
+        if (buttons[i] && buttons[i]->isChecked())
+            return i;
+    return 1;
+}
+
+void TFrmStatistik::fillCategoryFilter()
+{
+    FBStatKategorien->clear();
+    const TSortList &byRank = CategoriesByRank();
+    for (int i = 0; i < byRank.Count(); ++i) {
+        TKategorie *c = byRank.Item<TKategorie>(i);
+        if (c->LfdNr > 0)
+            FBStatKategorien->AddItem(c->Name, c);
+    }
+    if (DatabaseIni)
+        FBStatKategorien->LoadSelection(*DatabaseIni, QString());
+}
+
+void TFrmStatistik::restoreSettings()
+{
+    if (!DatabaseIni)
+        return;
+    const TMyMemIniFile &ini = *DatabaseIni;
+    FChanging = true;
+    NUDWeitere->setValue(ini.ReadInteger(Section, QStringLiteral("NUDWeitere"), 3));
+    Counts.Threshold = NUDWeitere->value();
+    (ini.ReadBoolValue(Section, QStringLiteral("RBAnzahl"), false) ? RBAnzahl : RBProzent)->setChecked(true);
+    const bool filtered = ini.ReadBoolValue(Section, QStringLiteral("RBAusgwKat"), false);
+    (filtered ? RBAusgwKat : RBGesamt)->setChecked(true);
+    FBStatKategorien->setEnabled(filtered);
+    TCRegister->setCurrentIndex(qBound(0, ini.ReadInteger(Section, QStringLiteral("TCRegister"), 0), 3));
+    QRadioButton *kinds[] = { nullptr, RBKreis, RBSaeulen, RBBalken };
+    kinds[qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBDiaArt"), 1), 3)]->setChecked(true);
+    AufnInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBAufnInfos"), 1), 7))]->setChecked(
+        true);
+    MedienInfos[size_t(qBound(1, ini.ReadInteger(Section, QStringLiteral("RGBMedienInfos"), 1), 15))]
+        ->setChecked(true);
+    FChanging = false;
+}
+
+void TFrmStatistik::storeSettings()
+{
+    if (!DatabaseIni)
+        return;
+    TMyMemIniFile &ini = *DatabaseIni;
+    ini.WriteInteger(Section, QStringLiteral("NUDWeitere"), NUDWeitere->value());
+    ini.WriteBoolValue(Section, QStringLiteral("RBProzent"), RBProzent->isChecked());
+    ini.WriteBoolValue(Section, QStringLiteral("RBAnzahl"), RBAnzahl->isChecked());
+    ini.WriteBoolValue(Section, QStringLiteral("RBGesamt"), RBGesamt->isChecked());
+    ini.WriteBoolValue(Section, QStringLiteral("RBAusgwKat"), RBAusgwKat->isChecked());
+    ini.WriteInteger(Section, QStringLiteral("TCRegister"), TCRegister->currentIndex());
+    ini.WriteInteger(Section, QStringLiteral("RGBDiaArt"), ChartKind());
+    ini.WriteInteger(Section, QStringLiteral("RGBAufnInfos"), checkedTag(AufnInfos.data(), 7));
+    ini.WriteInteger(Section, QStringLiteral("RGBMedienInfos"), checkedTag(MedienInfos.data(), 15));
+    FBStatKategorien->SaveSelection(ini, QString());
+}
+
+void TFrmStatistik::ShowView(int tab)
+{
+    Timer1->stop();
+    Counts.CategoriesCounted = false;
+    Counts.MediaCounted = false;
+    fillCategoryFilter();
+    restoreSettings();
+    SelectPage(tab);
+}
+
+void TFrmStatistik::SelectPage(int tab)
+{
+    if (tab >= 0 && tab <= 3) {
+        FChanging = true;
+        TCRegister->setCurrentIndex(tab);
+        FChanging = false;
+    }
+    TabChanged();
+}
+
+void TFrmStatistik::HideView()
+{
+    storeSettings();
+    Timer1->start();
+}
+
+void TFrmStatistik::countRecordingsIfNeeded()
+{
+    if (Counts.CategoriesCounted)
+        return;
+    WaitCursor wait;
+    if (RBGesamt->isChecked()) {
+        Counts.CountRecordings(nullptr);
+    } else {
+        TDynSet selected;
+        FBStatKategorien->GetSelection(selected);
+        Counts.CountRecordings(&selected);
+    }
+}
+
+void TFrmStatistik::CategoryFilterChanged()
+{
+    Counts.CategoriesCounted = false;
+    countRecordingsIfNeeded();
+    if (TCRegister->currentIndex() == 1)
+        ShowChart(Counts.ClassChart());
+    else
+        ShowChart(Counts.RecordingInfoChart(checkedTag(AufnInfos.data(), 7)));
+}
+
+void TFrmStatistik::TabChanged()
+{
+    RBKreis->setEnabled(true);
+    const int tab = TCRegister->currentIndex();
+    static const int contexts[] = { 484, 407, 157, 481 };
+    setProperty("HelpContext", contexts[qBound(0, tab, 3)]);
+    switch (tab) {
+    case 0:
+        NBKategorien->setCurrentIndex(0);
+        countRecordingsIfNeeded();
+        ShowChart(Counts.CategoryChart());
+        break;
+    case 1:
+        NBKategorien->setCurrentIndex(1);
+        RGBAufnInfos->hide();
+        countRecordingsIfNeeded();
+        ShowChart(Counts.ClassChart());
+        break;
+    case 2:
+        NBKategorien->setCurrentIndex(1);
+        RGBAufnInfos->show();
+        countRecordingsIfNeeded();
+        ShowChart(Counts.RecordingInfoChart(checkedTag(AufnInfos.data(), 7)));
+        break;
+    default: {
+        NBKategorien->setCurrentIndex(2);
+        WaitCursor wait;
+        Counts.CountMedia();
+        ShowChart(Counts.MediaInfoChart(checkedTag(MedienInfos.data(), 15)));
+        break;
+    }
+    }
+}
+
+void TFrmStatistik::KindChanged()
+{
+    ShowChart(Shown);
+}
+
+void TFrmStatistik::ShowChart(const TChartData &chart)
+{
+    Shown = chart;
+    PnWeitere->setEnabled(chart.GatherEnabled);
+    if (chart.BarsOnly) {
+        // The option chart has no pie: "Kreis" switches to "Säulen".
+        if (RBKreis->isChecked())
+            RBSaeulen->setChecked(true);
+        RBKreis->setEnabled(false);
+    }
+    QChart *c = Diagramm->chart();
+    c->removeAllSeries();
+    c->setTitle(chart.Title);
+    double base = chart.PercentBase;
+    if (base <= 0) {
+        base = 0;
+        for (const TChartPoint &p : chart.Points)
+            base += p.Value;
+    }
+    const bool percent = RBProzent->isChecked();
+    const int kind = ChartKind();
+    if (kind == 1) {
+        auto *pie = new QPieSeries;
+        pie->setPieSize(0.6);
+        int i = 0;
+        for (const TChartPoint &p : chart.Points) {
+            if (p.Value <= 0)
+                continue;
+            const QString mark = p.Label + QLatin1Char(' ')
+                + (percent ? Percent(p.Value, base) : QString::number(qint64(p.Value)));
+            QPieSlice *slice = pie->append(mark, p.Value);
+            slice->setColor(PointColor(i++));
+            slice->setLabelVisible(true);
+        }
+        c->addSeries(pie);
+        c->legend()->hide();
+    } else {
+        QAbstractBarSeries *bars = kind == 2 ? static_cast<QAbstractBarSeries *>(new QBarSeries)
+                                             : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
+        int i = 0;
+        for (const TChartPoint &p : chart.Points) {
+            if (p.Value <= 0)
+                continue;
+            // One set per point, so that each bar has its own colour; the
+            // marks are the percentages of the series' base or the counts.
+            auto *set = new QBarSet(p.Label);
+            set->setColor(PointColor(i++));
+            *set << (percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
+            bars->append(set);
+        }
+        bars->setLabelsVisible(true);
+        bars->setLabelsFormat(percent ? QStringLiteral("@value %") : QStringLiteral("@value"));
+        bars->setLabelsPrecision(3);
+        c->addSeries(bars);
+        // The legend names the bars: a bar set carries its point's label.
+        c->legend()->setVisible(!chart.Points.isEmpty());
+        c->legend()->setAlignment(Qt::AlignBottom);
+    }
+    Diagramm->update();
+}
+
+QStringList TFrmStatistik::PointLabels() const
+{
+    QStringList labels;
+    for (QAbstractSeries *series : Diagramm->chart()->series()) {
+        if (auto *pie = qobject_cast<QPieSeries *>(series)) {
+            for (QPieSlice *slice : pie->slices())
+                labels.append(slice->label());
+        } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
+            for (QBarSet *set : bars->barSets())
+                labels.append(set->label() + QLatin1Char(' ') + QString::number(set->at(0)));
+        }
+    }
+    return labels;
+}

@@ -1,0 +1,308 @@
+#include "ShellFixture.h"
+
+#include "DialogSeam.h"
+#include "ImageButtonKinds.h"
+#include "InstallSearchWindow.h"
+#include "LookupCaches.h"
+#include "PoolTables.h"
+#include "TDlgSucheStw.h"
+#include "TFilterBox.h"
+#include "TFrmPersonenSuchen.h"
+#include "TFrmSuchen.h"
+#include "TLookupClass.h"
+#include "TPersPool.h"
+#include "TSortListView.h"
+#include "TStwPool.h"
+#include "TSzeneInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class SearchWindowTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        InstallSearchWindow();
+    }
+
+    TFrmSuchen *OpenSearch(int page)
+    {
+        form->ShowViewNumber(ViewSuchen, page);
+        return FrmSuchen();
+    }
+
+    static QStringList Titles(TSortListView *list)
+    {
+        QStringList titles;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            titles.append(static_cast<TAufnInfo *>(list->GetItem(i))->Titel);
+        return titles;
+    }
+};
+
+TEST_F(SearchWindowTest, TypedTermAndEnterListTheHitsWithoutFreeAreas)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    Recording(m, QStringLiteral("Bootsrennen"), 3600, 1800);
+    Recording(m, QStringLiteral("Tagesschau"), 5400, 900);
+    Area(m, 6300, 900);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ActivePage(), PageTitel);
+    QTest::keyClicks(w->Titel.Term1.Edit, QStringLiteral("boot"));
+    QTest::keyClick(w->Titel.Term1.Edit, Qt::Key_Return);
+    // In title order, the article first.
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ "Bootsrennen", "Boot" }));
+    EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->SBStatus[0]->text(), QStringLiteral("Gefunden:"));
+    // Whole word and "Anfang".
+    w->Titel.Term1.Ganz->setChecked(true);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ "Boot" }));
+    // The kept search highlights the title field.
+    EXPECT_TRUE(VarSetContains(107, w->SuchInfos[0].Suche1.Felder));
+    EXPECT_EQ(w->SuchInfos[0].Suche1.Begriff, QStringLiteral("boot"));
+    // Reset empties terms and list.
+    QTest::mouseClick(w->BtnReset, Qt::LeftButton);
+    EXPECT_TRUE(w->Titel.Term1.Edit->text().isEmpty());
+    EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
+    // An empty search lists every recording that passes the filters.
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(w->LVTitel->GetItemCount(), 3);
+}
+
+TEST_F(SearchWindowTest, NegatedOrAsksFirstAndNoCancels)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    w->Titel.Term1.Edit->setText(QStringLiteral("boot"));
+    w->Titel.Term1.Nicht->setChecked(true);
+    w->Titel.Oder->setChecked(true);
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("DlgOderNicht"));
+    EXPECT_EQ(answers.Last().text,
+        QStringLiteral(
+            "Die Suche nach \nNICHT \"boot\" ODER \"\"\nwird in den meisten Fällen fast alle Aufnahmen "
+            "finden!\n\nBei Verwendung von \"NICHT\" sollten\ndie Begriffe mit \"UND\" verknüpft "
+            "werden.\n\nSoll die Suche dennoch durchgeführt werden?"));
+    EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
+}
+
+TEST_F(SearchWindowTest, AnEmptyFilterSelectionShowsMsgAllFiltered)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    w->FilterBoxes[FltKategorien]->SelectAll(false);
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgAllFiltered"));
+    EXPECT_EQ(answers.Last().title, QStringLiteral("Hinweis!"));
+    EXPECT_TRUE(
+        answers.Last().text.startsWith(QStringLiteral("Die aktuelle Auswahl und die Einstellungen bei den")));
+    EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
+}
+
+TEST_F(SearchWindowTest, EveryTabOfTheSearchMenuOpensItsPage)
+{
+    start();
+    Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
+    const std::pair<const char *, int> entries[] = { { "AcSuchTitel", PageTitel },
+        { "AcSuchStichworte", PageStichworte }, { "AcSuchPersonen", PagePersonen },
+        { "AcSuchInhalt", PageInhalt }, { "AcSuchExtra", PageExtra }, { "AcSuchSzenen", PageSzenen },
+        { "AcSuchMusik", PageMusik }, { "AcSuchFilter", PageFilter } };
+    for (const auto &[name, page] : entries) {
+        SCOPED_TRACE(name);
+        QAction *action = form->Action(QString::fromLatin1(name));
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_NE(FrmSuchen(), nullptr);
+        EXPECT_EQ(FrmSuchen()->ActivePage(), page);
+        EXPECT_EQ(FrmSuchen()->BtnSuchen->isEnabled(),
+            page != PageFilter && page != PageExtra && page != PagePersonen);
+    }
+}
+
+TEST_F(SearchWindowTest, DeletingARecordingElsewhereTakesItOutOfEveryList)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TAufnInfo *boot = Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    Recording(m, QStringLiteral("Tagesschau"), 3600, 900);
+    TSzeneInfo *scene = NewSzeneInfo(boot);
+    scene->Beschreibung = QStringLiteral("Tauchfahrt");
+    AddSzeneInfo(scene);
+    SaveSzenenList();
+    ClearSzenenList();
+    TFrmSuchen *w = OpenSearch(PageSzenen);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(w->LVSzenen->GetItemCount(), 1);
+    w->Register->setCurrentWidget(w->LVTitel->parentWidget());
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 2);
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    EXPECT_TRUE(form->AskDeleteRecording(boot));
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ "Tagesschau" }));
+    EXPECT_EQ(w->LVSzenen->GetItemCount(), 0);
+}
+
+TEST_F(SearchWindowTest, AColumnHiddenAndShownAgainGetsItsWidthBack)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    QMenu *menu = w->LVTitel->HeaderMenu;
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction *kategorie = menu->actions().at(1);
+    EXPECT_EQ(kategorie->text(), QStringLiteral("Kategorie"));
+    TSLVHeaderSection *section = w->LVTitel->Columns()[1];
+    section->SetWidth(77);
+    kategorie->trigger();
+    EXPECT_EQ(section->Width(), 0);
+    kategorie->trigger();
+    EXPECT_EQ(section->Width(), 77);
+    // A column hidden by design gets 30 pixels.
+    QAction *datum = menu->actions().at(10);
+    emit menu->aboutToShow();
+    EXPECT_EQ(datum->text(), QStringLiteral("Datum"));
+    EXPECT_FALSE(datum->isChecked());
+    datum->trigger();
+    EXPECT_EQ(w->LVTitel->Columns()[10]->Width(), 30);
+    // The extra texts are the fields 118 to 121, and their captions follow the options.
+    EXPECT_EQ(w->LVTitel->Columns()[24]->Tag, 118);
+    DatabaseSettings.ExtraCaption[0] = QStringLiteral("Regisseur");
+    form->ApplyOptionsToViews();
+    EXPECT_EQ(w->LVTitel->Columns()[24]->Caption(), QStringLiteral("Regisseur"));
+    // Entering the extra tab renames no column.
+    w->Register->setCurrentWidget(w->LVExtra->parentWidget());
+    EXPECT_EQ(w->LVExtra->Columns()[6]->Caption(), QStringLiteral("M-Art"));
+    EXPECT_EQ(w->LVExtra->Columns()[7]->Caption(), QStringLiteral("Standort"));
+    DatabaseSettings.ExtraCaption[0] = QStringLiteral("Extra A");
+}
+
+TEST_F(SearchWindowTest, FreedSixtySecondsAfterHidingWithItsSettingsBack)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageInhalt);
+    w->LVTitel->Columns()[0]->SetWidth(222);
+    w->FilterBoxes[FltKategorien]->SetSelected(0, false);
+    w->FilterChoice[FltKategorien]->setChecked(true);
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    ASSERT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), 60000);
+    QMetaObject::invokeMethod(w->Timer1, "timeout");
+    EXPECT_EQ(FrmSuchen(), nullptr);
+    // What was stored is in the database's settings file as written.
+    DatabaseIni->UpdateFile();
+    TMyMemIniFile fresh(DatabaseIni->FileName());
+    EXPECT_EQ(fresh.ReadInteger(QStringLiteral("FrmSuchen"), QStringLiteral("Register"), 0), PageInhalt);
+    TSet40 choice;
+    EXPECT_TRUE(fresh.ReadSet(QStringLiteral("FrmSuchen"), QStringLiteral("InFilter"), choice));
+    EXPECT_TRUE(choice.Contains(FltKategorien));
+    TFrmSuchen *again = OpenSearch(-1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ActivePage(), PageInhalt);
+    EXPECT_EQ(again->LVTitel->Columns()[0]->Width(), 222);
+    EXPECT_FALSE(again->FilterBoxes[FltKategorien]->IsSelected(0));
+    EXPECT_TRUE(again->FilterChoice[FltKategorien]->isChecked());
+}
+
+TEST_F(SearchWindowTest, KeywordSetsWithTheExtendedSearch)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TAufnInfo *boot = Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TAufnInfo *tages = Recording(m, QStringLiteral("Tagesschau"), 3600, 900);
+    TStwInfo *themen = AddStwCategory(QStringLiteral("Themen"));
+    const int krieg = themen->pool->FindOrAdd(QStringLiteral("Krieg"));
+    const int nachrichten = themen->pool->FindOrAdd(QStringLiteral("Nachrichten"));
+    AddStwToRecording(themen, krieg, boot->LfdNr);
+    AddStwToRecording(themen, nachrichten, tages->LfdNr);
+    TFrmSuchen *w = OpenSearch(PageStichworte);
+    // Empty search: every recording with a keyword of the chosen groups.
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(w->LVStw->GetItemCount(), 2);
+    SetSucheStwRunner([](TDlgSucheStw &dialog) {
+        dialog.EdtSuch->setText(QStringLiteral("KRIEG"));
+        return int(QDialog::Accepted);
+    });
+    w->SetExtended(w->Stw1);
+    SetSucheStwRunner({});
+    ASSERT_EQ(w->Stw1.List->count(), 1);
+    EXPECT_EQ(w->Stw1.List->item(0)->text(), QStringLiteral("Krieg"));
+    EXPECT_EQ(w->Stw1.Chooser->findText(QStringLiteral("Krieg")), -1);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVStw), QStringList({ "Boot" }));
+    w->Stw1.Nicht->setChecked(true);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVStw), QStringList({ "Tagesschau" }));
+}
+
+TEST_F(SearchWindowTest, PersonSearchFindsAndMergesThreeIntoOne)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TAufnInfo *boot = Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int regie = PersFktsLookup->Add(QStringLiteral("Regie"))->LfdNr;
+    const int kept = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meier"));
+    const int a = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Mayer"));
+    const int b = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Maier"));
+    const int c = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meyer"));
+    for (int person : { kept, a, b, c })
+        AddPersToRecording(group, person, boot->LfdNr, regie);
+    EXPECT_EQ(group->links->UseCount(kept), 1);
+    TFrmPersonenSuchen window;
+    TFrmPersonenSuchen::SetRunner([&](TFrmPersonenSuchen &w) {
+        EXPECT_EQ(w.LVErgebnis->count(), 4);
+        for (int i = 0; i < w.LVErgebnis->count(); ++i) {
+            QListWidgetItem *item = w.LVErgebnis->item(i);
+            w.SetFlag(item, item->data(Qt::UserRole).toInt() == kept ? 2 : 1);
+        }
+        EXPECT_TRUE(w.BtnZusammenfuehren->isEnabled());
+        DialogAnswers answers;
+        answers.Answer(mrYes);
+        QTest::mouseClick(w.BtnZusammenfuehren, Qt::LeftButton);
+        EXPECT_EQ(answers.Last().name, QStringLiteral("DlgZusammenfuehren"));
+        EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral("Sollen die Personen \n")));
+        EXPECT_EQ(w.LVErgebnis->count(), 1);
+        EXPECT_EQ(TFrmPersonenSuchen::Flag(w.LVErgebnis->item(0)), 0);
+        w.LVErgebnis->setCurrentRow(0);
+        return int(QDialog::Accepted);
+    });
+    TPoolRef ref = MakePoolRef(group->number, kept);
+    EXPECT_TRUE(window.Execute(ref, 3)); // similar names
+    TFrmPersonenSuchen::SetRunner({});
+    EXPECT_EQ(PoolRefEntry(ref), kept);
+    // One link left on the recording, none on the merged persons.
+    EXPECT_EQ(group->links->UseCount(kept), 1);
+    for (int merged : { a, b, c })
+        EXPECT_EQ(group->links->UseCount(merged), 0);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "ShellFixture.h"
+
+#include "DatabasePassword.h"
+#include "DialogSeam.h"
+#include "ImageButtonKinds.h"
+#include "LookupCaches.h"
+#include "TFrmOptionen.h"
+#include "TLookupClass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class OptionsTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        InstallOptionsDialog();
+    }
+    void TearDown() override
+    {
+        SetOptionsRunner({});
+        ShellFixture::TearDown();
+    }
+
+    // Runs "&Optionen" with the user's steps; the settings files as written.
+    void Run(const std::function<void(TFrmOptionen &)> &steps, bool accept = true)
+    {
+        SetOptionsRunner([&](TFrmOptionen &dialog) {
+            steps(dialog);
+            if (!accept) {
+                dialog.BtnNein->click();
+                return int(QDialog::Rejected);
+            }
+            return dialog.Accept() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        form->Action(QStringLiteral("AcExOptionen"))->trigger();
+        DatabaseIni->UpdateFile();
+        ProgramIni->UpdateFile();
+    }
+    QString DbValue(const char *section, const char *key)
+    {
+        TMyMemIniFile fresh(DatabaseIni->FileName());
+        return fresh.ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>"));
+    }
+    QString ProgValue(const char *section, const char *key)
+    {
+        TMyMemIniFile fresh(ProgramIni->FileName());
+        return fresh.ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>"));
+    }
+};
+
+TEST_F(OptionsTest, EachPageIsWrittenUnderItsKeys)
+{
+    start();
+    ASSERT_TRUE(form->Action(QStringLiteral("AcExOptionen"))->isEnabled());
+    Run([](TFrmOptionen &d) {
+        EXPECT_EQ(d.PageControl1->currentIndex(), 4); // "Medien-Nummer" first
+        d.CBAufnTimeCode->setCurrentIndex((d.CBAufnTimeCode->currentIndex() + 1) % d.CBAufnTimeCode->count());
+        d.CBExtraA->setChecked(true);
+        d.EdtExtraA->setText(QStringLiteral("Regisseur"));
+        d.RG_AutoSuch[3]->setChecked(true);
+        d.CBTitelSort->setChecked(true);
+        d.ColorBoxes[0]->setCurrentIndex(16); // "Vorgabe"
+        d.CBKapazitaet->setChecked(true);
+        d.RBBelegAnzNie->setChecked(true);
+        d.CBKassVornullen->setChecked(false);
+        d.CBDruckOptionen->setChecked(false);
+        d.CBTeilNutzen->setChecked(true);
+        d.PageControl1->setCurrentIndex(6);
+    });
+    EXPECT_NE(DbValue("Anzeige", "Aufnahme-TimeCode"), QStringLiteral("<none>"));
+    // Only the changed format is written.
+    EXPECT_EQ(DbValue("Anzeige", "Aufnahme-Länge"), QStringLiteral("<none>"));
+    EXPECT_EQ(DbValue("Anzeige", "Extra-LbA"), QStringLiteral("Regisseur"));
+    EXPECT_EQ(DbValue("Anzeige", "Extra-ShA"), QStringLiteral("1"));
+    EXPECT_EQ(DbValue("Personen", "AutoSuch"), QStringLiteral("2"));
+    EXPECT_EQ(DbValue("Optionen", "TitelSort"), QStringLiteral("1"));
+    EXPECT_EQ(DbValue("Anzeige", "Kapazität"), QStringLiteral("1"));
+    EXPECT_EQ(DbValue("Anzeige", "AnzBelegung"), QStringLiteral("2"));
+    EXPECT_EQ(DbValue("Medien-Nummern", "Vornullen"), QStringLiteral("0"));
+    EXPECT_EQ(DbValue("Drucken\\Etiketten", "Teilnutzen"), QStringLiteral("1"));
+    EXPECT_EQ(ProgValue("Farben", "FuellNormal"), QStringLiteral("clNone"));
+    EXPECT_EQ(ProgValue("Optionen", "DlgDruck"), QStringLiteral("0"));
+    EXPECT_EQ(DatabaseSettings.ExtraCaption[0], QStringLiteral("Regisseur"));
+    EXPECT_EQ(TFrmOptionen::RememberedPage, 6);
+}
+
+TEST_F(OptionsTest, VerwerfenWritesNothing)
+{
+    start();
+    const QString before = DbValue("Anzeige", "Extra-LbA");
+    Run([](TFrmOptionen &d) { d.EdtExtraA->setText(QStringLiteral("Neu")); }, false);
+    EXPECT_EQ(DbValue("Anzeige", "Extra-LbA"), before);
+    EXPECT_NE(DatabaseSettings.ExtraCaption[0], QStringLiteral("Neu"));
+}
+
+TEST_F(OptionsTest, NarrowedDigitsAreRefusedWhileANumberNeedsThem)
+{
+    start();
+    Cassette(123);
+    Run([](TFrmOptionen &d) {
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        d.CBZiffernAnzahl->setCurrentIndex(0); // "2"
+        d.DigitsChanged();
+        EXPECT_EQ(answers.Last().name, QStringLiteral("MsgZiffern"));
+        EXPECT_EQ(answers.Last().text.section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("Es gibt noch Kassetten-Nummer mit mehr als 2 Ziffern!"));
+        EXPECT_EQ(d.CBZiffernAnzahl->currentText(), QStringLiteral("3"));
+        // A letter as separator gives "-", a slash stays.
+        d.EdtPraefixTrenner->setText(QStringLiteral("x"));
+        d.SeparatorChanged();
+        EXPECT_EQ(d.EdtPraefixTrenner->text(), QStringLiteral("-"));
+        d.EdtPraefixTrenner->setText(QStringLiteral("/"));
+        d.SeparatorChanged();
+        EXPECT_EQ(d.EdtPraefixTrenner->text(), QStringLiteral("/"));
+    });
+    EXPECT_EQ(DbValue("Medien-Nummern", "Ziffern"), QStringLiteral("3"));
+}
+
+TEST_F(OptionsTest, APasswordIsWrittenOnlyByUebernehmen)
+{
+    start();
+    // Too short: back to the input, nothing written, the dialog stays.
+    Run([](TFrmOptionen &d) {
+        d.PageControl1->setCurrentIndex(5);
+        d.EdtPwdNeu1->setText(QStringLiteral("abc"));
+        d.EdtPwdNeu2->setText(QStringLiteral("abc"));
+        d.CBPwdAktiv->setChecked(true);
+        DialogAnswers answers;
+        answers.Answer(1);
+        EXPECT_FALSE(d.Accept());
+        EXPECT_EQ(answers.Last().name, QStringLiteral("DlgPassword"));
+        // Unequal: leaving the page only checks; "Eingabe verwerfen" drops it.
+        d.EdtPwdNeu1->setText(QStringLiteral("geheim1"));
+        d.EdtPwdNeu2->setText(QStringLiteral("geheim2"));
+        answers.Answer(2);
+        d.PageControl1->setCurrentIndex(0);
+    });
+    EXPECT_FALSE(DatabasePasswordRequired());
+    // Leaving the page with a valid password writes nothing until "&Übernehmen".
+    Run(
+        [](TFrmOptionen &d) {
+            d.PageControl1->setCurrentIndex(5);
+            d.EdtPwdNeu1->setText(QStringLiteral("geheim"));
+            d.EdtPwdNeu2->setText(QStringLiteral("geheim"));
+            emit d.EdtPwdNeu1->textEdited(QStringLiteral("geheim"));
+            d.CBPwdAktiv->setChecked(true);
+            d.PageControl1->setCurrentIndex(0);
+            EXPECT_FALSE(DatabasePasswordRequired());
+        },
+        false);
+    EXPECT_FALSE(DatabasePasswordRequired());
+    Run([](TFrmOptionen &d) {
+        d.PageControl1->setCurrentIndex(5);
+        d.EdtPwdNeu1->setText(QStringLiteral("geheim"));
+        d.EdtPwdNeu2->setText(QStringLiteral("geheim"));
+        emit d.EdtPwdNeu1->textEdited(QStringLiteral("geheim"));
+        d.CBPwdAktiv->setChecked(true);
+    });
+    EXPECT_TRUE(DatabasePasswordRequired());
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("geheim")));
+}
+
+TEST_F(OptionsTest, ArticlesAddedAndDeletedBeforeUebernehmenAreNotWritten)
+{
+    start();
+    const int before = ArtikelLookup->Count();
+    Run([](TFrmOptionen &d) {
+        DialogAnswers answers;
+        answers.AnswerInput(QStringLiteral("Los"));
+        d.NewArticle();
+        ASSERT_EQ(d.ELVArtikel->item(d.ELVArtikel->count() - 1)->text(), QStringLiteral("los "));
+        d.ELVArtikel->setCurrentRow(d.ELVArtikel->count() - 1);
+        answers.Answer(mrYes);
+        d.DeleteArticle();
+        // A duplicate is refused.
+        const QString first = d.ELVArtikel->item(0)->text().trimmed().toUpper();
+        answers.AnswerInput(first);
+        answers.Answer(mrCancel);
+        d.NewArticle();
+        EXPECT_EQ(answers.Last().name, QStringLiteral("DlgDoppelteBezNeu"));
+        answers.AnswerInput(QStringLiteral("Gli"));
+        d.NewArticle();
+    });
+    EXPECT_EQ(ArtikelLookup->Count(), before + 1);
+    EXPECT_EQ(ArtikelLookup->ByName(QStringLiteral("los "))->LfdNr, -1);
+    EXPECT_GE(ArtikelLookup->ByName(QStringLiteral("gli "))->LfdNr, 0);
+}
+
+} // namespace

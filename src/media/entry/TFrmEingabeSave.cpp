@@ -177,7 +177,7 @@ void TFrmEingabe::BtnOKClick()
     FChanged = false;
     QDialog::done(QDialog::Accepted);
     if (wasNew)
-        CheckAutomaticBackup(this, { 3 });
+        CheckAutomaticBackup(this, { BackupMomentNewRecordings });
 }
 
 void TFrmEingabe::FillRecording(TAufnInfo *recording)

@@ -955,7 +955,13 @@ TAufnInfo *CopyAufnInfo(TAufnInfo *recording, TMediumInfo *medium, int newNumber
         copy->Groesse = 0;
     }
     EnterRecording(copy);
-    AttachRecordingToMedium(copy, true);
+    // The views are not told: a copy is made inside its operation's
+    // transaction, which tells them once it has committed.
+    AttachRecordingToMedium(copy, false);
+    if (medium) {
+        medium->AufnListe.Resort();
+        ComputeCassetteOccupancy(medium);
+    }
     CountNewRecording();
     return copy;
 }

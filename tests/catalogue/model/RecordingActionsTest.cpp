@@ -71,6 +71,15 @@ protected:
         OpenCatalogueFixture::TearDown();
     }
 
+    // FailOn for a table of the catalogue named as the table layer names
+    // it ("….DB").
+    void FailOnTable(QString table, const char *operation)
+    {
+        if (table.endsWith(QLatin1String(".DB")))
+            table.chop(3);
+        FailOn(table, operation);
+    }
+
     void StopFailing()
     {
         for (int i = 1; i <= triggers; ++i)
@@ -136,7 +145,7 @@ TEST_F(RecordingActionsTest, AFailedSaveOfANewRecordingLeavesEverythingAsItWas)
         const std::vector<int> rows = AllRows();
         const int listed = RecordingsByLfdNr().Count();
         notices.log.clear();
-        FailOn(table, "INSERT");
+        FailOnTable(table, "INSERT");
         EXPECT_ANY_THROW(SaveRecordingWithLists(save));
         StopFailing();
         EXPECT_EQ(AllRows(), rows);
@@ -177,7 +186,7 @@ TEST_F(RecordingActionsTest, AFailedSaveOfAChangedRecordingKeepsItsOldValuesAndL
     save.links.push_back({ nullptr, people, category->PersFkt1->LfdNr, { harbou } });
     const std::vector<int> rows = AllRows();
     notices.log.clear();
-    FailOn(people->links->Table()->tableName(), "INSERT");
+    FailOnTable(people->links->Table()->tableName(), "INSERT");
     EXPECT_ANY_THROW(SaveRecordingWithLists(save));
     StopFailing();
     EXPECT_EQ(AllRows(), rows);
@@ -232,7 +241,7 @@ TEST_F(RecordingActionsTest, FailedCopiesMovesAndAssignmentsChangeNothingAndTell
         const std::vector<int> rows = AllRows();
         const int listed = RecordingsByLfdNr().Count();
         notices.log.clear();
-        FailOn(c.table, c.operation);
+        FailOnTable(c.table, c.operation);
         EXPECT_ANY_THROW(c.action());
         StopFailing();
         EXPECT_EQ(AllRows(), rows);
@@ -271,7 +280,7 @@ TEST_F(RecordingActionsTest, AFailedDeletionKeepsTheRecordingItsLinksAndTellsNob
         notices.log.clear();
         // The links and rows are deleted before the music of the first
         // recording fails, which all of the medium's deletes last.
-        FailOn(QStringLiteral("TVX2-Musik"), "DELETE");
+        FailOnTable(QStringLiteral("TVX2-Musik"), "DELETE");
         EXPECT_ANY_THROW(c.action());
         StopFailing();
         EXPECT_EQ(AllRows(), rows);

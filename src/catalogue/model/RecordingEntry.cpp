@@ -1,8 +1,13 @@
 #include "RecordingEntry.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ChangeHub.h"
+#include "Database.h"
+#include "DeletionCounters.h"
 #include "LongPlayAreas.h"
+#include "MediaModel.h"
+#include "ModelTables.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
@@ -11,6 +16,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -86,18 +94,97 @@ bool EditRecording(TAufnInfo *recording, bool copy)
     return true;
 }
 
-void DeleteRecording(TAufnInfo *recording)
+namespace {
+
+engine::Database &CatalogueDatabase()
 {
-    NotifyRecordingDeleted(recording);
-    TMediumInfo *medium = recording->Medium;
+    return *ModelTable(TableNames::Aufnahmen)->database();
+}
+
+// A recording never stored, and the placeholder of unknown ones, have no
+// rows: deleting them touches no table.
+bool IsStored(const TAufnInfo *recording)
+{
+    return recording != UnknownRecording() && recording->LfdNr != -1;
+}
+
+// The recording's rows and links, inside the caller's transaction; true
+// when its row existed.
+bool DeleteStoredRecording(TAufnInfo *recording)
+{
+    if (!IsStored(recording))
+        return false;
     if (recording->LfdNr > 0) {
         DeleteRecordingPersLinks(recording);
         DeleteRecordingStwLinks(recording);
     }
-    DeleteRecordingRow(recording);
+    return DeleteRecordingRows(recording);
+}
+
+// What follows the commit: the quick search and the views hear of the
+// deletion while the recording still exists, then memory lets it go.
+void ForgetDeletedRecording(TAufnInfo *recording, bool rowDeleted)
+{
+    NotifyRecordingDeleted(recording);
+    TMediumInfo *medium = recording->Medium;
+    if (recording != UnknownRecording()) {
+        if (rowDeleted)
+            CountDeletedRecording();
+        ForgetRecording(recording);
+        if (medium && medium != PseudoMedium())
+            UpdateCassetteOccupancy(medium);
+    }
     if (medium)
         UpdateCassetteOccupancy(medium);
     UpdateShellStatus();
+}
+
+} // namespace
+
+void DeleteRecording(TAufnInfo *recording)
+{
+    bool rowDeleted = false;
+    if (IsStored(recording)) {
+        engine::Transaction transaction(CatalogueDatabase());
+        rowDeleted = DeleteStoredRecording(recording);
+        transaction.commit();
+    }
+    ForgetDeletedRecording(recording, rowDeleted);
+}
+
+void DeleteRecordingsOfMedium(TMediumInfo *medium)
+{
+    // The last one first, as a user deleting them one by one would.
+    std::vector<TAufnInfo *> recordings;
+    for (int i = medium->AufnListe.Count() - 1; i >= 0; --i)
+        recordings.push_back(medium->AufnListe.Item<TAufnInfo>(i));
+    std::vector<bool> rowDeleted(recordings.size(), false);
+    if (std::any_of(recordings.begin(), recordings.end(), IsStored)) {
+        engine::Transaction transaction(CatalogueDatabase());
+        for (std::size_t i = 0; i < recordings.size(); ++i)
+            rowDeleted[i] = DeleteStoredRecording(recordings[i]);
+        transaction.commit();
+    }
+    for (std::size_t i = 0; i < recordings.size(); ++i)
+        ForgetDeletedRecording(recordings[i], rowDeleted[i]);
+}
+
+void DeleteRecordingOnMedium(TAufnInfo *recording)
+{
+    TMediumInfo *medium = recording->Medium == PseudoMedium() ? nullptr : recording->Medium;
+    DeleteRecording(recording);
+    if (medium) {
+        MergeFreeLongPlayAreas(medium);
+        NotifyMediumChanged(medium);
+    }
+}
+
+void KeepPlaceAsFreeArea(TAufnInfo *recording)
+{
+    MarkAsFreeLongPlayArea(recording);
+    NotifyRecordingChanged(recording);
+    if (recording->Medium && recording->Medium != PseudoMedium())
+        MergeFreeLongPlayAreas(recording->Medium);
 }
 
 quint8 ShowRecordingInfo(TAufnInfo *&recording)

@@ -41,8 +41,21 @@ TAufnInfo *NewRecording(TMediumInfo *medium, int start, int length, bool longPla
 // True when the user saved.
 bool EditRecording(TAufnInfo *recording, bool copy);
 // Deletes the recording with all its links and frees it; the caller must
-// not use it afterwards. Asking the user is the caller's task.
+// not use it afterwards. Asking the user is the caller's task. The rows and
+// links go in one transaction; only after its commit do the views hear of
+// it and memory let it go, so a failure leaves both as they were and tells
+// nobody.
 void DeleteRecording(TAufnInfo *recording);
+// DeleteRecording for every recording of the medium, the last first, with
+// all their rows in one transaction.
+void DeleteRecordingsOfMedium(TMediumInfo *medium);
+// The user's deletion of a recording: DeleteRecording, then the free
+// LongPlay areas of its medium merged and the views told that it changed.
+void DeleteRecordingOnMedium(TAufnInfo *recording);
+// The user's deletion that keeps the place on the tape: the recording
+// becomes a free LongPlay area (MarkAsFreeLongPlayArea), the views hear of
+// the change, and the areas of its medium are merged.
+void KeepPlaceAsFreeArea(TAufnInfo *recording);
 // 0 nothing changed, 1 the shown recording was changed, 2 moved to another
 // position, 3 a copy was made and is to be edited.
 quint8 ShowRecordingInfo(TAufnInfo *&recording);

@@ -235,6 +235,53 @@ auto CategoryLookup()
     return LastLookup<TKategorie, decltype(find)>(find);
 }
 
+// What both loaders resolve for every row: the category and the eight
+// lookups by their numbers, and the row's medium, of which the last is kept
+// (recordings of one medium usually follow each other).
+class RowResolver
+{
+public:
+    // Klasse, AufnGeraet, TonInfo, BildInfo, BildQualitaet, TonQualitaet,
+    // TonKanalA, TonKanalB.
+    void SetLookups(TAufnInfo &r, int category, const qint32 (&numbers)[8])
+    {
+        r.Kategorie = m_category(category);
+        r.Klasse = m_klasse(numbers[0]);
+        r.AufnGeraet = m_geraet(numbers[1]);
+        r.TonInfo = m_tonInfo(numbers[2]);
+        r.BildInfo = m_bildInfo(numbers[3]);
+        r.BildQualitaet = m_bildQualitaet(numbers[4]);
+        r.TonQualitaet = m_tonQualitaet(numbers[5]);
+        r.TonKanalA = m_kanalA(numbers[6]);
+        r.TonKanalB = m_kanalB(numbers[7]);
+    }
+    // The medium of that number; nullptr when there is none, and the
+    // recording is an orphan.
+    TMediumInfo *Medium(int number)
+    {
+        if (number != m_mediumNumber || !m_medium) {
+            m_medium = MediumByLfdNr(number);
+            m_mediumNumber = number;
+        }
+        return m_medium && m_medium != m_pseudo && m_medium->LfdNr == number ? m_medium : nullptr;
+    }
+    TMediumInfo *Pseudo() const { return m_pseudo; }
+
+private:
+    decltype(CategoryLookup()) m_category = CategoryLookup();
+    decltype(EntryLookup(nullptr)) m_klasse = EntryLookup(KlassenLookup);
+    decltype(EntryLookup(nullptr)) m_geraet = EntryLookup(AufnGeraeteLookup);
+    decltype(EntryLookup(nullptr)) m_tonInfo = EntryLookup(TonInfosLookup);
+    decltype(EntryLookup(nullptr)) m_bildInfo = EntryLookup(BildInfosLookup);
+    decltype(EntryLookup(nullptr)) m_bildQualitaet = EntryLookup(QualitaetBildLookup);
+    decltype(EntryLookup(nullptr)) m_tonQualitaet = EntryLookup(QualitaetTonLookup);
+    decltype(EntryLookup(nullptr)) m_kanalA = EntryLookup(SprachenLookup);
+    decltype(EntryLookup(nullptr)) m_kanalB = EntryLookup(SprachenLookup);
+    TMediumInfo *m_pseudo = PseudoMedium();
+    TMediumInfo *m_medium = nullptr;
+    int m_mediumNumber = std::numeric_limits<int>::min();
+};
+
 void SetNoneEntries(TAufnInfo *recording)
 {
     recording->Klasse = NoneEntryOf(KlassenLookup);
@@ -411,9 +458,7 @@ void LoadRecordingsByCursor()
 
     // Both tables are read in number order, the file rows alongside.
     files->first();
-    TMediumInfo *medium = nullptr;
-    int mediumNumber = std::numeric_limits<int>::min();
-    TMediumInfo *pseudo = PseudoMedium();
+    RowResolver resolve;
 
     const auto finish = [&] {
         lists.orphans.SetSorted(true);
@@ -423,16 +468,6 @@ void LoadRecordingsByCursor()
             ComputeCassetteOccupancy(m);
         }
     };
-
-    auto category = CategoryLookup();
-    auto klasse = EntryLookup(KlassenLookup);
-    auto geraet = EntryLookup(AufnGeraeteLookup);
-    auto tonInfo = EntryLookup(TonInfosLookup);
-    auto bildInfo = EntryLookup(BildInfosLookup);
-    auto bildQualitaet = EntryLookup(QualitaetBildLookup);
-    auto tonQualitaet = EntryLookup(QualitaetTonLookup);
-    auto kanalA = EntryLookup(SprachenLookup);
-    auto kanalB = EntryLookup(SprachenLookup);
 
     try {
         for (table->first(); !table->eof(); table->next()) {
@@ -446,15 +481,12 @@ void LoadRecordingsByCursor()
             r->Laenge = table->asFloat(f.Laenge);
             r->VonDatum = TPartialDate(table->asInteger(f.VonDatum));
             r->BisDatum = TPartialDate(table->asInteger(f.BisDatum));
-            r->Kategorie = category(int(table->asInteger(f.Kategorie)));
-            r->Klasse = klasse(int(table->asInteger(f.Klasse)));
-            r->AufnGeraet = geraet(int(table->asInteger(f.AufnGeraet)));
-            r->TonInfo = tonInfo(int(table->asInteger(f.TonInfo)));
-            r->BildInfo = bildInfo(int(table->asInteger(f.BildInfo)));
-            r->BildQualitaet = bildQualitaet(int(table->asInteger(f.BildQualitaet)));
-            r->TonQualitaet = tonQualitaet(int(table->asInteger(f.TonQualitaet)));
-            r->TonKanalA = kanalA(int(table->asInteger(f.TonKanalA)));
-            r->TonKanalB = kanalB(int(table->asInteger(f.TonKanalB)));
+            const qint32 lookups[8]
+                = { qint32(table->asInteger(f.Klasse)), qint32(table->asInteger(f.AufnGeraet)),
+                      qint32(table->asInteger(f.TonInfo)), qint32(table->asInteger(f.BildInfo)),
+                      qint32(table->asInteger(f.BildQualitaet)), qint32(table->asInteger(f.TonQualitaet)),
+                      qint32(table->asInteger(f.TonKanalA)), qint32(table->asInteger(f.TonKanalB)) };
+            resolve.SetLookups(*r, int(table->asInteger(f.Kategorie)), lookups);
             r->AufnOpts = quint32(table->asInteger(f.AufnOpts));
             r->Generation = qint32(table->asInteger(f.Generation));
             r->ExtraTextA = table->asString(f.ExtraTextA);
@@ -465,15 +497,8 @@ void LoadRecordingsByCursor()
             r->Inhalt = table->asString(f.Inhalt);
             r->Kommentar = table->asString(f.Kommentar);
 
-            // Recordings of one medium usually follow each other.
-            const int number = int(table->asInteger(f.MediumNr));
-            if (number != mediumNumber || !medium) {
-                medium = MediumByLfdNr(number);
-                mediumNumber = number;
-            }
-            const bool known = medium && medium != pseudo && medium->LfdNr == number;
-
-            if (known && KeepsFiles(medium)) {
+            TMediumInfo *medium = resolve.Medium(int(table->asInteger(f.MediumNr)));
+            if (medium && KeepsFiles(medium)) {
                 while (!files->eof() && files->asInteger(ff.AufnNr) < r->LfdNr)
                     files->next();
                 if (!files->eof() && files->asInteger(ff.AufnNr) == r->LfdNr) {
@@ -482,8 +507,8 @@ void LoadRecordingsByCursor()
                 }
             }
 
-            if (!known) {
-                r->Medium = pseudo;
+            if (!medium) {
+                r->Medium = resolve.Pseudo();
                 lists.orphans.Add(r.release());
                 continue;
             }
@@ -576,9 +601,7 @@ void LoadRecordings()
     std::vector<TAufnInfo *> read;
     std::vector<bool> listed;
     std::vector<TMediumInfo *> touched;
-    TMediumInfo *medium = nullptr;
-    int mediumNumber = std::numeric_limits<int>::min();
-    TMediumInfo *pseudo = PseudoMedium();
+    RowResolver resolve;
 
     const auto finish = [&](bool complete) {
         lists.orphans.SetSorted(true);
@@ -601,16 +624,6 @@ void LoadRecordings()
         }
     };
 
-    auto category = CategoryLookup();
-    auto klasse = EntryLookup(KlassenLookup);
-    auto geraet = EntryLookup(AufnGeraeteLookup);
-    auto tonInfo = EntryLookup(TonInfosLookup);
-    auto bildInfo = EntryLookup(BildInfosLookup);
-    auto bildQualitaet = EntryLookup(QualitaetBildLookup);
-    auto tonQualitaet = EntryLookup(QualitaetTonLookup);
-    auto kanalA = EntryLookup(SprachenLookup);
-    auto kanalB = EntryLookup(SprachenLookup);
-
     std::vector<LoadedRecording> rows;
     try {
         while (reader->take(rows)) {
@@ -618,23 +631,9 @@ void LoadRecordings()
                 ProgressLine->Step();
                 std::unique_ptr<TAufnInfo> r(row.recording);
                 row.recording = nullptr;
-                r->Kategorie = category(row.kategorie);
-                r->Klasse = klasse(row.lookups[0]);
-                r->AufnGeraet = geraet(row.lookups[1]);
-                r->TonInfo = tonInfo(row.lookups[2]);
-                r->BildInfo = bildInfo(row.lookups[3]);
-                r->BildQualitaet = bildQualitaet(row.lookups[4]);
-                r->TonQualitaet = tonQualitaet(row.lookups[5]);
-                r->TonKanalA = kanalA(row.lookups[6]);
-                r->TonKanalB = kanalB(row.lookups[7]);
-
-                // Recordings of one medium usually follow each other.
-                const int number = row.mediumNr;
-                if (number != mediumNumber || !medium) {
-                    medium = MediumByLfdNr(number);
-                    mediumNumber = number;
-                }
-                const bool known = medium && medium != pseudo && medium->LfdNr == number;
+                resolve.SetLookups(*r, row.kategorie, row.lookups);
+                TMediumInfo *medium = resolve.Medium(row.mediumNr);
+                const bool known = medium != nullptr;
                 if (known && KeepsFiles(medium) && row.hasFile) {
                     r->Groesse = SizeFromColumn(r->Groesse);
                 } else if (row.hasFile) {
@@ -644,7 +643,7 @@ void LoadRecordings()
                 read.push_back(r.get());
                 listed.push_back(known);
                 if (!known) {
-                    r->Medium = pseudo;
+                    r->Medium = resolve.Pseudo();
                     lists.orphans.Add(r.release());
                     continue;
                 }
@@ -956,7 +955,13 @@ TAufnInfo *CopyAufnInfo(TAufnInfo *recording, TMediumInfo *medium, int newNumber
         copy->Groesse = 0;
     }
     EnterRecording(copy);
-    AttachRecordingToMedium(copy, true);
+    // The views are not told: a copy is made inside its operation's
+    // transaction, which tells them once it has committed.
+    AttachRecordingToMedium(copy, false);
+    if (medium) {
+        medium->AufnListe.Resort();
+        ComputeCassetteOccupancy(medium);
+    }
     CountNewRecording();
     return copy;
 }

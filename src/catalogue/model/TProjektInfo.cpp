@@ -3,40 +3,13 @@
 #include "CatalogueSchema.h"
 #include "Collation.h"
 #include "MediumPlaceAccess.h"
+#include "PlaceLists.h"
 #include "ScopedTable.h"
-
-#include <algorithm>
 
 namespace {
 
-const TProjektInfo *asProjekt(const void *item)
-{
-    return static_cast<const TProjektInfo *>(item);
-}
-
-int CompareByName(const void *a, const void *b, intptr_t)
-{
-    return engine::compareGerman(asProjekt(a)->Bezeichnung, asProjekt(b)->Bezeichnung);
-}
-
-// Equal ranks or counts keep the number order, so that every list has one
-// defined order.
-int CompareByRang(const void *a, const void *b, intptr_t)
-{
-    const int result = CompareThreeWay(asProjekt(a)->Rang, asProjekt(b)->Rang);
-    return result != 0 ? result : CompareByLfdNr<TProjektInfo>(a, b, 0);
-}
-
-int CompareByAnzahl(const void *a, const void *b, intptr_t)
-{
-    const int result = CompareThreeWay(asProjekt(b)->Anzahl, asProjekt(a)->Anzahl);
-    return result != 0 ? result : CompareByLfdNr<TProjektInfo>(a, b, 0);
-}
-
-void DisplayName(const void *item, QString &text)
-{
-    text = asProjekt(item)->Bezeichnung;
-}
+using Places = PlaceLists<TProjektInfo, &TProjektInfo::Bezeichnung>;
+const Places lists { ProjekteByNr, ProjekteByName, ProjekteByRang, ProjekteByAnzahl };
 
 QString TableName()
 {
@@ -46,42 +19,12 @@ QString TableName()
 TProjektInfo *g_ohneProjekt = nullptr;
 bool g_mediaSorted = true;
 
-TSortList *const g_lists[] = { &ProjekteByNr, &ProjekteByName, &ProjekteByRang, &ProjekteByAnzahl };
-
 // Only stored projects are written or deleted. "(Ohne Projekt)" has number
 // 0: a guard of "number >= 0" would let it be deleted, freeing the project
 // of every medium without one.
 bool isStoredProjekt(const TProjektInfo *projekt)
 {
     return projekt && projekt != g_ohneProjekt && projekt->LfdNr > 0;
-}
-
-void setListsSorted(bool sorted)
-{
-    for (TSortList *list : g_lists)
-        list->SetSorted(sorted);
-}
-
-void listProjekt(TProjektInfo *projekt)
-{
-    for (TSortList *list : g_lists)
-        list->Add(projekt);
-}
-
-TProjektInfo *findByNr(qint32 number)
-{
-    TProjektInfo probe;
-    probe.LfdNr = number;
-    const int index = ProjekteByNr.IndexOfKey(&probe);
-    return index >= 0 ? ProjekteByNr.Item<TProjektInfo>(index) : nullptr;
-}
-
-TProjektInfo *findByName(const QString &name)
-{
-    TProjektInfo probe;
-    probe.Bezeichnung = name;
-    const int index = ProjekteByName.IndexOfKey(&probe);
-    return index >= 0 ? ProjekteByName.Item<TProjektInfo>(index) : nullptr;
 }
 
 struct ProjektFields
@@ -106,10 +49,10 @@ struct ProjektFields
 
 } // namespace
 
-TSortList ProjekteByNr(CompareByLfdNr<TProjektInfo>, true, DeleteRecord<TProjektInfo>, DisplayName);
-TSortList ProjekteByName(CompareByName, false, nullptr, DisplayName);
-TSortList ProjekteByRang(CompareByRang, false, nullptr, DisplayName);
-TSortList ProjekteByAnzahl(CompareByAnzahl, false, nullptr, DisplayName);
+TSortList ProjekteByNr(CompareByLfdNr<TProjektInfo>, true, DeleteRecord<TProjektInfo>, Places::DisplayName);
+TSortList ProjekteByName(Places::CompareByName, false, nullptr, Places::DisplayName);
+TSortList ProjekteByRang(Places::CompareByRang, false, nullptr, Places::DisplayName);
+TSortList ProjekteByAnzahl(Places::CompareByAnzahl, false, nullptr, Places::DisplayName);
 
 TProjektInfo::TProjektInfo()
     : Medien(CompareMediaOfPlace)
@@ -129,14 +72,14 @@ void OpenProjekte()
         g_ohneProjekt->LfdNr = 0;
         g_ohneProjekt->Rang = -1;
         g_ohneProjekt->Bezeichnung = QStringLiteral("(Ohne Projekt)");
-        listProjekt(g_ohneProjekt);
+        lists.List(g_ohneProjekt);
     }
     LoadProjekte();
 }
 
 void LoadProjekte()
 {
-    setListsSorted(false);
+    lists.SetSorted(false);
     try {
         ScopedTable table(TableName());
         const ProjektFields fields(*table);
@@ -149,22 +92,18 @@ void LoadProjekte()
             projekt->Beginn = TPartialDate(table->asInteger(fields.beginn));
             projekt->Ende = TPartialDate(table->asInteger(fields.ende));
             projekt->Kommentar = table->asString(fields.kommentar);
-            listProjekt(projekt);
+            lists.List(projekt);
         }
     } catch (...) {
-        setListsSorted(true);
+        lists.SetSorted(true);
         throw;
     }
-    setListsSorted(true);
+    lists.SetSorted(true);
 }
 
 void FreeProjekte()
 {
-    for (TSortList *list : g_lists) {
-        if (list != &ProjekteByNr)
-            list->Clear();
-    }
-    ProjekteByNr.Clear();
+    lists.Clear();
     g_ohneProjekt = nullptr;
 }
 
@@ -177,7 +116,7 @@ TProjektInfo *ProjektByLfdNr(qint32 number)
 {
     if (number <= 0)
         return g_ohneProjekt;
-    TProjektInfo *projekt = findByNr(number);
+    TProjektInfo *projekt = lists.FindByNr(number);
     return projekt ? projekt : g_ohneProjekt;
 }
 
@@ -191,7 +130,7 @@ TProjektInfo *ProjektOfMedium(qint32 number, TMediumInfo *medium)
 
 TProjektInfo *FindProjektByName(const QString &name)
 {
-    TProjektInfo *projekt = findByName(name);
+    TProjektInfo *projekt = lists.FindByName(name);
     return projekt ? projekt : g_ohneProjekt;
 }
 
@@ -209,16 +148,14 @@ TProjektInfo *ProjektByNameOrNew(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return g_ohneProjekt;
-    TProjektInfo *projekt = findByName(name);
+    TProjektInfo *projekt = lists.FindByName(name);
     return projekt ? projekt : AddProjekt(name);
 }
 
 TProjektInfo *AddProjekt(const QString &name)
 {
     // "(Ohne Projekt)" has rank -1: the first real project gets rank 0.
-    qint32 rank = 0;
-    for (int i = 0; i < ProjekteByRang.Count(); ++i)
-        rank = std::max(rank, ProjekteByRang.Item<TProjektInfo>(i)->Rang + 1);
+    const qint32 rank = lists.NextRank();
 
     ScopedTable table(TableName());
     const ProjektFields fields(*table);
@@ -230,7 +167,7 @@ TProjektInfo *AddProjekt(const QString &name)
     projekt->LfdNr = qint32(table->asInteger(fields.lfdNr));
     projekt->Rang = qint32(table->asInteger(fields.rang));
     projekt->Bezeichnung = name;
-    listProjekt(projekt);
+    lists.List(projekt);
     return projekt;
 }
 
@@ -264,11 +201,7 @@ void DeleteProjekt(TProjektInfo *projekt)
         if (table->findKey({ projekt->LfdNr }))
             table->remove();
     }
-    for (TSortList *list : g_lists) {
-        if (list != &ProjekteByNr)
-            list->Extract(projekt);
-    }
-    ProjekteByNr.Remove(projekt);
+    lists.Forget(projekt);
 }
 
 void RemoveMediumFromProjekt(TMediumInfo *medium)
@@ -294,13 +227,11 @@ void MoveMediumToProjekt(TMediumInfo *medium, TProjektInfo *projekt)
 
 void ResetProjektCounts()
 {
-    for (int i = 0; i < ProjekteByNr.Count(); ++i)
-        ProjekteByNr.Item<TProjektInfo>(i)->Anzahl = 0;
+    lists.ResetCounts();
 }
 
 void SetProjektMediaSorted(bool sorted)
 {
     g_mediaSorted = sorted;
-    for (int i = 0; i < ProjekteByNr.Count(); ++i)
-        ProjekteByNr.Item<TProjektInfo>(i)->Medien.SetSorted(sorted);
+    lists.SetMediaSorted(sorted);
 }

@@ -3,42 +3,16 @@
 #include "CatalogueSchema.h"
 #include "Collation.h"
 #include "MediumPlaceAccess.h"
+#include "PlaceLists.h"
 #include "ProgressIndicator.h"
 #include "ScopedTable.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
 
-const TStandortInfo *asStandort(const void *item)
-{
-    return static_cast<const TStandortInfo *>(item);
-}
-
-int CompareByName(const void *a, const void *b, intptr_t)
-{
-    return engine::compareGerman(asStandort(a)->Name, asStandort(b)->Name);
-}
-
-// Equal ranks or counts keep the number order, so that every list has one
-// defined order.
-int CompareByRang(const void *a, const void *b, intptr_t)
-{
-    const int result = CompareThreeWay(asStandort(a)->Rang, asStandort(b)->Rang);
-    return result != 0 ? result : CompareByLfdNr<TStandortInfo>(a, b, 0);
-}
-
-int CompareByAnzahl(const void *a, const void *b, intptr_t)
-{
-    const int result = CompareThreeWay(asStandort(b)->Anzahl, asStandort(a)->Anzahl);
-    return result != 0 ? result : CompareByLfdNr<TStandortInfo>(a, b, 0);
-}
-
-void DisplayName(const void *item, QString &text)
-{
-    text = asStandort(item)->Name;
-}
+using Places = PlaceLists<TStandortInfo, &TStandortInfo::Name>;
+const Places lists { StandorteByNr, StandorteByName, StandorteByRang, StandorteByAnzahl };
 
 QString TableName()
 {
@@ -73,8 +47,6 @@ TStandortInfo *g_default = nullptr;
 TMyTable *g_table = nullptr;
 bool g_mediaSorted = true;
 
-TSortList *const g_lists[] = { &StandorteByNr, &StandorteByName, &StandorteByRang, &StandorteByAnzahl };
-
 bool isPseudo(const TStandortInfo *standort)
 {
     return standort == keineZuordnung() || standort == internesMedium();
@@ -89,37 +61,9 @@ bool isStoredStandort(const TStandortInfo *standort)
     return standort && !isPseudo(standort) && standort->LfdNr > 0;
 }
 
-void setListsSorted(bool sorted)
-{
-    for (TSortList *list : g_lists)
-        list->SetSorted(sorted);
-}
-
-void listStandort(TStandortInfo *standort)
-{
-    for (TSortList *list : g_lists)
-        list->Add(standort);
-}
-
-TStandortInfo *findByNr(qint32 number)
-{
-    TStandortInfo probe;
-    probe.LfdNr = number;
-    const int index = StandorteByNr.IndexOfKey(&probe);
-    return index >= 0 ? StandorteByNr.Item<TStandortInfo>(index) : nullptr;
-}
-
-TStandortInfo *findByName(const QString &name)
-{
-    TStandortInfo probe;
-    probe.Name = name;
-    const int index = StandorteByName.IndexOfKey(&probe);
-    return index >= 0 ? StandorteByName.Item<TStandortInfo>(index) : nullptr;
-}
-
 void chooseDefault()
 {
-    TStandortInfo *first = findByNr(1);
+    TStandortInfo *first = lists.FindByNr(1);
     g_default = first;
 }
 
@@ -137,10 +81,11 @@ struct StandortFields
 
 } // namespace
 
-TSortList StandorteByNr(CompareByLfdNr<TStandortInfo>, true, DeleteRecord<TStandortInfo>, DisplayName);
-TSortList StandorteByName(CompareByName, false, nullptr, DisplayName);
-TSortList StandorteByRang(CompareByRang, false, nullptr, DisplayName);
-TSortList StandorteByAnzahl(CompareByAnzahl, false, nullptr, DisplayName);
+TSortList StandorteByNr(
+    CompareByLfdNr<TStandortInfo>, true, DeleteRecord<TStandortInfo>, Places::DisplayName);
+TSortList StandorteByName(Places::CompareByName, false, nullptr, Places::DisplayName);
+TSortList StandorteByRang(Places::CompareByRang, false, nullptr, Places::DisplayName);
+TSortList StandorteByAnzahl(Places::CompareByAnzahl, false, nullptr, Places::DisplayName);
 
 std::function<void(TStandortInfo *)> OnStandortAdded;
 std::function<void(TStandortInfo *)> OnStandortRenamed;
@@ -184,30 +129,26 @@ void LoadStandorte()
 {
     if (!g_table)
         g_table = OpenTable(TableName());
-    setListsSorted(false);
+    lists.SetSorted(false);
     try {
         const StandortFields fields(*g_table);
         for (g_table->first(); !g_table->eof(); g_table->next())
-            listStandort(NewStandortInfo(qint32(g_table->asInteger(fields.lfdNr)),
+            lists.List(NewStandortInfo(qint32(g_table->asInteger(fields.lfdNr)),
                 qint32(g_table->asInteger(fields.rang)), g_table->asString(fields.name)));
     } catch (...) {
         CloseTable(g_table);
-        setListsSorted(true);
+        lists.SetSorted(true);
         throw;
     }
     CloseTable(g_table);
-    setListsSorted(true);
+    lists.SetSorted(true);
     ProgressLine->Step();
     chooseDefault();
 }
 
 void FreeStandorte()
 {
-    for (TSortList *list : g_lists) {
-        if (list != &StandorteByNr)
-            list->Clear();
-    }
-    StandorteByNr.Clear();
+    lists.Clear();
     keineZuordnung()->Medien.Clear();
     internesMedium()->Medien.Clear();
     g_default = nullptr;
@@ -227,13 +168,13 @@ TStandortInfo *StandortByLfdNr(qint32 number)
 {
     if (number == -1)
         return internesMedium();
-    TStandortInfo *standort = findByNr(number < 0 ? 0 : number);
+    TStandortInfo *standort = lists.FindByNr(number < 0 ? 0 : number);
     return standort ? standort : DefaultStandort();
 }
 
 TStandortInfo *StandortByName(const QString &name)
 {
-    TStandortInfo *standort = findByName(name);
+    TStandortInfo *standort = lists.FindByName(name);
     return standort ? standort : DefaultStandort();
 }
 
@@ -241,7 +182,7 @@ TStandortInfo *StandortByNameOrNew(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return DefaultStandort();
-    TStandortInfo *standort = findByName(name);
+    TStandortInfo *standort = lists.FindByName(name);
     return standort ? standort : AddStandort(name);
 }
 
@@ -249,9 +190,7 @@ TStandortInfo *AddStandort(const QString &name)
 {
     // A catalogue whose every location was deleted starts again at rank 0,
     // the rank of a new database's only location.
-    qint32 rank = 0;
-    for (int i = 0; i < StandorteByRang.Count(); ++i)
-        rank = std::max(rank, StandorteByRang.Item<TStandortInfo>(i)->Rang + 1);
+    const qint32 rank = lists.NextRank();
 
     ScopedTable table(TableName());
     const StandortFields fields(*table);
@@ -261,7 +200,7 @@ TStandortInfo *AddStandort(const QString &name)
     table->post();
     TStandortInfo *standort = NewStandortInfo(
         qint32(table->asInteger(fields.lfdNr)), qint32(table->asInteger(fields.rang)), name);
-    listStandort(standort);
+    lists.List(standort);
     table.close();
     if (OnStandortAdded)
         OnStandortAdded(standort);
@@ -300,11 +239,7 @@ void DeleteStandort(TStandortInfo *standort)
         OnStandortDeleted(standort);
     if (g_default == standort)
         g_default = nullptr;
-    for (TSortList *list : g_lists) {
-        if (list != &StandorteByNr)
-            list->Extract(standort);
-    }
-    StandorteByNr.Remove(standort);
+    lists.Forget(standort);
 }
 
 void RemoveMediumFromStandort(TMediumInfo *medium)
@@ -330,8 +265,7 @@ void MoveMediumToStandort(TMediumInfo *medium, TStandortInfo *standort)
 
 void ResetStandortCounts()
 {
-    for (int i = 0; i < StandorteByNr.Count(); ++i)
-        StandorteByNr.Item<TStandortInfo>(i)->Anzahl = 0;
+    lists.ResetCounts();
     keineZuordnung()->Anzahl = 0;
     internesMedium()->Anzahl = 0;
 }
@@ -352,8 +286,7 @@ int CompareStandortRecords(const TStandortInfo *a, const TStandortInfo *b, bool 
 void SetStandortMediaSorted(bool sorted)
 {
     g_mediaSorted = sorted;
-    for (int i = 0; i < StandorteByNr.Count(); ++i)
-        StandorteByNr.Item<TStandortInfo>(i)->Medien.SetSorted(sorted);
+    lists.SetMediaSorted(sorted);
     keineZuordnung()->Medien.SetSorted(sorted);
     internesMedium()->Medien.SetSorted(sorted);
 }

@@ -50,7 +50,7 @@ void TDlgBackup::CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
     bool due = false;
     QString text;
     const int counter = s.NewRecordings;
-    if (moment == 1 || moment == 2) {
+    if (moment == BackupMomentOpening || moment == BackupMomentClosing) {
         const double elapsed = BackupNow() - s.LastBackup;
         // Halves go to the even number, as the runtime's Round does.
         const double days = std::nearbyint(elapsed);
@@ -67,12 +67,12 @@ void TDlgBackup::CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
                                        QStringLiteral("dd.MM.yyyy 'um' hh:mm 'Uhr'")))
                           .arg(qint64(days));
         }
-    } else if (moment == 3) {
-        due = counter >= s.RecordingsDue && (!Postponed || moments.contains(2));
+    } else if (moment == BackupMomentNewRecordings) {
+        due = counter >= s.RecordingsDue && (!Postponed || moments.contains(BackupMomentClosing));
         if (due) {
             text = QStringLiteral("Seit der letzten automatischen Datensicherung sind ") + Cr
                 + QString::number(counter) + QStringLiteral(" Aufnahmen neu eingegeben worden.");
-            if (!moments.contains(2))
+            if (!moments.contains(BackupMomentClosing))
                 text += Cr + QStringLiteral("Mit \"Verschieben\" erfolgt die automatische Datensicherung")
                     + Cr + QStringLiteral("erst beim Beenden des Programmes.");
         }
@@ -95,7 +95,7 @@ void TDlgBackup::CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
     if (dialog.DlgAutoSave->ExecuteFmt({ text }) == 1) {
         dialog.RunAutomaticBackup();
     } else {
-        if (moment == 3)
+        if (moment == BackupMomentNewRecordings)
             Postponed = true;
         writeCounter();
     }
@@ -157,9 +157,9 @@ void TDlgBackup::MomentClicked()
     for (QWidget *w : std::initializer_list<QWidget *> {
              NUDGenerationen, Verzeichnis, TxtDBPath, TxtLetzteSicherung, CBAutoBilder, BtnCreate })
         w->setEnabled(on);
-    NUDIntervall->setEnabled(moment == 1 || moment == 2);
-    LbIntervall->setEnabled(moment == 1 || moment == 2);
-    NbOptionen->setCurrentIndex(moment == 3 ? 1 : 0);
+    NUDIntervall->setEnabled(moment == BackupMomentOpening || moment == BackupMomentClosing);
+    LbIntervall->setEnabled(moment == BackupMomentOpening || moment == BackupMomentClosing);
+    NbOptionen->setCurrentIndex(moment == BackupMomentNewRecordings ? 1 : 0);
 }
 
 void TDlgBackup::CreateFolder()

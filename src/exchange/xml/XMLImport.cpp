@@ -37,12 +37,7 @@
 #include <memory>
 #include <vector>
 
-int ImportNumberMode = 2;
-int ImportProjectMode = 1;
-int ImportLocationMode = 1;
-TProjektInfo *ImportProject = nullptr;
-TStandortInfo *ImportLocation = nullptr;
-QString ImportPrefix;
+TMediaImportOptions MediaImportOptions;
 
 namespace {
 
@@ -773,10 +768,11 @@ private:
         medium = NewMediumInfo(MediumKindUnknown);
         mediumInserted = false;
         if (rootKind == 2) {
-            if (ImportProjectMode == 0 && ImportProject)
-                medium->Projekt = ImportProject;
-            if (ImportLocationMode == 0 && ImportLocation)
-                medium->Standort = ImportLocation;
+            const TMediaImportOptions &options = MediaImportOptions;
+            if (options.ProjectMode == TImportPlaceMode::Chosen && options.Project)
+                medium->Projekt = options.Project;
+            if (options.LocationMode == TImportPlaceMode::Chosen && options.Location)
+                medium->Standort = options.Location;
         }
     }
 
@@ -836,25 +832,29 @@ private:
         case XArt:
             m.Art = FindOrAdd(GenArtenLookup, text);
             return;
-        case XProjekt:
-            if (rootKind != 2 || ImportProjectMode == 2) {
+        case XProjekt: {
+            const TMediaImportOptions &options = MediaImportOptions;
+            if (rootKind != 2 || options.ProjectMode == TImportPlaceMode::KeepOrCreate) {
                 m.Projekt = ProjektByNameOrNew(text);
-            } else if (ImportProjectMode == 1) {
+            } else if (options.ProjectMode == TImportPlaceMode::KeepUnlessMissing) {
                 TProjektInfo *project = FindProjektByName(text);
-                m.Projekt = project == OhneProjekt() && ImportProject ? ImportProject : project;
+                m.Projekt = project == OhneProjekt() && options.Project ? options.Project : project;
             }
             return;
-        case XStandort:
+        }
+        case XStandort: {
+            const TMediaImportOptions &options = MediaImportOptions;
             if (TStandortInfo *pseudo = PseudoLocation(text)) {
-                if (rootKind != 2 || ImportLocationMode != 0)
+                if (rootKind != 2 || options.LocationMode != TImportPlaceMode::Chosen)
                     m.Standort = pseudo;
-            } else if (rootKind != 2 || ImportLocationMode == 2) {
+            } else if (rootKind != 2 || options.LocationMode == TImportPlaceMode::KeepOrCreate) {
                 m.Standort = StandortByNameOrNew(text);
-            } else if (ImportLocationMode == 1) {
+            } else if (options.LocationMode == TImportPlaceMode::KeepUnlessMissing) {
                 TStandortInfo *location = StandortByName(text);
-                m.Standort = location == DefaultStandort() && ImportLocation ? ImportLocation : location;
+                m.Standort = location == DefaultStandort() && options.Location ? options.Location : location;
             }
             return;
+        }
         default:
             if (number >= XAnwInfoA && number <= XAnwInfoF)
                 m.AnwInfo(number - XAnwInfoA)
@@ -944,11 +944,12 @@ private:
         if (!existing)
             return;
         // A catalogue import never makes two media of one number.
-        int mode = rootKind == 2 ? ImportNumberMode : 2;
-        if (mode == 0 && !NumberQuestion())
-            mode = 2;
+        TImportNumberMode mode
+            = rootKind == 2 ? MediaImportOptions.NumberMode : TImportNumberMode::ImportedPrefix;
+        if (mode == TImportNumberMode::Ask && !NumberQuestion())
+            mode = TImportNumberMode::ImportedPrefix;
         switch (mode) {
-        case 0: {
+        case TImportNumberMode::Ask: {
             QString prefix = medium->Praefix;
             int number = medium->Nummer;
             NumberQuestion()(medium, prefix, number);
@@ -958,11 +959,11 @@ private:
                 medium->Nummer = NextNumberOf(medium->Praefix);
             return;
         }
-        case 1:
-            medium->Praefix = ImportPrefix;
-            medium->Nummer = NextNumberOf(ImportPrefix);
+        case TImportNumberMode::ChosenPrefix:
+            medium->Praefix = MediaImportOptions.Prefix;
+            medium->Nummer = NextNumberOf(MediaImportOptions.Prefix);
             return;
-        case 3: {
+        case TImportNumberMode::Replace: {
             // The medium may be one of this file: its recordings join the
             // lists first, so that deleting them finds them there.
             EnterRecordingsExcept(medium);
@@ -974,7 +975,7 @@ private:
             DeleteMedium(existing);
             return;
         }
-        default:
+        case TImportNumberMode::ImportedPrefix:
             medium->Nummer = NextNumberOf(medium->Praefix);
             return;
         }
@@ -1382,8 +1383,8 @@ bool RunXMLImport(
         if (ReloadHooks().before)
             ReloadHooks().before();
         // The options' project and location went with the old catalogue.
-        ImportProject = nullptr;
-        ImportLocation = nullptr;
+        MediaImportOptions.Project = nullptr;
+        MediaImportOptions.Location = nullptr;
         FreeCatalogue();
         LoadCatalogue(true);
         if (ReloadHooks().after)

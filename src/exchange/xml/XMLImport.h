@@ -29,19 +29,35 @@ bool ImportMedienXML(const QString &fileName, QString &errorText);
 bool ImportAufnahmenXML(
     const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText);
 
+// What a media import does with an imported medium whose number exists.
+enum class TImportNumberMode {
+    Ask = 0, // the window asks for a new number (SetImportMediumNumberQuestion)
+    ChosenPrefix = 1, // the options' prefix with its next free number
+    ImportedPrefix = 2, // the imported prefix with its next free number
+    Replace = 3, // the existing medium goes with its recordings
+};
+
+// Where a media import takes a medium's project or location from.
+enum class TImportPlaceMode {
+    Chosen = 0, // all to the options' one
+    KeepUnlessMissing = 1, // the imported one, the options' one when it is missing or none
+    KeepOrCreate = 2, // the imported one, created when missing
+};
+
 // The options of a media import, which the organizing window's import
 // dialog sets before and which stay until it runs again.
-// 0 ask for a new number, 1 the prefix ImportPrefix with its next free
-// number, 2 the imported prefix with its next free number, 3 replace the
-// existing medium.
-extern int ImportNumberMode;
-// 0 all to the chosen one, 1 keep the imported one unless it is missing or
-// none, 2 keep the imported one and create it when missing.
-extern int ImportProjectMode;
-extern int ImportLocationMode;
-extern TProjektInfo *ImportProject;
-extern TStandortInfo *ImportLocation;
-extern QString ImportPrefix;
+struct TMediaImportOptions
+{
+    TImportNumberMode NumberMode = TImportNumberMode::ImportedPrefix;
+    TImportPlaceMode ProjectMode = TImportPlaceMode::KeepUnlessMissing;
+    TImportPlaceMode LocationMode = TImportPlaceMode::KeepUnlessMissing;
+    // The chosen project and location; a failed import, which loads the
+    // catalogue again, clears them.
+    TProjektInfo *Project = nullptr;
+    TStandortInfo *Location = nullptr;
+    QString Prefix;
+};
+extern TMediaImportOptions MediaImportOptions;
 
 // Number mode 0: the window asks for prefix and number of an imported
 // medium whose number exists (prefix and number come in as imported).

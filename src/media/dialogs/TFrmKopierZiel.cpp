@@ -171,9 +171,7 @@ bool TFrmKopierZiel::CheckTarget()
                                          : QString::number(count) + QStringLiteral(" Titel / Aufnahmen");
     switch (DlgNichtLeer->ExecuteFmt({ MediumNumberText(m_target), countText })) {
     case 1:
-        // The last one first, so the list never moves under the loop.
-        while (m_target->AufnListe.Count() > 0)
-            DeleteRecording(m_target->AufnListe.Item<TAufnInfo>(m_target->AufnListe.Count() - 1));
+        DeleteRecordingsOfMedium(m_target);
         return true;
     case 2:
         LBZiel->setFocus();

@@ -98,6 +98,19 @@ template<class TEntry> void startAfterLast(TEntry *entry, TSortList &byTime)
     }
 }
 
+// The question before a scene or music title goes: its kind and its text.
+bool confirmDelete(QWidget *owner, const QString &kind, const QString &text)
+{
+    TExtDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("DlgLoeschen"));
+    dialog.Title = QStringLiteral("Bestätigung?");
+    dialog.DialogType = mtConfirmation;
+    dialog.SetBtnSystem({ mbYes, mbNo });
+    dialog.Info = { QStringLiteral("Soll das %s"), QStringLiteral("\"%s\""),
+        QStringLiteral("wirklich gelöscht werden?") };
+    return dialog.ExecuteFmt({ kind, text }) == mrYes;
+}
+
 } // namespace
 
 void TFrmEingabe::FillSceneList()
@@ -225,14 +238,7 @@ void TFrmEingabe::SceneDelete()
     auto *scene = static_cast<TSzeneInfo *>(itemData(LVSzenen->currentItem()));
     if (!scene)
         return;
-    TExtDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DlgLoeschen"));
-    dialog.Title = QStringLiteral("Bestätigung?");
-    dialog.DialogType = mtConfirmation;
-    dialog.SetBtnSystem({ mbYes, mbNo });
-    dialog.Info = { QStringLiteral("Soll das %s"), QStringLiteral("\"%s\""),
-        QStringLiteral("wirklich gelöscht werden?") };
-    if (dialog.ExecuteFmt({ QStringLiteral("Szene"), scene->Beschreibung }) != mrYes)
+    if (!confirmDelete(this, QStringLiteral("Szene"), scene->Beschreibung))
         return;
     scene->Geloescht = true;
     FChanged = true;
@@ -244,14 +250,7 @@ void TFrmEingabe::MusicDelete()
     auto *music = static_cast<TMusikInfo *>(itemData(LVMusik->currentItem()));
     if (!music)
         return;
-    TExtDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DlgLoeschen"));
-    dialog.Title = QStringLiteral("Bestätigung?");
-    dialog.DialogType = mtConfirmation;
-    dialog.SetBtnSystem({ mbYes, mbNo });
-    dialog.Info = { QStringLiteral("Soll das %s"), QStringLiteral("\"%s\""),
-        QStringLiteral("wirklich gelöscht werden?") };
-    if (dialog.ExecuteFmt({ QStringLiteral("Musikstück"), music->Titel }) != mrYes)
+    if (!confirmDelete(this, QStringLiteral("Musikstück"), music->Titel))
         return;
     music->Geloescht = true;
     FChanged = true;

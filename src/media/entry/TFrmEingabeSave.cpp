@@ -1,17 +1,17 @@
-// Saving in the entry window: the checks of the fields, then the recording,
-// its scenes, music titles and links as one transaction.
+// Saving in the entry window: the checks of the fields, then the values
+// handed to the model, which saves the recording with its scenes, music
+// titles and links.
 
 #include "TFrmEingabe.h"
 
 #include "AutoBackupSettings.h"
 #include "CassetteOccupancy.h"
-#include "Database.h"
 #include "DatabaseSettings.h"
 #include "DatabaseSettingsControls.h"
 #include "EntryHelpers.h"
 #include "LongPlayAreas.h"
-#include "ModelTables.h"
 #include "RecordingEntry.h"
+#include "RecordingSave.h"
 #include "RecordingsModel.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
@@ -23,14 +23,11 @@
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
-#include "TMusikInfo.h"
 #include "TMyEdit.h"
-#include "TMyTable.h"
 #include "TPartialDate.h"
 #include "TPersPool.h"
 #include "TSetsBox.h"
 #include "TStwPool.h"
-#include "TSzeneInfo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,79 +59,10 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// What a batch save of scenes or music titles changes in memory, to put
-// back when the transaction around it fails later on.
-template<class T> struct ItemSnapshot
+std::vector<int> EntriesOf(const TSetsBox *box)
 {
-    std::vector<std::tuple<T *, qint32, bool>> items;
-    TSortList *byNumber = nullptr;
-
-    explicit ItemSnapshot(TSortList &list)
-        : byNumber(&list)
-    {
-        for (int i = 0; i < list.Count(); ++i) {
-            T *item = list.Item<T>(i);
-            items.emplace_back(item, item->LfdNr, item->Geaendert);
-        }
-    }
-    void Restore()
-    {
-        for (auto &[item, number, changed] : items) {
-            item->LfdNr = number;
-            item->Geaendert = changed;
-        }
-        byNumber->Resort();
-    }
-};
-
-bool sameGroupAndFunction(const TKategorie *category, const TPersInfo *group, const TLookupInfo *function)
-{
-    for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
-        if (category->PersGrp(slot) == group && category->PersFkt(slot) == function)
-            return true;
-    }
-    return false;
-}
-
-bool usesPersGroup(const TKategorie *category, const TPersInfo *group)
-{
-    for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
-        if (category->PersGrp(slot) == group)
-            return true;
-    }
-    return false;
-}
-
-bool usesStwGroup(const TKategorie *category, const TStwInfo *group)
-{
-    for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
-        if (category->StwGrp(slot) == group)
-            return true;
-    }
-    return false;
-}
-
-// The links a category change leaves behind: those of the old category's
-// groups that the new category does not have. A person group that the new
-// category uses with another function loses only the old function's links.
-void DeleteLinksOfOldCategory(const TKategorie *oldCategory, const TKategorie *newCategory, int recording)
-{
-    for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
-        TStwInfo *group = oldCategory->StwGrp(slot);
-        if (group && group->number > 0 && !usesStwGroup(newCategory, group))
-            DeleteStwLinksOfRecording(group, recording);
-    }
-    for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
-        TPersInfo *group = oldCategory->PersGrp(slot);
-        TLookupInfo *function = oldCategory->PersFkt(slot);
-        if (!group || group->number <= 0)
-            continue;
-        if (!usesPersGroup(newCategory, group))
-            DeletePersLinksOfRecording(group, recording);
-        else if (function && function->LfdNr > 0 && !sameGroupAndFunction(newCategory, group, function)
-            && group->links)
-            group->links->Rewrite(recording, function->LfdNr, {});
-    }
+    const QList<int> numbers = box->ItemNumbers();
+    return { numbers.begin(), numbers.end() };
 }
 
 } // namespace
@@ -249,7 +177,7 @@ void TFrmEingabe::BtnOKClick()
     FChanged = false;
     QDialog::done(QDialog::Accepted);
     if (wasNew)
-        CheckAutomaticBackup(this, { 3 });
+        CheckAutomaticBackup(this, { BackupMomentNewRecordings });
 }
 
 void TFrmEingabe::FillRecording(TAufnInfo *recording)
@@ -298,81 +226,26 @@ void TFrmEingabe::FillRecording(TAufnInfo *recording)
 
 void TFrmEingabe::WriteRecording()
 {
-    TAufnInfo *recording = FRecording;
-    const TAufnInfo before = *recording;
-    const QString oldTitle = JoinTitle(before.Artikel, before.Titel, false);
-    const bool categoryChanged
-        = !FNew && before.LfdNr > 0 && before.Kategorie && before.Kategorie != FKategorie;
-
-    ItemSnapshot<TSzeneInfo> scenes(SzenenByNumber());
-    ItemSnapshot<TMusikInfo> music(MusikByNumber());
-    // The organizing window hears of changed links once they are committed.
-    std::vector<std::pair<bool, TPoolRef>> changedLinks;
-
-    FillRecording(recording);
-    try {
-        engine::Transaction transaction(*ModelTable(TableNames::Aufnahmen)->database());
-        if (categoryChanged)
-            DeleteLinksOfOldCategory(before.Kategorie, FKategorie, before.LfdNr);
-        SaveRecording(recording, FNew);
-        SaveSzenenList();
-        SaveMusikList();
-        auto saveBox = [&](TSetsBox *box, int groupNumber, bool keyword, const TDynIntArray &key) {
-            if (box->isHidden())
-                return;
-            box->OnRecordDelete = [&changedLinks, groupNumber, keyword](TCustomSetsBox *, int number) {
-                changedLinks.emplace_back(keyword, MakeRef(groupNumber, number));
-            };
-            box->OnRecordInsert = [&changedLinks, groupNumber, keyword](TCustomSetsBox *, int number, int) {
-                changedLinks.emplace_back(keyword, MakeRef(groupNumber, number));
-            };
-            box->SaveItems(key);
-            box->OnRecordDelete = nullptr;
-            box->OnRecordInsert = nullptr;
-        };
-        for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
-            TStwInfo *group = FKategorie->StwGrp(slot);
-            if (group)
-                saveBox(SBStichworte[size_t(slot)], group->number, true, { recording->LfdNr, 0 });
-        }
-        for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
-            TPersInfo *group = FKategorie->PersGrp(slot);
-            TLookupInfo *function = FKategorie->PersFkt(slot);
-            if (group && function)
-                saveBox(
-                    SBPersonen[size_t(slot)], group->number, false, { recording->LfdNr, 0, function->LfdNr });
-        }
-        transaction.commit();
-    } catch (...) {
-        for (TSetsBox *box : SBStichworte) {
-            box->OnRecordDelete = nullptr;
-            box->OnRecordInsert = nullptr;
-        }
-        for (TSetsBox *box : SBPersonen) {
-            box->OnRecordDelete = nullptr;
-            box->OnRecordInsert = nullptr;
-        }
-        *recording = before;
-        scenes.Restore();
-        music.Restore();
-        throw;
+    TRecordingSave save;
+    save.recording = FRecording;
+    save.values = *FRecording;
+    FillRecording(&save.values);
+    save.isNew = FNew;
+    save.medium = FMedium;
+    // Only the boxes the user changed: the others' links stay as stored.
+    for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
+        TStwInfo *group = FKategorie->StwGrp(slot);
+        TSetsBox *box = SBStichworte[size_t(slot)];
+        if (group && !box->isHidden() && box->Modified())
+            save.links.push_back({ group, nullptr, 0, EntriesOf(box) });
     }
-
-    for (const auto &[keyword, ref] : changedLinks) {
-        const TPoolLinkHook &hook = keyword ? StwLinkHook : PersLinkHook;
-        if (hook)
-            hook(ref);
+    for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
+        TPersInfo *group = FKategorie->PersGrp(slot);
+        TLookupInfo *function = FKategorie->PersFkt(slot);
+        TSetsBox *box = SBPersonen[size_t(slot)];
+        if (group && function && !box->isHidden() && box->Modified())
+            save.links.push_back({ nullptr, group, function->LfdNr, EntriesOf(box) });
     }
-    if (FNew) {
-        EnterRecording(recording);
-        AttachRecordingToMedium(recording, false);
-        CountNewRecording();
-        FNew = false;
-    } else {
-        if (JoinTitle(recording->Artikel, recording->Titel, false) != oldTitle)
-            RecordingsByTitle().Resort();
-        if (recording->TimeCode != before.TimeCode && recording->Medium)
-            recording->Medium->AufnListe.Resort();
-    }
-    UpdateCassetteOccupancy(FMedium);
+    SaveRecordingWithLists(save);
+    FNew = false;
 }

@@ -221,12 +221,7 @@ void TFrmMedienVerw::BtnAlleLoeschenClick()
     SelectedRecording = nullptr;
     Panels1->SetCount(0);
     try {
-        for (int count = medium->AufnListe.Count(); count > 0; count = medium->AufnListe.Count()) {
-            DeleteRecording(medium->AufnListe.Item<TAufnInfo>(count - 1));
-            // A recording that stayed in the list would be asked for again forever.
-            if (medium->AufnListe.Count() >= count)
-                break;
-        }
+        DeleteRecordingsOfMedium(medium);
     } catch (...) {
         --FSuspendFills;
         FillMediumInfo(nullptr);

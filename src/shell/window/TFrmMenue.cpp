@@ -1,5 +1,6 @@
 #include "TFrmMenue.h"
 
+#include "AutoBackupSettings.h"
 #include "ChangeHub.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -1232,7 +1233,7 @@ void TFrmMenue::StartUpSecondIdle()
         DisableDatabaseActions();
         return;
     }
-    CheckAutomaticBackup(this, { 1, 3 });
+    CheckAutomaticBackup(this, { BackupMomentOpening, BackupMomentNewRecordings });
     if (!AskDatabasePassword(this))
         CloseDatabase(false);
     static const char *const buttons[] = { nullptr, "TBMedienVerw", "TBOrganisieren", "TBSuchen", "TBDrucken",
@@ -1337,7 +1338,7 @@ void TFrmMenue::CloseDatabase(bool programEnd)
     SwitchView(nullptr);
     RunDatabaseClosedHandlers();
     if (wasOpen)
-        CheckAutomaticBackup(this, { 2, 3 });
+        CheckAutomaticBackup(this, { BackupMomentClosing, BackupMomentNewRecordings });
     UpdateToolButtons();
     CloseDatabaseFiles();
     CurrentMedium = nullptr;

@@ -2,6 +2,7 @@
 // copy, move, pack and delete, and opening a database with its dialogs.
 #include "TFrmMenue.h"
 
+#include "AutoBackupSettings.h"
 #include "CreateDatabase.h"
 #include "DatabaseFolderDialogs.h"
 #include "DatabaseSession.h"
@@ -300,7 +301,7 @@ void TFrmMenue::OpenDatabase(const QString &folder, const QString &name)
             EnableDatabaseActions();
             ShowCurrentView();
             FillSwitchDatabaseMenu();
-            CheckAutomaticBackup(this, { 1, 3 });
+            CheckAutomaticBackup(this, { BackupMomentOpening, BackupMomentNewRecordings });
         }
     }
     ReportOpenResult();

@@ -238,9 +238,7 @@ bool TFrmMenue::AskDeleteRecording(TAufnInfo *recording)
             case 1:
                 // The place stays on the tape as a free area; its links,
                 // scenes and music go with the recording it was.
-                MarkAsFreeLongPlayArea(recording);
-                NotifyRecordingChanged(recording);
-                MergeFreeLongPlayAreas(medium);
+                KeepPlaceAsFreeArea(recording);
                 return true;
             case 2:
                 ShiftFollowingRecordings(medium, recording, HalfLength(recording), false);
@@ -256,11 +254,7 @@ bool TFrmMenue::AskDeleteRecording(TAufnInfo *recording)
         if (DlgTitelLoeschen->ExecuteFmt({ title }) != mrYes)
             return false;
     }
-    DeleteRecording(recording);
-    if (medium) {
-        MergeFreeLongPlayAreas(medium);
-        NotifyMediumChanged(medium);
-    }
+    DeleteRecordingOnMedium(recording);
     return true;
 }
 
@@ -273,8 +267,7 @@ bool TFrmMenue::AskDeleteMedium(TMediumInfo *&medium)
     if (medium->AufnListe.Count() > 0) {
         if (DlgAlleLoeschen->ExecuteFmt({ MediumNumberText(medium) }) != mrYes)
             return false;
-        while (medium->AufnListe.Count() > 0)
-            DeleteRecording(medium->AufnListe.Item<TAufnInfo>(0));
+        DeleteRecordingsOfMedium(medium);
         prefixText = QStringLiteral("Es wurden alle Aufnahmen dieses Mediums entfernt!\n\nSollen auch");
         result = true;
     }
@@ -290,8 +283,7 @@ bool TFrmMenue::AskDeleteMedium(TMediumInfo *&medium)
 void TFrmMenue::DeleteMedia(const QList<TMediumInfo *> &media)
 {
     for (TMediumInfo *medium : media) {
-        while (medium->AufnListe.Count() > 0)
-            DeleteRecording(medium->AufnListe.Item<TAufnInfo>(0));
+        DeleteRecordingsOfMedium(medium);
         NotifyMediumDeleted(medium);
         RemoveMediumFromStandort(medium);
         DeleteMedium(medium);

@@ -72,8 +72,8 @@ TEST_F(XMLImportTest, EachGoldenFileReadsBackToItself)
 
     OpenNewDatabase(QStringLiteral("Ziel2"));
     ConfigureDatabase();
-    ImportProjectMode = 2;
-    ImportLocationMode = 2;
+    MediaImportOptions.ProjectMode = TImportPlaceMode::KeepOrCreate;
+    MediaImportOptions.LocationMode = TImportPlaceMode::KeepOrCreate;
     ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
     ExportMedienXML({ MediumByNumber(QStringLiteral("AB"), 12), MediumByNumber(QStringLiteral("DV"), 3) },
         File(QStringLiteral("m.xml")));
@@ -354,10 +354,10 @@ TEST_F(XMLImportTest, ACatalogueNeverMakesTwoMediaOfOneNumber)
 
 TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
 {
-    ImportProjectMode = 2;
-    ImportLocationMode = 2;
+    MediaImportOptions.ProjectMode = TImportPlaceMode::KeepOrCreate;
+    MediaImportOptions.LocationMode = TImportPlaceMode::KeepOrCreate;
     QString error;
-    ImportNumberMode = 2;
+    MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
     ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
     ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
     // Numbers count over all prefixes here: the copies come after 12.
@@ -366,19 +366,19 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
     EXPECT_EQ(MediaByLfdNr().Count(), 4);
 
     // Replacing: the medium of that number goes with its recordings.
-    ImportNumberMode = 3;
+    MediaImportOptions.NumberMode = TImportNumberMode::Replace;
     ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
     EXPECT_EQ(MediaByLfdNr().Count(), 4);
     EXPECT_EQ(RecordingsByLfdNr().Count(), 6);
     EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 6);
 
-    ImportNumberMode = 1;
-    ImportPrefix = QStringLiteral("ZZ");
+    MediaImportOptions.NumberMode = TImportNumberMode::ChosenPrefix;
+    MediaImportOptions.Prefix = QStringLiteral("ZZ");
     ASSERT_FALSE(ImportMedienXML(Golden("medien.xml"), error)) << error.toStdString();
     EXPECT_NE(MediumByNumber(QStringLiteral("ZZ"), 15), nullptr);
     EXPECT_NE(MediumByNumber(QStringLiteral("ZZ"), 16), nullptr);
 
-    ImportNumberMode = 0;
+    MediaImportOptions.NumberMode = TImportNumberMode::Ask;
     SetImportMediumNumberQuestion([](TMediumInfo *, QString &prefix, int &number) {
         prefix = QStringLiteral("QQ");
         number = 99;
@@ -388,9 +388,9 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
     EXPECT_NE(MediumByNumber(QStringLiteral("QQ"), 99), nullptr);
     // The answer was taken, so the second medium takes the next free one.
     EXPECT_NE(MediumByNumber(QStringLiteral("QQ"), 100), nullptr);
-    ImportNumberMode = 2;
-    ImportProjectMode = 1;
-    ImportLocationMode = 1;
+    MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
+    MediaImportOptions.ProjectMode = TImportPlaceMode::KeepUnlessMissing;
+    MediaImportOptions.LocationMode = TImportPlaceMode::KeepUnlessMissing;
 }
 
 // Two media of one number in one file: the second replaces the first,
@@ -400,10 +400,10 @@ TEST_F(XMLImportTest, ReplacingAMediumOfTheSameFile)
     const QByteArray medium = "<medium><nummer>8</nummer><aufnahmen><aufnahme><titel>A</titel></aufnahme>"
                               "<aufnahme><titel>B</titel></aufnahme></aufnahmen></medium>\r\n";
     const QString path = FileWith("<tvx2-medien>\r\n" + medium + medium + "</tvx2-medien>\r\n");
-    ImportNumberMode = 3;
+    MediaImportOptions.NumberMode = TImportNumberMode::Replace;
     QString error;
     const bool failed = ImportMedienXML(path, error);
-    ImportNumberMode = 2;
+    MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
     ASSERT_FALSE(failed) << error.toStdString();
     EXPECT_EQ(MediaByLfdNr().Count(), 1);
     EXPECT_EQ(RecordingsByLfdNr().Count(), 2);

@@ -37,7 +37,7 @@ protected:
     {
         TDlgImpMediumNr::SetExecHook({});
         SetImportMediumNumberQuestion({});
-        ImportNumberMode = 2;
+        MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
         CloseDatabaseFiles();
         SetCurrentDatabase(QString(), QString());
     }
@@ -100,7 +100,7 @@ TEST_F(TDlgImpMediumNrTest, AMediaImportAsksThroughTheDialog)
     InstallExchangeXml();
     TMediumInfo *first = MediumByNumber(QString(), 1);
     ExportMediumXML(first, folder.filePath(QStringLiteral("m.xml")));
-    ImportNumberMode = 0;
+    MediaImportOptions.NumberMode = TImportNumberMode::Ask;
     int asked = 0;
     TDlgImpMediumNr::SetExecHook([&](TDlgImpMediumNr &dialog) {
         ++asked;

@@ -86,6 +86,7 @@ TAufnInfo *CopyRecordingWithLinks(TAufnInfo *recording, TMediumInfo *target)
     TAufnInfo *copy = CopyInside(recording, target, copies);
     transaction.commit();
     copies.Committed();
+    UpdateCassetteOccupancy(target);
     return copy;
 }
 

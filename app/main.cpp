@@ -9,6 +9,7 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "MainUnit.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -18,6 +19,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "TwainStuff.h"
 #include "XmlCommands.h"
 
 #include <QTimer>
@@ -51,12 +53,16 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     InitBasics();
-    EnsureSingleInstance(QStringLiteral("Zorva's Tramvex"));
-    if (SingleInstanceExiting)
+    // The identity texts, the command-line database, the single-instance
+    // guard and the scanner sources, once.
+    ProgramIdentity();
+    if (SingleInstanceExiting) {
+        DoneProgramIdentity();
+        DoneBasics();
         return 0;
+    }
     InitSettings();
     InstallProgressLine();
-    CommandLineDatabaseFile = StartDatabaseFromParameters(ProgramParameters());
 
     auto *welcome = new TFrmWillkommen;
     welcome->show();
@@ -111,6 +117,28 @@ int main(int argc, char **argv)
     });
     closer->start();
 
+    // TVX_REPORT_SCANNER: one line on the standard output with the scanner
+    // sources the program offers, once the scanner library has answered (for
+    // tests of the real program).
+    if (qEnvironmentVariableIsSet("TVX_REPORT_SCANNER")) {
+        auto *watch = new QTimer(form);
+        watch->setInterval(50);
+        QObject::connect(watch, &QTimer::timeout, form, [watch] {
+            TTwain32 *twain = ProgramTwain();
+            if (twain && !twain->ListAnswered())
+                return;
+            watch->stop();
+            const QStringList sources = twain ? twain->GetSources() : QStringList();
+            const int current = twain ? twain->GetSourceIndex() : -1;
+            std::fputs(
+                qPrintable(
+                    QStringLiteral("scanner: %1 [%2]\n").arg(sources.join(QLatin1Char('|'))).arg(current)),
+                stdout);
+            std::fflush(stdout);
+        });
+        watch->start();
+    }
+
     form->StartUp();
     const int result = app.exec();
 
@@ -118,6 +146,7 @@ int main(int argc, char **argv)
     SetFrmStatus(nullptr);
     status.reset();
     DoneSettings();
+    DoneProgramIdentity();
     DoneBasics();
     return result;
 }

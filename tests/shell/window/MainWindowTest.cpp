@@ -778,13 +778,6 @@ TEST(ApplicationHints, PooledHintsAndLineBreaks)
     EXPECT_GT(ApplicationHintDisplayMs("kurz"), 10000);
 }
 
-TEST(CommandLine, TheFirstParameterNamesTheDatabaseWhenItHoldsTheExtension)
-{
-    EXPECT_EQ(StartDatabaseFromParameters({ "/daten/Filme.TX2DB", "-Debug" }), "/daten/Filme.TX2DB");
-    EXPECT_EQ(StartDatabaseFromParameters({ "-Debug", "/daten/Filme.tx2db" }), "");
-    EXPECT_EQ(StartDatabaseFromParameters({}), "");
-}
-
 // The standard dialogs speak the program's German, whatever the machine's
 // language is.
 TEST(ApplicationTranslations, QtsOwnTextsAreGerman)

@@ -36,6 +36,10 @@ QRect screenRect()
 
 void centreOn(QWidget *form, const QRect &reference)
 {
+    // A window never sized takes its natural size when it is first shown:
+    // centred before that, it would land elsewhere than at later openings.
+    if (form->isWindow() && !form->isVisible() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
     const QSize size = ExpectedFrameSize(form);
     form->move(reference.left() + (reference.width() - size.width()) / 2,
         reference.top() + (reference.height() - size.height()) / 2);

@@ -9,6 +9,7 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "MainUnit.h"
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -17,6 +18,7 @@
 #include "TFrmWillkommen.h"
 #include "TProgressLine.h"
 #include "TramvexApplication.h"
+#include "TwainStuff.h"
 #include "XmlCommands.h"
 
 #include <QTimer>
@@ -28,18 +30,21 @@ int main(int argc, char **argv)
     platform::tuneHeapForCatalogue();
     TramvexApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorva's Tramvex"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tramvex"));
     // Only the exit command ends the program, never a window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
     InitBasics();
-    EnsureSingleInstance(QStringLiteral("Zorva's Tramvex"));
-    if (SingleInstanceExiting)
+    // The identity texts, the command-line database, the single-instance
+    // guard and the scanner sources, once.
+    ProgramIdentity();
+    if (SingleInstanceExiting) {
+        DoneProgramIdentity();
+        DoneBasics();
         return 0;
+    }
     InitSettings();
     InstallProgressLine();
-    CommandLineDatabaseFile = StartDatabaseFromParameters(ProgramParameters());
 
     auto *welcome = new TFrmWillkommen;
     welcome->show();
@@ -89,6 +94,28 @@ int main(int argc, char **argv)
     });
     closer->start();
 
+    // TVX_REPORT_SCANNER: one line on the standard output with the scanner
+    // sources the program offers, once the scanner library has answered (for
+    // tests of the real program).
+    if (qEnvironmentVariableIsSet("TVX_REPORT_SCANNER")) {
+        auto *watch = new QTimer(form);
+        watch->setInterval(50);
+        QObject::connect(watch, &QTimer::timeout, form, [watch] {
+            TTwain32 *twain = ProgramTwain();
+            if (twain && !twain->ListAnswered())
+                return;
+            watch->stop();
+            const QStringList sources = twain ? twain->GetSources() : QStringList();
+            const int current = twain ? twain->GetSourceIndex() : -1;
+            std::fputs(
+                qPrintable(
+                    QStringLiteral("scanner: %1 [%2]\n").arg(sources.join(QLatin1Char('|'))).arg(current)),
+                stdout);
+            std::fflush(stdout);
+        });
+        watch->start();
+    }
+
     form->StartUp();
     const int result = app.exec();
 
@@ -96,6 +123,7 @@ int main(int argc, char **argv)
     SetFrmStatus(nullptr);
     status.reset();
     DoneSettings();
+    DoneProgramIdentity();
     DoneBasics();
     return result;
 }

@@ -4,7 +4,7 @@
 A unit is a header with its source (Foo.h and Foo.cpp); unit A uses unit B
 when either file of A includes "B.h". Includes are flat (bare names), so a
 name is looked up among every header below the root. Usage:
-    check_include_cycles.py [root]   (default: src/catalogue)
+    check_include_cycles.py [root]   (default: src)
 """
 import os
 import re
@@ -86,7 +86,7 @@ def strongly_connected(graph):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "src/catalogue"
+    root = sys.argv[1] if len(sys.argv) > 1 else "src"
     graph = include_graph(units_below(root))
     cycles = strongly_connected(graph)
     for component in cycles:

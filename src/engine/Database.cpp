@@ -4,7 +4,6 @@
 #include "EngineError.h"
 #include "Session.h"
 #include "Sqlite.h"
-#include "Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -631,7 +630,7 @@ void Database::suspendTables()
     // Schema changes, VACUUM and rollbacks need every statement of the
     // connection at rest, whichever table it reads; kept ones may name a
     // table that is about to go.
-    for (Table *t : m_tables)
+    for (AttachedTable *t : m_tables)
         t->suspend();
     m_keptStatements.clear();
 }

@@ -19,7 +19,17 @@ namespace sqlite {
 class Connection;
 class Statement;
 }
-class Table;
+
+// What the database asks of the table objects open over it: to put their
+// statements at rest before the schema changes.
+class AttachedTable
+{
+public:
+    virtual void suspend() = 0;
+
+protected:
+    ~AttachedTable() = default;
+};
 
 // The catalogue of one database: a single SQLite file in its tables folder
 // ("<folder>/Katalog.DB") that holds every table, so that one connection
@@ -99,8 +109,8 @@ public:
     sqlite::Connection &connection() { return *m_connection; }
     std::uint64_t changeStamp() const { return m_changeStamp; }
     void noteChange() { ++m_changeStamp; }
-    void attach(Table *table) { m_tables.insert(table); }
-    void detach(Table *table) { m_tables.erase(table); }
+    void attach(AttachedTable *table) { m_tables.insert(table); }
+    void detach(AttachedTable *table) { m_tables.erase(table); }
     // Statements of closed table objects, kept for the next table object
     // that asks for the same text: loading a catalogue opens each table
     // several times, and preparing costs more than the rows of a small one.
@@ -145,7 +155,7 @@ private:
     int m_lockLevel = 0; // 0 none, 1 shared, 2 exclusive
     int m_depth = 0;
     std::uint64_t m_changeStamp = 0;
-    std::set<Table *> m_tables;
+    std::set<AttachedTable *> m_tables;
 };
 
 // Runs a block of work as one transaction: rolled back unless committed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "TableDefinition.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 namespace engine {
 
-class Database;
 namespace sqlite {
 class Statement;
 }
@@ -34,7 +34,7 @@ class Statement;
 //  - moving while editing posts the changes first.
 // Several cursors over one table work side by side; each sees the others'
 // changes when it next moves.
-class Table
+class Table : public AttachedTable
 {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -112,7 +112,7 @@ public:
     std::int64_t rowId() const;
 
     // Lets schema changes and packing run: resets every open statement.
-    void suspend();
+    void suspend() override;
 
     static double toDays(const QDateTime &dateTime);
     static QDateTime fromDays(double days);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // The program in a home of its own: no settings, no known databases.
@@ -67,4 +69,44 @@ TEST(ProgramStart, ADatabaseOnTheCommandLineOpensAndTheCloseRequestEndsTheProgra
     EXPECT_TRUE(settings.ReadString("Datenbanken", "Filme", "").isEmpty())
         << "a database named on the command line is not remembered";
     EXPECT_TRUE(QFile::exists(folder + "Filme.tx2db")) << "the database's settings were written on closing";
+}
+
+TEST(ProgramStart, TheScannerSourcesOfTheSystemAreOfferedOnceTheProgramRuns)
+{
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Filme") + "/";
+    MakeSampleCatalogue(folder, "Filme", 5, 2);
+    SetCurrentDatabase(QString(), QString());
+    const QString home = temp.file("home");
+    QDir().mkpath(home + "/data/Tramvex");
+    {
+        QFile options(home + "/data/Tramvex/TVX2_Main.inf");
+        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+        options.write("[Optionen]\nDlgProgEnde=0\n");
+    }
+    // SANE's own test backend with two devices, and nothing else.
+    const QString sane = temp.file("sane");
+    QDir().mkpath(sane);
+    for (const auto &[name, text] :
+        { std::pair { "dll.conf", "test\n" }, { "test.conf", "number_of_devices 2\n" } }) {
+        QFile file(sane + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QProcessEnvironment env = privateEnvironment(home);
+    env.insert("SANE_CONFIG_DIR", sane);
+    env.remove("SANE_DEFAULT_DEVICE");
+    env.insert("TVX_REPORT_SCANNER", "1");
+    env.insert("TVX_CLOSE_AFTER_START_MS", "3000");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(TVX_PROGRAM_PATH, { folder + "Filme.tx2db" });
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(
+        output.contains("scanner: Noname frontend-tester (test:0)|Noname frontend-tester (test:1) [0]\n"))
+        << output.toStdString();
 }

@@ -2,13 +2,15 @@
 
 #include "ProgramFolders.h"
 
+#include <QFileInfo>
+
 QString CommandLineDatabaseFile;
 
 QString CommandLineDatabase(const QStringList &parameters)
 {
-    if (parameters.isEmpty() || !parameters.first().contains(QLatin1String(".tx2db"), Qt::CaseSensitive))
+    if (parameters.isEmpty() || !parameters.first().contains(QLatin1String(".tx2db"), Qt::CaseInsensitive))
         return {};
-    return parameters.first();
+    return QFileInfo(parameters.first()).absoluteFilePath();
 }
 
 QString CommandLineDatabase()

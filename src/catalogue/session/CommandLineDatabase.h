@@ -4,10 +4,11 @@
 #include <QStringList>
 
 // The database named on the command line: the first parameter when it
-// contains ".tx2db", written exactly so (a name ending in ".TX2DB" is not
-// taken); empty otherwise. The other switches ("/DATE=", "/SAVE=",
-// "-Debug") are recognised in any parameter by their prefix in any case
-// (HasParam), so they may stand before or after it.
+// contains ".tx2db" in any case, as an absolute path (a relative one is
+// taken from the folder the program was started in); empty otherwise. The
+// other switches ("/DATE=", "/SAVE=", "-Debug") are recognised in any
+// parameter by their prefix in any case (HasParam), so they may stand before
+// or after it.
 QString CommandLineDatabase();
 QString CommandLineDatabase(const QStringList &parameters);
 

@@ -1,6 +1,5 @@
 #include "MessageSymbols.h"
 
-#include "TExtDialog.h"
 #include "TMyImageList.h"
 
 #include <QIcon>

@@ -4,6 +4,9 @@
 
 class TMyImageList;
 
+// The kinds of message box; each but the last has a symbol of its own.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
 // The 43 message symbols (32 x 32, "EXTDLGICON00" to "EXTDLGICON42"), made
 // on first use.
 const TMyImageList &MessageSymbols();

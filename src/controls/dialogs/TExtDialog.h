@@ -2,6 +2,7 @@
 
 #include "ControlEvents.h"
 #include "ImageButtonKinds.h"
+#include "MessageSymbols.h"
 #include "PanelTypes.h"
 #include "TDlgPos.h"
 #include "TImgButton.h"
@@ -21,7 +22,6 @@
 class QDialog;
 class TExtDlgForm;
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn {
     mbYes,
     mbNo,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TExtDialog.h"
-
 #include <QDialog>
 #include <QList>
 

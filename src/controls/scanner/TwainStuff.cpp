@@ -119,6 +119,14 @@ void TTwain32::waitForList()
         m_sourceDevice = m_sources.first().deviceName;
 }
 
+bool TTwain32::ListAnswered() const
+{
+    if (m_listRead)
+        return true;
+    std::lock_guard lock(m_query->mutex);
+    return m_query->finished;
+}
+
 bool TTwain32::IsAvailable()
 {
     waitForList();

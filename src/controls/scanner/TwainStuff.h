@@ -53,6 +53,8 @@ public:
 
     // Whether the scanner library answered (in time).
     bool IsAvailable();
+    // Whether the list has come, so that asking for it no longer waits.
+    bool ListAnswered() const;
     // The sources' names, in the library's order.
     const QStringList &GetSources();
     // The current source's position in the list; -1 when there is none or

@@ -1,7 +1,5 @@
 #include "HelpWindow.h"
 
-#include "HtmlHelp.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Image lists, the standard button pictures and the image button's kinds.
-#include "../InputEvents.h"
-#include "../QStringPrinter.h"
+#include "InputEvents.h"
 #include "MaskedImageList.h"
+#include "QStringPrinter.h"
 #include "StandardButtonImages.h"
 #include "TImgButton.h"
 #include "TMyImageList.h"

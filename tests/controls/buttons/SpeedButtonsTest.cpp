@@ -1,6 +1,6 @@
 // Speed buttons, action links and resource glyph buttons.
-#include "../InputEvents.h"
-#include "../QStringPrinter.h"
+#include "InputEvents.h"
+#include "QStringPrinter.h"
 #include "StandardButtonImages.h"
 #include "TImgButtonActionLink.h"
 #include "TImgSpeedBtn.h"

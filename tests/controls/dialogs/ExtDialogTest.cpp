@@ -1,11 +1,11 @@
 // The message box, its test seam, the input box and the sound switch.
-#include "../InputEvents.h"
-#include "../QStringPrinter.h"
 #include "DialogSeam.h"
 #include "EConvertError.h"
 #include "ExtInputQuery.h"
 #include "FormatValues.h"
+#include "InputEvents.h"
 #include "MessageSymbols.h"
+#include "QStringPrinter.h"
 #include "TExtDialog.h"
 #include "TExtDlgForm.h"
 #include "TMyImageList.h"

@@ -3,7 +3,7 @@
 #include "TScrollBar95.h"
 #include "TTabbedLabel.h"
 
-#include "../InputEvents.h"
+#include "InputEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "TMyMemIniFile.h"
 #include "TZorGroupBox.h"
 
-#include "../InputEvents.h"
+#include "InputEvents.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "TSeparator.h"
 #include "TTextBox.h"
 
-#include "../InputEvents.h"
+#include "InputEvents.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "TUseBar.h"
 #include "UseBarModel.h"
 
-#include "../InputEvents.h"
+#include "InputEvents.h"
 
 #include <gtest/gtest.h>
 

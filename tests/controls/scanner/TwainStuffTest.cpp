@@ -1,7 +1,7 @@
 // Scanner sources, through SANE's own test backend and through queries of
 // our own making.
 #include "TwainStuff.h"
-#include "../QStringPrinter.h"
+#include "QStringPrinter.h"
 #include "testsupport.h"
 
 #include <QDir>

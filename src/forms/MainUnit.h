@@ -22,8 +22,8 @@ QString ApplicationTitle();
 // The identity texts, the command-line database and the window size limits
 // (class 1): the part of the start that nothing outside the process sees.
 void SetUpProgramIdentity();
-// SetUpProgramIdentity, then the application title, the single-instance
-// guard (a second start hands over its command line and ends here) and the
+// SetUpProgramIdentity, then the single-instance guard (a second start
+// hands over its command line and ends here: SingleInstanceExiting) and the
 // scanner sources. Tables are always opened exclusively, so nothing is set
 // for them.
 void ProgramIdentity();

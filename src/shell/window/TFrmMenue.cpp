@@ -201,13 +201,6 @@ QString MainWindowTitle()
     return ProgramTitle.isEmpty() ? QStringLiteral("Zorva's Tramvex") : ProgramTitle;
 }
 
-QString StartDatabaseFromParameters(const QStringList &parameters)
-{
-    if (parameters.isEmpty() || !parameters.first().contains(QLatin1String(".tx2db"), Qt::CaseInsensitive))
-        return QString();
-    return QFileInfo(parameters.first()).absoluteFilePath();
-}
-
 void TFrmMenue::SetTerminateHook(std::function<void()> hook)
 {
     terminateHook = std::move(hook);
@@ -587,7 +580,7 @@ void TFrmMenue::createMenus()
     scanner->setObjectName(QStringLiteral("MIExScanner"));
     FMenus.insert(scanner->objectName(), scanner);
     extras->addMenu(scanner);
-    scanner->menuAction()->setEnabled(CommandInstalled(QStringLiteral("AcExScanner")));
+    scanner->menuAction()->setEnabled(false);
     extras->addSeparator();
     auto *sicherung = new QMenu(QStringLiteral("&Datensicherung"), extras);
     sicherung->setObjectName(QStringLiteral("MIExDatensicherung"));
@@ -1184,6 +1177,7 @@ void TFrmMenue::StartUpFirstIdle()
     const bool version1 = !Version1Folder.isEmpty();
     FActions.value(QStringLiteral("AcDBConvertTVX1"))->setVisible(version1);
     FActions.value(QStringLiteral("MIHilfeNeuVers2"))->setVisible(version1);
+    FillScannerMenu();
 }
 
 void TFrmMenue::StartUpSecondIdle()

@@ -808,10 +808,3 @@ TEST(ApplicationHints, PooledHintsAndLineBreaks)
     EXPECT_EQ(ApplicationHintText("Erste~Zweite"), "Erste\nZweite");
     EXPECT_GT(ApplicationHintDisplayMs("kurz"), 10000);
 }
-
-TEST(CommandLine, TheFirstParameterNamesTheDatabaseWhenItHoldsTheExtension)
-{
-    EXPECT_EQ(StartDatabaseFromParameters({ "/daten/Filme.TX2DB", "-Debug" }), "/daten/Filme.TX2DB");
-    EXPECT_EQ(StartDatabaseFromParameters({ "-Debug", "/daten/Filme.tx2db" }), "");
-    EXPECT_EQ(StartDatabaseFromParameters({}), "");
-}

@@ -20,6 +20,7 @@
 #include "QStringPrinter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -460,7 +461,7 @@ TEST(ProgramIdentity, VersionTitleAndTheCommandLineDatabase)
     EXPECT_EQ(CommandLineDatabaseFile, "") << "only the first parameter names a database";
     InitBasics({ "Filme.tx2db", "/DATE=dd.mm.yy" });
     SetUpProgramIdentity();
-    EXPECT_EQ(CommandLineDatabaseFile, "Filme.tx2db");
+    EXPECT_EQ(CommandLineDatabaseFile, QFileInfo("Filme.tx2db").absoluteFilePath());
     EXPECT_GT(ComputedMinMaxInfo().maxTrackSize.width(), 0);
     InitBasics(QStringList());
     ClearProgramIdentity();

@@ -7,6 +7,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 struct CommandLineCase
 {
     QStringList parameters;
-    const char *database; // CommandLineDatabase
+    const char *database; // CommandLineDatabase; a relative one lies in the current folder
     const char *date; // GetParamValue("/DATE="); null: HasParam is false
     const char *save; // the automatic-backup folder; null: the database's own
     bool debug;
@@ -25,7 +26,9 @@ struct CommandLineCase
 const CommandLineCase cases[] = {
     { {}, "", nullptr, nullptr, false },
     { { "/home/u/Filme/Filme.tx2db" }, "/home/u/Filme/Filme.tx2db", nullptr, nullptr, false },
-    { { "/home/u/Filme/FILME.TX2DB" }, "", nullptr, nullptr, false },
+    { { "/home/u/Filme/FILME.TX2DB" }, "/home/u/Filme/FILME.TX2DB", nullptr, nullptr, false },
+    { { "Filme.tx2db" }, "Filme.tx2db", nullptr, nullptr, false },
+    { { "../Filme.Tx2Db" }, "../Filme.Tx2Db", nullptr, nullptr, false },
     { { "Filme.tx2db.alt" }, "Filme.tx2db.alt", nullptr, nullptr, false },
     { { "-Debug", "/home/u/Filme.tx2db" }, "", nullptr, nullptr, true },
     { { "/home/u/Filme.tx2db", "-debug" }, "/home/u/Filme.tx2db", nullptr, nullptr, true },
@@ -48,8 +51,11 @@ TEST(CommandLine, TheDatabaseAndTheSwitchesInAnyCaseAndPosition)
     for (const CommandLineCase &c : cases) {
         const std::string line = c.parameters.join(' ').toStdString();
         InitBasics(c.parameters);
-        EXPECT_EQ(CommandLineDatabase(), QString::fromUtf8(c.database)) << line;
-        EXPECT_EQ(CommandLineDatabase(c.parameters), QString::fromUtf8(c.database)) << line;
+        QString database = QString::fromUtf8(c.database);
+        if (!database.isEmpty())
+            database = QFileInfo(database).absoluteFilePath();
+        EXPECT_EQ(CommandLineDatabase(), database) << line;
+        EXPECT_EQ(CommandLineDatabase(c.parameters), database) << line;
         EXPECT_EQ(HasParam("/DATE="), c.date != nullptr) << line;
         EXPECT_EQ(GetParamValue("/DATE="), QString::fromUtf8(c.date ? c.date : "")) << line;
         LoadAutoBackupSettings(&ini, "/tabellen/");

@@ -6,8 +6,6 @@
 #include "ProgramIdentity.h"
 #include "TwainStuff.h"
 
-#include <QGuiApplication>
-
 #include <memory>
 
 QString ProgramVersionTitle;
@@ -36,9 +34,11 @@ void SetUpProgramIdentity()
 void ProgramIdentity()
 {
     SetUpProgramIdentity();
-    const QString title = ApplicationTitle();
-    QGuiApplication::setApplicationDisplayName(title);
-    EnsureSingleInstance(title);
+    // The title is not the display name: Qt would append it to every window
+    // title, and the windows carry their own.
+    EnsureSingleInstance(ApplicationTitle());
+    if (SingleInstanceExiting)
+        return;
     try {
         twain = std::make_unique<TTwain32>(QString::fromUtf8(ProductTitle));
     } catch (const ETwainError &) {

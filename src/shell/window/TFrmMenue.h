@@ -127,6 +127,9 @@ public:
     void AcDBKomprimierenExecute();
     void AcDBLoeschenExecute();
     void FillSwitchDatabaseMenu();
+    // The scanner sources under "Scanner auswählen ...", once the scanner
+    // library has answered; the start does not wait for it.
+    void FillScannerMenu();
     void ReportOpenResult();
     void CloseDatabase(bool programEnd);
     void EnableDatabaseActions();
@@ -254,6 +257,7 @@ private:
     QHash<QString, QAction *> FActions;
     QHash<QString, QToolButton *> FButtons;
     QHash<QString, QMenu *> FMenus;
+    QTimer *FScannerWait = nullptr;
     QList<QLabel *> FPanels;
     QHash<int, TView *> FViews;
     std::unique_ptr<char[]> FMemoryReserve;
@@ -280,7 +284,3 @@ TFrmMenue *FrmMenue();
 
 // The main window's caption: the program's title.
 QString MainWindowTitle();
-
-// The database named on the command line: the first parameter, when it
-// contains ".tx2db" (any case); empty when none.
-QString StartDatabaseFromParameters(const QStringList &parameters);

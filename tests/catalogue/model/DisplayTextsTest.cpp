@@ -8,6 +8,7 @@
 #include "LendingData.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
+#include "QStringPrinter.h"
 #include "RecordingsModel.h"
 #include "Session.h"
 #include "TAufnInfo.h"
@@ -25,7 +26,6 @@
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 #include "TablePassword.h"
-#include "forms/QStringPrinter.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 #include "TFilterBox.h"
 #include "TFrmStatistik.h"
 #include "TFrmSuchen.h"
+#include "TSortList.h"
 #include "TSortListView.h"
 #include "TablePassword.h"
 

@@ -1,7 +1,6 @@
 #include "AutoBackupSettings.h"
 
 #include "ProgramFolders.h"
-#include "SettingsTextLimits.h"
 #include "TMyMemIniFile.h"
 
 #include <limits>
@@ -30,8 +29,7 @@ void LoadAutoBackupSettings(const TMyMemIniFile *file, const QString &tablesFold
     if (HasParam(SaveSwitch))
         s.Folder = GetParamValue(SaveSwitch);
     else
-        s.Folder
-            = ReadBoundedString(ini, Section, QStringLiteral("Pfad"), tablesFolder, settingslimits::Folder);
+        s.Folder = ini.ReadString(Section, QStringLiteral("Pfad"), tablesFolder);
     // The ranges the backup dialog offers; the counter only never negative.
     s.Moment = ini.ReadInteger(Section, QStringLiteral("Aktiviert"), 0, 0, 3);
     s.Generations = ini.ReadInteger(Section, QStringLiteral("Generationen"), 3, 1, 9);

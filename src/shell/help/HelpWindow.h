@@ -31,9 +31,7 @@ public:
 private:
     HelpWindow();
     void followLink(const QUrl &url);
-    void centreOnAsker();
 
     QTextBrowser *m_browser = nullptr;
     QString m_collection;
-    bool m_placed = false;
 };

@@ -2,7 +2,6 @@
 
 #include "MediaWindowCalls.h"
 
-#include "FileDialogFolder.h"
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
 #include "TDlgImpMediumNr.h"
@@ -14,7 +13,6 @@
 #include "XMLImport.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 
 namespace {
 
@@ -22,9 +20,7 @@ const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.tx
 
 QString AskDesktop(bool save, const QString &title, const QString &fileName)
 {
-    // The proposed name carries the folder to start in.
-    const QFileInfo proposed(fileName);
-    QFileDialog dialog(FrmMenue(), title, proposed.absolutePath(), XmlFilter);
+    QFileDialog dialog(FrmMenue(), title, QString(), XmlFilter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
@@ -32,8 +28,8 @@ QString AskDesktop(bool save, const QString &title, const QString &fileName)
     dialog.setLabelText(
         QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
-    if (!proposed.fileName().isEmpty())
-        dialog.selectFile(proposed.fileName());
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -95,21 +91,19 @@ void SetXmlFileQuestion(TXmlFileQuestion question)
 
 void AcDBExportierenExecute()
 {
-    const QString file = FileQuestion()(true, QStringLiteral("Komplette Datenbank exportieren ..."),
-        FileDialogFolder() + CurrentDBName + QStringLiteral(".xml"));
+    const QString file = FileQuestion()(
+        true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
     if (file.isEmpty())
         return;
-    RememberFileDialogFolder(file);
     ExportDatenbankXML(file);
 }
 
 void AcDBImportierenExecute()
 {
     const QString file
-        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), FileDialogFolder());
+        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
     if (file.isEmpty())
         return;
-    RememberFileDialogFolder(file);
     QString error;
     if (ImportDatenbankXML(file, error)) {
         ShowMessage("MsgImportError", QStringLiteral("Fehler!"), mtError,

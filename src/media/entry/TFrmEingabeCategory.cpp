@@ -270,8 +270,7 @@ void TFrmEingabe::NewLookupEntry(int which)
         return;
     QString text;
     for (;;) {
-        if (!ExtInputQuery(QString::fromUtf8(question.caption), QString::fromUtf8(question.prompt), text, 0,
-                lookup->NameSize()))
+        if (!ExtInputQuery(QString::fromUtf8(question.caption), QString::fromUtf8(question.prompt), text))
             return;
         const QString name = text.trimmed();
         if (name.isEmpty())

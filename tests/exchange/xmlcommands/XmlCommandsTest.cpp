@@ -5,7 +5,6 @@
 #include "DialogSeam.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
-#include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
@@ -71,11 +70,7 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
     const QString file = folder.filePath(QStringLiteral("alles.xml"));
     AnswerFile(file);
     Command(QStringLiteral("AcDBExportieren"))();
-    // The first dialog starts in the documents folder, the next where the
-    // last file was chosen.
-    ASSERT_EQ(asked,
-        QStringList({ QStringLiteral("save|Komplette Datenbank exportieren ...|") + GetDocumentsFolder()
-            + QStringLiteral("Quelle.xml") }));
+    ASSERT_EQ(asked, QStringList({ QStringLiteral("save|Komplette Datenbank exportieren ...|Quelle.xml") }));
     ASSERT_TRUE(QFile::exists(file));
 
     Open(QStringLiteral("Leer"), 0);
@@ -87,9 +82,7 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
     Command(QStringLiteral("AcDBImportieren"))();
     SetCatalogueImportedHook({});
     EXPECT_EQ(reloaded, 1);
-    EXPECT_EQ(asked,
-        QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") + folder.path()
-            + QLatin1Char('/') }));
+    EXPECT_EQ(asked, QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") }));
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportOK"));
     EXPECT_EQ(answers.Last().title, QStringLiteral("Fertig!"));

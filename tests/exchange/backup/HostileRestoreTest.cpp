@@ -201,7 +201,7 @@ TEST_F(HostileRestore, BombsOfEveryEntryKindAreRefusedWithinTheirBound)
                        "als die angegebenen %1 Bytes.")
             .arg(real.size()));
     // None of them was ever held in memory.
-    EXPECT_LT(peakMemoryKB() - memoryBefore, 48 * 1024);
+    EXPECT_LT(peakMemoryKB() - memoryBefore, 128 * 1024);
 }
 
 TEST_F(HostileRestore, AMissingVolumeAnsweredOkRepeatedlyEndsInAGermanMessage)

@@ -26,6 +26,8 @@ QProcessEnvironment privateEnvironment(const QString &home)
     env.insert("XDG_RUNTIME_DIR", home);
     env.insert("LANG", "C");
     env.insert("TVX_CLOSE_AFTER_START_MS", "100");
+    // No scanner backends of the machine: a folder without SANE's dll.conf.
+    env.insert("SANE_CONFIG_DIR", home);
     return env;
 }
 

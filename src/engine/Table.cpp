@@ -1142,6 +1142,16 @@ void Table::setValue(int i, const QVariant &value)
 {
     checkActive();
     checkEditing(i);
+    // A text longer than its field is refused, never cut: nothing a window
+    // accepted may be lost on its way into the file.
+    if (!value.isNull()) {
+        const FieldDef &field = m_def.fields[i];
+        if (field.type == FieldType::Alpha && value.toString().size() > field.size)
+            throw EngineError(ErrorCode::OutOfRange,
+                QStringLiteral("Der Text für das Feld \"%1\" ist länger als %2 Zeichen.")
+                    .arg(field.name)
+                    .arg(field.size));
+    }
     m_pending[static_cast<std::size_t>(i)] = normalised(i, value);
     m_assigned[static_cast<std::size_t>(i)] = true;
 }

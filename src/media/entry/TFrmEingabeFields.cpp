@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -78,6 +79,17 @@ void fillCombo(TDataComboBox *box, TLookupClass *lookup, bool byName)
     ComboObjectStrings items(box->Items());
     lookup->FillStrings(items, byName, true);
     box->SetSelectedData(selected);
+}
+
+// Whether a parsed date names a day or month that exists: the parser reads
+// a leading number beyond 12 as a month and keeps a day beyond its month.
+bool PartialDatePossible(TPartialDate date)
+{
+    const int month = PartialDateMonth(date);
+    const int day = PartialDateDay(date);
+    if (month > 12)
+        return false;
+    return day == 0 || month == 0 || day <= QDate(PartialDateYear(date), month, 1).daysInMonth();
 }
 
 } // namespace
@@ -340,9 +352,13 @@ bool TFrmEingabe::DateRefused(TMyEdit *field)
     // The date parser reads every text as some date (a text without digits
     // as the year 2000); a text with neither a digit nor a month name is no
     // date the user meant.
+    // A date that cannot be (31.02.2020) would be read as another one (its
+    // "31" as a month beyond the year's, leaving only 2020): refused too.
     const QString text = field->text().trimmed();
+    if (text.isEmpty())
+        return false;
     const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    if (text.isEmpty() || hasDigit || MonthFromText(text) != 0)
+    if ((hasDigit || MonthFromText(text) != 0) && PartialDatePossible(ParsePartialDate(text)))
         return false;
     FFieldRefused = true;
     TExtDialog dialog(this);

@@ -667,6 +667,55 @@ TEST_F(TFrmEingabeSaveTest, RecordingEnteredByKeyboardIsReadBackAfterReopening)
     EXPECT_TRUE(r->Medium->AufnListe.IndexOf(r) >= 0);
 }
 
+// Typed as a user types: a title of the 90 characters the field takes and
+// first a date that cannot be, which is refused (the parser would keep
+// only its year) and stays as typed until corrected; after a fresh open the
+// title is whole and the date the corrected one.
+TEST_F(TFrmEingabeSaveTest, ImpossibleDateIsRefusedAndTheWholeTitleIsStored)
+{
+    cassette->Kassette()->Laenge = 240 * 60;
+    ComputeCassetteOccupancy(cassette);
+    const QString title
+        = QStringLiteral("Sehr langer Titel ") + QString(71, QLatin1Char('x')) + QLatin1Char('Z');
+    ASSERT_EQ(title.size(), 90);
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        QTest::keyClicks(w->EdtTitel, title + QStringLiteral("abc"));
+        EXPECT_EQ(w->EdtTitel->text(), title) << "the field takes 90 characters";
+        w->EdtVonDatum->setFocus();
+        QTest::keyClicks(w->EdtVonDatum, "31.02.2020");
+        answers.Answer(mrOk);
+        w->MELaenge->setFocus();
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(Last(answers).name, "DlgDatumFehler");
+        EXPECT_EQ(Last(answers).text, "\"31.02.2020\" ist kein gültiges Datum!");
+        EXPECT_EQ(w->EdtVonDatum->text(), "31.02.2020") << "nothing typed is lost";
+        EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible()) << "an impossible date is never saved";
+        EXPECT_EQ(answers.Asked().size(), 2);
+        w->EdtVonDatum->selectAll();
+        QTest::keyClicks(w->EdtVonDatum, "29.02.2020");
+        w->MELaenge->setFocus();
+        EXPECT_EQ(answers.Asked().size(), 2) << "a leap day is a date";
+        w->MELaenge->selectAll();
+        QTest::keyClicks(w->MELaenge, "09000");
+        w->EdtExtra[0]->setFocus();
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    const int number = saved->LfdNr;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Artikel, QString());
+    EXPECT_EQ(r->Titel, title);
+    EXPECT_EQ(r->VonDatum, MakePartialDate(2020, 2, 29));
+}
+
 } // namespace
 
 namespace {

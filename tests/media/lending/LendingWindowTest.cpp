@@ -119,6 +119,40 @@ TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
     EXPECT_EQ(OpenLendings().Count(), 3);
 }
 
+// A medium still lent says to whom and since when before OK replaces its
+// lending.
+TEST_F(LendDialogTest, TheDialogSaysToWhomAndSinceWhenAMediumIsStillLent)
+{
+    TMediumInfo *a = Medium(1);
+    TMediumInfo *b = Medium(2);
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    Lending(a, anna, today.addDays(-20), today.addDays(-13));
+    ASSERT_TRUE(Lend({ a }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.LbMsg->text(),
+            "Das Medium \"001\" ist noch an Meier, Anna verliehen (seit dem 18.02.2026).\n"
+            "Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.\n\n"
+            "Das ausgewählte Medium \"001\" wird verliehen an:");
+        d.CBAusleiher->SetSelectedData(bert);
+        d.BtnOK->click();
+    }));
+    ASSERT_TRUE(Lend({ a, b }, [&](TDlgVerleih &d) {
+        EXPECT_TRUE(
+            d.LbMsg->text().startsWith("Das Medium \"001\" ist noch an Berger, Bert verliehen (seit dem "
+                                       "10.03.2026).\n"))
+            << d.LbMsg->text().toStdString();
+        EXPECT_TRUE(d.LbMsg->text().endsWith("Die ausgewählten 2 Medien werden verliehen an:"));
+        d.reject();
+    }) == false);
+    ASSERT_TRUE(Lend({ b }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.LbMsg->text(), "Das ausgewählte Medium \"002\" wird verliehen an:")
+            << "not lent: as before";
+        d.reject();
+    }) == false);
+    Reopen();
+    EXPECT_EQ(ByNumber(1)->Ausleihe->Ausleiher->Nachname, "Berger");
+}
+
 TEST_F(LendDialogTest, DatesInTheFutureOrThePastAreAskedAbout)
 {
     TMediumInfo *m = Medium(1);
@@ -473,6 +507,37 @@ TEST_F(LendingWindowTest, AUserLendsACassetteWithKeysAndClicks)
     EXPECT_EQ(MediumBorrowerText(m, false), "Dietz, Dora (Ulm)");
     EXPECT_EQ(MediumLentUntilText(m), "17.03.2026");
     EXPECT_EQ(w.ListedCount(), 1);
+}
+
+// "Bis" typed as a day that does not exist: the error, Esc shows the old
+// date again, and "Übernehmen" stores the date the field shows.
+TEST_F(LendingWindowTest, AnImpossibleDueDateUndoneWithEscKeepsTheShownDate)
+{
+    Medium(12, "Omas Geburtstag");
+    Borrower("Dietz", "Dora");
+    TFrmVerleihVerw &w = Window();
+    DialogAnswers answers;
+    QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
+    QTest::keyClicks(w.EdtInfoMedium, "12");
+    w.DEInfoBis->setFocus();
+    w.DEInfoBis->setCursorPosition(0);
+    QTest::keyClicks(w.DEInfoBis, "31022027");
+    answers.Answer(mrOk);
+    QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
+    EXPECT_TRUE(w.DEInfoBis->hasFocus());
+    QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
+    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "Esc shows the old date again";
+    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+    EXPECT_FALSE(w.EditingLending);
+    EXPECT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026");
+
+    Reopen();
+    TMediumInfo *m = MediumByNumber(QString(), 12);
+    ASSERT_NE(m->Ausleihe, nullptr);
+    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the shown date is the stored one";
 }
 
 TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <sqlite3.h>
 
@@ -195,8 +196,10 @@ TEST_F(MainWindowTest, ACommandLineDatabaseOutsideTheKnownListOpensWithoutBeingA
     ASSERT_EQ(KnownDatabases.size(), 2);
     EXPECT_EQ(KnownDatabases[0].Name, "Erste") << "the known list is left as it was";
     QMenu *switchMenu = form->Menu("MIDBWechseln");
-    ASSERT_EQ(switchMenu->actions().size(), 1) << "the first known entry stays out of the submenu";
-    EXPECT_EQ(switchMenu->actions()[0]->text(), "Zweite");
+    ASSERT_EQ(switchMenu->actions().size(), 2) << "every known database is another one";
+    EXPECT_EQ(switchMenu->actions()[0]->text(), "Erste");
+    EXPECT_EQ(switchMenu->actions()[1]->text(), "Zweite");
+    EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
     EXPECT_EQ(log, (QStringList { "backup 1,3", "1 show -1" }));
     EXPECT_EQ(form->ShownView, 1);
     EXPECT_EQ(form->windowTitle(), MainWindowTitle() + " - Ansicht 1");
@@ -227,6 +230,8 @@ TEST_F(MainWindowTest, AnEmptyKnownListRunsTheNewDatabaseCommandAndSaysSoWhenNon
         EXPECT_EQ(form->ShownView, 0);
         EXPECT_FALSE(enabled("AcMedienVerw"));
         EXPECT_FALSE(enabled("EdtSchnellSuche"));
+        for (const char *button : { "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen" })
+            EXPECT_FALSE(enabled(button)) << button << ": no view, no title";
         EXPECT_EQ(form->StatusPanelText(1), "???");
         EXPECT_TRUE(enabled("AcProgExit"));
         form.reset();
@@ -854,4 +859,16 @@ TEST(ApplicationHints, PooledHintsAndLineBreaks)
     EXPECT_FALSE(ApplicationHintText("#BtnOK").isEmpty());
     EXPECT_EQ(ApplicationHintText("Erste~Zweite"), "Erste\nZweite");
     EXPECT_GT(ApplicationHintDisplayMs("kurz"), 10000);
+}
+
+// The standard dialogs speak the program's German, whatever the machine's
+// language is.
+TEST(ApplicationTranslations, QtsOwnTextsAreGerman)
+{
+    QTranslator *translator = InstallQtTranslations();
+    ASSERT_NE(translator, nullptr) << "qtbase_de from qt6-translations-l10n";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }

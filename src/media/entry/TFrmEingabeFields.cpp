@@ -292,10 +292,14 @@ void TFrmEingabe::ShowTimes()
     MELaenge->setText(FormatTimeIndex(mode, lengths, 0, FLength, true));
 }
 
+// A mask fills from the left as the user types ("94 :30" for 94:30):
+// leaving a time field shows its value as it is kept.
 void TFrmEingabe::StartExit()
 {
     FStart = ParseTimeIndex(
         MEVonTimeCode->text(), TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat);
+    MEVonTimeCode->setText(FormatTimeIndex(
+        TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat, 0, FStart, true));
     LengthExit();
 }
 
@@ -303,6 +307,8 @@ void TFrmEingabe::LengthExit()
 {
     FLength = ParseTimeIndex(
         MELaenge->text(), TFrameRateMode(FFrameMode), DatabaseSettings.RecordingLengthFormat);
+    MELaenge->setText(FormatTimeIndex(
+        TFrameRateMode(FFrameMode), DatabaseSettings.RecordingLengthFormat, 0, FLength, true));
     FEnd = FStart + FLength;
     MEBisTimeCode->setText(
         FormatTimeIndex(TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat, 0, FEnd, true));

@@ -4,6 +4,7 @@
 #include "ChangeHub.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "DropDownFonts.h"
 #include "EConvertError.h"
 #include "EOutOfResources.h"
 #include "EPrinter.h"
@@ -12,10 +13,12 @@
 #include "HtmlHelp.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
+#include "MnemonicPrecedence.h"
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
+#include "ScreenFit.h"
 #include "ShellCommands.h"
 #include "StandardButtonImages.h"
 #include "TDMPiktogramme.h"
@@ -33,6 +36,7 @@
 #include "TPopupListBoxWindow.h"
 #include "TSortList.h"
 #include "TView.h"
+#include "VersionInfos.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -292,6 +296,14 @@ TFrmMenue::TFrmMenue(QWidget *parent)
         it.value()->setEnabled(actionAvailable(it.key()));
     EdtSchnellSuche->setEnabled(true);
     SetApplicationMainForm(this);
+    // Program-wide rules of its windows: each lies wholly on its owner's
+    // screen, a drop-down list has its box's font, and a window's own
+    // control wins an accelerator from the menu.
+    KeepWindowsOnScreen();
+    InstallDropDownFonts();
+    InstallMnemonicPrecedence();
+    // The build number and the notice line come from the version block.
+    ReadVersionInfo();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DMPiktogramme = std::make_unique<TDMPiktogramme>();
 }

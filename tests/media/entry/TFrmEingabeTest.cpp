@@ -127,6 +127,29 @@ TEST_F(TFrmEingabeTest, NewRecordingProposesTheEndOfTheMediumAndTheDefaults)
     EXPECT_TRUE(answers.Asked().isEmpty()) << "nothing entered, nothing asked";
 }
 
+// The length's mask is filled from the left as the user types: "94:30"
+// stood as "94 :30". Leaving the field shows the length as it is kept.
+TEST_F(TFrmEingabeTest, ATypedLengthShowsAsItIsKeptOnceTheFieldIsLeft)
+{
+    ASSERT_EQ(DatabaseSettings.RecordingLengthFormat, 3) << "minutes and seconds";
+    int number = -1;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Metropolis");
+        Type(w->MELaenge, "94:30");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->MELaenge->text(), "094:30");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    number = saved->LfdNr;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Laenge, 94 * 60 + 30);
+}
+
 TEST_F(TFrmEingabeTest, KindCaptionsAndFileFieldFollowTheMedium)
 {
     struct Case

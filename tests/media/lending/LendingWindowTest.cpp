@@ -371,6 +371,11 @@ TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
     EXPECT_EQ(k7->Ausleihe, nullptr);
     EXPECT_DOUBLE_EQ(l->Rueckgabe, LendingDays(now.addDays(-1)));
     EXPECT_EQ(w.ListedCount(), 0);
+    // The closed lending left the tab and the details with it.
+    EXPECT_EQ(w.ShownLending, nullptr);
+    EXPECT_FALSE(w.BtnInfoEdit->isEnabled());
+    EXPECT_FALSE(w.BtnInfoDelete->isEnabled());
+    EXPECT_TRUE(w.EdtInfoMedium->text().isEmpty());
     w.TCUebersicht->setCurrentIndex(1);
     ASSERT_EQ(w.ListedCount(), 1);
     EXPECT_EQ(w.LVVerlInfos->GetCellText(5, 0, false), "09.03.2026");
@@ -465,6 +470,20 @@ TEST_F(LendingWindowTest, TheListsShowTheirStatusTheChosenBorrowerAndSortByDueDa
     EXPECT_EQ(w.ListedCount(), 3);
     EXPECT_FALSE(w.BtnInfoDrucken->isEnabled()) << "printing waits for the printing library";
     EXPECT_EQ(w.ListTitle(), "Liste der ausgeliehenen Medien");
+}
+
+TEST_F(LendingWindowTest, TheTitleColumnSortsNumbersByTheirValue)
+{
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    const char *titles[] = { "250", "Folge 10", "10", "folge 9", "3", "Abend" };
+    for (int i = 0; i < int(std::size(titles)); ++i)
+        Lending(Medium(i + 1, titles[i]), anna, today.addDays(-1), today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    w.LVVerlInfos->SortByColumn(2);
+    QStringList shown;
+    for (int i = 0; i < w.ListedCount(); ++i)
+        shown << w.LVVerlInfos->GetCellText(2, i, false);
+    EXPECT_EQ(shown, (QStringList { "3", "10", "250", "Abend", "folge 9", "Folge 10" }));
 }
 
 TEST_F(LendingWindowTest, TheWindowIsViewSixOfTheMainWindow)

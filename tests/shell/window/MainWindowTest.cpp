@@ -16,6 +16,7 @@
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
 #include "TDlgPassword.h"
+#include "TDlgProgInfos.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
@@ -24,6 +25,7 @@
 #include "TView.h"
 #include "TZorPrinterSetup.h"
 #include "TramvexApplication.h"
+#include "VersionInfos.h"
 
 #include "testsupport.h"
 
@@ -31,12 +33,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -514,6 +518,35 @@ TEST_F(MainWindowTest, ThePrinterSetUpChecksThePrinterBeforeAndAfter)
     }
 }
 
+TEST_F(MainWindowTest, TheHelpMenusSharedLetterReachesBothCommandsAndInfoShowsTheBuild)
+{
+    // As the program starts: no version block read yet.
+    ClearVersionInfo();
+    form = std::make_unique<TFrmMenue>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->objectName(), "MnHilfe");
+    // "&Inhalt der Hilfe" and "&Info über ..." share their letter: it takes
+    // turns between them, Return runs the one chosen.
+    QTest::keyClick(menu, Qt::Key_I);
+    EXPECT_EQ(menu->activeAction(), form->Action("MIHilfeInhalt"));
+    QTest::keyClick(menu, Qt::Key_I);
+    EXPECT_EQ(menu->activeAction(), form->Action("MIHilfeInfo"));
+    QString version;
+    QTimer::singleShot(0, [&version] {
+        auto *dialog = qobject_cast<TDlgProgInfos *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        version = dialog->LbVersion->text();
+        dialog->ImgButton1->click();
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(version, "Version: 2.15 (Build: 2.15.0.212)");
+}
+
 TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)
 {
     makeDatabase("Filme");
@@ -654,7 +687,10 @@ TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndR
     registerViews();
     DialogAnswers answers;
     start();
-    form->setGeometry(40, 50, 990, 700);
+    // Within the test screen: every window is kept wholly on its screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize stored(std::min(990, screen.width() - 20), std::min(700, screen.height() - 40));
+    form->setGeometry(screen.left() + 4, screen.top() + 20, stored.width(), stored.height());
     form->ToolButton("TBQuickInfo")->setChecked(true);
     form->SpLeft->setSizes({ 310, 600 });
     QApplication::processEvents();
@@ -665,15 +701,15 @@ TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndR
     EXPECT_EQ(ProgramIni->ReadInteger("Optionen", "Ansicht", -1), 2);
     EXPECT_EQ(ProgramIni->ReadInteger("Status", "PnLeft", -1), leftWidth);
     EXPECT_TRUE(ProgramIni->ReadBool("Status", "QuickInfo", false));
-    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinWidth", -1), 990);
-    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinHeight", -1), 700);
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinWidth", -1), stored.width());
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinHeight", -1), stored.height());
 
     CloseDatabaseFiles();
     SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
     log.clear();
     start();
     EXPECT_EQ(form->ShownView, 2);
-    EXPECT_EQ(form->size(), QSize(990, 700));
+    EXPECT_EQ(form->size(), stored);
     EXPECT_TRUE(form->ToolButton("TBQuickInfo")->isChecked());
     EXPECT_TRUE(form->PnLeft->isVisibleTo(form.get()));
     EXPECT_EQ(form->PnLeft->property("StoredWidth").toInt(), leftWidth);

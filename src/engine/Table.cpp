@@ -667,6 +667,14 @@ bool Table::findKey(const QVariantList &key)
 {
     checkActive();
     checkBrowseMode();
+    // No stored text is longer than its field: such a key names no row,
+    // where cut to the field it would name another one.
+    const int n = std::min<int>(static_cast<int>(key.size()), static_cast<int>(m_orderFields.size()));
+    for (int i = 0; i < n; ++i) {
+        const FieldDef &field = m_def.fields[m_orderFields[static_cast<std::size_t>(i)]];
+        if (field.type == FieldType::Alpha && !key[i].isNull() && key[i].toString().size() > field.size)
+            return false;
+    }
     return seekKey(key, true);
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-QPointer<QWidget> mainForm;
 TMinMaxInfo computedLimits { { 0, 0 }, { 0, 0 }, { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX } };
 
 struct SizeClass
@@ -58,16 +57,6 @@ bool isPanel(const QWidget *w)
 }
 
 } // namespace
-
-QWidget *ApplicationMainForm()
-{
-    return mainForm;
-}
-
-void SetApplicationMainForm(QWidget *form)
-{
-    mainForm = form;
-}
 
 void CenterFormOn(QWidget *form, TDlgPos position)
 {

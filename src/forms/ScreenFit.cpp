@@ -1,6 +1,6 @@
 #include "ScreenFit.h"
 
-#include "FormHelpers.h"
+#include "ApplicationMainForm.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -46,6 +46,11 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
     EXPECT_EQ(t->asDateTime(6), when);
     EXPECT_EQ(t->asString(7), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_EQ(t->asBytes(8), QByteArray("\x00\x01\xFF", 3));
+
+    auto byText = openTable("Titel", false, QStringLiteral("IdxText"));
+    EXPECT_TRUE(byText->findKey({ QStringLiteral("Überlänge ") }));
+    EXPECT_FALSE(byText->findKey({ QStringLiteral("Überlänge mit Rest") }))
+        << "a key longer than its field names no row, least of all the one it would be cut to";
 }
 
 // A posted row is the current row without being read again: what it shows

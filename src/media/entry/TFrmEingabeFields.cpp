@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -81,15 +82,29 @@ void fillCombo(TDataComboBox *box, TLookupClass *lookup, bool byName)
     box->SetSelectedData(selected);
 }
 
-// Whether a parsed date names a day or month that exists: the parser reads
-// a leading number beyond 12 as a month and keeps a day beyond its month.
-bool PartialDatePossible(TPartialDate date)
+// Whether a typed date names a day that can be. The parser keeps what it
+// can of any text: "31.02.2020" is no date, so it reads its "31" as a month
+// no year has and keeps only 2020. Numbers that are no date are one only as
+// a month and year ("5.1987") or with an unknown day ("00.05.1998").
+bool PartialDateTextPossible(const QString &text)
 {
-    const int month = PartialDateMonth(date);
-    const int day = PartialDateDay(date);
-    if (month > 12)
-        return false;
-    return day == 0 || month == 0 || day <= QDate(PartialDateYear(date), month, 1).daysInMonth();
+    if (MonthFromText(text) != 0) {
+        const TPartialDate date = ParsePartialDate(text);
+        const int day = PartialDateDay(date);
+        return day == 0 || day <= QDate(PartialDateYear(date), PartialDateMonth(date), 1).daysInMonth();
+    }
+    static const QRegularExpression separators(QStringLiteral("[ ./-]+"));
+    const QStringList numbers = text.split(separators, Qt::SkipEmptyParts);
+    const bool onlyDigits = std::all_of(numbers.begin(), numbers.end(), [](const QString &number) {
+        return std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    });
+    QDate date;
+    if (!onlyDigits || numbers.size() < 2 || TryStrToDate(numbers.join(QLatin1Char('.')), date))
+        return true;
+    const int first = numbers[0].toInt();
+    if (numbers.size() == 2)
+        return first <= 12;
+    return first == 0 && numbers[1].toInt() <= 12;
 }
 
 } // namespace
@@ -364,7 +379,7 @@ bool TFrmEingabe::DateRefused(TMyEdit *field)
     if (text.isEmpty())
         return false;
     const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    if ((hasDigit || MonthFromText(text) != 0) && PartialDatePossible(ParsePartialDate(text)))
+    if ((hasDigit || MonthFromText(text) != 0) && PartialDateTextPossible(text))
         return false;
     FFieldRefused = true;
     TExtDialog dialog(this);

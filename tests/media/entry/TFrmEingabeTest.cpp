@@ -946,6 +946,48 @@ TEST_F(TFrmEingabeTest, UnreadableDateIsRefused)
     EXPECT_EQ(saved->VonDatum, MakePartialDate(1999, 5, 0));
 }
 
+// A day that no month has is refused as the date edits refuse it; what is
+// a partial date (a month and year, an unknown day, a year) is kept.
+TEST_F(TFrmEingabeTest, DatesThatCannotBeAreRefusedAndPartialDatesKept)
+{
+    struct Case
+    {
+        const char *typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "31.02.2020", true },
+        { "30.02.2021", true },
+        { "12.13.2020", true },
+        { "31. Februar 2020", true },
+        { "13.1987", true },
+        { "29.02.2020", false },
+        { "5.1987", false },
+        { "00.05.1998", false },
+        { "1987", false },
+        { "Mai 1999", false },
+    };
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            answers.ClearAsked();
+            if (c.refused)
+                answers.Answer(mrOk);
+            Type(w->EdtVonDatum, QString::fromUtf8(c.typed));
+            w->MELaenge->setFocus();
+            EXPECT_EQ(answers.Asked().size(), c.refused ? 1 : 0);
+            if (c.refused) {
+                EXPECT_EQ(w->EdtVonDatum->text(), QString::fromUtf8(c.typed)) << "nothing typed is lost";
+                EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+            }
+        }
+        answers.Answer(mrYes);
+        w->close();
+    });
+    EXPECT_EQ(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -102,7 +102,10 @@ TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
     TVerlPerson *bert = Borrower("Berger", "Bert");
     TVerlInfo *old = Lending(a, anna, today.addDays(-20), today.addDays(-13));
     ASSERT_TRUE(Lend({ a, b, c }, [&](TDlgVerleih &d) {
-        EXPECT_EQ(d.LbMsg->text(), "Die ausgewählten 3 Medien werden verliehen an:");
+        EXPECT_EQ(d.LbMsg->text(),
+            "Das Medium \"001\" ist noch an Meier, Anna verliehen (seit dem 18.02.2026).\n"
+            "Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.\n\n"
+            "Die ausgewählten 3 Medien werden verliehen an:");
         d.CBAusleiher->SetSelectedData(bert);
         d.BtnOK->click();
     }));
@@ -535,6 +538,9 @@ TEST_F(LendingWindowTest, AnImpossibleDueDateUndoneWithEscKeepsTheShownDate)
     Medium(12, "Omas Geburtstag");
     Borrower("Dietz", "Dora");
     TFrmVerleihVerw &w = Window();
+    // Keys and focus as the user has them: in the active window.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     DialogAnswers answers;
     QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
     QTest::keyClicks(w.EdtInfoMedium, "12");

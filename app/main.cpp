@@ -16,6 +16,7 @@
 #include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "ShellCommands.h"
 #include "TFrmMenue.h"
 #include "TFrmOptionen.h"
 #include "TFrmStatus.h"
@@ -28,6 +29,23 @@
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+void ReportActionStates(TFrmMenue *form)
+{
+    const auto report = [form](const char *when) {
+        for (const QString &state : form->ActionStates())
+            std::printf("%s %s\n", when, qPrintable(state));
+    };
+    report("start");
+    if (TOpenDatabaseHandler open = OpenDatabaseHandler(); open && !CurrentDBFolder.isEmpty())
+        open(CurrentDBFolder, CurrentDBName);
+    report("hand");
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -97,6 +115,11 @@ int main(int argc, char **argv)
             std::fputs("started\n", stdout);
             std::fflush(stdout);
         }
+        // TVX_REPORT_ACTIONS: the state of every action once started, then
+        // again after the same database was opened as the user opens one
+        // (for the test that compares the ways of starting).
+        if (qEnvironmentVariableIsSet("TVX_REPORT_ACTIONS"))
+            ReportActionStates(form);
         if (closeRequested)
             QTimer::singleShot(closeAfter, form, [form] { form->close(); });
     });

@@ -613,6 +613,39 @@ void Database::createTable(const TableDef &definition)
     noteChange();
 }
 
+bool Database::widenAlphaFields(const TableDef &wider)
+{
+    const auto it = m_definitions.find(key(wider.name));
+    if (it == m_definitions.end())
+        return false;
+    TableDef widened = it.value();
+    bool changed = false;
+    for (FieldDef &field : widened.fields) {
+        if (field.type != FieldType::Alpha)
+            continue;
+        for (const FieldDef &other : wider.fields) {
+            if (other.type == FieldType::Alpha && other.size > field.size
+                && other.name.compare(field.name, Qt::CaseInsensitive) == 0) {
+                field.size = other.size;
+                changed = true;
+            }
+        }
+    }
+    if (!changed)
+        return false;
+    if (m_readOnly)
+        throw EngineError(ErrorCode::ReadOnly,
+            QStringLiteral("Tabelle \"%1\" kann nicht angepasst werden: die "
+                           "Datenbank ist schreibgeschützt.")
+                .arg(wider.name));
+    Transaction transaction(*this);
+    storeDefinition(widened);
+    transaction.commit();
+    it.value() = std::move(widened);
+    noteChange();
+    return true;
+}
+
 void Database::dropTable(const QString &table)
 {
     if (!hasTable(table))

@@ -75,6 +75,11 @@ public:
     // The stored definition; nullptr when there is no such table.
     const TableDef *tableDef(const QString &table) const;
     void createTable(const TableDef &definition);
+    // Gives the stored alpha fields of a table the larger sizes that the
+    // given definition names for fields of the same name and kind; the
+    // values are kept as they are (text has no stored size). Table objects
+    // opened afterwards see the new sizes. Returns whether anything changed.
+    bool widenAlphaFields(const TableDef &wider);
     void dropTable(const QString &table);
 
     // Physical indexes: the primary index and the named ones can go missing

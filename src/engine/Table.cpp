@@ -667,6 +667,14 @@ bool Table::findKey(const QVariantList &key)
 {
     checkActive();
     checkBrowseMode();
+    // No stored text is longer than its field: such a key names no row,
+    // where cut to the field it would name another one.
+    const int n = std::min<int>(static_cast<int>(key.size()), static_cast<int>(m_orderFields.size()));
+    for (int i = 0; i < n; ++i) {
+        const FieldDef &field = m_def.fields[m_orderFields[static_cast<std::size_t>(i)]];
+        if (field.type == FieldType::Alpha && !key[i].isNull() && key[i].toString().size() > field.size)
+            return false;
+    }
     return seekKey(key, true);
 }
 
@@ -1142,6 +1150,16 @@ void Table::setValue(int i, const QVariant &value)
 {
     checkActive();
     checkEditing(i);
+    // A text longer than its field is refused, never cut: nothing a window
+    // accepted may be lost on its way into the file.
+    if (!value.isNull()) {
+        const FieldDef &field = m_def.fields[i];
+        if (field.type == FieldType::Alpha && value.toString().size() > field.size)
+            throw EngineError(ErrorCode::OutOfRange,
+                QStringLiteral("Der Text für das Feld \"%1\" ist länger als %2 Zeichen.")
+                    .arg(field.name)
+                    .arg(field.size));
+    }
     m_pending[static_cast<std::size_t>(i)] = normalised(i, value);
     m_assigned[static_cast<std::size_t>(i)] = true;
 }

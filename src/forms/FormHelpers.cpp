@@ -1,5 +1,7 @@
 #include "FormHelpers.h"
 
+#include "ScreenFit.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -17,7 +19,6 @@
 
 namespace {
 
-QPointer<QWidget> mainForm;
 TMinMaxInfo computedLimits { { 0, 0 }, { 0, 0 }, { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX } };
 
 struct SizeClass
@@ -34,9 +35,14 @@ QRect screenRect()
 
 void centreOn(QWidget *form, const QRect &reference)
 {
-    const QSize size = form->frameGeometry().size();
+    // A window never sized takes its natural size when it is first shown:
+    // centred before that, it would land elsewhere than at later openings.
+    if (form->isWindow() && !form->isVisible() && !form->testAttribute(Qt::WA_Resized))
+        form->adjustSize();
+    const QSize size = ExpectedFrameSize(form);
     form->move(reference.left() + (reference.width() - size.width()) / 2,
         reference.top() + (reference.height() - size.height()) / 2);
+    FitOnScreen(form);
 }
 
 bool isPanel(const QWidget *w)
@@ -51,16 +57,6 @@ bool isPanel(const QWidget *w)
 }
 
 } // namespace
-
-QWidget *ApplicationMainForm()
-{
-    return mainForm;
-}
-
-void SetApplicationMainForm(QWidget *form)
-{
-    mainForm = form;
-}
 
 void CenterFormOn(QWidget *form, TDlgPos position)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationMainForm.h"
 #include "TDlgPos.h"
 
 #include <QPoint>
@@ -18,11 +19,6 @@ class QWidget;
 // controls of a container, the shift state, the window size limits, menu
 // groups, finding and selecting tree nodes and list items by their data,
 // and showing a window modally without disabling the others.
-
-// The program's main window, which Qt does not know of; set by the program
-// start. Forms are centred on it.
-QWidget *ApplicationMainForm();
-void SetApplicationMainForm(QWidget *form);
 
 void CenterFormOn(QWidget *form, TDlgPos position);
 // Centres the form on the main window when the screen is at least 700

@@ -1,12 +1,16 @@
 #include "TMyMemIniFileControls.h"
 
 #include "OwnerForm.h"
+#include "ScreenFit.h"
+#include "SettingsTextLimits.h"
 #include "TDataComboBox.h"
 #include "TMyRadioButton.h"
 #include "TMyRadioGroup.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,10 +47,38 @@ void CentreOnDesktop(QWidget *form)
         return;
     // move() places the frame, so the frame is what is centred.
     const QRect desktop = screen->availableGeometry();
-    const QSize frame = form->frameGeometry().size();
+    const QSize frame = ExpectedFrameSize(form);
     form->move(desktop.left() + (desktop.width() - frame.width()) / 2,
         desktop.top() + (desktop.height() - frame.height()) / 2);
 }
+
+// A form loaded before its first show has no frame yet, and the frame the
+// window manager gives it may differ from the program's other windows':
+// it is centred again by its real frame once it is shown.
+class CentreOnFirstShow : public QObject
+{
+public:
+    static inline const QString Name = QStringLiteral("CentreOnFirstShow");
+
+    explicit CentreOnFirstShow(QWidget *form)
+        : QObject(form)
+    {
+        setObjectName(Name);
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *form = static_cast<QWidget *>(watched);
+            form->removeEventFilter(this);
+            CentreOnDesktop(form);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -77,6 +109,9 @@ void LoadFormPlacement(const TMyMemIniFile &ini, QWidget *form)
     const int width = ini.ReadInteger(section, KeyWinWidth, form->width(), 1, largest);
     if (left < 0 || top < 0) {
         CentreOnDesktop(form);
+        if (form->isWindow() && !form->isVisible()
+            && !form->findChild<QObject *>(CentreOnFirstShow::Name, Qt::FindDirectChildrenOnly))
+            new CentreOnFirstShow(form);
         return;
     }
     Qt::WindowStates windowState = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -142,7 +177,9 @@ void SavePageControl(TMyMemIniFile &ini, const QTabWidget *control)
 
 void LoadDataComboBox(const TMyMemIniFile &ini, TDataComboBox *box, const QString &defaultText)
 {
-    const QString text = ini.ReadString(SectionOf(box), box->objectName(), defaultText);
+    // An edit field takes no more than its limit; a list only its items.
+    const qsizetype limit = box->lineEdit() ? box->lineEdit()->maxLength() : 32767;
+    const QString text = ReadBoundedString(ini, SectionOf(box), box->objectName(), defaultText, limit);
     if (box->Style() == csDropDownList)
         box->SetItemIndex(box->Items().IndexOf(text));
     else

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,119 @@ TEST(ProgramStart, ADatabaseOnTheCommandLineOpensAndTheCloseRequestEndsTheProgra
     EXPECT_TRUE(settings.ReadString("Datenbanken", "Filme", "").isEmpty())
         << "a database named on the command line is not remembered";
     EXPECT_TRUE(QFile::exists(folder + "Filme.tx2db")) << "the database's settings were written on closing";
+}
+
+namespace {
+
+// What the program reports with TVX_REPORT_ACTIONS: its lines of one moment
+// ("start" or "hand"), without the prefix.
+QStringList reported(const QString &output, const QString &when)
+{
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(when + QLatin1Char(' ')))
+            lines << line.mid(when.size() + 1);
+    }
+    return lines;
+}
+
+struct StartWay
+{
+    const char *name;
+    // The catalogue as it was made, or the sample of scripts/run --sample.
+    int media;
+    // Named on the command line; else the first known database opens.
+    bool onCommandLine;
+    // Another database is known besides the one that opens.
+    bool otherKnown;
+    // The view shown when the program ended last.
+    int storedView;
+};
+
+} // namespace
+
+// Whichever way the database came at start (the last one used, a file on
+// the command line, the sample catalogue of scripts/run --sample), every
+// command is usable as after opening the same database by hand, and the
+// view shown when the program ended comes back.
+TEST(ProgramStart, EveryActionAfterAStartIsAsAfterOpeningTheDatabaseByHand)
+{
+    const StartWay ways[] = {
+        { "last database", 20, false, true, 6 },
+        { "file on the command line", 20, true, false, 1 },
+        { "sample catalogue", 300, true, true, 1 },
+    };
+    for (const StartWay &way : ways) {
+        SCOPED_TRACE(way.name);
+        testsupport::TempFolder temp;
+        const QString home = temp.file("home");
+        const QString folder = temp.file("Filme") + "/";
+        MakeSampleCatalogue(folder, "Filme", way.media, 3);
+        SetCurrentDatabase(QString(), QString());
+        const QString other = temp.file("Andere") + "/";
+        if (way.otherKnown)
+            MakeSampleCatalogue(other, "Andere", 2, 1);
+        SetCurrentDatabase(QString(), QString());
+        QDir().mkpath(home + "/data/Tramvex");
+        {
+            QFile options(home + "/data/Tramvex/TVX2_Main.inf");
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+            QByteArray text = "[Optionen]\nDlgProgEnde=0\nAnsicht=" + QByteArray::number(way.storedView)
+                + "\n[Datenbanken]\n";
+            if (!way.onCommandLine)
+                text += "Filme=" + folder.toUtf8() + "\n";
+            if (way.otherKnown)
+                text += "Andere=" + other.toUtf8() + "\n";
+            options.write(text);
+        }
+
+        QProcess program;
+        QProcessEnvironment env = privateEnvironment(home);
+        env.insert("TVX_REPORT_ACTIONS", "1");
+        program.setProcessEnvironment(env);
+        program.start(
+            TVX_PROGRAM_PATH, way.onCommandLine ? QStringList { folder + "Filme.tx2db" } : QStringList {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForFinished(120000)) << "the program did not end after the close request";
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        ASSERT_EQ(program.exitCode(), 0) << errors.toStdString();
+
+        QStringList atStart = reported(output, "start");
+        QStringList byHand = reported(output, "hand");
+        ASSERT_FALSE(atStart.isEmpty()) << output.toStdString() << errors.toStdString();
+        ASSERT_EQ(atStart.size(), byHand.size());
+        EXPECT_EQ(atStart.takeLast(), QStringLiteral("view=%1").arg(way.storedView))
+            << "the view shown at the last end comes back";
+        byHand.removeLast();
+        // Opening by hand shows the media window; the title buttons follow
+        // the view that is shown.
+        if (way.storedView != 1) {
+            for (QStringList *states : { &atStart, &byHand })
+                states->removeIf([](const QString &state) {
+                    return state.startsWith(QLatin1String("TBTitel")) || state.startsWith("AcDruStarten=");
+                });
+        }
+        for (qsizetype i = 0; i < atStart.size(); ++i)
+            EXPECT_EQ(atStart[i].toStdString(), byHand[i].toStdString())
+                << "after the start, and after opening by hand";
+        for (const char *name : { "AcExVerleihVerw=1", "AcDBBackup=1", "AcDBAutoBackup=1", "AcDBRestore=1",
+                 "AcMedienVerw=1", "EdtSchnellSuche=1" })
+            EXPECT_TRUE(atStart.contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(atStart.contains(way.otherKnown ? "AcDBWechseln=1" : "AcDBWechseln=0"))
+            << "another known database can be switched to";
+    }
+}
+
+// The build lays the default pictures of a new catalogue out beside the
+// program, where it looks for them: a first database gets its category and
+// option pictures without the warning about missing pictograms.
+TEST(ProgramStart, TheDefaultPicturesLieBesideTheProgram)
+{
+    const QDir bitmaps(
+        QFileInfo(QStringLiteral(TVX_PROGRAM_PATH)).absolutePath() + QStringLiteral("/Bitmaps"));
+    for (const char *name : { "KatUnbekannt.bmp", "KatSpielfilm.bmp", "PersRegie.bmp", "OptLongPlay.bmp" })
+        EXPECT_TRUE(QFileInfo(bitmaps.filePath(QString::fromLatin1(name))).isFile()) << name;
 }
 
 TEST(ProgramStart, TheScannerSourcesOfTheSystemAreOfferedOnceTheProgramRuns)

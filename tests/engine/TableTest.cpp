@@ -17,7 +17,16 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
 {
     auto t = openTable("Titel");
     t->append();
-    t->setValue(1, QStringLiteral("Überlänge mit Rest"));
+    try {
+        t->setValue(1, QStringLiteral("Überlänge mit Rest"));
+        ADD_FAILURE() << "a text longer than its field was taken";
+    } catch (const EngineError &error) {
+        EXPECT_EQ(error.code(), 15361);
+        EXPECT_EQ(
+            error.message(), QStringLiteral("Der Text für das Feld \"Text\" ist länger als 10 Zeichen."));
+    }
+    EXPECT_TRUE(t->isNull(1)) << "nothing of it was assigned";
+    t->setValue(1, QStringLiteral("Überlänge "));
     t->setValue(2, -32768);
     t->setValue(3, 2147483647);
     t->setValue(4, 1.25);
@@ -29,7 +38,7 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
     t->post();
 
     EXPECT_EQ(t->asString(1), QStringLiteral("Überlänge "))
-        << "alpha 10 keeps ten characters, blanks included";
+        << "alpha 10 keeps ten characters, blanks included, and refuses an eleventh";
     EXPECT_EQ(t->asInteger(2), -32768);
     EXPECT_EQ(t->asInteger(3), 2147483647);
     EXPECT_DOUBLE_EQ(t->asFloat(4), 1.25);
@@ -37,6 +46,11 @@ TEST_F(EngineTest, FieldTypesKeepTheirValuesAndLimits)
     EXPECT_EQ(t->asDateTime(6), when);
     EXPECT_EQ(t->asString(7), QStringLiteral("Zeile 1\r\nZeile 2"));
     EXPECT_EQ(t->asBytes(8), QByteArray("\x00\x01\xFF", 3));
+
+    auto byText = openTable("Titel", false, QStringLiteral("IdxText"));
+    EXPECT_TRUE(byText->findKey({ QStringLiteral("Überlänge ") }));
+    EXPECT_FALSE(byText->findKey({ QStringLiteral("Überlänge mit Rest") }))
+        << "a key longer than its field names no row, least of all the one it would be cut to";
 }
 
 // A posted row is the current row without being read again: what it shows

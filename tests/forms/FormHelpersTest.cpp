@@ -1,6 +1,7 @@
 #include "FormHelpers.h"
 
 #include "ProgramCursors.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,63 @@ TEST(FormHelpers, ProgramCursors)
     }
     EXPECT_NE(ProgramCursor(104).pixmap().toImage(), ProgramCursor(105).pixmap().toImage());
     EXPECT_EQ(ProgramCursor(97).shape(), Qt::ArrowCursor);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenFit, EveryWindowLiesWhollyOnItsOwnersScreenAsItIsShown)
+{
+    KeepWindowsOnScreen();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *what;
+        QRect placed;
+        bool shrinks;
+    } cases[] = {
+        { "below and right of the screen", QRect(screen.right() - 100, screen.bottom() - 50, 300, 200),
+            false },
+        { "above and left of it", QRect(screen.left() - 80, screen.top() - 60, 300, 200), false },
+        { "taller than the screen", QRect(10, 20, 300, screen.height() + 200), true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog dialog;
+        dialog.setGeometry(c.placed);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.frameGeometry().top();
+        EXPECT_EQ(dialog.height() < c.placed.height(), c.shrinks);
+    }
+}
+
+TEST(ScreenFit, ADialogCentredOnTheMainWindowLandsAtTheSamePlaceAtEachOpening)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(screen.left() + 40, screen.bottom() - 300, 500, 260);
+    main.show();
+    QCoreApplication::processEvents();
+    // The main window has long had its frame when a dialog opens.
+    ASSERT_NE(main.frameGeometry().size(), main.geometry().size());
+    SetApplicationMainForm(&main);
+    QDialog dialog(&main);
+    dialog.resize(300, 400);
+    QList<QRect> places;
+    for (int opening = 0; opening < 3; ++opening) {
+        CenterOnMainForm(&dialog);
+        dialog.show();
+        QCoreApplication::processEvents();
+        places << dialog.frameGeometry();
+        dialog.hide();
+    }
+    SetApplicationMainForm(nullptr);
+    EXPECT_EQ(places.at(1), places.at(0)) << "the first opening had no frame yet";
+    EXPECT_EQ(places.at(2), places.at(0));
+    EXPECT_TRUE(screen.contains(places.at(0)));
+    EXPECT_NEAR(places.at(0).center().x(), main.frameGeometry().center().x(), 1);
 }
 
 } // namespace

@@ -224,6 +224,31 @@ TEST(FormPlacement, TheFrameIsCentredNotTheClientArea)
     }
 }
 
+TEST(FormPlacement, AFormLoadedBeforeItsFirstShowLandsCentredByItsFrame)
+{
+    // Before the first show the form has no frame: centring its client
+    // area put the frame a frame margin off centre.
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmStatistik"));
+    form.resize(400, 300);
+    TMyMemIniFile ini { QString() };
+    LoadFormPlacement(ini, &form);
+    form.show();
+    QCoreApplication::processEvents();
+    const QRect frame = form.frameGeometry();
+    ASSERT_NE(frame.size(), form.geometry().size()) << "a window with a frame";
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(frame.left() - desktop.left(), desktop.right() - frame.right());
+    EXPECT_EQ(frame.top() - desktop.top(), desktop.bottom() - frame.bottom());
+
+    // Later shows keep the place the user gives it.
+    form.hide();
+    form.move(10, 20);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(10, 20));
+}
+
 TEST(FormPlacement, PlacesAndSizesBeyondAnyDesktopReadAsAbsent)
 {
     QWidget form;

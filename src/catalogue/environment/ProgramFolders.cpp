@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -194,6 +195,11 @@ void EnsureSingleInstance(const QString &title)
     SingleInstanceTitle = title;
     auto channel = std::make_unique<SingleInstanceChannel>(title);
     if (channel->handOverOrListen(ProgramParameters()) == SingleInstanceChannel::Outcome::HandedOver) {
+        // This copy shows no window of its own: the user learns where it is.
+        std::fprintf(stderr,
+            "%s läuft bereits; das laufende Programm wurde benachrichtigt und zeigt sein "
+            "Fenster. Diese Kopie endet.\n",
+            qPrintable(title));
         SingleInstanceExiting = true;
         DoneBasics();
         std::exit(0);

@@ -1,5 +1,7 @@
 #include "TMyMemIniFile.h"
 
+#include "SettingsTextLimits.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -79,7 +81,7 @@ void TMyMemIniFile::WriteSet(const QString &section, const QString &key, const T
 
 void TMyMemIniFile::LoadFont(const QString &section, TFont &font, int defaultSize) const
 {
-    font.Name = ReadString(section, KeyName, QStringLiteral("Arial"));
+    font.Name = ReadBoundedString(*this, section, KeyName, QStringLiteral("Arial"), settingslimits::FontName);
     // The largest size a desktop font takes; the style is its four flags.
     font.Size = ReadInteger(section, KeySize, defaultSize, 1, 1638);
     font.Style = ReadInteger(section, KeyStyle, 0, 0, 15);

@@ -7,6 +7,8 @@
 #include "ProgressIndicator.h"
 #include "TableWrites.h"
 
+#include <algorithm>
+
 // ---------------------------------------------------------------------------
 // Packed references
 
@@ -348,6 +350,17 @@ QString PoolCategoryList::Cut(const QString &name) const
     return m_nameLimit > 0 ? name.left(m_nameLimit) : name;
 }
 
+QString PoolCategoryList::StoredName(const QString &name, const TMyTable &table) const
+{
+    // A list that holds its names cut shows no more than its limit, so its
+    // row keeps what the column holds and nothing shown is lost. A list that
+    // keeps names whole stores them whole: the table refuses a longer one
+    // rather than lose its end at the next start.
+    if (m_nameLimit <= 0)
+        return name;
+    return name.left(std::max(m_nameLimit, table.field(m_fieldBez).size));
+}
+
 std::unique_ptr<TPoolInfo> PoolCategoryList::NewInfo(int number, const QString &name, bool system) const
 {
     std::unique_ptr<TPoolInfo> info = m_makeInfo();
@@ -433,7 +446,7 @@ TPoolInfo *PoolCategoryList::Add(const QString &name)
     InfoTable table(*this);
     engine::Transaction transaction(*table->database());
     table->append();
-    table->setValue(m_fieldBez, name);
+    table->setValue(m_fieldBez, StoredName(name, *table));
     table->setValue(m_fieldSystem, false);
     table->post();
     const int number = static_cast<int>(table->asInteger(m_fieldLfdNr));
@@ -480,7 +493,7 @@ void PoolCategoryList::Rename(TPoolInfo *info, const QString &name)
                                "gelöscht.")
                     .arg(info->name, InfoTableName()));
         table->edit();
-        table->setValue(m_fieldBez, name);
+        table->setValue(m_fieldBez, StoredName(name, *table));
         table->post();
     }
     info->name = Cut(name);

@@ -238,6 +238,7 @@ private:
 
     void LoadFrom(TMyTable &table);
     QString Cut(const QString &name) const;
+    QString StoredName(const QString &name, const TMyTable &table) const;
     std::unique_ptr<TPoolInfo> NewInfo(int number, const QString &name, bool system) const;
     void MakeNone();
     bool Owns(const TPoolInfo *info) const;

@@ -1,5 +1,6 @@
 #include "TLookupClass.h"
 
+#include "CatalogueSchema.h"
 #include "Collation.h"
 #include "Database.h"
 #include "EngineError.h"
@@ -382,6 +383,11 @@ const TSortList &TLookupClass::UseList()
     EnsureLoaded();
     m_byUse.Resort();
     return m_byUse;
+}
+
+int TLookupClass::NameSize() const
+{
+    return CatalogueFieldSize(m_tableName, QStringLiteral("Name"));
 }
 
 TLookupInfo *TLookupClass::Add(const QString &name, int rank)

@@ -59,6 +59,9 @@ public:
     bool Loaded() const { return m_loaded; }
     bool OneLine() const { return m_oneLine; }
     TLookupInfo *NoneEntry() const { return m_none.get(); }
+    // The most characters a name may have (its column's size); 0 when the
+    // table is none of the catalogue's.
+    int NameSize() const;
 
     // Reading; each loads the table first when it is not loaded yet.
     int Count();

@@ -118,11 +118,8 @@ bool TPersPool::NameParts(int number, QString &firstName, QString &lastName)
 
 int TPersPool::FindOrAdd(const QString &firstName, const QString &lastName)
 {
-    // Stored names are cut to their fields' sizes, so the keys must be too.
-    const QString last = lastName.left(m_table->field(m_fieldNachname).size);
-    const QString first = firstName.left(m_table->field(m_fieldVorname).size);
     m_table->setIndexName(QStringLiteral("IdxName"));
-    const bool found = m_table->findKey({ last, first });
+    const bool found = m_table->findKey({ lastName, firstName });
     const int number = found ? static_cast<int>(m_table->asInteger(m_fieldLfdNr)) : -1;
     UsePrimaryIndex();
     if (number >= 0)

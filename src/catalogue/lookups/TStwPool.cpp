@@ -82,17 +82,10 @@ QString TStwPool::TextOf(int number)
     return Locate(number) ? m_table->asString(m_fieldText) : QString();
 }
 
-// The stored texts are cut to the field's size, so the key must be too.
-QString TStwPool::KeyText(const QString &text) const
-{
-    const int size = m_table->field(m_fieldText).size;
-    return size > 0 ? text.left(size) : text;
-}
-
 int TStwPool::FindText(const QString &text)
 {
     m_table->setIndexName(QStringLiteral("IdxText"));
-    const bool found = m_table->findKey({ KeyText(text) });
+    const bool found = m_table->findKey({ text });
     const int number = found ? static_cast<int>(m_table->asInteger(m_fieldLfdNr)) : -1;
     UsePrimaryIndex();
     return number;

@@ -41,7 +41,6 @@ public:
 
 private:
     TStwPool(int category, TMyTable *table);
-    QString KeyText(const QString &text) const;
     int m_fieldText;
 };
 

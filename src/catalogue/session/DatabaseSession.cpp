@@ -130,6 +130,15 @@ const QStringList &FieldCheckedTables()
     return tables;
 }
 
+// A catalogue written before a column was widened (the recordings' title
+// once held 80 characters) keeps its values; its stored sizes grow to the
+// schema's, so that it takes whatever the windows accept.
+void WidenCatalogueFields(engine::Database &database)
+{
+    for (const engine::TableDef &table : CatalogueTables())
+        database.widenAlphaFields(table);
+}
+
 // A folder of the current database, with "/"; empty without a current
 // database, whose folders would be relative to wherever the program runs.
 QString currentFolder(const QString &folder)
@@ -331,6 +340,8 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         }
         openFailed = false;
         CheckTablesFolderAgrees(tablesFolder);
+        if (held)
+            WidenCatalogueFields(*held);
         if (held)
             StartReadingRecordingsEarly(*held);
         OpenDatabaseTables();

@@ -1,6 +1,7 @@
 #include "AutoBackupSettings.h"
 
 #include "ProgramFolders.h"
+#include "SettingsTextLimits.h"
 #include "TMyMemIniFile.h"
 
 #include <limits>
@@ -29,7 +30,8 @@ void LoadAutoBackupSettings(const TMyMemIniFile *file, const QString &tablesFold
     if (HasParam(SaveSwitch))
         s.Folder = GetParamValue(SaveSwitch);
     else
-        s.Folder = ini.ReadString(Section, QStringLiteral("Pfad"), tablesFolder);
+        s.Folder
+            = ReadBoundedString(ini, Section, QStringLiteral("Pfad"), tablesFolder, settingslimits::Folder);
     // The ranges the backup dialog offers; the counter only never negative.
     s.Moment = ini.ReadInteger(Section, QStringLiteral("Aktiviert"), 0, 0, 3);
     s.Generations = ini.ReadInteger(Section, QStringLiteral("Generationen"), 3, 1, 9);

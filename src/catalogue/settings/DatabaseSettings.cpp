@@ -2,6 +2,7 @@
 
 #include "AutoBackupSettings.h"
 #include "ProgramSettings.h"
+#include "SettingsTextLimits.h"
 
 #include <QBuffer>
 
@@ -106,7 +107,8 @@ void OpenDatabaseIni(const QString &, const QString &name)
     s.ShowCapacity = ini.ReadBool(SectionDisplay, QStringLiteral("Kapazität"), false);
     s.OccupancyMode = ini.ReadInteger(SectionDisplay, QStringLiteral("AnzBelegung"), 1, 0, 2);
     for (int i = 0; i < 2; ++i) {
-        s.ExtraCaption[i] = ini.ReadString(SectionDisplay, ExtraKey("Lb", i), s.ExtraCaption[i]);
+        s.ExtraCaption[i] = ReadBoundedString(
+            ini, SectionDisplay, ExtraKey("Lb", i), s.ExtraCaption[i], settingslimits::FieldCaption);
         s.ExtraInUse[i] = ini.ReadBool(SectionDisplay, ExtraKey("Sh", i), false);
     }
     for (int i = 0; i < LookupSortFlagCount; ++i)
@@ -118,13 +120,14 @@ void OpenDatabaseIni(const QString &, const QString &name)
     s.Digits = ini.ReadInteger(SectionNumbers, QStringLiteral("Ziffern"), 3, 0, 9);
     s.LeadingZeros = ini.ReadBool(SectionNumbers, QStringLiteral("Vornullen"), true);
     s.Prefix = ini.ReadBool(SectionNumbers, QStringLiteral("Präfix"), true);
-    s.Separator = ini.ReadString(SectionNumbers, QStringLiteral("Trenner"), QStringLiteral("-"));
+    s.Separator = ReadBoundedString(
+        ini, SectionNumbers, QStringLiteral("Trenner"), QStringLiteral("-"), settingslimits::Separator);
     s.PrefixLength = ini.ReadInteger(SectionNumbers, QStringLiteral("Länge"), 2, 1, 3);
     s.PrefixNotUnique = ini.ReadBool(SectionNumbers, QStringLiteral("Eindeutig"), true);
     for (int i = 0; i < 6; ++i) {
         s.MediumInfoInUse[i] = ini.ReadBool(SectionInfos, QStringLiteral("MedAnwInfos") + Letter(i), false);
-        s.MediumInfoName[i]
-            = ini.ReadString(SectionInfos, QStringLiteral("Name") + Letter(i), s.MediumInfoName[i]);
+        s.MediumInfoName[i] = ReadBoundedString(ini, SectionInfos, QStringLiteral("Name") + Letter(i),
+            s.MediumInfoName[i], settingslimits::FieldCaption);
     }
     s.UpdateDerived();
     DatabaseSettings = s;

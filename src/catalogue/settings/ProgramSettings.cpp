@@ -5,6 +5,7 @@
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "RegistryValues.h"
+#include "SettingsTextLimits.h"
 
 #include "Session.h"
 #include "StringHelpers.h"
@@ -67,6 +68,9 @@ void ReadKnownDatabases()
         if (equals <= 0)
             continue;
         const QString name = KeyToDatabaseName(line.left(equals));
+        // A folder no path can be is no database of ours.
+        if (line.size() - equals - 1 > settingslimits::Folder)
+            continue;
         if (KnownIndex(name) < 0)
             KnownDatabases.append({ name, line.mid(equals + 1) });
     }

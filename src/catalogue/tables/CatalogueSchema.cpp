@@ -108,7 +108,7 @@ QList<TableDef> MakeCatalogueTables()
     tables << Lookup(TableNames::Artikel, 11, false, false);
     tables << Table(QString(TableNames::Aufnahmen),
         { Auto("LfdNr"), Long("MediumNr"), Long("Index"), Short("TimeFormat"), Number("TimeCode"),
-            Number("Laenge"), Long("VonDatum"), Long("BisDatum"), Alpha("Titel", 80), Short("Kategorie"),
+            Number("Laenge"), Long("VonDatum"), Long("BisDatum"), Alpha("Titel", 90), Short("Kategorie"),
             Short("Klasse"), Short("AufnGeraet"), Long("AufnOpts"), Short("TonInfo"), Short("BildInfo"),
             Short("BildQualitaet"), Short("TonQualitaet"), Short("TonKanalA"), Short("TonKanalB"),
             Short("Generation"), Alpha("ExtraTextA", 80), Alpha("ExtraTextB", 80), Alpha("ExtraTextC", 80),
@@ -116,7 +116,7 @@ QList<TableDef> MakeCatalogueTables()
             FormattedMemo("Kommentar") },
         1);
     tables << Table(
-        QString(TableNames::AufnDateien), { Long("AufnNr"), Alpha("Dateiname", 127), Long("Groesse") }, 1);
+        QString(TableNames::AufnDateien), { Long("AufnNr"), Alpha("Dateiname", 255), Long("Groesse") }, 1);
     tables << Lookup(TableNames::AufnGeraete, 20, false, false);
     tables << Table(QString(TableNames::AufnOpts),
         { Short("ID"), Alpha("Text", 20), Short("System"), Graphic("Symbol") }, 1);
@@ -146,8 +146,8 @@ QList<TableDef> MakeCatalogueTables()
             Logical("O_Gedreht"), Binary("Optionen") },
         1);
     tables << Table(QString(TableNames::ExtMedien),
-        { Long("MediumNr"), Alpha("Bezeichnung", 40), Long("System"), Long("Hersteller"), Long("Typ"),
-            Alpha("LastDrive", 255), Memo("SubDirPath"), Long("Kapazitaet"), Long("Verfuegbar") },
+        { Long("MediumNr"), Alpha("Bezeichnung", 255), Long("System"), Long("Hersteller"), Long("Typ"),
+            Alpha("LastDrive", 4096), Memo("SubDirPath"), Long("Kapazitaet"), Long("Verfuegbar") },
         1);
     tables << Lookup(TableNames::GenArten, 37, false, false);
     tables << Table(QString(TableNames::IntMedien), { Long("MediumNr"), Alpha("Verzeichnis", 240) }, 1);
@@ -302,6 +302,18 @@ const TableDef *FindCatalogueTable(const QString &name)
     if (!table)
         return nullptr;
     return categoryTables.emplace(key, std::move(table)).first->second.get();
+}
+
+int CatalogueFieldSize(const QString &table, const QString &field)
+{
+    const TableDef *definition = FindCatalogueTable(table);
+    if (!definition)
+        return 0;
+    for (const FieldDef &f : definition->fields) {
+        if (f.type == FieldType::Alpha && f.name.compare(field, Qt::CaseInsensitive) == 0)
+            return f.size;
+    }
+    return 0;
 }
 
 const TableDef &CatalogueTable(const QString &name)

@@ -81,6 +81,10 @@ const QList<engine::TableDef> &CatalogueTables();
 const engine::TableDef *FindCatalogueTable(const QString &name);
 const engine::TableDef &CatalogueTable(const QString &name);
 
+// The size of an alpha field of a catalogue table (the most characters it
+// holds); 0 for a table or field that is none of the catalogue's.
+int CatalogueFieldSize(const QString &table, const QString &field);
+
 // The tables that carry the catalogue's table password.
 const QStringList &ProtectedCatalogueTables();
 bool IsProtectedCatalogueTable(const QString &name);

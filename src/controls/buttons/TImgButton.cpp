@@ -97,6 +97,8 @@ TImgButton::TImgButton(QWidget *parent)
     // Qt's dialogs would otherwise promote a focused button.
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &TImgButton::clickedByUser);
+    // Its own keys pass its filter too: Return presses the focused button.
+    installEventFilter(this);
 }
 
 TImgButton::TImgButton(TImgButtonKind kind, QWidget *parent)
@@ -164,8 +166,32 @@ void TImgButton::showEvent(QShowEvent *event)
         watchWindow();
 }
 
+namespace {
+
+// Return presses the focused button, as the users of the system expect;
+// the default button answers Return only while no other button has the
+// focus (the dialog passes Return on to it then).
+bool pressedByReturn(TImgButton *button, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    // A held key presses once; its repeats must not reach the default.
+    if (!key->isAutoRepeat())
+        button->click();
+    key->accept();
+    return true;
+}
+
+} // namespace
+
 bool TImgButton::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this)
+        return pressedByReturn(this, event) || QPushButton::eventFilter(watched, event);
     if (watched == m_filteredWindow && event->type() == QEvent::KeyPress && m_cancel && isEnabled()
         && isVisible()) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -34,8 +34,18 @@ TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString 
         setFont(active->font());
     const QFontMetrics metrics(font());
     const int promptWidth = metrics.boundingRect(QRect(0, 0, 100000, 0), Qt::AlignLeft, prompt).width();
+    // Wide enough for the whole title beside the window manager's buttons
+    // (titles are set in a bold face) and for the whole given text, as far
+    // as the screen allows.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + 140;
+    const TFont editFont { QStringLiteral("Arial"), 10, 0, 0 };
+    const int textWidth = QFontMetrics(editFont.ToQFont()).horizontalAdvance(text) + 16 + 16;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 100000;
     const int clientWidth
-        = qMax(qMax(minWidth, 232), qMax(metrics.horizontalAdvance(caption) + 70, promptWidth + 20));
+        = qMax(qMax(minWidth, 232), qMin(widest, qMax(qMax(titleWidth, textWidth), promptWidth + 20)));
 
     m_prompt = new QLabel(prompt, this);
     m_prompt->setObjectName(QStringLiteral("Prompt"));
@@ -47,7 +57,7 @@ TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString 
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit"));
-    m_edit->setFont(TFont { QStringLiteral("Arial"), 10, 0, 0 }.ToQFont());
+    m_edit->setFont(editFont.ToQFont());
     if (maxLength > 0)
         m_edit->setMaxLength(maxLength);
     m_edit->setText(text);

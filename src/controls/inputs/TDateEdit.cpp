@@ -328,23 +328,21 @@ bool TDateEdit::Validate(const QString &text, int &errorPosition)
         errorPosition = int(blank);
         return false;
     }
+    // A refused text leaves the value as it was: Esc shows it again, and
+    // whoever reads the field then reads what it shows.
     errorPosition = 0;
     if (m_useMyDate) {
         TPartialDate date = 0;
-        if (!ParseEditPartialDate(text, date)) {
-            m_partialDate = 0;
+        if (!ParseEditPartialDate(text, date))
             return false;
-        }
         m_partialDate = date;
         m_dateValue = QDate(
             PartialDateYear(date), std::max(PartialDateMonth(date), 1), std::max(PartialDateDay(date), 1));
         return true;
     }
     QDate date;
-    if (!TryStrToDate(text, date)) {
-        m_dateValue = QDate();
+    if (!TryStrToDate(text, date))
         return false;
-    }
     m_dateValue = date;
     m_partialDate = DateToPartialDate(date);
     return true;

@@ -2,6 +2,7 @@
 
 #include "MediaWindowCalls.h"
 
+#include "FileDialogFolder.h"
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
 #include "TDlgImpMediumNr.h"
@@ -13,6 +14,7 @@
 #include "XMLImport.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -20,7 +22,9 @@ const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.tx
 
 QString AskDesktop(bool save, const QString &title, const QString &fileName)
 {
-    QFileDialog dialog(FrmMenue(), title, QString(), XmlFilter);
+    // The proposed name carries the folder to start in.
+    const QFileInfo proposed(fileName);
+    QFileDialog dialog(FrmMenue(), title, proposed.absolutePath(), XmlFilter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
@@ -28,8 +32,8 @@ QString AskDesktop(bool save, const QString &title, const QString &fileName)
     dialog.setLabelText(
         QFileDialog::Accept, save ? QStringLiteral("&Exportieren") : QStringLiteral("&Importieren"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Abbrechen"));
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    if (!proposed.fileName().isEmpty())
+        dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -91,19 +95,21 @@ void SetXmlFileQuestion(TXmlFileQuestion question)
 
 void AcDBExportierenExecute()
 {
-    const QString file = FileQuestion()(
-        true, QStringLiteral("Komplette Datenbank exportieren ..."), CurrentDBName + QStringLiteral(".xml"));
+    const QString file = FileQuestion()(true, QStringLiteral("Komplette Datenbank exportieren ..."),
+        FileDialogFolder() + CurrentDBName + QStringLiteral(".xml"));
     if (file.isEmpty())
         return;
+    RememberFileDialogFolder(file);
     ExportDatenbankXML(file);
 }
 
 void AcDBImportierenExecute()
 {
     const QString file
-        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), QString());
+        = FileQuestion()(false, QStringLiteral("Komplette Datenbank importieren ..."), FileDialogFolder());
     if (file.isEmpty())
         return;
+    RememberFileDialogFolder(file);
     QString error;
     if (ImportDatenbankXML(file, error)) {
         ShowMessage("MsgImportError", QStringLiteral("Fehler!"), mtError,

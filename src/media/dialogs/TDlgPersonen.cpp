@@ -165,6 +165,7 @@ void TDlgPersonen::ShowSearchPart()
     PnNeu->hide();
     PnSuchen->show();
     LBPersonen->setEnabled(true);
+    DefaultsForSearchText({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, EdtSuchen->text());
 }
 
 int TDlgPersonen::Execute(TPersInfo *group, const QString &captionSuffix, bool multiSelect, int threshold)
@@ -265,6 +266,9 @@ void TDlgPersonen::HinzufuegenClick()
         EdtNachname->clear();
         EdtNachname->setFocus();
     }
+    // Return in either field enters the person; the search part's default
+    // is hidden now.
+    BtnNeuOK->setDefault(true);
 }
 
 void TDlgPersonen::NeuOKClick()

@@ -197,6 +197,9 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     place->addWidget(TxtStandort, 1, 1);
     place->addWidget(LbLaenge, 1, 2);
     place->addWidget(TxtLaenge, 1, 3);
+    // A label keeps a gap to its value ("Zeitindex: 0:00:00"), whatever
+    // the enclosing layouts' spacing.
+    place->setHorizontalSpacing(8);
     place->setColumnStretch(1, 1);
     place->setColumnStretch(3, 1);
     auto *buttons = new QHBoxLayout;
@@ -212,6 +215,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     titles->addWidget(TxtTitel, 0, 1);
     titles->addWidget(LbKlasse, 1, 0);
     titles->addWidget(TxtKlasse, 1, 1);
+    titles->setHorizontalSpacing(8);
     titles->setColumnStretch(1, 1);
 
     // Page "Übersicht": extra texts, the three memos, keywords and persons.
@@ -224,6 +228,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
         extras->addWidget(LbExtra[size_t(i)], i / 2, (i % 2) * 2);
         extras->addWidget(TxtExtra[size_t(i)], i / 2, (i % 2) * 2 + 1);
     }
+    extras->setHorizontalSpacing(8);
     extras->setColumnStretch(1, 1);
     extras->setColumnStretch(3, 1);
     auto memo = [](QWidget *parent, const char *name, const QString &caption, QPlainTextEdit *&edit) {

@@ -375,6 +375,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     for (const LookupRow &r : rows) {
         r.box = new TExtComboBox(PnAufnInfos);
         r.box->setObjectName(QString::fromLatin1(r.name));
+        r.box->SetNewStyle(false); // a field of the form: the form's 9 points
         r.box->SetCaption(QString::fromUtf8(r.caption));
         r.box->SetIndent(indent);
         r.az = checkBox(PnAufnInfos, r.azName, QStringLiteral("A-Z"));

@@ -270,7 +270,8 @@ void TFrmEingabe::NewLookupEntry(int which)
         return;
     QString text;
     for (;;) {
-        if (!ExtInputQuery(QString::fromUtf8(question.caption), QString::fromUtf8(question.prompt), text))
+        if (!ExtInputQuery(QString::fromUtf8(question.caption), QString::fromUtf8(question.prompt), text, 0,
+                lookup->NameSize()))
             return;
         const QString name = text.trimmed();
         if (name.isEmpty())

@@ -26,10 +26,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -78,6 +80,31 @@ void fillCombo(TDataComboBox *box, TLookupClass *lookup, bool byName)
     ComboObjectStrings items(box->Items());
     lookup->FillStrings(items, byName, true);
     box->SetSelectedData(selected);
+}
+
+// Whether a typed date names a day that can be. The parser keeps what it
+// can of any text: "31.02.2020" is no date, so it reads its "31" as a month
+// no year has and keeps only 2020. Numbers that are no date are one only as
+// a month and year ("5.1987") or with an unknown day ("00.05.1998").
+bool PartialDateTextPossible(const QString &text)
+{
+    if (MonthFromText(text) != 0) {
+        const TPartialDate date = ParsePartialDate(text);
+        const int day = PartialDateDay(date);
+        return day == 0 || day <= QDate(PartialDateYear(date), PartialDateMonth(date), 1).daysInMonth();
+    }
+    static const QRegularExpression separators(QStringLiteral("[ ./-]+"));
+    const QStringList numbers = text.split(separators, Qt::SkipEmptyParts);
+    const bool onlyDigits = std::all_of(numbers.begin(), numbers.end(), [](const QString &number) {
+        return std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    });
+    QDate date;
+    if (!onlyDigits || numbers.size() < 2 || TryStrToDate(numbers.join(QLatin1Char('.')), date))
+        return true;
+    const int first = numbers[0].toInt();
+    if (numbers.size() == 2)
+        return first <= 12;
+    return first == 0 && numbers[1].toInt() <= 12;
 }
 
 } // namespace
@@ -280,10 +307,14 @@ void TFrmEingabe::ShowTimes()
     MELaenge->setText(FormatTimeIndex(mode, lengths, 0, FLength, true));
 }
 
+// A mask fills from the left as the user types ("94 :30" for 94:30):
+// leaving a time field shows its value as it is kept.
 void TFrmEingabe::StartExit()
 {
     FStart = ParseTimeIndex(
         MEVonTimeCode->text(), TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat);
+    MEVonTimeCode->setText(FormatTimeIndex(
+        TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat, 0, FStart, true));
     LengthExit();
 }
 
@@ -291,6 +322,8 @@ void TFrmEingabe::LengthExit()
 {
     FLength = ParseTimeIndex(
         MELaenge->text(), TFrameRateMode(FFrameMode), DatabaseSettings.RecordingLengthFormat);
+    MELaenge->setText(FormatTimeIndex(
+        TFrameRateMode(FFrameMode), DatabaseSettings.RecordingLengthFormat, 0, FLength, true));
     FEnd = FStart + FLength;
     MEBisTimeCode->setText(
         FormatTimeIndex(TFrameRateMode(FFrameMode), DatabaseSettings.RecordingPositionFormat, 0, FEnd, true));
@@ -340,9 +373,13 @@ bool TFrmEingabe::DateRefused(TMyEdit *field)
     // The date parser reads every text as some date (a text without digits
     // as the year 2000); a text with neither a digit nor a month name is no
     // date the user meant.
+    // A date that cannot be (31.02.2020) would be read as another one (its
+    // "31" as a month beyond the year's, leaving only 2020): refused too.
     const QString text = field->text().trimmed();
+    if (text.isEmpty())
+        return false;
     const bool hasDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-    if (text.isEmpty() || hasDigit || MonthFromText(text) != 0)
+    if ((hasDigit || MonthFromText(text) != 0) && PartialDateTextPossible(text))
         return false;
     FFieldRefused = true;
     TExtDialog dialog(this);

@@ -167,11 +167,24 @@ bool TDlgVerleih::LendMedia(const QList<TMediumInfo *> &media)
     if (media.isEmpty())
         return false;
     FMedia = media;
+    // A medium still lent loses its open lending on OK: the dialog says so
+    // (to whom and since when) before anything is replaced.
+    QStringList lent;
+    for (const TMediumInfo *medium : media) {
+        if (const TVerlInfo *open = medium->Ausleihe)
+            lent << QStringLiteral("Das Medium \"%1\" ist noch an %2 verliehen (seit dem %3).")
+                        .arg(MediumNumberText(medium), BorrowerDisplayName(open->Ausleiher),
+                            dateText(LendingDate(open->Von)));
+    }
+    if (!lent.isEmpty())
+        lent << QStringLiteral("Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.")
+             << QString();
     if (media.size() == 1)
-        LbMsg->setText(QStringLiteral("Das ausgewählte Medium \"%1\" wird verliehen an:")
-                           .arg(MediumNumberText(media.first())));
+        lent << QStringLiteral("Das ausgewählte Medium \"%1\" wird verliehen an:")
+                    .arg(MediumNumberText(media.first()));
     else
-        LbMsg->setText(QStringLiteral("Die ausgewählten %1 Medien werden verliehen an:").arg(media.size()));
+        lent << QStringLiteral("Die ausgewählten %1 Medien werden verliehen an:").arg(media.size());
+    LbMsg->setText(lent.join(QLatin1Char('\n')));
     if (BorrowersByName().Count() == 0) {
         MsgKeineAusleiher->Execute();
         return false;

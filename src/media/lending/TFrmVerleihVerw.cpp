@@ -98,6 +98,7 @@ TFrmVerleihVerw::TFrmVerleihVerw(QWidget *parent)
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
+    splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter);
     makeDialogs();
     buildColumnMenu();
@@ -206,6 +207,48 @@ void TFrmVerleihVerw::wheelEvent(QWheelEvent *event)
 
 // ---- the list ------------------------------------------------------------
 
+namespace {
+
+// Titles without regard to case, their numbers by value: "3" before "10"
+// before "250", "Folge 9" before "Folge 10".
+int compareTitles(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a[i].isDigit();
+        const bool digitB = b[j].isDigit();
+        qsizetype endA = i;
+        qsizetype endB = j;
+        while (endA < a.size() && a[endA].isDigit() == digitA)
+            ++endA;
+        while (endB < b.size() && b[endB].isDigit() == digitB)
+            ++endB;
+        int result = 0;
+        if (digitA && digitB) {
+            // By value: leading zeros dropped, then the longer run is larger.
+            QStringView runA = QStringView(a).mid(i, endA - i);
+            QStringView runB = QStringView(b).mid(j, endB - j);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.mid(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.mid(1);
+            result = runA.size() != runB.size() ? (runA.size() < runB.size() ? -1 : 1) : runA.compare(runB);
+        } else if (digitA != digitB) {
+            result = engine::compareGerman(QStringView(a).mid(i), QStringView(b).mid(j));
+        } else {
+            result = engine::compareGerman(QStringView(a).mid(i, endA - i), QStringView(b).mid(j, endB - j));
+        }
+        if (result != 0)
+            return result < 0 ? -1 : 1;
+        i = endA;
+        j = endB;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+} // namespace
+
 QString TFrmVerleihVerw::cellText(int column, const TVerlInfo *l) const
 {
     if (!l)
@@ -251,7 +294,7 @@ int TFrmVerleihVerw::compareLendings(const TVerlInfo *a, const TVerlInfo *b) con
         result = a->Medium && b->Medium ? CompareMediumNumbers(a->Medium, b->Medium) : 0;
         break;
     case 2:
-        result = engine::compareGerman(titleOf(a->Medium), titleOf(b->Medium));
+        result = compareTitles(titleOf(a->Medium), titleOf(b->Medium));
         break;
     case 3:
         result = compareDates(a->Von, b->Von);
@@ -663,8 +706,11 @@ void TFrmVerleihVerw::ReturnShownLending(int daysBack)
     SaveLending(l);
     if (l->Medium && l->Medium->Ausleihe == l)
         l->Medium->Ausleihe = nullptr;
+    // The lending leaves the tab, and with it the details: a closed lending
+    // is no longer offered for change or delete here.
     FillList();
-    ShowLending(l);
+    if (ShownLending == l)
+        ShowLending(nullptr);
 }
 
 QString TFrmVerleihVerw::ListTitle() const

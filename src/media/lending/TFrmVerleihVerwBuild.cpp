@@ -178,8 +178,13 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
     RBNurAusleiher->setObjectName(QStringLiteral("RBNurAusleiher"));
     connect(RBAlleInfos, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
     connect(RBNurAusleiher, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
-    options->addWidget(RBAlleInfos);
-    options->addWidget(RBNurAusleiher);
+    // One above the other: the long caption keeps its whole text beside the
+    // buttons however narrow the list side is made.
+    auto *choice = new QVBoxLayout;
+    choice->setSpacing(2);
+    choice->addWidget(RBAlleInfos);
+    choice->addWidget(RBNurAusleiher);
+    options->addLayout(choice);
     options->addStretch(1);
     BtnInfoNew
         = button(parent, bkNew, "BtnInfoNew", QString(), QStringLiteral("Neue Information hinzufügen ..."));
@@ -202,12 +207,17 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
         = { { "Ausleiher", 100, true }, { "Medium", 60, true }, { "Medium-Titel", 150, true },
               { "Ab", 65, true }, { "Bis", 65, true }, { "Rückg.", 65, true }, { "1. Mahnug", 65, false },
               { "1. Verl.", 65, false }, { "2. Mahnung", 65, false }, { "2. Verl.", 65, false } };
-    // Date columns are at least as wide as a date in the list's font.
-    const int dateWidth = LVVerlInfos->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 12;
+    // Date columns are at least as wide as a date in the list's font, and
+    // every column as wide as its caption with the sort mark beside it.
+    const QFontMetrics metrics = LVVerlInfos->fontMetrics();
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 12;
     for (int i = 0; i < ColumnCount; ++i) {
-        const int width = i >= 3 ? qMax(columns[i].width, dateWidth) : columns[i].width;
-        TSLVHeaderSection *section = LVVerlInfos->AddColumn(
-            QString::fromUtf8(columns[i].caption), columns[i].visible ? width : 0, Qt::AlignLeft, i, true);
+        const QString caption = QString::fromUtf8(columns[i].caption);
+        int width = qMax(columns[i].width, metrics.horizontalAdvance(caption) + 32);
+        if (i >= 3)
+            width = qMax(width, dateWidth);
+        TSLVHeaderSection *section
+            = LVVerlInfos->AddColumn(caption, columns[i].visible ? width : 0, Qt::AlignLeft, i, true);
         section->OldWidth = width;
     }
     LVVerlInfos->DefaultSort = 0;

@@ -249,7 +249,13 @@ bool TDlgMedien::LengthValid() const
 
 void TDlgMedien::CBLaengeChange()
 {
-    BtnOK->setEnabled(LengthValid());
+    // A disabled "Übernehmen" says why, on itself and on the length.
+    const bool valid = LengthValid();
+    BtnOK->setEnabled(valid);
+    const QString why
+        = valid ? QString() : QStringLiteral("Die Länge (in Min.) muss eine ganze Zahl über 4 sein.");
+    BtnOK->setToolTip(why);
+    CBLaenge->setToolTip(why);
     bool ok = false;
     int minutes = CBLaenge->currentText().trimmed().toInt(&ok);
     if (!ok)

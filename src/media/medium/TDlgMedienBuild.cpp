@@ -54,8 +54,10 @@ QLabel *valueLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setFrameShadow(QFrame::Sunken);
+    // A thin sunken bevel on the window's colour: a shown value, not the
+    // style's edit-field frame, which would invite typing.
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(3);
     label->setMinimumWidth(160);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -141,6 +143,9 @@ QWidget *TDlgMedien::fieldRow(TLookupField &field, const QString &name, const QS
     layout->setContentsMargins(0, 0, 0, 0);
     field.box = new TExtComboBox(row);
     field.box->setObjectName(name);
+    // A field of a form has the old style: the dialog's 9-point font, not
+    // the 12 points of a box made on its own.
+    field.box->SetNewStyle(false);
     field.box->SetCaption(caption);
     field.box->SetIndent(110);
     field.box->setMinimumWidth(300);

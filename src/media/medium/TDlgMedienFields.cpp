@@ -3,6 +3,7 @@
 #include "TDlgMedien.h"
 
 #include "CassetteOccupancy.h"
+#include "CatalogueSchema.h"
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
@@ -259,8 +260,22 @@ void TDlgMedien::newEntry(TLookupField &field, void *&item)
     QString text;
     const QString caption
         = field.source == TSource::Lookup ? field.adjective + QLatin1Char(' ') + field.noun : field.adjective;
+    // The name is stored whole: the box takes no more than its column holds.
+    int maxLength = 0;
+    switch (field.source) {
+    case TSource::Lookup:
+        maxLength = lookupOf(field)->NameSize();
+        break;
+    case TSource::Project:
+        maxLength = CatalogueFieldSize(TableNames::Projekte, QStringLiteral("Bezeichnung"));
+        break;
+    case TSource::Location:
+        maxLength = CatalogueFieldSize(TableNames::Standorte, QStringLiteral("Name"));
+        break;
+    }
     while (true) {
-        if (!ExtInputQuery(caption, QStringLiteral("Geben Sie bitte eine Bezeichnung ein"), text))
+        if (!ExtInputQuery(
+                caption, QStringLiteral("Geben Sie bitte eine Bezeichnung ein"), text, 0, maxLength))
             return;
         if (text.trimmed().isEmpty())
             return;

@@ -21,6 +21,7 @@ TDynObjects *layoutManager = nullptr;
 
 constexpr int RowHeight = 16;
 constexpr int LeftMargin = 48;
+constexpr int CaptionGap = 4;
 
 TAlignment AlignmentOf(int value)
 {
@@ -70,7 +71,11 @@ void PlaceField(TMVInfoField &field)
     const int top = field.Row * RowHeight + 2;
     int valueLeft = field.Left + LeftMargin;
     if (field.Caption) {
-        field.Caption->setGeometry(field.Left + LeftMargin, top, field.LabelWidth, RowHeight);
+        // A right-aligned caption ends a few pixels short of its value
+        // ("Zeitindex: 0:00:00", not "Zeitindex:0:00:00"); the value keeps
+        // its place.
+        const int gap = field.LabelAlignment == 1 ? CaptionGap : 0;
+        field.Caption->setGeometry(field.Left + LeftMargin - gap, top, field.LabelWidth, RowHeight);
         field.Caption->SetAlignment(AlignmentOf(field.LabelAlignment));
         SetTextColor(field.Caption, field.LabelColor);
         field.Caption->SetFont(FieldFont(field.Caption->font(), field.LabelBold, field.LabelItalic));

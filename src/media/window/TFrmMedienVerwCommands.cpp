@@ -4,6 +4,7 @@
 
 #include "CassetteOccupancy.h"
 #include "DatabaseSettings.h"
+#include "FileDialogFolder.h"
 #include "LendingData.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
@@ -28,18 +29,25 @@ namespace {
 
 const QString FileFilter = QStringLiteral("XML-Dateien (*.xml);;Text-Dateien (*.txt);;Alle Dateien (*.*)");
 
+// The main window's dialogs: they start where the last exchange file was
+// chosen, at first in the documents folder.
 QString AskSaveFile(QWidget *owner, const QString &title, const QString &proposed)
 {
-    if (MediaWindowCalls().saveFileName)
-        return MediaWindowCalls().saveFileName(title, proposed);
-    return QFileDialog::getSaveFileName(owner, title, proposed, FileFilter);
+    const QString start = FileDialogFolder() + proposed;
+    const QString file = MediaWindowCalls().saveFileName
+        ? MediaWindowCalls().saveFileName(title, start)
+        : QFileDialog::getSaveFileName(owner, title, start, FileFilter);
+    RememberFileDialogFolder(file);
+    return file;
 }
 
 QString AskOpenFile(QWidget *owner, const QString &title)
 {
-    if (MediaWindowCalls().openFileName)
-        return MediaWindowCalls().openFileName(title);
-    return QFileDialog::getOpenFileName(owner, title, QString(), FileFilter);
+    const QString file = MediaWindowCalls().openFileName
+        ? MediaWindowCalls().openFileName(title)
+        : QFileDialog::getOpenFileName(owner, title, FileDialogFolder(), FileFilter);
+    RememberFileDialogFolder(file);
+    return file;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -85,6 +86,13 @@ void HelpWindow::showPage(const QString &collection, const QString &page)
 {
     m_collection = collection;
     m_browser->setSource(urlOf(collection, page));
+    // Placed once, on the window it is asked from (the program keeps its
+    // windows on their owner's screen as they are shown); after that it
+    // stays where the user puts it.
+    if (!m_placed) {
+        m_placed = true;
+        centreOnAsker();
+    }
     show();
     if (isMinimized())
         showNormal();
@@ -99,6 +107,24 @@ QString HelpWindow::shownPage() const
     if (m_collection.startsWith(QLatin1Char(':')))
         return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
     return QDir(m_collection).relativeFilePath(path);
+}
+
+void HelpWindow::centreOnAsker()
+{
+    QWidget *asker = QApplication::activeWindow();
+    if (!asker || asker == this) {
+        asker = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible() && qobject_cast<QMainWindow *>(window)) {
+                asker = window;
+                break;
+            }
+        }
+    }
+    if (!asker)
+        return;
+    const QRect around = asker->frameGeometry();
+    move(around.left() + (around.width() - width()) / 2, around.top() + (around.height() - height()) / 2);
 }
 
 void HelpWindow::followLink(const QUrl &url)

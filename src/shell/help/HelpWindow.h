@@ -31,7 +31,9 @@ public:
 private:
     HelpWindow();
     void followLink(const QUrl &url);
+    void centreOnAsker();
 
     QTextBrowser *m_browser = nullptr;
     QString m_collection;
+    bool m_placed = false;
 };

@@ -4,6 +4,7 @@
 #include "ChangeHub.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "DropDownFonts.h"
 #include "EConvertError.h"
 #include "EOutOfResources.h"
 #include "EPrinter.h"
@@ -12,10 +13,12 @@
 #include "HtmlHelp.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
+#include "MnemonicPrecedence.h"
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
+#include "ScreenFit.h"
 #include "ShellCommands.h"
 #include "StandardButtonImages.h"
 #include "TDMPiktogramme.h"
@@ -33,6 +36,7 @@
 #include "TPopupListBoxWindow.h"
 #include "TSortList.h"
 #include "TView.h"
+#include "VersionInfos.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -292,6 +296,14 @@ TFrmMenue::TFrmMenue(QWidget *parent)
         it.value()->setEnabled(actionAvailable(it.key()));
     EdtSchnellSuche->setEnabled(true);
     SetApplicationMainForm(this);
+    // Program-wide rules of its windows: each lies wholly on its owner's
+    // screen, a drop-down list has its box's font, and a window's own
+    // control wins an accelerator from the menu.
+    KeepWindowsOnScreen();
+    InstallDropDownFonts();
+    InstallMnemonicPrecedence();
+    // The build number and the notice line come from the version block.
+    ReadVersionInfo();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DMPiktogramme = std::make_unique<TDMPiktogramme>();
 }
@@ -814,6 +826,17 @@ QAction *TFrmMenue::Action(const QString &name) const
     return FActions.value(name);
 }
 
+QStringList TFrmMenue::ActionStates() const
+{
+    QStringList states;
+    for (auto it = FActions.cbegin(); it != FActions.cend(); ++it)
+        states << it.key() + (it.value()->isEnabled() ? QStringLiteral("=1") : QStringLiteral("=0"));
+    states << QStringLiteral("EdtSchnellSuche=") + (EdtSchnellSuche->isEnabled() ? u'1' : u'0');
+    states.sort();
+    states << QStringLiteral("view=%1").arg(ShownView);
+    return states;
+}
+
 QToolButton *TFrmMenue::ToolButton(const QString &name) const
 {
     return FButtons.value(name);
@@ -1119,11 +1142,17 @@ void TFrmMenue::FillSwitchDatabaseMenu()
     QMenu *menu = FMenus.value(QStringLiteral("MIDBWechseln"));
     menu->clear();
     QAction *action = FActions.value(QStringLiteral("AcDBWechseln"));
-    if (KnownDatabases.size() < 2) {
-        action->setEnabled(false);
-        return;
-    }
-    for (qsizetype i = 1; i < KnownDatabases.size(); ++i) {
+    // Every known database but the current one: that is the first known
+    // one, unless it was named on the command line, which is not
+    // remembered; then the first known one is another database.
+    const bool fromCommandLine = !CommandLineDatabaseFile.isEmpty() && !CurrentDBName.isEmpty()
+        && QFileInfo(CommandLineDatabaseFile).completeBaseName() == CurrentDBName
+        && !IsKnownDatabase(CurrentDBName);
+    bool any = false;
+    for (qsizetype i = 0; i < KnownDatabases.size(); ++i) {
+        if (i == 0 && !fromCommandLine)
+            continue;
+        any = true;
         QAction *item = menu->addAction(KnownDatabases[i].Name);
         item->setProperty("Tag", int(i));
         connect(item, &QAction::triggered, this, [this, i] {
@@ -1135,7 +1164,7 @@ void TFrmMenue::FillSwitchDatabaseMenu()
                 open(target.Folder, target.Name);
         });
     }
-    action->setEnabled(true);
+    action->setEnabled(any);
 }
 
 void TFrmMenue::OpenStartDatabase()
@@ -1162,6 +1191,11 @@ void TFrmMenue::StartUp()
 
 void TFrmMenue::StartUpFirstIdle()
 {
+    // The libraries of the views and commands register after the window is
+    // made: the actions start as designed for what is installed now, as
+    // they are when a database is opened by hand.
+    for (auto it = FActions.cbegin(); it != FActions.cend(); ++it)
+        it.value()->setEnabled(actionAvailable(it.key()));
     if (HasParam(QStringLiteral("/DATE=")))
         PartialDateDisplayFormat = GetParamValue(QStringLiteral("/DATE="));
     ReadProgramOptions();
@@ -1236,6 +1270,9 @@ void TFrmMenue::StartUpSecondIdle()
     CheckAutomaticBackup(this, { BackupMomentOpening, BackupMomentNewRecordings });
     if (!AskDatabasePassword(this))
         CloseDatabase(false);
+    else
+        EnableDatabaseActions();
+    UpdateToolButtons();
     static const char *const buttons[] = { nullptr, "TBMedienVerw", "TBOrganisieren", "TBSuchen", "TBDrucken",
         "TBStatistik", "TBVerleihVerw", "TBVorgaben" };
     if (StartView == 0)

@@ -104,6 +104,10 @@ public:
     TExtDialog *MsgDBTargetExists = nullptr;
 
     QAction *Action(const QString &name) const;
+    // "name=1" or "name=0" for every action and the quick-search field, in
+    // the order of the names, then "view=" and the shown view's number: what
+    // a user can use, for comparing one start with another.
+    QStringList ActionStates() const;
     QToolButton *ToolButton(const QString &name) const;
     QMenu *Menu(const QString &name) const;
     // The text of status panel 0 to 5.

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -394,7 +395,20 @@ void TFrmMenue::ShowQuickSearchPopup()
     }
     const int left = BtnSchnellSuche->mapTo(this, QPoint(0, 0)).x();
     const int right = BtnSchnellInc->mapTo(this, QPoint(BtnSchnellInc->width(), 0)).x();
-    PLBSchnellSuche->SetWidth(right - left);
+    // At least the search bar's width; wider for long titles (their hits
+    // in bold), as far as the window reaches.
+    QFont bold = PLBSchnellSuche->Font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const TSortList &hits = QuickSearchHits();
+    int widest = 0;
+    for (int i = 0; i < hits.Count(); ++i)
+        widest = qMax(widest,
+            metrics.horizontalAdvance(
+                RecordingColumnText(107, hits.Item<TAufnInfo>(i), DatabaseSettings.TitleSort, false)));
+    const int chrome = 4 + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    PLBSchnellSuche->SetWidth(qMax(right - left, qMin(widest + chrome, width() - left)));
     PLBSchnellSuche->PopupAt(this, left, PnTop->mapTo(this, QPoint(0, PnTop->height())).y());
     if (!FTypedSearch)
         PLBSchnellSuche->FocusList();

@@ -4,8 +4,11 @@
 #include "TTextPool.h"
 
 #include <QHelpEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 #include <cstdio>
@@ -13,7 +16,23 @@
 TramvexApplication::TramvexApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    InstallQtTranslations();
     ApplyHintPalette();
+}
+
+QTranslator *InstallQtTranslations()
+{
+    // The program speaks German whatever the machine's language: so do the
+    // standard dialogs, buttons and context menus that Qt itself draws.
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        std::fputs("Die deutschen Texte der Standard-Dialoge (qtbase_de) fehlen.\n", stderr);
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 bool TramvexApplication::notify(QObject *receiver, QEvent *event)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QHelpEvent;
+class QTranslator;
 class QWidget;
 
 // The program's application object. Every event is delivered inside a
@@ -21,6 +22,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// Loads Qt's German translations (qtbase_de) into the application and
+// returns them (owned by the application); nullptr, with a line on the
+// error output, when they are not installed.
+QTranslator *InstallQtTranslations();
 
 // Where an exception that no code handled goes; without a main window it is
 // only logged.

@@ -89,9 +89,12 @@ TEST_F(PersPoolTest, CategoriesOfANewDatabase)
     EXPECT_EQ(PersRefText(MakePoolRef(9, 1), true), QStringLiteral("???"));
 }
 
+// Person category names are held whole, and their row keeps 24
+// characters: a longer name is refused, so that no name shows whole until
+// the next start and cut after it.
 TEST_F(PersPoolTest, AddedCategoriesKeepTheirWholeNameAndTheirTables)
 {
-    const QString name = QStringLiteral("Kameraleute und Beleuchter"); // beyond 20 characters
+    const QString name = QStringLiteral("Kameraleute, Beleuchter"); // beyond 20 characters
     TPersInfo *category = AddPersCategory(name);
     EXPECT_EQ(category->number, 4);
     EXPECT_EQ(category->name, name);
@@ -102,13 +105,25 @@ TEST_F(PersPoolTest, AddedCategoriesKeepTheirWholeNameAndTheirTables)
     EXPECT_TRUE(db->hasTable(QStringLiteral("TVX2-Pers_L0004")));
     EXPECT_EQ(AddPersCategoryIfNew(name), nullptr);
 
-    RenamePersCategory(category, name + QStringLiteral(" (alle)"));
-    EXPECT_EQ(category->name, name + QStringLiteral(" (alle)"));
+    const QString tooLong = name + QStringLiteral(" (alle)");
+    EXPECT_THROW(AddPersCategory(tooLong), EDBEngineError);
+    EXPECT_FALSE(db->hasTable(QStringLiteral("TVX2-Pers_P0005"))) << "no tables without their row";
+    EXPECT_EQ(PersCategoryByName(tooLong), PersNoneCategory());
+    EXPECT_THROW(RenamePersCategory(category, tooLong), EDBEngineError);
+    EXPECT_EQ(category->name, name) << "memory claims no name the row does not hold";
+
+    const QString renamed = QStringLiteral("Kamera und Licht (alle)");
+    RenamePersCategory(category, renamed);
+    EXPECT_EQ(category->name, renamed);
+    ClearPersCategories();
+    OpenPersCategories(false);
+    actors = PersCategoryByNumber(2);
+    category = PersCategoryByNumber(4);
+    EXPECT_EQ(category->name, renamed) << "the whole name after a fresh load";
 
     ObjectStringList strings;
     FillPersCategoryStrings(strings, actors);
-    EXPECT_EQ(
-        strings.Texts(), QStringList({ "<nicht verwendet>", name + " (alle)", "Musiker", "Regisseure" }));
+    EXPECT_EQ(strings.Texts(), QStringList({ "<nicht verwendet>", renamed, "Musiker", "Regisseure" }));
 
     DeletePersCategory(category);
     EXPECT_FALSE(db->hasTable(QStringLiteral("TVX2-Pers_P0004")));

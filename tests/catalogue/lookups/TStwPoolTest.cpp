@@ -238,20 +238,23 @@ TEST_F(StwPoolTest, PoolOperations)
     EXPECT_EQ(pool.TextOf(99), QString());
     EXPECT_TRUE(pool.Table()->indexName().isEmpty());
 
-    // A text longer than the field is found again by what was stored.
-    const QString longText(45, QLatin1Char('x'));
+    // A keyword as long as its field is kept whole; a longer one is
+    // refused rather than cut, and the pool goes on as before.
+    const QString longText = QString(39, QLatin1Char('x')) + QLatin1Char('Z');
     const int longNumber = pool.FindOrAdd(longText);
     EXPECT_EQ(pool.FindOrAdd(longText), longNumber);
+    EXPECT_THROW(pool.FindOrAdd(longText + QLatin1Char('!')), EDBEngineError);
     EXPECT_EQ(pool.Count(), 3);
+    EXPECT_EQ(pool.FindOrAdd(QStringLiteral("Western")), longNumber + 1);
 
     QStringList texts { QStringLiteral("drama") };
     pool.AddTextsTo(texts);
-    EXPECT_EQ(texts, QStringList({ "drama", "Krimi", longText.left(40) }));
+    EXPECT_EQ(texts, QStringList({ "drama", "Krimi", longText, "Western" }));
 
     pool.Delete(drama);
     pool.Delete(1234);
-    EXPECT_EQ(pool.Count(), 2);
-    EXPECT_EQ(StwTotalCount(), 2);
+    EXPECT_EQ(pool.Count(), 3);
+    EXPECT_EQ(StwTotalCount(), 3);
 }
 
 TEST_F(StwPoolTest, LinkingKeywordsToRecordings)

@@ -582,6 +582,59 @@ TEST_F(DatabaseSessionTest, ClosingWritesTheCurrentMedium)
     EXPECT_EQ(ActiveTableCount(), 0);
 }
 
+// The entry window takes titles of 90 characters: they survive a fresh
+// open, also in a catalogue written while the column held 80 (its stored
+// size grows on opening, its titles stay). The table layer refuses a text
+// longer than its column rather than cutting it.
+TEST_F(DatabaseSessionTest, TitlesKeepEveryCharacterTheEntryWindowTakes)
+{
+    {
+        engine::sqlite::Connection file(CatalogueFileIn(tablesFolder), false, false);
+        file.exec("UPDATE tvx_tables SET definition = replace(definition, '\"name\":\"Titel\",\"size\":90', "
+                  "'\"name\":\"Titel\",\"size\":80') WHERE name = 'TVX2-Aufnahmen'");
+        ASSERT_EQ(file.changes(), 1) << "the older catalogue's definition";
+    }
+    const QString old80(80, QLatin1Char('a'));
+    const QString title90 = QString(89, QLatin1Char('b')) + QLatin1Char('Z');
+    AddCassetteWithRecording(old80);
+    {
+        auto recordings = RawTable(tablesFolder, QStringLiteral("TVX2-Aufnahmen"));
+        EXPECT_EQ(recordings->field(recordings->FieldIndex(QStringLiteral("Titel"), true)).size, 80);
+        recordings->first();
+        recordings->edit();
+        try {
+            SetField(*recordings, "Titel", title90);
+            ADD_FAILURE() << "a text longer than its column was taken";
+        } catch (const EDBEngineError &error) {
+            EXPECT_EQ(error.code(), 15361);
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Der Text für das Feld \"Titel\" ist länger als 80 Zeichen."));
+        }
+        recordings->cancel();
+    }
+
+    ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultOK) << OpenErrorMessage.toStdString();
+    ASSERT_EQ(RecordingsByLfdNr().Count(), 1);
+    TAufnInfo *recording = RecordingsByLfdNr().Item<TAufnInfo>(0);
+    EXPECT_EQ(recording->Titel, old80) << "the older file's titles stay";
+    recording->Titel = title90;
+    SaveRecording(recording, false);
+    CloseDatabaseFiles();
+
+    OpenDatabaseIni(databaseFolder, QStringLiteral("Filme"));
+    ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultOK) << OpenErrorMessage.toStdString();
+    ASSERT_EQ(RecordingsByLfdNr().Count(), 1);
+    EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Titel, title90);
+    CloseDatabaseFiles();
+
+    auto recordings = RawTable(tablesFolder, QStringLiteral("TVX2-Aufnahmen"));
+    recordings->first();
+    recordings->edit();
+    EXPECT_THROW(SetField(*recordings, "Titel", title90 + QLatin1Char('!')), EDBEngineError);
+    recordings->cancel();
+    EXPECT_EQ(recordings->asString(recordings->FieldIndex(QStringLiteral("Titel"), true)), title90);
+}
+
 TEST_F(DatabaseSessionTest, TwoProgramsRacingForOneDatabase)
 {
     // Exactly one opens; the other is told the database is locked, never

@@ -4,6 +4,7 @@
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "SettingsTextLimits.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -198,6 +199,51 @@ TEST_F(DatabaseSettingsTest, NumbersOutsideTheirRangeReadAsAbsent)
         open(QByteArray("[") + c.line + "\n");
         EXPECT_EQ(c.read(), c.expected);
     }
+}
+
+TEST_F(DatabaseSettingsTest, TextsLongerThanTheirUseTakesReadAsAbsent)
+{
+    struct Case
+    {
+        QByteArray lines; // section and key line
+        std::function<QString()> read;
+        QString expected;
+    };
+    const QByteArray dashes(100000, '-');
+    const QByteArray twenty(20, 'x');
+    const QByteArray folder(settingslimits::Folder + 1, 'd');
+    const Case cases[] = {
+        { "[Medien-Nummern]\nTrenner=" + dashes, [] { return DatabaseSettings.Separator; }, "-" },
+        { "[Medien-Nummern]\nTrenner=--", [] { return DatabaseSettings.Separator; }, "-" },
+        { "[Medien-Nummern]\nTrenner=/", [] { return DatabaseSettings.Separator; }, "/" },
+        { "[Medien-Nummern]\nTrenner=", [] { return DatabaseSettings.Separator; }, "" },
+        { "[Anzeige]\nExtra-LbA=" + twenty, [] { return DatabaseSettings.ExtraCaption[0]; },
+            QString::fromLatin1(twenty) },
+        { "[Anzeige]\nExtra-LbB=" + twenty + "y", [] { return DatabaseSettings.ExtraCaption[1]; },
+            "Extra B" },
+        { "[Medien-Infos]\nNameF=" + twenty + "y", [] { return DatabaseSettings.MediumInfoName[5]; },
+            "Zus. Info F" },
+        { "[Auto-Sicherung]\nPfad=/" + folder, [] { return AutoBackupSettings.Folder; },
+            CurrentDBTablesFolder },
+        { "[Drucken\\Inhalt\\Titel]\nName=" + QByteArray(32, 'F'),
+            [] {
+                TFont font;
+                ReadPrintFont(QStringLiteral("Titel"), font, 10);
+                return font.Name;
+            },
+            "Arial" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines.left(40).constData());
+        DatabaseIni.reset();
+        QFile::remove(iniPath());
+        open(c.lines + "\n");
+        EXPECT_EQ(c.read(), c.expected);
+    }
+    DatabaseIni.reset();
+    QFile::remove(iniPath());
+    open("[Medien-Nummern]\nPräfix=1\nTrenner=" + dashes + "\n");
+    EXPECT_EQ(FormatMediumNumber(QStringLiteral("AB"), 7, true), QStringLiteral("AB-007"));
 }
 
 TEST_F(DatabaseSettingsTest, AbsurdNumbersNeitherAllocateNorOverflow)

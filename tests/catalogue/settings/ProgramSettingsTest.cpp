@@ -5,6 +5,7 @@
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "RegistryValues.h"
+#include "SettingsTextLimits.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,13 @@ TEST_F(ProgramSettingsTest, KnownDatabasesInFileOrderTheFirstCurrent)
     EXPECT_EQ(CurrentDBPicturesFolder, QStringLiteral("/daten/filme/Bilder/"));
     EXPECT_TRUE(IsKnownDatabase(QStringLiteral("SERIEN")));
     EXPECT_FALSE(IsKnownDatabase(QStringLiteral("Seri")));
+}
+
+TEST_F(ProgramSettingsTest, AFolderLongerThanAnyPathIsNoKnownDatabase)
+{
+    open("[Datenbanken]\nLang=/" + QByteArray(settingslimits::Folder, 'x') + "/\nFilme=/daten/filme/\n");
+    EXPECT_EQ(KnownDatabases, (QList<TKnownDatabase> { { "Filme", "/daten/filme/" } }));
+    EXPECT_EQ(CurrentDBName, QStringLiteral("Filme"));
 }
 
 TEST_F(ProgramSettingsTest, AnEmptyListLeavesNoCurrentDatabase)

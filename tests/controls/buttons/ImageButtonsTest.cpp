@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,33 @@ TEST(ImgButton, EscapePressesTheCancelButton)
     inputevents::keyPress(yes, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 2);
+}
+
+TEST(ImgButton, ReturnPressesTheFocusedButtonAndOnlyThenTheDefault)
+{
+    QDialog dialog;
+    auto *layout = new QHBoxLayout(&dialog);
+    auto *edit = new QLineEdit(&dialog);
+    auto *ok = new TImgButton(bkOK, &dialog);
+    auto *retry = new TImgButton(bkRetry, &dialog);
+    auto *cancel = new TImgButton(bkCancel, &dialog);
+    for (QWidget *w : std::initializer_list<QWidget *> { edit, ok, retry, cancel })
+        layout->addWidget(w);
+    ASSERT_TRUE(ok->isDefault());
+    struct Case
+    {
+        QWidget *focus;
+        int result;
+    } cases[] = { { edit, 1 }, { ok, 1 }, { retry, 4 }, { cancel, 2 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focus->metaObject()->className());
+        dialog.open();
+        QApplication::setActiveWindow(&dialog);
+        c.focus->setFocus();
+        inputevents::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.result);
+    }
 }
 
 // A button that shows a picture from a list: which picture, at which place.

@@ -134,6 +134,36 @@ TEST(ExtDialog, EscapeOnTheRealWindowPressesCancelNotNo)
     EXPECT_THROW(plain.Execute(), EDialogSeamError);
 }
 
+TEST(ExtDialog, ReturnPressesTheFocusedButtonTheDefaultOnlyWhileItHasTheFocus)
+{
+    struct Case
+    {
+        const char *what;
+        int tabs; // Tab presses before Return
+        int result;
+    } cases[] = {
+        { "the default has the focus", 0, mrNo },
+        { "Tab to Ja", 1, mrYes },
+        { "Tab to Ja and back to Nein", 2, mrNo },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtDialog dialog;
+        dialog.Info = QStringList { QStringLiteral("Soll der Titel gelöscht werden?") };
+        dialog.SetBtnSystem({ mbYes, mbNo });
+        dialog.SetBtnDefault(2);
+        auto window = dialog.CreateWindow(dialog.PreparedText());
+        window->open();
+        QApplication::setActiveWindow(window.get());
+        window->Buttons().at(1)->setFocus();
+        for (int i = 0; i < c.tabs; ++i)
+            inputevents::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
+        inputevents::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), c.result);
+    }
+}
+
 TEST(ExtDialog, OwnButtonsReturnTheirPosition)
 {
     TExtDialog dialog;
@@ -512,6 +542,16 @@ TEST(ExtInputQuery, WindowLayoutAndOkButton)
 
     TDlgForm wide(QStringLiteral("T"), QStringLiteral("p"), QStringLiteral("x"), false, 500, 0);
     EXPECT_EQ(wide.width(), 500);
+
+    // The title beside the window's buttons and a long given path both fit
+    // whole.
+    const QString path = QStringLiteral("/home/anna/.local/share/Tramvex/Datenbanken/Filmsammlung");
+    TDlgForm folder(QStringLiteral("Neues Dateiverzeichnis"),
+        QStringLiteral("Bitte geben Sie ein neues Dateiverzeichnis an:"), path, false, 0, 0);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(folder.width(), QFontMetrics(bold).horizontalAdvance(folder.windowTitle()) + 120);
+    EXPECT_GT(folder.Edit()->width(), folder.Edit()->fontMetrics().horizontalAdvance(path) + 8);
 }
 
 struct FormatCase

@@ -206,7 +206,21 @@ TEST_F(DateEditTest, InvalidDateIsRefusedWithAMessageAndKeptAsTyped)
         EXPECT_EQ(edit->text(), typed) << "nothing typed is lost";
         QTest::keyClick(edit, Qt::Key_Escape);
         EXPECT_EQ(edit->text(), "01.04.2006") << "Esc undoes the typing";
+        leave();
+        EXPECT_EQ(edit->text(), "01.04.2006") << "what Esc showed again is the value: " << digits;
+        EXPECT_EQ(edit->DateValue(), QDate(2006, 4, 1)) << digits;
+        EXPECT_EQ(edit->GetDate(), QDate(2006, 4, 1)) << digits;
     }
+    edit->SetUseMyDate(true);
+    edit->SetPartialDate(MakePartialDate(1998, 5, 0));
+    answers->ClearAsked();
+    typeDate("31021998");
+    leave();
+    ASSERT_EQ(messages().size(), 1);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    leave();
+    EXPECT_EQ(edit->PartialDate(), MakePartialDate(1998, 5, 0)) << "a partial date stays as well";
+    edit->SetUseMyDate(false);
     typeDate("29022004");
     leave();
     EXPECT_EQ(edit->DateValue(), QDate(2004, 2, 29));

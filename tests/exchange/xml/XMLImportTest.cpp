@@ -499,3 +499,44 @@ TEST_F(XMLImportTest, HandEditedFilesStoreTheirTextsAsWritten)
         titles << RecordingsByLfdNr().Item<TAufnInfo>(i)->Titel;
     EXPECT_EQ(titles, expected);
 }
+
+namespace {
+
+// The entry window takes titles of 90 characters: exported and imported
+// into another catalogue they come back whole after a fresh open, and a
+// longer one fails the import with the reason instead of being cut.
+TEST_F(XMLImportTest, TitlesAsLongAsTheEntryWindowTakesComeBackWhole)
+{
+    const QString title90 = QString(89, QLatin1Char('t')) + QLatin1Char('Z');
+    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+    dvd->Nummer = 4;
+    InsertMedium(dvd);
+    AddRecording(dvd, CategoryByNumber(1), title90, 0, 600);
+    const QString file = File(QStringLiteral("lang.xml"));
+    ExportDatenbankXML(file);
+
+    OpenNewDatabase(QStringLiteral("Neuer"));
+    const QString databaseFolder = CurrentDBFolder;
+    const QString tables = CurrentDBTablesFolder;
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
+    CloseDatabaseFiles();
+    OpenDatabaseIni(databaseFolder, QStringLiteral("Neuer"));
+    ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+    ASSERT_EQ(RecordingsByLfdNr().Count(), 1);
+    EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Titel, title90);
+
+    OpenNewDatabase(QStringLiteral("Zulang"));
+    QByteArray body = Read(file);
+    body.replace(title90.toLatin1(), (title90 + QLatin1Char('!')).toLatin1());
+    Write(File(QStringLiteral("zulang.xml")), body);
+    EXPECT_TRUE(ImportDatenbankXML(File(QStringLiteral("zulang.xml")), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Fehler beim Importieren der Daten:\r")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Der Text für das Feld \"Titel\" ist länger als 90 Zeichen.")))
+        << error.toStdString();
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("TVX2-Aufnahmen")), 0);
+}
+
+} // namespace

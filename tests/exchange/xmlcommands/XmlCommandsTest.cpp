@@ -5,6 +5,7 @@
 #include "DialogSeam.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
+#include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
@@ -70,7 +71,11 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
     const QString file = folder.filePath(QStringLiteral("alles.xml"));
     AnswerFile(file);
     Command(QStringLiteral("AcDBExportieren"))();
-    ASSERT_EQ(asked, QStringList({ QStringLiteral("save|Komplette Datenbank exportieren ...|Quelle.xml") }));
+    // The first dialog starts in the documents folder, the next where the
+    // last file was chosen.
+    ASSERT_EQ(asked,
+        QStringList({ QStringLiteral("save|Komplette Datenbank exportieren ...|") + GetDocumentsFolder()
+            + QStringLiteral("Quelle.xml") }));
     ASSERT_TRUE(QFile::exists(file));
 
     Open(QStringLiteral("Leer"), 0);
@@ -82,7 +87,9 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
     Command(QStringLiteral("AcDBImportieren"))();
     SetCatalogueImportedHook({});
     EXPECT_EQ(reloaded, 1);
-    EXPECT_EQ(asked, QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") }));
+    EXPECT_EQ(asked,
+        QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") + folder.path()
+            + QLatin1Char('/') }));
     ASSERT_EQ(answers.Asked().size(), 1);
     EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportOK"));
     EXPECT_EQ(answers.Last().title, QStringLiteral("Fertig!"));

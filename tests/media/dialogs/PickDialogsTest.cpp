@@ -289,28 +289,58 @@ TEST_F(PickDialogsTest, SeveralPersonsOnlyWhenTheCallerAllowsIt)
     }
 }
 
-// As a user: a name typed, "Hin&zufügen", the first name typed, "&OK"; the
-// person is read back from a fresh open.
+// As a user: a name typed, "Hin&zufügen", the first name typed, then "&OK"
+// or Return in the last field, which presses the default button of the
+// new-person part; the person is read back from a fresh open.
 TEST_F(PickDialogsTest, ANewPersonIsEnteredAndStored)
+{
+    struct Case
+    {
+        const char *typed, *last, *first;
+        bool withReturn;
+    } cases[] = { { "hoppe", "Hoppe", "Marianne", false }, { "kroll", "Kroll", "Bernd", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.last);
+        hooks.clear();
+        WhenShown<TDlgPersonen>([&](TDlgPersonen &dialog) {
+            Type(dialog.EdtSuchen, c.typed);
+            QTest::mouseClick(dialog.BtnHinzufuegen, Qt::LeftButton);
+            EXPECT_TRUE(dialog.PnNeu->isVisible());
+            EXPECT_FALSE(dialog.PnSuchen->isVisible());
+            EXPECT_TRUE(dialog.BtnNeuOK->isDefault());
+            EXPECT_TRUE(dialog.EdtVorname->hasFocus());
+            QTest::keyClicks(dialog.EdtVorname, c.first);
+            if (c.withReturn)
+                QTest::keyClick(dialog.EdtVorname, Qt::Key_Return);
+            else
+                QTest::mouseClick(dialog.BtnNeuOK, Qt::LeftButton);
+        });
+        // The category as the open database holds it (a reopen makes it anew).
+        const int number = PersonenDialog()->Execute(PersCategoryByNumber(1), "Darsteller", false, -1);
+        ASSERT_GT(number, 0);
+        EXPECT_EQ(hooks, QStringList({ "PersAdded " + Ref(1, number) }));
+        Reopen();
+        QString first, last;
+        ASSERT_TRUE(PersCategoryByNumber(1)->pool->NameParts(number, first, last));
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(first, c.first);
+    }
+}
+
+// Back from the new-person part, Return in the search field searches or
+// adds again, as before.
+TEST_F(PickDialogsTest, BackFromTheNewPersonPartTheSearchButtonsAreTheDefaultAgain)
 {
     WhenShown<TDlgPersonen>([&](TDlgPersonen &dialog) {
         Type(dialog.EdtSuchen, "hoppe");
         QTest::mouseClick(dialog.BtnHinzufuegen, Qt::LeftButton);
-        EXPECT_TRUE(dialog.PnNeu->isVisible());
-        EXPECT_FALSE(dialog.PnSuchen->isVisible());
-        EXPECT_EQ(dialog.EdtNachname->text(), "Hoppe");
-        EXPECT_TRUE(dialog.EdtVorname->hasFocus());
-        QTest::keyClicks(dialog.EdtVorname, "Marianne");
-        QTest::mouseClick(dialog.BtnNeuOK, Qt::LeftButton);
+        QTest::mouseClick(dialog.BtnNeuVerwerfen, Qt::LeftButton);
+        EXPECT_TRUE(dialog.PnSuchen->isVisible());
+        EXPECT_TRUE(dialog.BtnHinzufuegen->isDefault());
+        EXPECT_FALSE(dialog.BtnNeuOK->isDefault());
+        dialog.reject();
     });
-    const int number = PersonenDialog()->Execute(persons, "Darsteller", false, -1);
-    ASSERT_GT(number, 0);
-    EXPECT_EQ(hooks, QStringList({ "PersAdded " + Ref(1, number) }));
-    Reopen();
-    QString first, last;
-    ASSERT_TRUE(PersCategoryByNumber(1)->pool->NameParts(number, first, last));
-    EXPECT_EQ(last, "Hoppe");
-    EXPECT_EQ(first, "Marianne");
+    EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
 }
 
 TEST_F(PickDialogsTest, AnExistingNameIsOfferedInsteadOfAdded)

@@ -127,6 +127,29 @@ TEST_F(TFrmEingabeTest, NewRecordingProposesTheEndOfTheMediumAndTheDefaults)
     EXPECT_TRUE(answers.Asked().isEmpty()) << "nothing entered, nothing asked";
 }
 
+// The length's mask is filled from the left as the user types: "94:30"
+// stood as "94 :30". Leaving the field shows the length as it is kept.
+TEST_F(TFrmEingabeTest, ATypedLengthShowsAsItIsKeptOnceTheFieldIsLeft)
+{
+    ASSERT_EQ(DatabaseSettings.RecordingLengthFormat, 3) << "minutes and seconds";
+    int number = -1;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        Type(w->EdtTitel, "Metropolis");
+        Type(w->MELaenge, "94:30");
+        w->EdtTitel->setFocus();
+        EXPECT_EQ(w->MELaenge->text(), "094:30");
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    number = saved->LfdNr;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Laenge, 94 * 60 + 30);
+}
+
 TEST_F(TFrmEingabeTest, KindCaptionsAndFileFieldFollowTheMedium)
 {
     struct Case
@@ -667,6 +690,55 @@ TEST_F(TFrmEingabeSaveTest, RecordingEnteredByKeyboardIsReadBackAfterReopening)
     EXPECT_TRUE(r->Medium->AufnListe.IndexOf(r) >= 0);
 }
 
+// Typed as a user types: a title of the 90 characters the field takes and
+// first a date that cannot be, which is refused (the parser would keep
+// only its year) and stays as typed until corrected; after a fresh open the
+// title is whole and the date the corrected one.
+TEST_F(TFrmEingabeSaveTest, ImpossibleDateIsRefusedAndTheWholeTitleIsStored)
+{
+    cassette->Kassette()->Laenge = 240 * 60;
+    ComputeCassetteOccupancy(cassette);
+    const QString title
+        = QStringLiteral("Sehr langer Titel ") + QString(71, QLatin1Char('x')) + QLatin1Char('Z');
+    ASSERT_EQ(title.size(), 90);
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        QTest::keyClicks(w->EdtTitel, title + QStringLiteral("abc"));
+        EXPECT_EQ(w->EdtTitel->text(), title) << "the field takes 90 characters";
+        w->EdtVonDatum->setFocus();
+        QTest::keyClicks(w->EdtVonDatum, "31.02.2020");
+        answers.Answer(mrOk);
+        w->MELaenge->setFocus();
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(Last(answers).name, "DlgDatumFehler");
+        EXPECT_EQ(Last(answers).text, "\"31.02.2020\" ist kein gültiges Datum!");
+        EXPECT_EQ(w->EdtVonDatum->text(), "31.02.2020") << "nothing typed is lost";
+        EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+        answers.Answer(mrOk);
+        Click(w->BtnOK);
+        EXPECT_TRUE(w->isVisible()) << "an impossible date is never saved";
+        EXPECT_EQ(answers.Asked().size(), 2);
+        w->EdtVonDatum->selectAll();
+        QTest::keyClicks(w->EdtVonDatum, "29.02.2020");
+        w->MELaenge->setFocus();
+        EXPECT_EQ(answers.Asked().size(), 2) << "a leap day is a date";
+        w->MELaenge->selectAll();
+        QTest::keyClicks(w->MELaenge, "09000");
+        w->EdtExtra[0]->setFocus();
+        Click(w->BtnOK);
+    });
+    TAufnInfo *saved = NewRecording(cassette, -1, -1, false);
+    ASSERT_NE(saved, nullptr);
+    const int number = saved->LfdNr;
+    Close();
+    Open();
+    TAufnInfo *r = FindRecordingByLfdNr(number);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Artikel, QString());
+    EXPECT_EQ(r->Titel, title);
+    EXPECT_EQ(r->VonDatum, MakePartialDate(2020, 2, 29));
+}
+
 } // namespace
 
 namespace {
@@ -872,6 +944,48 @@ TEST_F(TFrmEingabeTest, UnreadableDateIsRefused)
     TAufnInfo *saved = NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->VonDatum, MakePartialDate(1999, 5, 0));
+}
+
+// A day that no month has is refused as the date edits refuse it; what is
+// a partial date (a month and year, an unknown day, a year) is kept.
+TEST_F(TFrmEingabeTest, DatesThatCannotBeAreRefusedAndPartialDatesKept)
+{
+    struct Case
+    {
+        const char *typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "31.02.2020", true },
+        { "30.02.2021", true },
+        { "12.13.2020", true },
+        { "31. Februar 2020", true },
+        { "13.1987", true },
+        { "29.02.2020", false },
+        { "5.1987", false },
+        { "00.05.1998", false },
+        { "1987", false },
+        { "Mai 1999", false },
+    };
+    DialogAnswers answers;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            answers.ClearAsked();
+            if (c.refused)
+                answers.Answer(mrOk);
+            Type(w->EdtVonDatum, QString::fromUtf8(c.typed));
+            w->MELaenge->setFocus();
+            EXPECT_EQ(answers.Asked().size(), c.refused ? 1 : 0);
+            if (c.refused) {
+                EXPECT_EQ(w->EdtVonDatum->text(), QString::fromUtf8(c.typed)) << "nothing typed is lost";
+                EXPECT_EQ(w->focusWidget(), w->EdtVonDatum);
+            }
+        }
+        answers.Answer(mrYes);
+        w->close();
+    });
+    EXPECT_EQ(NewRecording(MediumOfKind(MediumKindDvd), -1, -1, false), nullptr);
 }
 
 } // namespace

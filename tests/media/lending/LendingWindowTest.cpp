@@ -102,7 +102,10 @@ TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
     TVerlPerson *bert = Borrower("Berger", "Bert");
     TVerlInfo *old = Lending(a, anna, today.addDays(-20), today.addDays(-13));
     ASSERT_TRUE(Lend({ a, b, c }, [&](TDlgVerleih &d) {
-        EXPECT_EQ(d.LbMsg->text(), "Die ausgewählten 3 Medien werden verliehen an:");
+        EXPECT_EQ(d.LbMsg->text(),
+            "Das Medium \"001\" ist noch an Meier, Anna verliehen (seit dem 18.02.2026).\n"
+            "Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.\n\n"
+            "Die ausgewählten 3 Medien werden verliehen an:");
         d.CBAusleiher->SetSelectedData(bert);
         d.BtnOK->click();
     }));
@@ -117,6 +120,40 @@ TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
     }
     EXPECT_EQ(LendingsByNumber().Count(), 4);
     EXPECT_EQ(OpenLendings().Count(), 3);
+}
+
+// A medium still lent says to whom and since when before OK replaces its
+// lending.
+TEST_F(LendDialogTest, TheDialogSaysToWhomAndSinceWhenAMediumIsStillLent)
+{
+    TMediumInfo *a = Medium(1);
+    TMediumInfo *b = Medium(2);
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    TVerlPerson *bert = Borrower("Berger", "Bert");
+    Lending(a, anna, today.addDays(-20), today.addDays(-13));
+    ASSERT_TRUE(Lend({ a }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.LbMsg->text(),
+            "Das Medium \"001\" ist noch an Meier, Anna verliehen (seit dem 18.02.2026).\n"
+            "Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.\n\n"
+            "Das ausgewählte Medium \"001\" wird verliehen an:");
+        d.CBAusleiher->SetSelectedData(bert);
+        d.BtnOK->click();
+    }));
+    ASSERT_TRUE(Lend({ a, b }, [&](TDlgVerleih &d) {
+        EXPECT_TRUE(
+            d.LbMsg->text().startsWith("Das Medium \"001\" ist noch an Berger, Bert verliehen (seit dem "
+                                       "10.03.2026).\n"))
+            << d.LbMsg->text().toStdString();
+        EXPECT_TRUE(d.LbMsg->text().endsWith("Die ausgewählten 2 Medien werden verliehen an:"));
+        d.reject();
+    }) == false);
+    ASSERT_TRUE(Lend({ b }, [&](TDlgVerleih &d) {
+        EXPECT_EQ(d.LbMsg->text(), "Das ausgewählte Medium \"002\" wird verliehen an:")
+            << "not lent: as before";
+        d.reject();
+    }) == false);
+    Reopen();
+    EXPECT_EQ(ByNumber(1)->Ausleihe->Ausleiher->Nachname, "Berger");
 }
 
 TEST_F(LendDialogTest, DatesInTheFutureOrThePastAreAskedAbout)
@@ -337,6 +374,11 @@ TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
     EXPECT_EQ(k7->Ausleihe, nullptr);
     EXPECT_DOUBLE_EQ(l->Rueckgabe, LendingDays(now.addDays(-1)));
     EXPECT_EQ(w.ListedCount(), 0);
+    // The closed lending left the tab and the details with it.
+    EXPECT_EQ(w.ShownLending, nullptr);
+    EXPECT_FALSE(w.BtnInfoEdit->isEnabled());
+    EXPECT_FALSE(w.BtnInfoDelete->isEnabled());
+    EXPECT_TRUE(w.EdtInfoMedium->text().isEmpty());
     w.TCUebersicht->setCurrentIndex(1);
     ASSERT_EQ(w.ListedCount(), 1);
     EXPECT_EQ(w.LVVerlInfos->GetCellText(5, 0, false), "09.03.2026");
@@ -433,6 +475,20 @@ TEST_F(LendingWindowTest, TheListsShowTheirStatusTheChosenBorrowerAndSortByDueDa
     EXPECT_EQ(w.ListTitle(), "Liste der ausgeliehenen Medien");
 }
 
+TEST_F(LendingWindowTest, TheTitleColumnSortsNumbersByTheirValue)
+{
+    TVerlPerson *anna = Borrower("Meier", "Anna");
+    const char *titles[] = { "250", "Folge 10", "10", "folge 9", "3", "Abend" };
+    for (int i = 0; i < int(std::size(titles)); ++i)
+        Lending(Medium(i + 1, titles[i]), anna, today.addDays(-1), today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    w.LVVerlInfos->SortByColumn(2);
+    QStringList shown;
+    for (int i = 0; i < w.ListedCount(); ++i)
+        shown << w.LVVerlInfos->GetCellText(2, i, false);
+    EXPECT_EQ(shown, (QStringList { "3", "10", "250", "Abend", "folge 9", "Folge 10" }));
+}
+
 TEST_F(LendingWindowTest, TheWindowIsViewSixOfTheMainWindow)
 {
     InstallMediaLending();
@@ -473,6 +529,40 @@ TEST_F(LendingWindowTest, AUserLendsACassetteWithKeysAndClicks)
     EXPECT_EQ(MediumBorrowerText(m, false), "Dietz, Dora (Ulm)");
     EXPECT_EQ(MediumLentUntilText(m), "17.03.2026");
     EXPECT_EQ(w.ListedCount(), 1);
+}
+
+// "Bis" typed as a day that does not exist: the error, Esc shows the old
+// date again, and "Übernehmen" stores the date the field shows.
+TEST_F(LendingWindowTest, AnImpossibleDueDateUndoneWithEscKeepsTheShownDate)
+{
+    Medium(12, "Omas Geburtstag");
+    Borrower("Dietz", "Dora");
+    TFrmVerleihVerw &w = Window();
+    // Keys and focus as the user has them: in the active window.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    DialogAnswers answers;
+    QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
+    QTest::keyClicks(w.EdtInfoMedium, "12");
+    w.DEInfoBis->setFocus();
+    w.DEInfoBis->setCursorPosition(0);
+    QTest::keyClicks(w.DEInfoBis, "31022027");
+    answers.Answer(mrOk);
+    QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
+    EXPECT_TRUE(w.DEInfoBis->hasFocus());
+    QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
+    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "Esc shows the old date again";
+    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+    EXPECT_FALSE(w.EditingLending);
+    EXPECT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026");
+
+    Reopen();
+    TMediumInfo *m = MediumByNumber(QString(), 12);
+    ASSERT_NE(m->Ausleihe, nullptr);
+    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the shown date is the stored one";
 }
 
 TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)

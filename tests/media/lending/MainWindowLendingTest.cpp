@@ -7,6 +7,7 @@
 #include "DialogSeam.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
+#include "InstallMediaWindow.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
 #include "MediaEntry.h"
@@ -205,9 +206,14 @@ TEST_F(MainWindowLendingTest, ANewDatabaseGetsACassetteTwoRecordingsAndALendingT
     CloseAllTables();
     KnownDatabases.prepend({ "Neu", folder });
     InstallMediaEntry();
+    InstallMediaWindow();
     start();
     ASSERT_EQ(CurrentDBName, "Neu");
     ASSERT_EQ(MediaByLfdNr().Count(), 0);
+    // The title buttons work in the view that shows titles: the media window.
+    EXPECT_FALSE(form->Action("TBTitelNeu")->isEnabled()) << "no view shown yet";
+    form->Action("AcMedienVerw")->trigger();
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
 
     // "Neues Medium" from the toolbar: the medium dialog.
     {
@@ -233,6 +239,7 @@ TEST_F(MainWindowLendingTest, ANewDatabaseGetsACassetteTwoRecordingsAndALendingT
             w->EdtTitel->setFocus();
             QTest::mouseClick(w->BtnOK, Qt::LeftButton);
         });
+        ASSERT_TRUE(form->Action("TBTitelNeu")->isEnabled());
         form->Action("TBTitelNeu")->trigger();
     }
     EXPECT_EQ(cassette->AufnListe.Count(), 2);

@@ -574,6 +574,10 @@ TEST_F(TDlgMedienTest, ALengthThatIsNoNumberAboveFourBlocksTheButtonAndCannotBec
             { Case { "abc", false }, Case { "4", false }, Case { "5", true }, Case { " 90 ", true } }) {
             d.CBLaenge->setCurrentText(c.text);
             EXPECT_EQ(d.BtnOK->isEnabled(), c.valid) << c.text;
+            // The disabled button and the field say why.
+            const QString why = c.valid ? QString() : "Die Länge (in Min.) muss eine ganze Zahl über 4 sein.";
+            EXPECT_EQ(d.BtnOK->toolTip(), why) << c.text;
+            EXPECT_EQ(d.CBLaenge->toolTip(), why) << c.text;
         }
         d.FILPFaktor->setValue(2.13);
         emit d.FILPFaktor->editingFinished();

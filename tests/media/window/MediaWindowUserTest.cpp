@@ -156,3 +156,25 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndWhatTheUserDoesThereIsKe
     for (int number : { 1, 2, 6 })
         EXPECT_EQ(mediumNumber(number)->AufnListe.Count(), 12) << number;
 }
+
+// Alt+H is the media window's "&hinzufügen" and the menu's "&Hilfe": the
+// window's own button wins, on the real main window with real keys.
+TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
+{
+    makeDatabase(3, 2);
+    DialogAnswers answers;
+    startProgram();
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QStringList asked;
+    SetMediumDialog([&asked](TMediumInfo *&medium, const QString &, int, quint8) {
+        asked << (medium ? "change" : "new medium");
+        return false;
+    });
+    FrmMedienVerw()->NEMediumNr->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(asked, QStringList { "new medium" });
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    SetMediumDialog({});
+}

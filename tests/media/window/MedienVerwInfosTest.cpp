@@ -48,14 +48,15 @@ TEST_F(MedienVerwInfosTest, ANewDatabaseLaysOutTheDesignedColumnsAndTheyFollowTh
         bool bold, italic;
         TAlignment captionAlignment;
     };
+    // A right-aligned caption ends a few pixels before its value.
     const Expected table[] = {
         { 107, {}, {}, { 48, 2, 468, 16 }, true, false, TAlignment::taLeftJustify },
         { 109, {}, {}, { 48, 18, 308, 16 }, false, true, TAlignment::taLeftJustify },
         { 108, {}, {}, { 48, 34, 150, 16 }, false, false, TAlignment::taLeftJustify },
         { 106, { 48, 50, 42, 16 }, "Datum:", { 92, 50, 150, 16 }, false, false, TAlignment::taLeftJustify },
-        { 102, { 360, 18, 75, 16 }, "Zeitindex:", { 437, 18, 70, 16 }, false, false,
+        { 102, { 356, 18, 75, 16 }, "Zeitindex:", { 437, 18, 70, 16 }, false, false,
             TAlignment::taRightJustify },
-        { 114, { 520, 50, 75, 16 }, RecordingColumnTitle(114) + ":", { 597, 50, 70, 16 }, false, false,
+        { 114, { 516, 50, 75, 16 }, RecordingColumnTitle(114) + ":", { 597, 50, 70, 16 }, false, false,
             TAlignment::taRightJustify },
     };
     for (const Expected &e : table) {
@@ -84,9 +85,9 @@ TEST_F(MedienVerwInfosTest, ANewDatabaseLaysOutTheDesignedColumnsAndTheyFollowTh
     QApplication::processEvents();
     EXPECT_EQ(window->PnClient->width(), 848);
     EXPECT_EQ(field(107)->Info->geometry(), QRect(48, 2, 518, 16));
-    EXPECT_EQ(field(102)->Caption->geometry(), QRect(410, 18, 75, 16));
+    EXPECT_EQ(field(102)->Caption->geometry(), QRect(406, 18, 75, 16));
     EXPECT_EQ(field(102)->Info->geometry(), QRect(487, 18, 95, 16));
-    EXPECT_EQ(field(114)->Caption->geometry(), QRect(595, 50, 75, 16));
+    EXPECT_EQ(field(114)->Caption->geometry(), QRect(591, 50, 75, 16));
     EXPECT_EQ(field(114)->Info->geometry(), QRect(672, 50, 95, 16));
 }
 

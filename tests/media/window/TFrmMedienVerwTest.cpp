@@ -2,6 +2,7 @@
 
 #include "CassetteOccupancy.h"
 #include "ChangeHub.h"
+#include "FileDialogFolder.h"
 #include "MediaWindowFixture.h"
 #include "MedienVerwInfos.h"
 #include "MediumDeletion.h"
@@ -559,10 +560,13 @@ TEST_F(MediaWindowTest, ExportProposesTheNumberWithoutSeparatorAndImportErrorsAr
     EXPECT_EQ(shownNumber(), "AB-012");
     QTest::mousePress(window->Panels1, Qt::RightButton, {}, panelPoint(2));
     window->PMAufn->hide();
+    const QString start = FileDialogFolder();
     window->MI_AufnExportieren->trigger();
     EXPECT_EQ(log,
-        (QStringList {
-            "Daten der ausgewählten Aufnahme exportieren ...", "Aufn-AB012-3.xml", "export 3 /tmp/x.xml" }));
+        (QStringList { "Daten der ausgewählten Aufnahme exportieren ...", start + "Aufn-AB012-3.xml",
+            "export 3 /tmp/x.xml" }))
+        << "proposed in the folder the main window's dialogs start in";
+    EXPECT_EQ(FileDialogFolder(), "/tmp/") << "the next starts where this file was chosen";
 
     log.clear();
     DialogAnswers answers;

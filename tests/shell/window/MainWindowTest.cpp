@@ -16,6 +16,7 @@
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
 #include "TDlgPassword.h"
+#include "TDlgProgInfos.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
@@ -24,6 +25,7 @@
 #include "TView.h"
 #include "TZorPrinterSetup.h"
 #include "TramvexApplication.h"
+#include "VersionInfos.h"
 
 #include "testsupport.h"
 
@@ -31,16 +33,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <sqlite3.h>
 
@@ -195,8 +200,10 @@ TEST_F(MainWindowTest, ACommandLineDatabaseOutsideTheKnownListOpensWithoutBeingA
     ASSERT_EQ(KnownDatabases.size(), 2);
     EXPECT_EQ(KnownDatabases[0].Name, "Erste") << "the known list is left as it was";
     QMenu *switchMenu = form->Menu("MIDBWechseln");
-    ASSERT_EQ(switchMenu->actions().size(), 1) << "the first known entry stays out of the submenu";
-    EXPECT_EQ(switchMenu->actions()[0]->text(), "Zweite");
+    ASSERT_EQ(switchMenu->actions().size(), 2) << "every known database is another one";
+    EXPECT_EQ(switchMenu->actions()[0]->text(), "Erste");
+    EXPECT_EQ(switchMenu->actions()[1]->text(), "Zweite");
+    EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
     EXPECT_EQ(log, (QStringList { "backup 1,3", "1 show -1" }));
     EXPECT_EQ(form->ShownView, 1);
     EXPECT_EQ(form->windowTitle(), MainWindowTitle() + " - Ansicht 1");
@@ -227,6 +234,8 @@ TEST_F(MainWindowTest, AnEmptyKnownListRunsTheNewDatabaseCommandAndSaysSoWhenNon
         EXPECT_EQ(form->ShownView, 0);
         EXPECT_FALSE(enabled("AcMedienVerw"));
         EXPECT_FALSE(enabled("EdtSchnellSuche"));
+        for (const char *button : { "TBTitelNeu", "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen" })
+            EXPECT_FALSE(enabled(button)) << button << ": no view, no title";
         EXPECT_EQ(form->StatusPanelText(1), "???");
         EXPECT_TRUE(enabled("AcProgExit"));
         form.reset();
@@ -509,6 +518,35 @@ TEST_F(MainWindowTest, ThePrinterSetUpChecksThePrinterBeforeAndAfter)
     }
 }
 
+TEST_F(MainWindowTest, TheHelpMenusSharedLetterReachesBothCommandsAndInfoShowsTheBuild)
+{
+    // As the program starts: no version block read yet.
+    ClearVersionInfo();
+    form = std::make_unique<TFrmMenue>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->objectName(), "MnHilfe");
+    // "&Inhalt der Hilfe" and "&Info über ..." share their letter: it takes
+    // turns between them, Return runs the one chosen.
+    QTest::keyClick(menu, Qt::Key_I);
+    EXPECT_EQ(menu->activeAction(), form->Action("MIHilfeInhalt"));
+    QTest::keyClick(menu, Qt::Key_I);
+    EXPECT_EQ(menu->activeAction(), form->Action("MIHilfeInfo"));
+    QString version;
+    QTimer::singleShot(0, [&version] {
+        auto *dialog = qobject_cast<TDlgProgInfos *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        version = dialog->LbVersion->text();
+        dialog->ImgButton1->click();
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(version, "Version: 2.15 (Build: 2.15.0.212)");
+}
+
 TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)
 {
     makeDatabase("Filme");
@@ -649,7 +687,10 @@ TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndR
     registerViews();
     DialogAnswers answers;
     start();
-    form->setGeometry(40, 50, 990, 700);
+    // Within the test screen: every window is kept wholly on its screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize stored(std::min(990, screen.width() - 20), std::min(700, screen.height() - 40));
+    form->setGeometry(screen.left() + 4, screen.top() + 20, stored.width(), stored.height());
     form->ToolButton("TBQuickInfo")->setChecked(true);
     form->SpLeft->setSizes({ 310, 600 });
     QApplication::processEvents();
@@ -660,15 +701,15 @@ TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndR
     EXPECT_EQ(ProgramIni->ReadInteger("Optionen", "Ansicht", -1), 2);
     EXPECT_EQ(ProgramIni->ReadInteger("Status", "PnLeft", -1), leftWidth);
     EXPECT_TRUE(ProgramIni->ReadBool("Status", "QuickInfo", false));
-    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinWidth", -1), 990);
-    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinHeight", -1), 700);
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinWidth", -1), stored.width());
+    EXPECT_EQ(ProgramIni->ReadInteger("FrmMenue", "WinHeight", -1), stored.height());
 
     CloseDatabaseFiles();
     SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
     log.clear();
     start();
     EXPECT_EQ(form->ShownView, 2);
-    EXPECT_EQ(form->size(), QSize(990, 700));
+    EXPECT_EQ(form->size(), stored);
     EXPECT_TRUE(form->ToolButton("TBQuickInfo")->isChecked());
     EXPECT_TRUE(form->PnLeft->isVisibleTo(form.get()));
     EXPECT_EQ(form->PnLeft->property("StoredWidth").toInt(), leftWidth);
@@ -854,4 +895,16 @@ TEST(ApplicationHints, PooledHintsAndLineBreaks)
     EXPECT_FALSE(ApplicationHintText("#BtnOK").isEmpty());
     EXPECT_EQ(ApplicationHintText("Erste~Zweite"), "Erste\nZweite");
     EXPECT_GT(ApplicationHintDisplayMs("kurz"), 10000);
+}
+
+// The standard dialogs speak the program's German, whatever the machine's
+// language is.
+TEST(ApplicationTranslations, QtsOwnTextsAreGerman)
+{
+    QTranslator *translator = InstallQtTranslations();
+    ASSERT_NE(translator, nullptr) << "qtbase_de from qt6-translations-l10n";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Suchen in:");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
 }

@@ -205,6 +205,26 @@ TEST_F(QuickSearchTest, ResizingPlacesTheOpenListAgainAndANarrowButtonLosesItsPi
     EXPECT_EQ(form->BtnSchnellSuche->Caption(), QStringLiteral("Titelsuche:"));
 }
 
+TEST_F(QuickSearchTest, ThePopupListIsWideEnoughForLongTitlesWithinTheWindow)
+{
+    const QString longTitle
+        = QStringLiteral("Der Pate - Die vollständige Saga in chronologischer Reihenfolge");
+    Recording(tape, longTitle, 3000, 600);
+    form->resize(1200, 640);
+    QApplication::processEvents();
+    const int bar = form->BtnSchnellInc->mapTo(form.get(), QPoint(form->BtnSchnellInc->width(), 0)).x()
+        - form->BtnSchnellSuche->mapTo(form.get(), QPoint(0, 0)).x();
+    type(QStringLiteral("pate"));
+    form->BtnSchnellSuche->click();
+    ASSERT_TRUE(form->PLBSchnellSuche->Visible());
+    QFont bold = form->PLBSchnellSuche->Font();
+    bold.setBold(true);
+    EXPECT_GT(form->PLBSchnellSuche->Width(), QFontMetrics(bold).horizontalAdvance(longTitle));
+    EXPECT_GE(form->PLBSchnellSuche->Width(), bar);
+    const int left = form->BtnSchnellSuche->mapTo(form.get(), QPoint(0, 0)).x();
+    EXPECT_LE(left + form->PLBSchnellSuche->Width(), form->width());
+}
+
 TEST_F(QuickSearchTest, ADeletedRecordingLeavesTheHitsAndTheIndexIsClamped)
 {
     type(QStringLiteral("pate"));

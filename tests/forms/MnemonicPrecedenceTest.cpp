@@ -1,0 +1,94 @@
+#include "MnemonicPrecedence.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window whose menu bar has "&Hilfe" and "&Datei" and whose own controls
+// use "h" and "d" as well; the keys are pressed on the real window.
+struct WindowWithMenu
+{
+    WindowWithMenu()
+    {
+        InstallMnemonicPrecedence();
+        help = window.menuBar()->addMenu(QStringLiteral("&Hilfe"));
+        help->addAction(QStringLiteral("&Inhalt der Hilfe"));
+        window.menuBar()->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("&Neu"));
+        auto *central = new QWidget(&window);
+        auto *layout = new QVBoxLayout(central);
+        add = new QPushButton(QStringLiteral("&hinzufügen"), central);
+        label = new QLabel(QStringLiteral("&Datum:"), central);
+        edit = new QLineEdit(central);
+        label->setBuddy(edit);
+        other = new QPushButton(QStringLiteral("&Speichern"), central);
+        layout->addWidget(add);
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.setCentralWidget(central);
+        QObject::connect(add, &QPushButton::clicked, [this] { ++added; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        other->setFocus();
+    }
+    ~WindowWithMenu()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    QMainWindow window;
+    QMenu *help = nullptr;
+    QPushButton *add = nullptr;
+    QLabel *label = nullptr;
+    QLineEdit *edit = nullptr;
+    QPushButton *other = nullptr;
+    int added = 0;
+};
+
+TEST(MnemonicPrecedence, TheWindowsOwnControlWinsTheLetterFromTheMenu)
+{
+    WindowWithMenu w;
+    // Pressed twice: Qt would hand an ambiguous key to the menu and the
+    // button in turn.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(&w.window, Qt::Key_H, Qt::AltModifier);
+        EXPECT_EQ(w.added, press);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    }
+    EXPECT_TRUE(w.add->hasFocus());
+
+    // A label's letter gives its buddy the focus, also where the menu has it.
+    QTest::keyClick(&w.window, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(MnemonicPrecedence, ALetterOnlyTheMenuHasStillOpensIt)
+{
+    WindowWithMenu w;
+    w.add->setText(QStringLiteral("hinzu&fügen"));
+    QTest::keyClick(&w.window, Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(w.added, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.help);
+}
+
+TEST(MnemonicPrecedence, TwoControlsWithOneLetterKeepTakingTurns)
+{
+    WindowWithMenu w;
+    w.other->setText(QStringLiteral("&hochladen"));
+    QTest::keyClick(&w.window, Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(w.added, 0) << "ambiguous among the window's own: only the focus moves";
+}
+
+} // namespace

@@ -84,17 +84,18 @@ protected:
         case QEvent::Drop:
             return !isAbortButton(watched);
         case QEvent::Close:
-            return watched->isWidgetType();
+            // A close event that is filtered but still accepted would close.
+            if (!watched->isWidgetType())
+                return false;
+            event->ignore();
+            return true;
         default:
             return false;
         }
     }
 
 private:
-    bool isAbortButton(QObject *watched) const
-    {
-        return m_abort && watched == m_abort && m_abort->isVisible();
-    }
+    bool isAbortButton(QObject *watched) const { return m_abort && watched == m_abort; }
     QWidget *m_abort;
 };
 

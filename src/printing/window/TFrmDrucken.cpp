@@ -480,6 +480,9 @@ void TFrmDrucken::PrepareShow()
     KassVonBis1->SetRangeTo(KassVonBis1->ToMedium ? KassVonBis1->ToMedium : CurrentMedium);
     if (CBRKassPraefix)
         CBRKassPraefix->setEnabled(DatabaseSettings.Prefix);
+    // Layouts made since the window last showed them.
+    if (DatabaseIni)
+        fillLayoutCombos();
     ++ChangeLock;
     registerChange();
     --ChangeLock;

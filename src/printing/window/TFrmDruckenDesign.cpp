@@ -200,6 +200,8 @@ void TFrmDrucken::buildDesignControls()
         item->setObjectName(kind == 0 ? QStringLiteral("LITitel") : QStringLiteral("LIItem%1").arg(kind));
         item->CheckBox()->setText(QString::fromUtf8(ItemCaptions[kind]));
         item->SetMaxPosition(LayoutItemCount);
+        item->setFixedHeight(item->sizeHint().height());
+        item->setMinimumWidth(item->sizeHint().width() + 20);
         itemsLayout->addWidget(item);
         LIItems[kind] = item;
         item->OnChange = [this, kind](QObject *) {
@@ -436,7 +438,7 @@ void TFrmDrucken::labelPageChange()
         : std::vector<QWidget *> { GBOKassInfos, GBOLayout, GBGemeinsam };
     for (QWidget *group : groups) {
         group->setParent(host);
-        host->layout()->addWidget(group);
+        static_cast<QBoxLayout *>(host->layout())->addWidget(group, group == GBGemeinsam ? 2 : 1);
         group->show();
     }
     showDesign(kind);
@@ -458,7 +460,7 @@ void TFrmDrucken::inlayPageChange()
         : std::vector<QWidget *> { GBRKassInfos, GBRLayout, GBGemeinsam };
     for (QWidget *group : groups) {
         group->setParent(host);
-        host->layout()->addWidget(group);
+        static_cast<QBoxLayout *>(host->layout())->addWidget(group, group == GBGemeinsam ? 2 : 1);
         group->show();
     }
     showDesign(kind);

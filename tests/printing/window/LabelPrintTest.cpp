@@ -248,7 +248,7 @@ TEST_F(LabelPrintTest, TheStartLabelPictureAnswersKeysOneToNineAndAToZ)
     // A click chooses, a double click chooses and closes.
     TFrmEtikettenStart dialog;
     ASSERT_EQ(dialog.Panels().size(), 10u);
-    EXPECT_EQ(dialog.Panels()[9]->text(), QStringLiteral("#10 (&A)"));
+    EXPECT_EQ(dialog.Panels()[9]->text(), QStringLiteral("#10 (<u>A</u>)"));
     inputevents::click(dialog.Panels()[6]);
     EXPECT_EQ(dialog.Chosen(), 6);
     inputevents::typeKey(&dialog, Qt::Key_A, QStringLiteral("a"));

@@ -14,6 +14,17 @@ namespace {
 constexpr quint8 HundredthMillimetre = 3;
 const QColor Maroon(128, 0, 0);
 
+// A stopped run leaves no output.
+int endRun(TPrinter &printer, bool stopped, int printed)
+{
+    if (stopped) {
+        printer.Abort();
+        return -1;
+    }
+    printer.EndDoc();
+    return printed;
+}
+
 } // namespace
 
 bool PrinterPrintsColour(TPrinter &printer)
@@ -83,12 +94,7 @@ int PrintLabelRun(TPrinter &printer, const TLabelRun &run)
             break;
         }
     }
-    if (stopped) {
-        printer.Abort();
-        return -1;
-    }
-    printer.EndDoc();
-    return printed;
+    return endRun(printer, stopped, printed);
 }
 
 void DrawInlayPageMarks(QPainter &painter, const TInlayFormat &format)
@@ -148,11 +154,7 @@ int PrintInlayRun(TPrinter &printer, const TInlayRun &run)
             break;
         }
     }
-    if (stopped) {
-        printer.Abort();
-        return -1;
-    }
-    DrawInlayPageMarks(printer.GetCanvas().Painter(), run.Format);
-    printer.EndDoc();
-    return printed;
+    if (!stopped)
+        DrawInlayPageMarks(printer.GetCanvas().Painter(), run.Format);
+    return endRun(printer, stopped, printed);
 }

@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -96,9 +97,22 @@ TFrmDrucken::~TFrmDrucken()
 
 void TFrmDrucken::buildFrame()
 {
-    auto *outer = new QVBoxLayout(this);
+    // Everything sits in a scroll box, so that a small main window scrolls
+    // the print window instead of squeezing its pages.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("SCMain"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    frame->addWidget(scroll);
+    auto *client = new QWidget(scroll);
+    client->setObjectName(QStringLiteral("PnClient"));
+    client->setMinimumWidth(748);
+    scroll->setWidget(client);
+    auto *outer = new QVBoxLayout(client);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *pnTop = new QWidget(this);
+    auto *pnTop = new QWidget(client);
     pnTop->setObjectName(QStringLiteral("PnTop"));
     auto *top = new QHBoxLayout(pnTop);
     Buttons = new QStackedWidget(pnTop);
@@ -163,11 +177,11 @@ void TFrmDrucken::buildFrame()
     top->addWidget(NBZusatz, 1);
     outer->addWidget(pnTop);
 
-    Register = new QTabWidget(this);
+    Register = new QTabWidget(client);
     Register->setObjectName(QStringLiteral("Register"));
     outer->addWidget(Register, 1);
 
-    auto *bar = new QWidget(this);
+    auto *bar = new QWidget(client);
     bar->setObjectName(QStringLiteral("SBStatus"));
     auto *panels = new QHBoxLayout(bar);
     panels->setContentsMargins(4, 0, 4, 0);
@@ -480,6 +494,9 @@ void TFrmDrucken::PrepareShow()
     KassVonBis1->SetRangeTo(KassVonBis1->ToMedium ? KassVonBis1->ToMedium : CurrentMedium);
     if (CBRKassPraefix)
         CBRKassPraefix->setEnabled(DatabaseSettings.Prefix);
+    // Layouts made since the window last showed them.
+    if (DatabaseIni)
+        fillLayoutCombos();
     ++ChangeLock;
     registerChange();
     --ChangeLock;

@@ -201,6 +201,7 @@ private:
     void btnVormerkenClick();
     void btnListeSehenClick();
     void showDesign(TPrintDesignKind kind);
+    void showDesignPage(QWidget *page, TPrintDesignKind kind);
     void designChanged();
     void paintPreview(TPrintDesignKind kind);
     void createDemoMedium();

@@ -200,6 +200,8 @@ void TFrmDrucken::buildDesignControls()
         item->setObjectName(kind == 0 ? QStringLiteral("LITitel") : QStringLiteral("LIItem%1").arg(kind));
         item->CheckBox()->setText(QString::fromUtf8(ItemCaptions[kind]));
         item->SetMaxPosition(LayoutItemCount);
+        item->setFixedHeight(item->sizeHint().height());
+        item->setMinimumWidth(item->sizeHint().width() + 20);
         itemsLayout->addWidget(item);
         LIItems[kind] = item;
         item->OnChange = [this, kind](QObject *) {
@@ -422,21 +424,19 @@ void TFrmDrucken::showDesign(TPrintDesignKind kind)
     designChanged();
 }
 
-void TFrmDrucken::labelPageChange()
+void TFrmDrucken::showDesignPage(QWidget *page, TPrintDesignKind kind)
 {
-    if (ActiveTab() != TabEtiketten)
-        return;
-    const TPrintDesignKind kind = PCEtiketten->currentIndex() == 0 ? pdBackLabel : pdTopLabel;
-    QWidget *page = kind == pdBackLabel ? TSEtiRuecken : TSEtiOberseite;
+    // One set of groups serves every page: back-label or top-label groups
+    // and the common ones move onto the page shown.
     auto *host = page->findChild<QWidget *>(QStringLiteral("PnDesignHost"));
     for (QWidget *group : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam })
         group->hide();
-    const std::vector<QWidget *> groups = kind == pdBackLabel
+    const std::vector<QWidget *> groups = isBackKind(kind)
         ? std::vector<QWidget *> { GBRKassInfos, GBRLayout, GBGemeinsam }
         : std::vector<QWidget *> { GBOKassInfos, GBOLayout, GBGemeinsam };
     for (QWidget *group : groups) {
         group->setParent(host);
-        host->layout()->addWidget(group);
+        static_cast<QBoxLayout *>(host->layout())->addWidget(group, group == GBGemeinsam ? 2 : 1);
         group->show();
     }
     showDesign(kind);
@@ -444,26 +444,20 @@ void TFrmDrucken::labelPageChange()
     RefreshPreview();
 }
 
+void TFrmDrucken::labelPageChange()
+{
+    if (ActiveTab() != TabEtiketten)
+        return;
+    const bool back = PCEtiketten->currentIndex() == 0;
+    showDesignPage(back ? TSEtiRuecken : TSEtiOberseite, back ? pdBackLabel : pdTopLabel);
+}
+
 void TFrmDrucken::inlayPageChange()
 {
     if (ActiveTab() != TabEinleger)
         return;
-    const auto kind = TPrintDesignKind(pdInlayA + std::max(0, PCEinleger->currentIndex()));
-    QWidget *page = PCEinleger->widget(kind - pdInlayA);
-    auto *host = page->findChild<QWidget *>(QStringLiteral("PnDesignHost"));
-    for (QWidget *group : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam })
-        group->hide();
-    const std::vector<QWidget *> groups = kind == pdInlayA
-        ? std::vector<QWidget *> { GBOKassInfos, GBOLayout, GBGemeinsam }
-        : std::vector<QWidget *> { GBRKassInfos, GBRLayout, GBGemeinsam };
-    for (QWidget *group : groups) {
-        group->setParent(host);
-        host->layout()->addWidget(group);
-        group->show();
-    }
-    showDesign(kind);
-    SetDemoRecordingCount(Zeilen[kind]->value());
-    RefreshPreview();
+    const int index = std::max(0, PCEinleger->currentIndex());
+    showDesignPage(PCEinleger->widget(index), TPrintDesignKind(pdInlayA + index));
 }
 
 void TFrmDrucken::RefreshPreview()

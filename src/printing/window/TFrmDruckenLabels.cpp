@@ -84,17 +84,18 @@ protected:
         case QEvent::Drop:
             return !isAbortButton(watched);
         case QEvent::Close:
-            return watched->isWidgetType();
+            // A close event that is filtered but still accepted would close.
+            if (!watched->isWidgetType())
+                return false;
+            event->ignore();
+            return true;
         default:
             return false;
         }
     }
 
 private:
-    bool isAbortButton(QObject *watched) const
-    {
-        return m_abort && watched == m_abort && m_abort->isVisible();
-    }
+    bool isAbortButton(QObject *watched) const { return m_abort && watched == m_abort; }
     QWidget *m_abort;
 };
 
@@ -122,7 +123,7 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     preview->SetZoom(100);
     preview->SetPrinterPage(false);
     preview->SetShowPrintRect(false);
-    preview->setMinimumHeight(std::max(90, heightMM * 3));
+    preview->setMinimumHeight(std::max(80, heightMM * 2));
     top->addWidget(preview, 3);
     auto *side = new QVBoxLayout;
     auto *entwurf = new QCheckBox(QStringLiteral("Entwurfsansicht"), page);
@@ -225,6 +226,7 @@ void TFrmDrucken::buildLabelTabs()
     KassVonBis1 = new TQDLKassVonBis(PnVormerken);
     KassVonBis1->setObjectName(QStringLiteral("KassVonBis1"));
     KassVonBis1->SetCaption(QStringLiteral("Vormerken der folgenden Medien: "));
+    KassVonBis1->setMinimumSize(KassVonBis1->sizeHint());
     queue->addWidget(KassVonBis1);
     BtnEtiVormerken = new QPushButton(QStringLiteral("&Vormerken"), PnVormerken);
     BtnEtiVormerken->setObjectName(QStringLiteral("BtnEtiVormerken"));
@@ -272,8 +274,10 @@ void TFrmDrucken::buildLabelTabs()
     });
     connect(BtnEtiVormerken, &QPushButton::clicked, this, [this] { btnVormerkenClick(); });
     connect(BtnEtiListeSehen, &QPushButton::clicked, this, [this] { btnListeSehenClick(); });
-    BtnEtiDefinieren->setToolTip(QStringLiteral("Definieren der Etiketten-Layouts"));
-    BtnEinDefinieren->setToolTip(QStringLiteral("Definieren der Einleger-Layouts"));
+    // The layout definition dialog is still to come; until then the
+    // layouts are those of the database.
+    BtnEtiDefinieren->setEnabled(false);
+    BtnEinDefinieren->setEnabled(false);
 }
 
 void TFrmDrucken::saveDesigns(int tab)

@@ -140,7 +140,14 @@ void TFrmEtikettenStart::addLabelPanels()
                 font.setPointSize(8);
                 panel->setFont(font);
             }
-            panel->setText(StartLabelCaption(int(i) + 1, narrow));
+            // A label shows the key's "&" as the key underlined.
+            QString caption = StartLabelCaption(int(i) + 1, narrow);
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (amp >= 0)
+                caption = caption.left(amp) + QStringLiteral("<u>") + caption.mid(amp + 1, 1)
+                    + QStringLiteral("</u>") + caption.mid(amp + 2);
+            panel->setTextFormat(Qt::RichText);
+            panel->setText(caption);
             panel->OnChoose = [this](int position, bool close) {
                 Choose(position);
                 if (close)

@@ -14,6 +14,8 @@
 
 #include <QFileDialog>
 
+#include <array>
+
 namespace {
 
 const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
@@ -56,10 +58,10 @@ void ShowMessage(const char *name, const QString &title, TMsgDlgType type, const
         dialog.ExecuteFmt(values);
 }
 
-TCatalogueImported &CatalogueImported()
+std::array<TCatalogueImported, 2> &CatalogueImportedHooks()
 {
-    static TCatalogueImported hook;
-    return hook;
+    static std::array<TCatalogueImported, 2> hooks;
+    return hooks;
 }
 
 void TellViews(bool opened)
@@ -79,9 +81,14 @@ void TellViews(bool opened)
 
 } // namespace
 
+void SetCatalogueImportedHook(CatalogueImportedSlot slot, TCatalogueImported hook)
+{
+    CatalogueImportedHooks()[size_t(slot)] = std::move(hook);
+}
+
 void SetCatalogueImportedHook(TCatalogueImported hook)
 {
-    CatalogueImported() = std::move(hook);
+    SetCatalogueImportedHook(CatalogueImportedSlot::PresetsWindow, std::move(hook));
 }
 
 void SetXmlFileQuestion(TXmlFileQuestion question)
@@ -112,8 +119,9 @@ void AcDBImportierenExecute()
             { file, error });
         return;
     }
-    if (CatalogueImported())
-        CatalogueImported()();
+    for (const TCatalogueImported &hook : CatalogueImportedHooks())
+        if (hook)
+            hook();
     if (TFrmMenue *form = FrmMenue()) {
         form->UpdateStatus(true);
         form->ShowCurrentView();

@@ -42,6 +42,8 @@ struct ColumnDef
 };
 
 constexpr int DefaultWidth = 60;
+// Room for the bar and its scale.
+constexpr int UseBarHeight = 44;
 
 const ColumnDef MediaColumns[] = {
     { "Nr.", 1, -1, Qt::AlignLeft },
@@ -253,7 +255,7 @@ void TFrmOrganisieren::buildMediaPage()
     LVKassetten->installEventFilter(this);
     UBKassListe = new TUseBar(page);
     UBKassListe->setObjectName(QStringLiteral("UBKassListe"));
-    UBKassListe->setFixedHeight(24);
+    UBKassListe->setFixedHeight(UseBarHeight);
     UBKassListe->hide();
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(LVKassetten, 1);
@@ -339,7 +341,7 @@ void TFrmOrganisieren::buildPlacePages()
     TVProjekte = makePlaceTree(TPlaceTree::Projects, projects, "TVProjekte");
     UBProjekte = new TUseBar(projects);
     UBProjekte->setObjectName(QStringLiteral("UBProjekte"));
-    UBProjekte->setFixedHeight(24);
+    UBProjekte->setFixedHeight(UseBarHeight);
     auto *projectColumn = new QVBoxLayout(projects);
     projectColumn->addWidget(TVProjekte, 1);
     projectColumn->addWidget(UBProjekte);
@@ -358,7 +360,7 @@ void TFrmOrganisieren::buildPlacePages()
         tree = makePlaceTree(TPlaceTree::Locations, locations, treeName);
         bar = new TUseBar(locations);
         bar->setObjectName(QString::fromLatin1(barName));
-        bar->setFixedHeight(24);
+        bar->setFixedHeight(UseBarHeight);
         column->addLayout(top);
         column->addWidget(tree, 1);
         column->addWidget(bar);
@@ -427,6 +429,20 @@ void TFrmOrganisieren::SelectItem(int page, TMediumInfo *medium, TAufnInfo *reco
 int TFrmOrganisieren::ActivePage() const
 {
     return PageControl1->currentIndex();
+}
+
+void TFrmOrganisieren::OptionsApplied()
+{
+    for (TUseBar *bar : { UBKassListe, UBProjekte, UBBelegungL, UBBelegungR })
+        ApplyUseBarColors(bar);
+    m_showLocationBars = DatabaseSettings.ShowOccupancy;
+    InvalidatePages();
+}
+
+void TFrmOrganisieren::CatalogueReloaded()
+{
+    clearPages();
+    InvalidatePages();
 }
 
 void TFrmOrganisieren::InvalidatePages()
@@ -626,13 +642,18 @@ void TFrmOrganisieren::DatabaseClosed()
         LVKassetten->SaveLayout(DatabaseIni.get());
         LVAufnahmen->SaveLayout(DatabaseIni.get());
     }
+    clearPages();
+}
+
+void TFrmOrganisieren::clearPages()
+{
     LVKassetten->Clear();
     LVAufnahmen->Clear();
-    TVProjekte->clear();
-    StandorteL->clear();
-    StandorteR->clear();
+    for (TPlaceTreeView *tree : placeTrees())
+        tree->clear();
     CBKassettenL->clear();
     CBKassettenR->clear();
+    UBKassListe->hide();
     m_pageState.fill(MustBuild);
 }
 

@@ -54,12 +54,15 @@ public:
     void DatabaseOpened() override;
     void DatabaseClosed() override;
     int ActivePage() const override;
-    void OptionsApplied() override { InvalidatePages(); }
+    void OptionsApplied() override;
 
     // TFrmOrganisieren.SelectPage: a page (-1 the active one) with a medium
     // and a recording to show on it, either may be nullptr.
     void SelectPageWith(int page, TMediumInfo *medium, TAufnInfo *recording);
     void InvalidatePages();
+    // After the catalogue was loaded anew (an import): nothing of the old
+    // records stays, every page is built again.
+    void CatalogueReloaded();
     LoadState PageState(int page) const { return m_pageState[page]; }
 
     // TChangeListener.
@@ -124,6 +127,7 @@ private:
     TPlaceTreeView *makePlaceTree(TPlaceTree kind, QWidget *parent, const char *name);
     void pageChanged(int page);
     void buildPage(int page);
+    void clearPages();
     void fillMediaList();
     void fillTitleList();
     void fillCombos();

@@ -471,3 +471,32 @@ TEST_F(TitleListKeysTest, PageUpAndDownMoveByHalfThePage)
 }
 
 } // namespace
+
+namespace {
+
+// The window outlives the database: after a reopen, or an import that loads
+// the catalogue anew, nothing it shows is a record of the old one.
+TEST_F(TFrmOrganisierenTest, ANewlyLoadedCatalogueLeavesNoOldRecordInThePages)
+{
+    ShowWindow(TFrmOrganisieren::PageStandorte);
+    for (int page : { TFrmOrganisieren::PageMedien, TFrmOrganisieren::PageAufnahmen,
+             TFrmOrganisieren::PageProjekte, TFrmOrganisieren::PageStandorte })
+        window->SelectPageWith(page, nullptr, nullptr);
+    TreeTexts(window->StandorteL);
+    window->DatabaseClosed();
+    CloseDatabaseFiles();
+    Open();
+    window->DatabaseOpened();
+    window->CatalogueReloaded();
+    for (int page : { TFrmOrganisieren::PageMedien, TFrmOrganisieren::PageAufnahmen,
+             TFrmOrganisieren::PageProjekte, TFrmOrganisieren::PageStandorte }) {
+        window->SelectPageWith(page, nullptr, nullptr);
+        window->grab();
+    }
+    NotifyMediumChanged(Medium(2));
+    EXPECT_EQ(window->LVKassetten->GetItemCount(), 6);
+    EXPECT_EQ(window->LVAufnahmen->GetItemCount(), 12);
+    EXPECT_EQ(TreeTexts(window->StandorteR).size(), 3 + 6 + 12);
+}
+
+} // namespace

@@ -2,10 +2,15 @@
 
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "FormHelpers.h"
 #include "MediaModel.h"
 #include "QuickInfoGrids.h"
+#include "RecordingEntry.h"
+#include "RecordingTitles.h"
 #include "RecordingsModel.h"
+#include "StringHelpers.h"
 #include "TAufnInfo.h"
+#include "TAufnOpt.h"
 #include "TFrmMenue.h"
 #include "TMediumInfo.h"
 #include "TMyMemIniFile.h"
@@ -22,6 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -104,6 +111,62 @@ template<size_t N> void AddColumns(TSortListView *list, const ColumnDef (&defs)[
             def.alignment, def.kind, def.width != 0);
     list->DefaultSort = 0;
     list->Loaded();
+}
+
+// Whether a column may be shown: the user-info columns of the media list
+// and the extra-text columns of the title list only while the database
+// uses them.
+bool ColumnInUse(int kind)
+{
+    if (kind >= 10 && kind <= 15)
+        return DatabaseSettings.MediumInfoInUse[size_t(kind - 10)];
+    if (kind == 118 || kind == 119)
+        return DatabaseSettings.ExtraInUse[size_t(kind - 118)];
+    return true;
+}
+
+// The header menu: one item per column, then "&Standard-Ansicht".
+QMenu *MakeColumnMenu(QWidget *owner, TSortListView *list, const char *name)
+{
+    auto *menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (int i = 0; i < list->Columns().Count(); ++i) {
+        QAction *item = menu->addAction(QString());
+        item->setCheckable(true);
+        item->setData(i);
+        QObject::connect(item, &QAction::triggered, menu, [list, i](bool shown) {
+            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(i)];
+            if (shown) {
+                section->SetMaxWidth(0);
+                section->SetWidth(section->OldWidth > 0 ? section->OldWidth : 30);
+            } else {
+                section->OldWidth = section->Width();
+                section->SetWidth(0);
+            }
+            list->viewport()->update();
+        });
+    }
+    menu->addSeparator();
+    QAction *standard = menu->addAction(QStringLiteral("&Standard-Ansicht"));
+    QObject::connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, list] {
+        QList<QAction *> columns;
+        for (QAction *item : menu->actions()) {
+            if (!item->isCheckable())
+                continue;
+            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(item->data().toInt())];
+            item->setText(section->Caption());
+            item->setChecked(section->Width() > 0);
+            columns.append(item);
+        }
+        // The last shown column stays shown.
+        UpdateMenuGroup(menu, -1);
+        for (QAction *item : columns)
+            if (!ColumnInUse(list->Columns()[list->ColumnPosition(item->data().toInt())]->Tag))
+                item->setEnabled(false);
+    });
+    list->HeaderMenu = menu;
+    return menu;
 }
 
 const char *const PageCaptions[] = { "Medien", "Titel-/Aufnahmen-Liste", "Projekte", "Standorte",
@@ -209,6 +272,10 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     if (DatabaseIni)
         DatabaseOpened();
     m_showLocationBars = DatabaseSettings.ShowOccupancy;
+    for (TUseBar *bar : { UBKassListe, UBProjekte, UBBelegungL, UBBelegungR }) {
+        bar->OnClick = [this](TUseBar *sender, PUsedInfo segment) { useBarClick(sender, segment); };
+        bar->OnDblClick = [this](TUseBar *sender, PUsedInfo segment) { useBarDblClick(sender, segment); };
+    }
     UBProjekte->hide();
     UBBelegungL->hide();
     UBBelegungR->hide();
@@ -238,6 +305,7 @@ void TFrmOrganisieren::buildMediaPage()
     LVKassetten->setObjectName(QStringLiteral("LVKassetten"));
     LVKassetten->MultiSelect = true;
     AddColumns(LVKassetten, MediaColumns);
+    MakeColumnMenu(this, LVKassetten, "PMKassCols");
     LVKassetten->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = MediumColumnText(
             list->Columns()[col]->Tag, static_cast<const TMediumInfo *>(list->GetItem(row)));
@@ -263,21 +331,8 @@ void TFrmOrganisieren::buildMediaPage()
 
     PMKassListe = new QMenu(this);
     PMKassListe->setObjectName(QStringLiteral("PMKassListe"));
-    QAction *remove = PMKassListe->addAction(QStringLiteral("Medium &entfernen"));
-    remove->setObjectName(QStringLiteral("MI_KLEntfernen"));
-    connect(remove, &QAction::triggered, this, &TFrmOrganisieren::MI_KLEntfernenClick);
-    QAction *other = PMKassListe->addAction(QStringLiteral("Anderer &Standort ..."));
-    other->setObjectName(QStringLiteral("MI_KLAndererStandort"));
-    connect(other, &QAction::triggered, this, &TFrmOrganisieren::MI_KLAndererStandortClick);
-    connect(
-        LVKassetten, &QWidget::customContextMenuRequested, this, [this, remove, other](const QPoint &pos) {
-            const int count = LVKassetten->GetSelCount();
-            remove->setText(count > 1 ? QStringLiteral("Ausgewählte Medien entfernen")
-                                      : QStringLiteral("Medium entfernen"));
-            remove->setEnabled(count > 0 && FrmMenue());
-            other->setEnabled(count > 0 && StandorteByNr.Count() > 1);
-            PMKassListe->popup(LVKassetten->mapToGlobal(pos));
-        });
+    connect(LVKassetten, &QWidget::customContextMenuRequested, this, &TFrmOrganisieren::mediaListMenu);
+    LVKassetten->viewport()->installEventFilter(this);
 }
 
 void TFrmOrganisieren::buildTitlePage()
@@ -286,9 +341,38 @@ void TFrmOrganisieren::buildTitlePage()
     LVAufnahmen = new TSortListView(page);
     LVAufnahmen->setObjectName(QStringLiteral("LVAufnahmen"));
     AddColumns(LVAufnahmen, TitleColumns);
+    MakeColumnMenu(this, LVAufnahmen, "PMAufnCols");
     LVAufnahmen->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = RecordingColumnText(
             list->Columns()[col]->Tag, static_cast<const TAufnInfo *>(list->GetItem(row)), false, false);
+    };
+    // Erasable recordings in grey; the title in the database's title order,
+    // 10 pixels in, the place an erasable one marks.
+    LVAufnahmen->OnDrawCell = [](TSortListView *list, QPainter &painter, int col, int row, const QRect &cell,
+                                  bool selected, bool &handled) {
+        const auto *recording = static_cast<const TAufnInfo *>(list->GetItem(row));
+        const bool erasable = recording && RecordingIsErasable(recording);
+        const bool title = list->Columns()[col]->Tag == 107;
+        if (!recording || (!erasable && !title))
+            return;
+        handled = true;
+        painter.save();
+        if (erasable)
+            painter.setPen(selected ? QColor(Qt::lightGray) : QColor(Qt::gray));
+        const QRect inner = cell.adjusted(4, 0, -4, 0);
+        QRect textRect = inner.adjusted(title ? 10 : 0, 0, 0, 0);
+        QString text;
+        Qt::Alignment alignment = list->Columns()[col]->ColAlignment & Qt::AlignHorizontal_Mask;
+        if (title) {
+            text = ToSingleLine(RecordingTitleText(recording, DatabaseSettings.TitleSort));
+            alignment = Qt::AlignLeft;
+        } else {
+            text = RecordingColumnText(list->Columns()[col]->Tag, recording, false, false);
+        }
+        painter.drawText(textRect,
+            int(alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic),
+            painter.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+        painter.restore();
     };
     LVAufnahmen->OnCompare = [](TSortListView *list, void *a, void *b, int &result) {
         const int kind = list->SortColumn >= 0 ? list->Columns()[list->SortColumn]->Tag : 107;
@@ -308,6 +392,18 @@ void TFrmOrganisieren::buildTitlePage()
         UpdateToolButtons();
     };
     LVAufnahmen->installEventFilter(this);
+    LVAufnahmen->viewport()->installEventFilter(this);
+    LVAufnahmen->setContextMenuPolicy(Qt::CustomContextMenu);
+    PMAufnListe = new QMenu(this);
+    PMAufnListe->setObjectName(QStringLiteral("PMAufnListe"));
+    connect(LVAufnahmen, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int row = LVAufnahmen->ItemAtPos(pos.x(), pos.y());
+        if (row < 0)
+            return;
+        LVAufnahmen->SetSelectedIndex(row);
+        auto *recording = static_cast<TAufnInfo *>(LVAufnahmen->GetItem(row));
+        recordingMenu(PMAufnListe, recording, true, LVAufnahmen->viewport()->mapToGlobal(pos));
+    });
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(LVAufnahmen);
 }
@@ -330,6 +426,16 @@ TPlaceTreeView *TFrmOrganisieren::makePlaceTree(TPlaceTree kind, QWidget *parent
         const TOrgNode node = TPlaceTreeView::NodeOf(item);
         if (node.level == 0 && tree->Kind() == TPlaceTree::Locations)
             RenameLocation(tree, node, item->text(0));
+    });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const TOrgNode node = TPlaceTreeView::NodeOf(item);
+        if (node.level == 2) {
+            RecordingInfos(NodeRecording(node));
+        } else if (TMediumInfo *medium = NodeMedium(node); medium && FrmMenue()) {
+            // The media window on that medium.
+            CurrentMedium = medium;
+            FrmMenue()->ShowViewNumber(ViewMedienVerw, -1);
+        }
     });
     tree->installEventFilter(this);
     return tree;
@@ -389,6 +495,8 @@ void TFrmOrganisieren::buildPlacePages()
     PMProjekte->setObjectName(QStringLiteral("PMProjekte"));
     PMKassetten = new QMenu(this);
     PMKassetten->setObjectName(QStringLiteral("PMKassetten"));
+    PMAufn = new QMenu(this);
+    PMAufn->setObjectName(QStringLiteral("PMAufn"));
 }
 
 // View protocol ------------------------------------------------------------
@@ -591,6 +699,55 @@ void TFrmOrganisieren::mediaSelectionChanged()
     }
     if (ActivePage() == PageMedien && isVisible())
         ShowMediumQuickInfo(LVKassetten->GetSelCount() == 1 ? CurrentMedium : nullptr);
+}
+
+TMediumInfo *TFrmOrganisieren::barMedium(const TUseBar *bar) const
+{
+    if (bar == UBKassListe)
+        return CurrentMedium;
+    const TPlaceTreeView *tree = bar == UBBelegungL ? StandorteL
+        : bar == UBBelegungR                        ? StandorteR
+                                                    : TVProjekte;
+    const TOrgNode node = tree->SelectedNode();
+    if (node.level == 2) {
+        TAufnInfo *recording = NodeRecording(node);
+        return recording ? recording->Medium : nullptr;
+    }
+    return NodeMedium(node);
+}
+
+void TFrmOrganisieren::useBarClick(TUseBar *bar, PUsedInfo segment)
+{
+    // Qt reports the release after a double click as a click of its own.
+    if (m_skipBarClick) {
+        m_skipBarClick = false;
+        return;
+    }
+    if (!segment) {
+        const bool show = !bar->ShowCapacity();
+        bar->SetShowCapacity(show);
+        DatabaseSettings.ShowCapacity = show;
+        if (DatabaseIni)
+            DatabaseIni->WriteBool(QStringLiteral("Anzeige"), QStringLiteral("Kapazität"), show);
+    } else if (!segment->Free && segment->Data) {
+        RecordingInfos(static_cast<TAufnInfo *>(segment->Data));
+    }
+}
+
+void TFrmOrganisieren::useBarDblClick(TUseBar *bar, PUsedInfo segment)
+{
+    m_skipBarClick = true;
+    if (!segment) {
+        useBarClick(bar, nullptr);
+        m_skipBarClick = true;
+        return;
+    }
+    TMediumInfo *medium = barMedium(bar);
+    if (!segment->Free || !medium)
+        return;
+    NewRecording(medium, int(segment->Start), int(segment->Length), segment->LongPlay);
+    if (bar != UBKassListe)
+        FillUseBar(bar, barMedium(bar));
 }
 
 void TFrmOrganisieren::placeNodeChosen(TPlaceTreeView *tree)
@@ -838,6 +995,28 @@ bool TFrmOrganisieren::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
             FormKeyDown(key);
             return true;
+        }
+    }
+    // A double click on a row: the media window for a medium, the info for
+    // a recording.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == LVAufnahmen->viewport()) {
+            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (auto *recording
+                = static_cast<TAufnInfo *>(LVAufnahmen->GetItem(LVAufnahmen->ItemAtPos(pos.x(), pos.y())));
+                recording && recording->Medium && recording->Medium != PseudoMedium()) {
+                RecordingInfos(recording);
+                return true;
+            }
+        } else if (watched == LVKassetten->viewport() && FrmMenue()) {
+            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (auto *medium = static_cast<TMediumInfo *>(
+                    LVKassetten->GetItem(LVKassetten->ItemAtPos(pos.x(), pos.y())))) {
+                LVKassetten->SelectOnly(medium);
+                CurrentMedium = medium;
+                FrmMenue()->ShowViewNumber(ViewMedienVerw, -1);
+                return true;
+            }
         }
     }
     auto *tree = qobject_cast<TPlaceTreeView *>(watched);

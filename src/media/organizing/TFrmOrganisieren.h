@@ -16,6 +16,8 @@ class QTreeWidgetItem;
 class TPlaceTreeView;
 class TSortListView;
 class TUseBar;
+struct TUsedInfo;
+using PUsedInfo = TUsedInfo *;
 struct TAufnInfo;
 struct TMediumInfo;
 struct TStandortInfo;
@@ -82,6 +84,13 @@ public:
     void FormKeyDown(int key);
     void FormKeyUp(int key);
 
+    // The recording commands of the title list and of the trees' recording
+    // nodes.
+    void RecordingInfos(TAufnInfo *recording);
+    void RecordingChange(TAufnInfo *recording, bool copy);
+    void RecordingCopy(TAufnInfo *recording);
+    void RecordingDelete(TAufnInfo *recording);
+    void RecordingAssign(TAufnInfo *recording);
     // Commands of the media list.
     void MI_KLAndererStandortClick();
     void MI_KLEntfernenClick();
@@ -114,6 +123,8 @@ public:
     QMenu *PMProjekte = nullptr;
     QMenu *PMKassetten = nullptr;
     QMenu *PMKassListe = nullptr;
+    QMenu *PMAufn = nullptr;
+    QMenu *PMAufnListe = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -135,15 +146,23 @@ private:
     void placeNodeChosen(TPlaceTreeView *tree);
     void mediaSelectionChanged();
     void placeContextMenu(TPlaceTreeView *tree, const QPoint &pos);
+    void recordingMenu(QMenu *menu, TAufnInfo *recording, bool titleList, const QPoint &globalPos);
+    void mediaListMenu(const QPoint &pos);
+    void recordingWithoutMedium(TAufnInfo *recording);
+    void showAfterRecordingChange();
     void mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos);
     void refreshMediumNodes(const TMediumInfo *medium, bool going = false);
     void recordingDrop(TPlaceTreeView *target, const TOrgNode &dragged, const TOrgNode &onto);
     QList<TPlaceTreeView *> placeTrees() const;
     TPlaceTreeView *activePlaceTree() const;
     void unhook();
+    TMediumInfo *barMedium(const TUseBar *bar) const;
+    void useBarClick(TUseBar *bar, PUsedInfo segment);
+    void useBarDblClick(TUseBar *bar, PUsedInfo segment);
 
     std::array<LoadState, PageCount> m_pageState {};
     bool m_showLocationBars = false;
+    bool m_skipBarClick = false;
     TPlaceTreeView *m_lastLocationTree = nullptr;
 };
 

@@ -348,8 +348,11 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
         mediumContextMenu(tree, pos);
         return;
     }
-    if (node.level == 2)
+    if (node.level == 2) {
+        if (TAufnInfo *recording = NodeRecording(node))
+            recordingMenu(PMAufn, recording, false, tree->viewport()->mapToGlobal(pos));
         return;
+    }
     const bool locations = tree->Kind() == TPlaceTree::Locations;
     QMenu *menu = locations ? PMStandorte : PMProjekte;
     menu->clear();

@@ -198,8 +198,15 @@ void TPlaceTreeView::RefreshMedium(const TMediumInfo *medium, bool going)
             RelistPlace(place);
         }
     }
-    if (going)
+    if (going) {
+        // A place never expanded learns from its list that it lost one.
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            QTreeWidgetItem *place = topLevelItem(i);
+            if (place->childCount() == 0 && NodeOf(place).number == PlaceNumberOf(m_kind, medium))
+                setHasChildren(place, MediaOf(m_kind, NodeOf(place)).Count() > 1);
+        }
         return;
+    }
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *place = topLevelItem(i);
         if (NodeOf(place).number == PlaceNumberOf(m_kind, medium) && !places.contains(place))

@@ -10,9 +10,12 @@
 #include "TImgButton.h"
 #include "TSortListView.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 
 namespace {
@@ -497,6 +500,66 @@ TEST_F(TFrmOrganisierenTest, ANewlyLoadedCatalogueLeavesNoOldRecordInThePages)
     EXPECT_EQ(window->LVKassetten->GetItemCount(), 6);
     EXPECT_EQ(window->LVAufnahmen->GetItemCount(), 12);
     EXPECT_EQ(TreeTexts(window->StandorteR).size(), 3 + 6 + 12);
+}
+
+} // namespace
+
+namespace {
+
+// The recording commands reach the entry points: a double click on a
+// recording node opens its info, "&Ändern" of the title list's menu the
+// entry window; a recording without a medium offers only to assign or
+// delete it.
+TEST_F(TFrmOrganisierenTest, RecordingCommandsOpenTheInfoAndTheEntryWindow)
+{
+    std::vector<std::string> opened;
+    TRecordingEntryWindows entry;
+    entry.runRecordingInfo = [&](TAufnInfo *&recording) -> quint8 {
+        opened.push_back("info " + recording->Titel.toStdString());
+        return 0;
+    };
+    entry.changeRecording = [&](TAufnInfo *recording, bool copy) {
+        opened.push_back((copy ? "copy " : "change ") + recording->Titel.toStdString());
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    ShowWindow(TFrmOrganisieren::PageStandorte);
+    TAufnInfo *recording = RecordingOn(3, 1);
+    TPlaceTreeView *tree = window->StandorteL;
+    // Selected first: selecting it shows the occupancy bar below the tree.
+    QTreeWidgetItem *item = tree->SelectNode(Node(recording), false);
+    ASSERT_NE(item, nullptr);
+    QApplication::processEvents();
+    tree->scrollToItem(item);
+    // The click a double click begins with, then the double click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    ASSERT_EQ(opened, std::vector<std::string>({ "info " + recording->Titel.toStdString() }));
+
+    window->SelectPageWith(TFrmOrganisieren::PageAufnahmen, nullptr, recording);
+    TSortListView *list = window->LVAufnahmen;
+    ASSERT_EQ(list->GetSelectedItem(), recording);
+    const QPoint at = RowPoint(list, list->ItemIndex);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    ASSERT_TRUE(window->PMAufnListe->isVisible());
+    auto *change = window->PMAufnListe->findChild<QAction *>(QStringLiteral("MI_AufnAendern"));
+    ASSERT_NE(change, nullptr);
+    EXPECT_FALSE(window->PMAufnListe->findChild<QAction *>(QStringLiteral("MI_AufnZuordnen"))->isVisible());
+    window->PMAufnListe->hide();
+    change->trigger();
+    EXPECT_EQ(opened.back(), "change " + recording->Titel.toStdString());
+
+    // A recording that lost its medium.
+    TAufnInfo orphan;
+    orphan.Titel = QStringLiteral("Verwaist");
+    orphan.Medium = PseudoMedium();
+    DialogAnswers answers;
+    answers.Answer(3);
+    window->RecordingInfos(&orphan);
+    EXPECT_EQ(answers.Last().title, "Aufnahme ohne Kassette");
+    EXPECT_EQ(answers.Last().buttons, QStringList({ "&Zuordnen", "&Löschen", "&Abbrechen" }));
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TFrmOrganisieren.h"
 
+#include "ColumnMenu.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "FormHelpers.h"
@@ -123,50 +124,6 @@ bool ColumnInUse(int kind)
     if (kind == 118 || kind == 119)
         return DatabaseSettings.ExtraInUse[size_t(kind - 118)];
     return true;
-}
-
-// The header menu: one item per column, then "&Standard-Ansicht".
-QMenu *MakeColumnMenu(QWidget *owner, TSortListView *list, const char *name)
-{
-    auto *menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    for (int i = 0; i < list->Columns().Count(); ++i) {
-        QAction *item = menu->addAction(QString());
-        item->setCheckable(true);
-        item->setData(i);
-        QObject::connect(item, &QAction::triggered, menu, [list, i](bool shown) {
-            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(i)];
-            if (shown) {
-                section->SetMaxWidth(0);
-                section->SetWidth(section->OldWidth > 0 ? section->OldWidth : 30);
-            } else {
-                section->OldWidth = section->Width();
-                section->SetWidth(0);
-            }
-            list->viewport()->update();
-        });
-    }
-    menu->addSeparator();
-    QAction *standard = menu->addAction(QStringLiteral("&Standard-Ansicht"));
-    QObject::connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, list] {
-        QList<QAction *> columns;
-        for (QAction *item : menu->actions()) {
-            if (!item->isCheckable())
-                continue;
-            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(item->data().toInt())];
-            item->setText(section->Caption());
-            item->setChecked(section->Width() > 0);
-            columns.append(item);
-        }
-        // The last shown column stays shown.
-        UpdateMenuGroup(menu, -1);
-        for (QAction *item : columns)
-            if (!ColumnInUse(list->Columns()[list->ColumnPosition(item->data().toInt())]->Tag))
-                item->setEnabled(false);
-    });
-    list->HeaderMenu = menu;
-    return menu;
 }
 
 const char *const PageCaptions[] = { "Medien", "Titel-/Aufnahmen-Liste", "Projekte", "Standorte",
@@ -305,7 +262,7 @@ void TFrmOrganisieren::buildMediaPage()
     LVKassetten->setObjectName(QStringLiteral("LVKassetten"));
     LVKassetten->MultiSelect = true;
     AddColumns(LVKassetten, MediaColumns);
-    MakeColumnMenu(this, LVKassetten, "PMKassCols");
+    MakeColumnMenu(this, LVKassetten, QStringLiteral("PMKassCols"), ColumnInUse);
     LVKassetten->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = MediumColumnText(
             list->Columns()[col]->Tag, static_cast<const TMediumInfo *>(list->GetItem(row)));
@@ -341,7 +298,7 @@ void TFrmOrganisieren::buildTitlePage()
     LVAufnahmen = new TSortListView(page);
     LVAufnahmen->setObjectName(QStringLiteral("LVAufnahmen"));
     AddColumns(LVAufnahmen, TitleColumns);
-    MakeColumnMenu(this, LVAufnahmen, "PMAufnCols");
+    MakeColumnMenu(this, LVAufnahmen, QStringLiteral("PMAufnCols"), ColumnInUse);
     LVAufnahmen->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = RecordingColumnText(
             list->Columns()[col]->Tag, static_cast<const TAufnInfo *>(list->GetItem(row)), false, false);

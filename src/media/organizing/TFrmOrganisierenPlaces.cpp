@@ -217,37 +217,30 @@ void TFrmOrganisieren::AskDeletePlace(TPlaceTreeView *tree, const TOrgNode &plac
     const QString name = PlaceNodeText(kind, place);
     // Empty by the model's list, whatever the tree shows of it.
     const int count = MediaOfPlace(kind, place).count();
+    // The location and project texts differ in their noun and article only.
+    const QString noun = locations ? QStringLiteral("Standort") : QStringLiteral("Projekt");
+    const QString title
+        = locations ? QStringLiteral("Löschen eines Standortes") : QStringLiteral("Löschen eines Projektes");
+    const QString article = locations ? QStringLiteral("der") : QStringLiteral("das");
+    const QString accusative = locations ? QStringLiteral("den") : QStringLiteral("das");
     if (count > 0) {
         if (QTreeWidgetItem *item = tree->FindNode(place))
             item->setExpanded(true);
         const QString what = count == 1 ? QStringLiteral("ist aber ein Medium")
                                         : QStringLiteral("sind aber %1 Medien").arg(count);
-        if (locations)
-            Ask(this, "MsgStandortNichtLeer", QStringLiteral("Löschen eines Standortes"), mtWarning,
-                { QStringLiteral("Sie möchten den Standort \"%s\" löschen."), QString(),
-                    QStringLiteral("Diesem Standort %s zugeordnet."),
-                    QStringLiteral("Ein Löschen ist daher nicht möglich!"),
-                    QStringLiteral("Verschieben Sie zunächst die diesem Standort"),
-                    QStringLiteral("zugeordneten Medien zu einem anderen Standort.") },
-                { mbOK }, { name, what });
-        else
-            Ask(this, "MsgProjektNichtLeer", QStringLiteral("Löschen eines Projektes"), mtWarning,
-                { QStringLiteral("Sie möchten das Projekt \"%s\" löschen."), QString(),
-                    QStringLiteral("Diesem Projekt %s zugeordnet."),
-                    QStringLiteral("Ein Löschen ist daher nicht möglich!"),
-                    QStringLiteral("Verschieben Sie zunächst die diesem Projekt"),
-                    QStringLiteral("zugeordneten Medien zu einem anderen Projekt.") },
-                { mbOK }, { name, what });
+        Ask(this, locations ? "MsgStandortNichtLeer" : "MsgProjektNichtLeer", title, mtWarning,
+            { QStringLiteral("Sie möchten %1 %2 \"%s\" löschen.").arg(accusative, noun), QString(),
+                QStringLiteral("Diesem %1 %s zugeordnet.").arg(noun),
+                QStringLiteral("Ein Löschen ist daher nicht möglich!"),
+                QStringLiteral("Verschieben Sie zunächst die diesem %1").arg(noun),
+                QStringLiteral("zugeordneten Medien zu einem anderen %1.").arg(noun) },
+            { mbOK }, { name, what });
         return;
     }
     const QString how = afterMerge ? QStringLiteral("auch") : QStringLiteral("wirklich");
-    const int answer = locations
-        ? Ask(this, "DlgStandortLoeschen", QStringLiteral("Löschen eines Standortes"), mtConfirmation,
-            { QStringLiteral("Soll der Standort \"%s\" %s gelöscht werden?") }, { mbYes, mbNo },
-            { name, how })
-        : Ask(this, "DlgProjektLoeschen", QStringLiteral("Löschen eines Projektes"), mtConfirmation,
-            { QStringLiteral("Soll das Projekt \"%s\" %s gelöscht werden?") }, { mbYes, mbNo },
-            { name, how });
+    const int answer = Ask(this, locations ? "DlgStandortLoeschen" : "DlgProjektLoeschen", title,
+        mtConfirmation, { QStringLiteral("Soll %1 %2 \"%s\" %s gelöscht werden?").arg(article, noun) },
+        { mbYes, mbNo }, { name, how });
     if (answer != mrYes)
         return;
     if (locations) {

@@ -8,6 +8,7 @@
 #include "RecordingTitles.h"
 #include "TDlgStandort.h"
 #include "TImgButton.h"
+#include "TSLVHeader.h"
 #include "TSortListView.h"
 
 #include <QAction>
@@ -560,6 +561,41 @@ TEST_F(TFrmOrganisierenTest, RecordingCommandsOpenTheInfoAndTheEntryWindow)
     EXPECT_EQ(answers.Last().title, "Aufnahme ohne Kassette");
     EXPECT_EQ(answers.Last().buttons, QStringList({ "&Zuordnen", "&Löschen", "&Abbrechen" }));
     EXPECT_EQ(opened.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The header menus offer the user-info and extra-text columns only while
+// the database uses them, under the captions it gives them.
+TEST_F(TFrmOrganisierenTest, ColumnMenusOfferTheUserInfoColumnsOnlyWhileInUse)
+{
+    DatabaseSettings.MediumInfoInUse = { true, false, false, false, false, false };
+    DatabaseSettings.MediumInfoName[0] = QStringLiteral("Regal-Nr.");
+    ShowWindow(TFrmOrganisieren::PageMedien);
+    QMenu *menu = window->LVKassetten->HeaderMenu;
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    const auto item = [&](const QString &caption) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(item("Regal-Nr."), nullptr);
+    EXPECT_TRUE(item("Regal-Nr.")->isEnabled());
+    EXPECT_FALSE(item("Regal-Nr.")->isChecked());
+    ASSERT_NE(item("Zus. Info B"), nullptr);
+    EXPECT_FALSE(item("Zus. Info B")->isEnabled());
+    item("Regal-Nr.")->trigger();
+    menu->hide();
+    bool shown = false;
+    for (int i = 0; i < window->LVKassetten->Columns().Count(); ++i)
+        if (window->LVKassetten->Columns()[i]->Tag == 10)
+            shown = window->LVKassetten->Columns()[i]->Width() == 30;
+    EXPECT_TRUE(shown);
+    DatabaseSettings.MediumInfoInUse = {};
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "InstallOrganizingWindow.h"
 #include "InstallPrinting.h"
 #include "InstallSearchWindow.h"
 #include "InstallStatisticsWindow.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     // Views register before the main window is made: it enables the
     // actions of the views that exist when it is created.
     InstallMediaWindow();
+    InstallOrganizingWindow();
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();

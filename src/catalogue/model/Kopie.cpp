@@ -1,8 +1,10 @@
 #include "Kopie.h"
 
 #include "CassetteOccupancy.h"
+#include "ChangeHub.h"
 #include "Database.h"
 #include "ModelTables.h"
+#include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
@@ -14,6 +16,7 @@
 #include "TStwPool.h"
 
 #include <QList>
+#include <QSet>
 
 #include <vector>
 
@@ -77,6 +80,20 @@ TAufnInfo *CopyInside(TAufnInfo *recording, TMediumInfo *target, CopiesInProgres
     return copy;
 }
 
+// Where a recording put after the medium's last one starts: the end of the
+// last one other than the recording about to be replaced.
+double EndPositionWithout(const TMediumInfo *medium, const TAufnInfo *replaced)
+{
+    if (!medium)
+        return 0;
+    for (int i = medium->AufnListe.Count() - 1; i >= 0; --i) {
+        const auto *last = medium->AufnListe.Item<TAufnInfo>(i);
+        if (last != replaced)
+            return last->TimeCode + last->Laenge;
+    }
+    return 0;
+}
+
 } // namespace
 
 TAufnInfo *CopyRecordingWithLinks(TAufnInfo *recording, TMediumInfo *target)
@@ -90,17 +107,22 @@ TAufnInfo *CopyRecordingWithLinks(TAufnInfo *recording, TMediumInfo *target)
     return copy;
 }
 
-TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target)
+TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target, TAufnInfo *replaced)
 {
-    const double start = MediumEndPosition(target);
+    const double start = EndPositionWithout(target, replaced);
     TAufnInfo *copy = nullptr;
+    bool replacedRow = false;
     {
         CopiesInProgress copies;
         engine::Transaction transaction(CatalogueDatabase());
         copy = CopyInside(recording, target, copies);
-        if (copy)
+        if (copy) {
             UpdateRecordingFields(
                 copy->LfdNr, { RecordingFieldIndex(QStringLiteral("TimeCode")) }, { start });
+            // The recording replaced goes only with a copy that was made.
+            if (replaced)
+                replacedRow = DeleteStoredRecording(replaced);
+        }
         transaction.commit();
         copies.Committed();
     }
@@ -108,13 +130,60 @@ TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target)
         copy->TimeCode = start;
         if (target)
             target->AufnListe.Resort();
+        if (replaced)
+            ForgetDeletedRecording(replaced, replacedRow);
     }
     UpdateCassetteOccupancy(target);
+    if (copy) {
+        NotifyRecordingAdded(copy);
+        NotifyMediumChanged(target);
+    }
     return copy;
+}
+
+void VerschiebeAufnahme(TAufnInfo *recording, TMediumInfo *target, TAufnInfo *replaced)
+{
+    TMediumInfo *old = recording->Medium;
+    const double oldStart = recording->TimeCode;
+    const double start = EndPositionWithout(target, replaced);
+    bool replacedRow = false;
+    recording->Medium = target;
+    recording->TimeCode = start;
+    try {
+        engine::Transaction transaction(CatalogueDatabase());
+        if (replaced)
+            replacedRow = DeleteStoredRecording(replaced);
+        // Medium, position and the file row the target keeps or drops.
+        if (recording->LfdNr != -1)
+            SaveRecording(recording, false);
+        transaction.commit();
+    } catch (...) {
+        recording->Medium = old;
+        recording->TimeCode = oldStart;
+        throw;
+    }
+    if (replaced)
+        ForgetDeletedRecording(replaced, replacedRow);
+    if (old && old != target)
+        old->AufnListe.Remove(recording);
+    if (old != target || target->AufnListe.IndexOf(recording) < 0)
+        AttachRecordingToMedium(recording, true);
+    else
+        ResortMediumRecordings(target);
+    if (old && old != target)
+        UpdateCassetteOccupancy(old);
+    UpdateCassetteOccupancy(target);
+    NotifyRecordingChanged(recording);
+    if (old && old != target)
+        NotifyMediumChanged(old);
+    NotifyMediumChanged(target);
 }
 
 void CopyAllRecordings(TMediumInfo *source, TMediumInfo *target)
 {
+    QSet<TAufnInfo *> before;
+    for (int i = 0; i < target->AufnListe.Count(); ++i)
+        before.insert(target->AufnListe.Item<TAufnInfo>(i));
     QList<TAufnInfo *> recordings;
     for (int i = 0; i < source->AufnListe.Count(); ++i)
         recordings.append(source->AufnListe.Item<TAufnInfo>(i));
@@ -127,6 +196,12 @@ void CopyAllRecordings(TMediumInfo *source, TMediumInfo *target)
         copies.Committed();
     }
     UpdateCassetteOccupancy(target);
+    for (int i = 0; i < target->AufnListe.Count(); ++i) {
+        TAufnInfo *copy = target->AufnListe.Item<TAufnInfo>(i);
+        if (!before.contains(copy))
+            NotifyRecordingAdded(copy);
+    }
+    NotifyMediumChanged(target);
 }
 
 void AssignRecordingToMedium(TAufnInfo *recording, TMediumInfo *target)

@@ -14,9 +14,16 @@ struct TMediumInfo;
 TAufnInfo *CopyRecordingWithLinks(TAufnInfo *recording, TMediumInfo *target);
 // The copy appended after the target's last recording; nullptr when the
 // source's row does not exist (the target's occupancy is recomputed all the
-// same).
-TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target);
-// Every recording of the source onto the target, positions kept.
+// same). With replaced (a recording on the target), that one is deleted in
+// the same transaction, and only when the copy was made; the copy then
+// starts where the last recording before it ends.
+TAufnInfo *KopiereAufnahme(TAufnInfo *recording, TMediumInfo *target, TAufnInfo *replaced = nullptr);
+// Moves the recording after the target's last one: medium, position and
+// file row in one transaction, replaced deleted in it as above. Both media
+// and the recording reach the views.
+void VerschiebeAufnahme(TAufnInfo *recording, TMediumInfo *target, TAufnInfo *replaced = nullptr);
+// Every recording of the source onto the target, positions kept. Every
+// copy is announced to the views, as is the target medium.
 void CopyAllRecordings(TMediumInfo *source, TMediumInfo *target);
 // Gives the recording the target as its medium, in the table (with its file
 // row) and in memory: off its old medium's list, onto the target's. A

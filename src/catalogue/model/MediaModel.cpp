@@ -520,6 +520,52 @@ void SetMediumStandort(TMediumInfo *medium, TStandortInfo *location)
     NotifyMediumChanged(medium);
 }
 
+namespace {
+
+// Each medium's column in one transaction; only after its commit do the
+// media change places in memory and the views hear of it.
+template<typename Place, typename Move>
+void MoveMediaTo(const QList<TMediumInfo *> &media, Place *place, const char *fieldName, Move move)
+{
+    if (media.isEmpty())
+        return;
+    EnsurePlaceAccess();
+    {
+        engine::Transaction transaction(*ModelTable(TableNames::Medien)->database());
+        for (TMediumInfo *medium : media)
+            WriteMediumColumn(medium, fieldName, place ? place->LfdNr : 0);
+        transaction.commit();
+    }
+    for (TMediumInfo *medium : media)
+        move(medium);
+    for (TMediumInfo *medium : media)
+        NotifyMediumChanged(medium);
+}
+
+} // namespace
+
+void MoveMediaToProjekt(const QList<TMediumInfo *> &media, TProjektInfo *project)
+{
+    MoveMediaTo(media, project, "Projekt", [project](TMediumInfo *medium) {
+        MoveMediumToProjekt(medium, project);
+        medium->Projekt = project;
+    });
+}
+
+void MoveMediaToStandort(const QList<TMediumInfo *> &media, TStandortInfo *location)
+{
+    // A folder of an internal data carrier stands where its computer stands:
+    // it never gets a real location.
+    QList<TMediumInfo *> movable;
+    for (TMediumInfo *medium : media)
+        if (medium && medium->MedienArt != MediumKindInternal)
+            movable.append(medium);
+    MoveMediaTo(movable, location, "Standort", [location](TMediumInfo *medium) {
+        MoveMediumToStandort(medium, location);
+        medium->Standort = location;
+    });
+}
+
 TMediumInfo *MediumByLfdNr(int lfdNr)
 {
     TMediumInfo *medium = FindByLfdNr(lfdNr);

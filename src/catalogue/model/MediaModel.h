@@ -3,6 +3,7 @@
 #include "MediumDetails.h"
 #include "TMediumInfo.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +91,10 @@ void SetMediumKind(TMediumInfo *medium, int kind);
 // and tells the views.
 void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project);
 void SetMediumStandort(TMediumInfo *medium, TStandortInfo *location);
+// The same for many media as one transaction (merging, "Anderer Standort"):
+// a failure moves none. Internal media keep their location.
+void MoveMediaToProjekt(const QList<TMediumInfo *> &media, TProjektInfo *project);
+void MoveMediaToStandort(const QList<TMediumInfo *> &media, TStandortInfo *location);
 
 TMediumInfo *MediumByLfdNr(int lfdNr);
 // nullptr when no medium has that number (and prefix, when it counts).

@@ -108,8 +108,8 @@ bool IsStored(const TAufnInfo *recording)
     return recording != UnknownRecording() && recording->LfdNr != -1;
 }
 
-// The recording's rows and links, inside the caller's transaction; true
-// when its row existed.
+} // namespace
+
 bool DeleteStoredRecording(TAufnInfo *recording)
 {
     if (!IsStored(recording))
@@ -121,8 +121,6 @@ bool DeleteStoredRecording(TAufnInfo *recording)
     return DeleteRecordingRows(recording);
 }
 
-// What follows the commit: the quick search and the views hear of the
-// deletion while the recording still exists, then memory lets it go.
 void ForgetDeletedRecording(TAufnInfo *recording, bool rowDeleted)
 {
     NotifyRecordingDeleted(recording);
@@ -138,8 +136,6 @@ void ForgetDeletedRecording(TAufnInfo *recording, bool rowDeleted)
         UpdateCassetteOccupancy(medium);
     UpdateShellStatus();
 }
-
-} // namespace
 
 void DeleteRecording(TAufnInfo *recording)
 {

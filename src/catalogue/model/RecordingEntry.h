@@ -46,6 +46,11 @@ bool EditRecording(TAufnInfo *recording, bool copy);
 // it and memory let it go, so a failure leaves both as they were and tells
 // nobody.
 void DeleteRecording(TAufnInfo *recording);
+// DeleteRecording in two halves, for operations that delete a recording in
+// their own transaction: the rows and links inside it (true when the row
+// existed), and after its commit the notices and the freeing.
+bool DeleteStoredRecording(TAufnInfo *recording);
+void ForgetDeletedRecording(TAufnInfo *recording, bool rowDeleted);
 // DeleteRecording for every recording of the medium, the last first, with
 // all their rows in one transaction.
 void DeleteRecordingsOfMedium(TMediumInfo *medium);

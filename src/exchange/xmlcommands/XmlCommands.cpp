@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 const QString XmlFilter = QStringLiteral("XML-Dateien (*.xml);;Textdateien (*.txt);;Alle Dateien (*)");
@@ -60,10 +62,10 @@ void ShowMessage(const char *name, const QString &title, TMsgDlgType type, const
         dialog.ExecuteFmt(values);
 }
 
-TCatalogueImported &CatalogueImported()
+std::array<TCatalogueImported, 2> &CatalogueImportedHooks()
 {
-    static TCatalogueImported hook;
-    return hook;
+    static std::array<TCatalogueImported, 2> hooks;
+    return hooks;
 }
 
 void TellViews(bool opened)
@@ -83,9 +85,14 @@ void TellViews(bool opened)
 
 } // namespace
 
+void SetCatalogueImportedHook(CatalogueImportedSlot slot, TCatalogueImported hook)
+{
+    CatalogueImportedHooks()[size_t(slot)] = std::move(hook);
+}
+
 void SetCatalogueImportedHook(TCatalogueImported hook)
 {
-    CatalogueImported() = std::move(hook);
+    SetCatalogueImportedHook(CatalogueImportedSlot::PresetsWindow, std::move(hook));
 }
 
 void SetXmlFileQuestion(TXmlFileQuestion question)
@@ -118,8 +125,9 @@ void AcDBImportierenExecute()
             { file, error });
         return;
     }
-    if (CatalogueImported())
-        CatalogueImported()();
+    for (const TCatalogueImported &hook : CatalogueImportedHooks())
+        if (hook)
+            hook();
     if (TFrmMenue *form = FrmMenue()) {
         form->UpdateStatus(true);
         form->ShowCurrentView();

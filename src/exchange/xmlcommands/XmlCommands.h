@@ -16,8 +16,12 @@ using TXmlFileQuestion = std::function<QString(bool save, const QString &title, 
 void SetXmlFileQuestion(TXmlFileQuestion question);
 
 // After a catalogue import: the organizing window and the presets window
-// reload their pages (they install this when they come; empty until then).
+// reload their pages. Each installs its own slot when it comes (empty until
+// then); the slots run in this order.
 using TCatalogueImported = std::function<void()>;
+enum class CatalogueImportedSlot { OrganizingWindow = 0, PresetsWindow = 1 };
+void SetCatalogueImportedHook(CatalogueImportedSlot slot, TCatalogueImported hook);
+// The presets window's slot.
 void SetCatalogueImportedHook(TCatalogueImported hook);
 
 // The two commands, as the actions run them.

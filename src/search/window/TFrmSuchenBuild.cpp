@@ -3,6 +3,7 @@
 #include "TFrmSuchen.h"
 
 #include "CheckBoxSet.h"
+#include "ColumnMenu.h"
 #include "ControlTag.h"
 #include "FormHelpers.h"
 #include "MessageParts.h"
@@ -106,39 +107,7 @@ TSortListView *TFrmSuchen::makeList(QWidget *parent, const char *name, int tag)
 
 void TFrmSuchen::makeColumnMenu(TSortListView *list, const char *name)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("PM") + QString::fromLatin1(name + 2) + QStringLiteral("Cols"));
-    const int count = list->Columns().Count();
-    for (int i = 0; i < count; ++i) {
-        QAction *item = menu->addAction(QString());
-        item->setCheckable(true);
-        item->setData(i);
-        connect(item, &QAction::triggered, this, [list, i](bool shown) {
-            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(i)];
-            if (shown) {
-                section->SetMaxWidth(0);
-                section->SetWidth(section->OldWidth > 0 ? section->OldWidth : 30);
-            } else {
-                section->OldWidth = section->Width();
-                section->SetWidth(0);
-            }
-            list->viewport()->update();
-        });
-    }
-    menu->addSeparator();
-    QAction *standard = menu->addAction(QStringLiteral("&Standard-Ansicht"));
-    connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
-    connect(menu, &QMenu::aboutToShow, this, [menu, list] {
-        for (QAction *item : menu->actions()) {
-            if (!item->isCheckable())
-                continue;
-            TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(item->data().toInt())];
-            item->setText(section->Caption());
-            item->setChecked(section->Width() > 0);
-        }
-        UpdateMenuGroup(menu, -1);
-    });
-    list->HeaderMenu = menu;
+    MakeColumnMenu(this, list, QStringLiteral("PM") + QString::fromLatin1(name + 2) + QStringLiteral("Cols"));
 }
 
 void TFrmSuchen::buildTopPanel(QVBoxLayout *layout)

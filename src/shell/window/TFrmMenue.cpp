@@ -1084,7 +1084,8 @@ void TFrmMenue::UpdateToolButtons()
         if (page == 0 || page == 1) {
             newTitle = medium;
             titles = title;
-            print = true;
+            // The list prints, once the window has them.
+            print = view->CanPrint();
         } else if (page == 3) {
             newTitle = medium;
             titles = title;

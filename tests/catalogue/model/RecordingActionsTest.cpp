@@ -15,7 +15,9 @@
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,22 @@ class NoticeLog : public TChangeListener, public TChangeShell
 {
 public:
     void MediumAdded(TMediumInfo *) override { log.push_back("medium added"); }
-    void MediumChanged(TMediumInfo *) override { log.push_back("medium changed"); }
+    void MediumChanged(TMediumInfo *m) override
+    {
+        log.push_back("medium changed");
+        changedMedia.insert(m->Nummer);
+    }
     void MediumDeleted(TMediumInfo *) override { log.push_back("medium deleted"); }
     void RecordingAdded(TAufnInfo *r) override { log.push_back("added " + r->Titel.toStdString()); }
     void RecordingChanged(TAufnInfo *r) override { log.push_back("changed " + r->Titel.toStdString()); }
     void RecordingDeleted(TAufnInfo *r) override { log.push_back("deleted " + r->Titel.toStdString()); }
     void UpdateStatus() override { log.push_back("status"); }
 
+    // How often the log holds the notice.
+    int Count(const std::string &notice) const { return int(std::count(log.begin(), log.end(), notice)); }
+
     std::vector<std::string> log;
+    std::set<int> changedMedia;
 };
 
 class RecordingActionsTest : public OpenCatalogueFixture
@@ -295,6 +305,106 @@ TEST_F(RecordingActionsTest, AFailedDeletionKeepsTheRecordingItsLinksAndTellsNob
     EXPECT_EQ(RowCount(QStringLiteral("TVX2-Aufnahmen")), 0);
     EXPECT_EQ(RowCount(QStringLiteral("TVX2-Musik")), 0);
     EXPECT_EQ(notices.log.front(), "deleted Nosferatu") << "the last one first";
+}
+
+} // namespace
+
+namespace {
+
+// A recording dropped on a recording of another medium: the target goes only
+// with a copy or move that succeeded, in its transaction.
+TEST_F(RecordingActionsTest, ReplacingDeletesTheTargetOnlyTogetherWithTheCopyOrMove)
+{
+    TAufnInfo *target = Recording(other, QStringLiteral("Nosferatu"), 0, 900);
+    const QString keywordLinks = genres->links->Table()->tableName();
+    struct Case
+    {
+        const char *name;
+        QString table;
+        const char *operation;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        { "copy", keywordLinks, "INSERT", [&] { KopiereAufnahme(kept, other, target); } },
+        { "move", QStringLiteral("TVX2-Aufnahmen"), "UPDATE",
+            [&] { VerschiebeAufnahme(kept, other, target); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> rows = AllRows();
+        notices.log.clear();
+        FailOnTable(c.table, c.operation);
+        EXPECT_ANY_THROW(c.action());
+        StopFailing();
+        EXPECT_EQ(AllRows(), rows);
+        EXPECT_EQ(FindRecordingByLfdNr(target->LfdNr), target);
+        EXPECT_EQ(other->AufnListe.Count(), 1);
+        EXPECT_EQ(kept->Medium, dvd);
+        EXPECT_EQ(kept->TimeCode, 0);
+        EXPECT_EQ(notices.log, Log());
+    }
+}
+
+TEST_F(RecordingActionsTest, ACopyReplacingTheLastRecordingStartsWhereTheOneBeforeItEnds)
+{
+    Recording(other, QStringLiteral("Nosferatu"), 0, 900);
+    TAufnInfo *target = Recording(other, QStringLiteral("Faust"), 900, 300);
+    const int targetNumber = target->LfdNr;
+    const QString keywordLinks = genres->links->Table()->tableName();
+    notices.log.clear();
+    TAufnInfo *copy = KopiereAufnahme(kept, other, target);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(notices.Count("deleted Faust"), 1);
+    EXPECT_EQ(notices.Count("added Metropolis"), 1);
+    EXPECT_EQ(notices.log.back(), "medium changed");
+    const int copyNumber = copy->LfdNr;
+    Reopen();
+    EXPECT_EQ(FindRecordingByLfdNr(targetNumber), nullptr);
+    TAufnInfo *read = FindRecordingByLfdNr(copyNumber);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->TimeCode, 900);
+    EXPECT_EQ(read->Medium->Nummer, 2);
+    EXPECT_EQ(read->Medium->AufnListe.Count(), 2);
+    // The source stays with its keyword; the copy has it too.
+    EXPECT_EQ(RowCount(keywordLinks), 2);
+}
+
+// "Verschieben" puts the recording after the target's last one, so nothing
+// overlaps even when the entry window that follows is cancelled; both media
+// and the recording reach the views.
+TEST_F(RecordingActionsTest, MovingPutsTheRecordingAfterTheTargetsLastAndTellsBothMedia)
+{
+    Recording(other, QStringLiteral("Nosferatu"), 0, 900);
+    const int number = kept->LfdNr;
+    notices.log.clear();
+    notices.changedMedia.clear();
+    VerschiebeAufnahme(kept, other);
+    EXPECT_EQ(notices.Count("changed Metropolis"), 1);
+    EXPECT_EQ(notices.changedMedia, std::set<int>({ 1, 2 }));
+    EXPECT_EQ(kept->Medium, other);
+    EXPECT_EQ(kept->TimeCode, 900);
+    EXPECT_EQ(dvd->AufnListe.Count(), 0);
+    EXPECT_EQ(other->AufnListe.Count(), 2);
+    Reopen();
+    TAufnInfo *read = FindRecordingByLfdNr(number);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Medium->Nummer, 2);
+    EXPECT_EQ(read->TimeCode, 900);
+    EXPECT_EQ(RowCount(QStringLiteral("TVX2-Aufnahmen")), 2);
+}
+
+TEST_F(RecordingActionsTest, EveryCopyIsAnnounced)
+{
+    Recording(dvd, QStringLiteral("Nosferatu"), 600, 600);
+    notices.log.clear();
+    KopiereAufnahme(kept, other);
+    EXPECT_EQ(notices.Count("added Metropolis"), 1);
+    EXPECT_EQ(notices.log.back(), "medium changed");
+    notices.log.clear();
+    CopyAllRecordings(dvd, other);
+    EXPECT_EQ(notices.Count("added Metropolis"), 1);
+    EXPECT_EQ(notices.Count("added Nosferatu"), 1);
+    EXPECT_EQ(notices.log.back(), "medium changed");
 }
 
 } // namespace

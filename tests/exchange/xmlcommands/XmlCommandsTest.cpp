@@ -80,13 +80,16 @@ TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)
 
     Open(QStringLiteral("Leer"), 0);
     asked.clear();
-    int reloaded = 0;
-    SetCatalogueImportedHook([&] { ++reloaded; });
+    // Both windows that reload after an import are told, in slot order.
+    QList<int> reloaded;
+    SetCatalogueImportedHook(CatalogueImportedSlot::PresetsWindow, [&] { reloaded.append(7); });
+    SetCatalogueImportedHook(CatalogueImportedSlot::OrganizingWindow, [&] { reloaded.append(2); });
     DialogAnswers answers;
     answers.Answer(1);
     Command(QStringLiteral("AcDBImportieren"))();
-    SetCatalogueImportedHook({});
-    EXPECT_EQ(reloaded, 1);
+    SetCatalogueImportedHook(CatalogueImportedSlot::PresetsWindow, {});
+    SetCatalogueImportedHook(CatalogueImportedSlot::OrganizingWindow, {});
+    EXPECT_EQ(reloaded, QList<int>({ 2, 7 }));
     EXPECT_EQ(asked,
         QStringList({ QStringLiteral("open|Komplette Datenbank importieren ...|") + folder.path()
             + QLatin1Char('/') }));

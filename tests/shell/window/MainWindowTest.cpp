@@ -70,9 +70,11 @@ public:
     void DatabaseOpened() override { log->append(QStringLiteral("%1 opened").arg(number)); }
     void DatabaseClosed() override { log->append(QStringLiteral("%1 closed").arg(number)); }
     int ActivePage() const override { return page; }
+    bool CanPrint() const override { return printable; }
 
     int number;
     int page = 0;
+    bool printable = false;
     QStringList *log;
     QWidget form;
 };
@@ -814,6 +816,9 @@ TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
         int page;
         bool newTitle, titles, print;
     };
+    // The organizing window prints its lists.
+    form->ShowViewNumber(2, 0);
+    views[2]->printable = true;
     const Case cases[] = { { 1, 0, true, true, false }, { 2, 0, true, true, true },
         { 2, 1, true, true, true }, { 2, 2, false, true, false }, { 2, 3, true, true, false },
         { 2, 5, false, true, false }, { 2, -1, false, false, false }, { 3, 0, false, true, false },
@@ -831,6 +836,11 @@ TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
         EXPECT_EQ(enabled("TBTitelLoeschen"), c.titles);
         EXPECT_EQ(enabled("AcDruStarten"), c.print);
     }
+    // The organizing window's list prints start only once it can print.
+    form->ShowViewNumber(2, 0);
+    views[2]->printable = false;
+    form->UpdateToolButtons();
+    EXPECT_FALSE(enabled("AcDruStarten"));
 }
 
 TEST_F(MainWindowTest, ShowingAViewAgainSelectsItsPageAndSwitchingHidesTheOldOne)

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "ChangeHub.h"
+#include "OrganizingNodes.h"
+#include "TView.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class QTreeWidgetItem;
+class TPlaceTreeView;
+class TSortListView;
+class TUseBar;
+struct TUsedInfo;
+using PUsedInfo = TUsedInfo *;
+struct TAufnInfo;
+struct TMediumInfo;
+struct TStandortInfo;
+
+// "Organisieren", view 2 of the main window: the catalogue by media, titles,
+// projects and locations on the pages of one page control, rearranged by
+// drag and drop. The main window makes it on first use and keeps it.
+class TFrmOrganisieren : public QWidget, public TView, public TChangeListener
+{
+    Q_OBJECT
+
+public:
+    // The page indexes, which every hook and setting uses.
+    enum Page {
+        PageMedien = 0,
+        PageAufnahmen = 1,
+        PageProjekte = 2,
+        PageStandorte = 3,
+        PageStichworte = 4,
+        PagePersonen = 5,
+        PageKlasse = 6,
+        PageCount = 7
+    };
+    // A page's load state: to be built when it becomes active, built and
+    // current, built but its has-children flags to be checked again.
+    enum LoadState { MustBuild = 0, Built = 1, FlagsStale = 2 };
+
+    explicit TFrmOrganisieren(QWidget *parent = nullptr);
+    ~TFrmOrganisieren() override;
+
+    // TView.
+    QWidget *Form() override { return this; }
+    void ShowView(int page) override;
+    void SelectPage(int page) override;
+    void SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording) override;
+    void DatabaseOpened() override;
+    void DatabaseClosed() override;
+    int ActivePage() const override;
+    void OptionsApplied() override;
+
+    // TFrmOrganisieren.SelectPage: a page (-1 the active one) with a medium
+    // and a recording to show on it, either may be nullptr.
+    void SelectPageWith(int page, TMediumInfo *medium, TAufnInfo *recording);
+    void InvalidatePages();
+    // After the catalogue was loaded anew (an import): nothing of the old
+    // records stays, every page is built again.
+    void CatalogueReloaded();
+    LoadState PageState(int page) const { return m_pageState[page]; }
+
+    // TChangeListener.
+    void MediumAdded(TMediumInfo *medium) override;
+    void MediumChanged(TMediumInfo *medium) override;
+    void MediumDeleted(TMediumInfo *medium) override;
+    void RecordingAdded(TAufnInfo *recording) override;
+    void RecordingChanged(TAufnInfo *recording) override;
+    void RecordingDeleted(TAufnInfo *recording) override;
+
+    // The model's location hooks.
+    void StandortAdded(TStandortInfo *location);
+    void StandortRenamed(TStandortInfo *location);
+    void StandortDeleted(TStandortInfo *location);
+
+    // The form's key handlers, also called by the main window.
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+
+    // The recording commands of the title list and of the trees' recording
+    // nodes.
+    void RecordingInfos(TAufnInfo *recording);
+    void RecordingChange(TAufnInfo *recording, bool copy);
+    void RecordingCopy(TAufnInfo *recording);
+    void RecordingDelete(TAufnInfo *recording);
+    void RecordingAssign(TAufnInfo *recording);
+    // Commands of the media list.
+    void MI_KLAndererStandortClick();
+    void MI_KLEntfernenClick();
+    // Location and project commands (menus, keys, drops).
+    void NewLocation(TPlaceTreeView *tree);
+    void AskDeletePlace(TPlaceTreeView *tree, const TOrgNode &place, bool afterMerge);
+    void MergePlaces(TPlaceTreeView *tree, const TOrgNode &from, const TOrgNode &to);
+    void RemoveAllMedia(TPlaceTreeView *tree, const TOrgNode &place);
+    void MoveMediumToPlace(TPlaceTreeView *tree, const TOrgNode &medium, qint32 place);
+    void RenameLocation(TPlaceTreeView *tree, const TOrgNode &place, const QString &text);
+    void PlaceDrop(
+        TPlaceTreeView *source, const TOrgNode &dragged, TPlaceTreeView *target, const TOrgNode &onto);
+
+    QScrollArea *SCMain = nullptr;
+    QWidget *PnClient = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    std::array<QWidget *, PageCount> Pages {};
+    TSortListView *LVKassetten = nullptr;
+    TUseBar *UBKassListe = nullptr;
+    TSortListView *LVAufnahmen = nullptr;
+    TPlaceTreeView *TVProjekte = nullptr;
+    TUseBar *UBProjekte = nullptr;
+    TPlaceTreeView *StandorteL = nullptr;
+    TPlaceTreeView *StandorteR = nullptr;
+    QComboBox *CBKassettenL = nullptr;
+    QComboBox *CBKassettenR = nullptr;
+    TUseBar *UBBelegungL = nullptr;
+    TUseBar *UBBelegungR = nullptr;
+    QMenu *PMStandorte = nullptr;
+    QMenu *PMProjekte = nullptr;
+    QMenu *PMKassetten = nullptr;
+    QMenu *PMKassListe = nullptr;
+    QMenu *PMAufn = nullptr;
+    QMenu *PMAufnListe = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMediaPage();
+    void buildTitlePage();
+    void buildPlacePages();
+    TPlaceTreeView *makePlaceTree(TPlaceTree kind, QWidget *parent, const char *name);
+    void pageChanged(int page);
+    void buildPage(int page);
+    void clearPages();
+    void fillMediaList();
+    void fillTitleList();
+    void fillCombos();
+    void showMediumInCombo(TPlaceTreeView *tree, const TMediumInfo *medium);
+    void placeNodeChosen(TPlaceTreeView *tree);
+    void mediaSelectionChanged();
+    void placeContextMenu(TPlaceTreeView *tree, const QPoint &pos);
+    void recordingMenu(QMenu *menu, TAufnInfo *recording, bool titleList, const QPoint &globalPos);
+    void mediaListMenu(const QPoint &pos);
+    void recordingWithoutMedium(TAufnInfo *recording);
+    void showAfterRecordingChange();
+    void mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos);
+    void refreshMediumNodes(const TMediumInfo *medium, bool going = false);
+    void recordingDrop(TPlaceTreeView *target, const TOrgNode &dragged, const TOrgNode &onto);
+    QList<TPlaceTreeView *> placeTrees() const;
+    TPlaceTreeView *activePlaceTree() const;
+    void unhook();
+    TMediumInfo *barMedium(const TUseBar *bar) const;
+    void useBarClick(TUseBar *bar, PUsedInfo segment);
+    void useBarDblClick(TUseBar *bar, PUsedInfo segment);
+
+    std::array<LoadState, PageCount> m_pageState {};
+    bool m_showLocationBars = false;
+    bool m_skipBarClick = false;
+    TPlaceTreeView *m_lastLocationTree = nullptr;
+};
+
+// The window while it exists, else nullptr.
+TFrmOrganisieren *FrmOrganisieren();

@@ -1,0 +1,160 @@
+// The organizing window as the user meets it: the real main window starts
+// on the arranged database and shows the window through its menu; what the
+// user does there with keys, clicks and drags is found again when the
+// database is opened afresh.
+#include "OrganizingFixture.h"
+
+#include "ImageButtonKinds.h"
+#include "InstallOrganizingWindow.h"
+#include "ShellCommands.h"
+#include "TFrmMenue.h"
+#include "TSortListView.h"
+#include "TView.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+class OrganizingUserTest : public OrganizingFixture
+{
+protected:
+    void SetUp() override
+    {
+        OrganizingFixture::SetUp();
+        CloseDatabaseFiles();
+    }
+
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseDatabase(true);
+            form.reset();
+        }
+        RegisterView(ViewOrganisieren, {});
+        CommandLineDatabaseFile.clear();
+        ClearShellCommands();
+        if (!DatabaseIni)
+            Open();
+        OrganizingFixture::TearDown();
+    }
+
+    void startProgram()
+    {
+        CommandLineDatabaseFile = databaseFolder + "Filme.tx2db";
+        InstallOrganizingWindow();
+        form = std::make_unique<TFrmMenue>();
+        form->resize(1200, 850);
+        form->show();
+        form->StartUpFirstIdle();
+        form->StartUpSecondIdle();
+        QApplication::processEvents();
+    }
+
+    void endProgram()
+    {
+        form->CloseDatabase(true);
+        form.reset();
+        Open();
+    }
+
+    // The tab of the page, clicked.
+    static void ClickPage(TFrmOrganisieren *view, int page)
+    {
+        QTabBar *bar = view->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        QApplication::processEvents();
+    }
+
+    // A right click on the node and the command of the menu it opens.
+    static void RunNodeCommand(TPlaceTreeView *tree, const TOrgNode &node, QMenu *menu, const char *command)
+    {
+        QTreeWidgetItem *item = Item(tree, node);
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+        ASSERT_TRUE(menu->isVisible());
+        auto *action = menu->findChild<QAction *>(QString::fromLatin1(command));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        menu->hide();
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TFrmMenue> form;
+};
+
+TEST_F(OrganizingUserTest, MediaAreRemovedMovedAndDeletedThroughTheWindowAndStayThat)
+{
+    DialogAnswers answers;
+    startProgram();
+    auto *show = form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"));
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(show->isEnabled());
+    show->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ShownView, int(ViewOrganisieren));
+    TFrmOrganisieren *view = FrmOrganisieren();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ActivePage(), TFrmOrganisieren::PageMedien);
+
+    // Three media selected with the mouse, Delete asks once for all three.
+    TSortListView *list = view->LVKassetten;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 3));
+    ASSERT_EQ(list->GetSelCount(), 3);
+    answers.Answer(mrNo);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().title, "Entfernen?");
+    EXPECT_EQ(answers.Last().text, "Sollen die 3 ausgewählten Medien wirklich entfernt werden?");
+    EXPECT_EQ(list->GetItemCount(), 6);
+    answers.Answer(mrYes);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->GetItemCount(), 3);
+
+    // On "Projekte" a medium deleted from its node leaves no node behind.
+    ClickPage(view, TFrmOrganisieren::PageProjekte);
+    const TOrgNode cassette = Node(Medium(5));
+    const TOrgNode onCassette = Node(RecordingOn(5, 0));
+    ASSERT_NE(Item(view->TVProjekte, onCassette), nullptr);
+    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
+    RunNodeCommand(view->TVProjekte, cassette, view->PMKassetten, "MI_StdKassLoeschen");
+    EXPECT_EQ(Medium(5), nullptr);
+    TreeTexts(view->TVProjekte); // every node listed
+    EXPECT_EQ(view->TVProjekte->FindNode(cassette), nullptr);
+    std::function<bool(QTreeWidgetItem *)> holds = [&](QTreeWidgetItem *item) {
+        const TOrgNode node = TPlaceTreeView::NodeOf(item);
+        if (node == cassette || node == onCassette)
+            return true;
+        for (int i = 0; i < item->childCount(); ++i)
+            if (holds(item->child(i)))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < view->TVProjekte->topLevelItemCount(); ++i)
+        EXPECT_FALSE(holds(view->TVProjekte->topLevelItem(i)));
+
+    // On "Standorte" the last cassette is dragged into the cellar.
+    ClickPage(view, TFrmOrganisieren::PageStandorte);
+    Drag(view->StandorteL, Node(Medium(6)), view->StandorteR, Node(Location("Keller")));
+    EXPECT_EQ(Medium(6)->Standort, Location("Keller"));
+
+    endProgram();
+    EXPECT_EQ(MediaInNumberOrder().Count(), 2);
+    EXPECT_EQ(Medium(1)->Standort, StandortByLfdNr(1));
+    EXPECT_EQ(Medium(6)->Standort->Name, "Keller");
+    EXPECT_EQ(MediaCount("Keller"), 1);
+    EXPECT_EQ(FindProjektByName(QStringLiteral("Urlaub"))->Medien.Count(), 1);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 5);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "InstallExchangeBackup.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
+#include "InstallMediaPresets.h"
 #include "InstallMediaWindow.h"
 #include "InstallSearchWindow.h"
 #include "InstallStatisticsWindow.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();
+    InstallMediaPresets();
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();
@@ -72,6 +74,7 @@ int main(int argc, char **argv)
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();
+    SetCatalogueImportedHook(PresetsCatalogueImported);
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

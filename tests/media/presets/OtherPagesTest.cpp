@@ -1,0 +1,119 @@
+// The user infos, the groups and the recording options, as a user works
+// them; read back after a fresh open.
+#include "PresetsFixture.h"
+
+#include "DatabaseSettings.h"
+#include "TAufnOpt.h"
+#include "TExtDialog.h"
+#include "TKategorie.h"
+#include "TMyCheckBox.h"
+#include "TPersPool.h"
+#include "TStwPool.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class OtherPagesTest : public PresetsFixture
+{
+protected:
+    void Leave(QLineEdit *edit)
+    {
+        // Focus moves as a user sees it only in the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->clearFocus();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(OtherPagesTest, AUserLabelOfBlanksIsRefusedAndAnotherIsTrimmed)
+{
+    Show(TFrmVorgaben::PgAnwInfos);
+    QLineEdit *edit = window->EdtMedAnwInfos[0];
+    const QString before = DatabaseSettings.MediumInfoName[0];
+    // A label is edited only while its info is in use.
+    if (!window->CBMedAnwInfos[0]->Checked())
+        window->CBMedAnwInfos[0]->click();
+    ASSERT_TRUE(edit->isEnabled());
+    const bool inUse = true;
+    DialogAnswers answers;
+    answers.Answer(mrCancel);
+    edit->setText(QStringLiteral("   "));
+    Leave(edit);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked().first().name, "DlgLeereEingabe");
+    EXPECT_EQ(edit->text(), before);
+
+    edit->setText(QStringLiteral("  Farbe  "));
+    Leave(edit);
+    EXPECT_EQ(edit->text(), "Farbe");
+    // Switched, the list and label follow; label and values stay.
+    window->CBMedAnwInfos[0]->click();
+    EXPECT_EQ(edit->isEnabled(), !inUse);
+    EXPECT_EQ(window->List(QStringLiteral("ELVMedAnwInfosA"))->Enabled(), !inUse);
+    EXPECT_EQ(edit->text(), "Farbe");
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    ReopenWithWindow();
+    EXPECT_EQ(DatabaseSettings.MediumInfoName[0], "Farbe");
+    EXPECT_EQ(DatabaseSettings.MediumInfoInUse[0], !inUse);
+}
+
+TEST_F(OtherPagesTest, DeletingAPersonGroupClearsItInEveryCategory)
+{
+    Show(TFrmVorgaben::PgPersStwInfos);
+    DialogAnswers answers;
+    answers.AnswerInput(QStringLiteral("Synchron"));
+    window->ELVPersGrps->NewItem();
+    TPersInfo *group = PersCategoryByName(QStringLiteral("Synchron"));
+    ASSERT_NE(group, PersNoneCategory());
+    for (int number : { 1, 2, 3 }) {
+        TKategorie *category = CategoryByNumber(number);
+        category->PersGrp6 = group;
+        SaveCategory(category);
+    }
+    // A name in use is refused.
+    answers.AnswerInput(QStringLiteral("synchron")).Answer(mrOk);
+    const int count = window->ELVPersGrps->GetItems()->count();
+    window->ELVPersGrps->NewItem();
+    EXPECT_EQ(window->ELVPersGrps->GetItems()->count(), count);
+    EXPECT_EQ(answers.Asked().last().name, "MsgPersPoolExists");
+
+    window->ELVPersGrps->GetItems()->setCurrentRow(RowOf(window->ELVPersGrps, QStringLiteral("Synchron")));
+    answers.Answer(mrYes);
+    window->ELVPersGrps->DeleteItem();
+    EXPECT_EQ(answers.Asked().last().text,
+        "Sie wollen eine Personen-Gruppe löschen!\n\nDas Löschen einer Personen-Gruppe ist nicht zu "
+        "empfehlen.\nEs werden ebenfalls alle Personen gelöscht, \ndie zu dieser Gruppe gehören.\n\nSoll die "
+        "Gruppe \"Synchron\" wirklich gelöscht werden?");
+    ReopenWithWindow();
+    EXPECT_EQ(PersCategoryByName(QStringLiteral("Synchron")), PersNoneCategory());
+    for (int number : { 1, 2, 3 })
+        EXPECT_EQ(CategoryByNumber(number)->PersGrp6, PersNoneCategory()) << number;
+}
+
+TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
+{
+    Show(TFrmVorgaben::PgAufnOpts);
+    EXPECT_EQ(window->CBAufnOpt[13], nullptr);
+    EXPECT_EQ(window->EdtAufnOpt[13], nullptr);
+    TMyCheckBox *box = window->CBAufnOpt[5];
+    QLineEdit *edit = window->EdtAufnOpt[5];
+    ASSERT_TRUE(box && edit);
+    const bool wasOn = box->Checked();
+    box->click();
+    EXPECT_EQ(edit->isEnabled(), !wasOn);
+    edit->setText(QStringLiteral("HDR"));
+    Q_EMIT edit->editingFinished();
+    ReopenWithWindow();
+    EXPECT_EQ(AufnOptList[5].Text, "HDR");
+    EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
+    EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
+    EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}

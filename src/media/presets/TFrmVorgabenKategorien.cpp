@@ -199,7 +199,9 @@ void TFrmVorgaben::BuildCategoriesPage()
     line("Kategorie wird in Auswahl-Listen angeboten:", CBKatAktiv);
     CBKatPic = new TPicChoiseBox(PnKatAllgemein);
     CBKatPic->setObjectName(QStringLiteral("CBKatPic"));
-    line("Piktogramm:", CBKatPic);
+    CBKatPic->setMinimumSize(90, 28);
+    general->addWidget(new QLabel(QStringLiteral("Piktogramm:"), PnKatAllgemein), row, 0);
+    general->addWidget(CBKatPic, row++, 1, Qt::AlignLeft);
     CBKatBasis = new TMyComboBox(PnKatAllgemein);
     CBKatBasis->setObjectName(QStringLiteral("CBKatBasis"));
     line("Basiert auf Kategorie:", CBKatBasis);
@@ -237,6 +239,7 @@ void TFrmVorgaben::BuildCategoriesPage()
         fkt->setObjectName(QStringLiteral("ECBKatPersFkt%1").arg(i + 1));
         auto *pic = new TPicChoiseBox(PnKatGruppen);
         pic->setObjectName(QStringLiteral("CBPersPic%1").arg(i + 1));
+        pic->setMinimumSize(90, 28);
         ECBKatPers[size_t(i)] = pers;
         ECBKatPersFkt[size_t(i)] = fkt;
         CBPersPic[size_t(i)] = pic;

@@ -76,10 +76,14 @@ void TFrmVorgaben::BuildAnwInfosPage()
                 def = &d;
         }
         TExtListView *view = MakeList(*def, block);
-        view->SetShowCaption(false);
+        // The label edit takes the place of the caption; the bar keeps its buttons.
+        view->SetCaption(QString());
+        auto *bar = new QGridLayout;
+        bar->addWidget(view, 0, 0);
+        bar->addWidget(edit, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+        edit->setFixedWidth(160);
         column->addWidget(box);
-        column->addWidget(edit);
-        column->addWidget(view, 1);
+        column->addLayout(bar, 1);
         grid->addWidget(block, letter / 3, letter % 3);
         CBMedAnwInfos[size_t(letter)] = box;
         EdtMedAnwInfos[size_t(letter)] = edit;
@@ -171,10 +175,12 @@ void TFrmVorgaben::BuildPersStwPage()
     LbPersFktPic->setObjectName(QStringLiteral("LbPersFktPic"));
     PCBPersFkts = new TPicChoiseBox(pers);
     PCBPersFkts->setObjectName(QStringLiteral("PCBPersFkts"));
+    PCBPersFkts->setMinimumSize(90, 28);
     persLayout->addWidget(ELVPersGrps, 0, 0, 2, 1);
     persLayout->addWidget(ELVPersFkts, 0, 1, 1, 2);
     persLayout->addWidget(LbPersFktPic, 1, 1);
-    persLayout->addWidget(PCBPersFkts, 1, 2);
+    persLayout->addWidget(PCBPersFkts, 1, 2, Qt::AlignLeft);
+    persLayout->setRowStretch(0, 1);
     row->addWidget(stw, 1);
     row->addWidget(pers, 2);
 

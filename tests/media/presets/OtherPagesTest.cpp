@@ -5,11 +5,14 @@
 #include "DatabaseSettings.h"
 #include "TAufnOpt.h"
 #include "TExtDialog.h"
+#include "TImgButton.h"
 #include "TKategorie.h"
 #include "TMyCheckBox.h"
+#include "TMyRadioButton.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -116,4 +119,28 @@ TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
     EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
     EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
     EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}
+
+// Pictures of every page and of the delete dialog at two sizes, to look at
+// (written to <build>/tests/media/presets/shots).
+TEST_F(OtherPagesTest, RenderEveryPage)
+{
+    QDir().mkpath(TVX_SHOTS_DIR);
+    for (const QSize size : { QSize(1000, 640), QSize(1580, 900) }) {
+        window->resize(size);
+        Show(TFrmVorgaben::PgKategorien);
+        for (int page = 0; page < TFrmVorgaben::PageCount; ++page) {
+            window->SelectPage(page);
+            QApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(
+                QStringLiteral(TVX_SHOTS_DIR "/presets-%1-%2.png").arg(page).arg(size.width())));
+        }
+    }
+    TLookupInfo *entry = SprachenLookup->Add(QStringLiteral("Klingonisch"));
+    WhenShown<TDlgLookupDelete>([](TDlgLookupDelete &d) {
+        d.RBAndereInfo->click();
+        EXPECT_TRUE(d.grab().save(QStringLiteral(TVX_SHOTS_DIR "/lookup-delete.png")));
+        d.BtnCancel->click();
+    });
+    TDlgLookupDelete::Execute(QStringLiteral("einer Sprache"), SprachenLookup, entry);
 }

@@ -10,6 +10,7 @@
 #include "LookupCaches.h"
 #include "LookupDeletion.h"
 #include "ModelTables.h"
+#include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
 #include "Session.h"

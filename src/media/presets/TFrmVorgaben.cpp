@@ -9,6 +9,7 @@
 #include "TDlgLookupDelete.h"
 #include "TExtDialog.h"
 #include "TExtListView.h"
+#include "TImgButton.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMyMemIniFile.h"
@@ -488,8 +489,11 @@ void TFrmVorgaben::LoadPage(int page)
 
 void TFrmVorgaben::ActivatePage()
 {
-    SaveCategoryRanksIfChanged();
+    static constexpr int HelpContexts[PageCount] = { 126, 68, 634, 136, 148, 523 };
     const int page = ActivePage();
+    if (page >= 0)
+        SetHelpContext(this, HelpContexts[page]);
+    SaveCategoryRanksIfChanged();
     if (page < 0 || m_loaded[size_t(page)])
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -25,6 +25,7 @@ class TMyComboBox;
 class TPicChoiseBox;
 struct TKategorie;
 struct TLookupInfo;
+template<class Info> struct TGroupListCalls;
 
 // One lookup list of the window: where it lies, what it edits and how its
 // messages name its entries.
@@ -200,6 +201,7 @@ private:
     // "Personen/Stichworte"
     void LoadPersStw();
     void BindFunction(TLookupInfo *fkt);
+    template<class Info> void BindGroupList(TExtListView *view, const TGroupListCalls<Info> &calls);
     // "Bild- + Ton-Infos"
     void LoadAufnOpts();
     void AufnOptBoxClicked(int number);

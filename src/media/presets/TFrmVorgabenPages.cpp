@@ -150,6 +150,61 @@ bool TFrmVorgaben::LabelEditEvent(QObject *watched, QEvent *event)
 
 // ---- "Personen/Stichworte" -----------------------------------------------
 
+// What the person and the keyword groups' lists differ in.
+template<class Info> struct TGroupListCalls
+{
+    const char *newTitle;
+    const char *noun; // in the refused rename
+    std::array<const char *, 3> deleteWords; // the three words of the delete question
+    TExtDialog *exists;
+    Info *(*addIfNew)(const QString &);
+    Info *(*byName)(const QString &);
+    Info *(*none)();
+    void (*rename)(Info *, const QString &);
+    std::function<void(Info *)> remove; // out of every category, then with its entries
+};
+
+template<class Info> void TFrmVorgaben::BindGroupList(TExtListView *view, const TGroupListCalls<Info> &calls)
+{
+    view->OnNewItem = [this, calls](TExtListView *, QListWidgetItem *item, bool &accept) {
+        accept = false;
+        QString name;
+        if (!ExtInputQuery(QString::fromUtf8(calls.newTitle),
+                QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), name, 0, 20))
+            return;
+        Info *group = calls.addIfNew(name);
+        if (!group) {
+            calls.exists->ExecuteFmt({ name });
+            return;
+        }
+        item->setText(group->name);
+        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(group)));
+        accept = true;
+        FlagCategoriesForReload();
+    };
+    view->OnEditItem = [this, calls](TExtListView *, QListWidgetItem *item, bool &accept) {
+        auto *group = static_cast<Info *>(TExtListView::ItemData(item));
+        accept = calls.byName(item->text()) == calls.none();
+        if (!accept) {
+            DlgDoppelteBezAlt->ExecuteFmt({ QString::fromUtf8(calls.noun), item->text() });
+            return;
+        }
+        calls.rename(group, item->text());
+        FlagCategoriesForReload();
+    };
+    view->OnDeleteItem = [this, calls](TExtListView *, QListWidgetItem *item, bool &accept) {
+        auto *group = static_cast<Info *>(TExtListView::ItemData(item));
+        accept = DlgPersStwDelete->ExecuteFmt(
+                     { QString::fromUtf8(calls.deleteWords[0]), QString::fromUtf8(calls.deleteWords[1]),
+                         QString::fromUtf8(calls.deleteWords[2]), group->name })
+            == mrYes;
+        if (!accept)
+            return;
+        calls.remove(group);
+        FlagCategoriesForReload();
+    };
+}
+
 void TFrmVorgaben::BuildPersStwPage()
 {
     QWidget *sheet = Sheets[PgPersStwInfos];
@@ -208,84 +263,20 @@ void TFrmVorgaben::BuildPersStwPage()
         changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
     };
 
-    // Person groups.
-    ELVPersGrps->OnNewItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        accept = false;
-        QString name;
-        if (!ExtInputQuery(QStringLiteral("Neue Personen-Gruppe"),
-                QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), name, 0, 20))
-            return;
-        TPersInfo *group = AddPersCategoryIfNew(name);
-        if (!group) {
-            MsgPersPoolExists->ExecuteFmt({ name });
-            return;
-        }
-        item->setText(group->name);
-        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(group)));
-        accept = true;
-        FlagCategoriesForReload();
-    };
-    ELVPersGrps->OnEditItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        auto *group = static_cast<TPersInfo *>(TExtListView::ItemData(item));
-        if (PersCategoryByName(item->text()) != PersNoneCategory()) {
-            DlgDoppelteBezAlt->ExecuteFmt({ QStringLiteral("Personen-Gruppe"), item->text() });
-            accept = false;
-            return;
-        }
-        RenamePersCategory(group, item->text());
-        accept = true;
-        FlagCategoriesForReload();
-    };
-    ELVPersGrps->OnDeleteItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        auto *group = static_cast<TPersInfo *>(TExtListView::ItemData(item));
-        accept = DlgPersStwDelete->ExecuteFmt({ QStringLiteral("Personen"), QStringLiteral("Personen"),
-                     QStringLiteral("Personen"), group->name })
-            == mrYes;
-        if (!accept)
-            return;
-        ClearPersGroupInCategories(group);
-        DeletePersCategory(group);
-        FlagCategoriesForReload();
-    };
-    // Keyword groups.
-    ELVStwGrps->OnNewItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        accept = false;
-        QString name;
-        if (!ExtInputQuery(QStringLiteral("Neue Stichwort-Gruppe"),
-                QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), name, 0, 20))
-            return;
-        TStwInfo *group = AddStwCategoryIfNew(name);
-        if (!group) {
-            MsgStwPoolExists->ExecuteFmt({ name });
-            return;
-        }
-        item->setText(group->name);
-        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(group)));
-        accept = true;
-        FlagCategoriesForReload();
-    };
-    ELVStwGrps->OnEditItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        auto *group = static_cast<TStwInfo *>(TExtListView::ItemData(item));
-        if (StwCategoryByName(item->text()) != StwNoneCategory()) {
-            DlgDoppelteBezAlt->ExecuteFmt({ QStringLiteral("Stichwort-Gruppe"), item->text() });
-            accept = false;
-            return;
-        }
-        RenameStwCategory(group, item->text());
-        accept = true;
-        FlagCategoriesForReload();
-    };
-    ELVStwGrps->OnDeleteItem = [this](TExtListView *, QListWidgetItem *item, bool &accept) {
-        auto *group = static_cast<TStwInfo *>(TExtListView::ItemData(item));
-        accept = DlgPersStwDelete->ExecuteFmt({ QStringLiteral("Stichwort"), QStringLiteral("Stichwort"),
-                     QStringLiteral("Stichworte"), group->name })
-            == mrYes;
-        if (!accept)
-            return;
-        ClearStwGroupInCategories(group);
-        DeleteStwCategory(group);
-        FlagCategoriesForReload();
-    };
+    BindGroupList<TPersInfo>(ELVPersGrps,
+        { "Neue Personen-Gruppe", "Personen-Gruppe", { "Personen", "Personen", "Personen" },
+            MsgPersPoolExists, AddPersCategoryIfNew, PersCategoryByName, PersNoneCategory, RenamePersCategory,
+            [](TPersInfo *group) {
+                ClearPersGroupInCategories(group);
+                DeletePersCategory(group);
+            } });
+    BindGroupList<TStwInfo>(ELVStwGrps,
+        { "Neue Stichwort-Gruppe", "Stichwort-Gruppe", { "Stichwort", "Stichwort", "Stichworte" },
+            MsgStwPoolExists, AddStwCategoryIfNew, StwCategoryByName, StwNoneCategory, RenameStwCategory,
+            [](TStwInfo *group) {
+                ClearStwGroupInCategories(group);
+                DeleteStwCategory(group);
+            } });
 }
 
 void TFrmVorgaben::LoadPersStw()

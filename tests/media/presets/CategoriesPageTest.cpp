@@ -205,3 +205,20 @@ TEST_F(CategoriesPageTest, GroupsCopiedFromAnotherCategoryAreStoredAtOnce)
     EXPECT_EQ(CategoryByNumber(number)->PersGrp1, CategoryByNumber(1)->PersGrp1);
     EXPECT_EQ(CategoryByNumber(number)->PersFkt1, CategoryByNumber(1)->PersFkt1);
 }
+
+TEST_F(CategoriesPageTest, ACategoryWhoseSaveFailsStaysAsItWas)
+{
+    window->LVKategorien->setCurrentRow(1);
+    TKategorie *category = window->ShownCategory();
+    const QString label = category->LbKlasse;
+    window->BtnKatAendern->click();
+    Type(window->EdtKatKlasse, QStringLiteral("Anders"));
+    FailOn(QStringLiteral("TVX2-Kategorien"), "UPDATE");
+    EXPECT_ANY_THROW(window->BtnKatOKClick());
+    StopFailing("UPDATE");
+    EXPECT_EQ(category->LbKlasse, label);
+    // Still editing: the user may try again or discard.
+    EXPECT_TRUE(window->BtnKatOK->isEnabled());
+    window->BtnKatCancelClick();
+    EXPECT_EQ(window->EdtKatKlasse->text(), label);
+}

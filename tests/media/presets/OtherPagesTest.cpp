@@ -3,6 +3,8 @@
 #include "PresetsFixture.h"
 
 #include "DatabaseSettings.h"
+#include "InstallMediaPresets.h"
+#include "PresetsInvalidation.h"
 #include "TAufnOpt.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
@@ -11,10 +13,12 @@
 #include "TMyRadioButton.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "TView.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -143,4 +147,32 @@ TEST_F(OtherPagesTest, RenderEveryPage)
         d.BtnCancel->click();
     });
     TDlgLookupDelete::Execute(QStringLiteral("einer Sprache"), SprachenLookup, entry);
+}
+
+// The view the main window hosts: the invalidation reaches the window while
+// it exists, and hiding starts the release timer.
+TEST_F(OtherPagesTest, TheViewInstallsItsInvalidationAndReleasesItselfLater)
+{
+    window.reset();
+    InstallMediaPresets();
+    std::unique_ptr<TView> view(MakeView(ViewVorgaben));
+    ASSERT_NE(view, nullptr);
+    auto *form = qobject_cast<TFrmVorgaben *>(view->Form());
+    ASSERT_NE(form, nullptr);
+    view->ShowView(TFrmVorgaben::PgAufnInfos);
+    EXPECT_EQ(view->ActivePage(), int(TFrmVorgaben::PgAufnInfos));
+    EXPECT_TRUE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    InvalidatePresets();
+    EXPECT_FALSE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    PresetsCatalogueImported();
+    EXPECT_TRUE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    view->HideView();
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 60000);
+    view->ShowView(-1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    view.reset();
+    EXPECT_EQ(FrmVorgaben, nullptr);
+    InvalidatePresets(); // nobody left to tell
+    RegisterView(ViewVorgaben, {});
 }

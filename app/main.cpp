@@ -8,6 +8,7 @@
 #include "InstallExchangeBackup.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
+#include "InstallMediaPresets.h"
 #include "InstallMediaWindow.h"
 #include "InstallOrganizingWindow.h"
 #include "InstallPrinting.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();
+    InstallMediaPresets();
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();
@@ -94,6 +96,7 @@ int main(int argc, char **argv)
     auto status = std::make_unique<TFrmStatus>();
     SetFrmStatus(status.get());
     InstallExchangeXml();
+    SetCatalogueImportedHook(PresetsCatalogueImported);
     SetSecondStartHandler([form](const QStringList &) {
         form->showNormal();
         form->raise();

@@ -468,11 +468,25 @@ void TLookupClass::Delete(TLookupInfo *entry)
     EnsureLoaded();
     if (!Owns(entry))
         return;
-    {
-        Operation operation(*m_table);
-        if (FindRow(entry->LfdNr))
-            m_table->remove();
-    }
+    DeleteRow(entry);
+    Forget(entry);
+}
+
+void TLookupClass::DeleteRow(const TLookupInfo *entry)
+{
+    EnsureLoaded();
+    if (!Owns(entry))
+        return;
+    Operation operation(*m_table);
+    if (FindRow(entry->LfdNr))
+        m_table->remove();
+}
+
+void TLookupClass::Forget(TLookupInfo *entry)
+{
+    EnsureLoaded();
+    if (!Owns(entry))
+        return;
     m_byName.Remove(entry);
     m_byUse.Remove(entry);
     m_byRank.Remove(entry);

@@ -100,6 +100,10 @@ public:
     // Deletes the row and frees the entry; the none entry and entries of
     // other caches are left alone.
     void Delete(TLookupInfo *entry);
+    // The two halves of Delete, for a caller whose transaction spans more
+    // tables: the row goes inside it, the entry once it has committed.
+    void DeleteRow(const TLookupInfo *entry);
+    void Forget(TLookupInfo *entry);
     void SetData(TLookupInfo *entry);
     // Each entry takes its position in the list as rank.
     void ApplyOrder(const QList<TLookupInfo *> &items);

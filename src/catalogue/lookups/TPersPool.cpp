@@ -6,6 +6,7 @@
 #include "TableWrites.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -300,6 +301,65 @@ QList<int> TPersLink::ReplaceEntry(int oldPerson, int newPerson)
     transaction.commit();
     UsePrimaryIndex();
     return recordings;
+}
+
+QList<std::pair<int, int>> TPersLink::ReplaceFkt(int oldFkt, int newFkt)
+{
+    QList<std::pair<int, int>> changed;
+    if (oldFkt == newFkt)
+        return changed;
+    struct Row
+    {
+        int recording;
+        int scene;
+        int fkt;
+        int position;
+        int person;
+    };
+    std::vector<Row> moved;
+    // Per recording and scene: the persons the new function holds already
+    // and its last position, so that moved links follow without doubling.
+    std::map<std::pair<int, int>, std::pair<std::set<int>, int>> target;
+    UsePrimaryIndex();
+    m_table->cancelRange();
+    for (m_table->first(); !m_table->eof(); m_table->next()) {
+        const Row row { AufnNrOf(), int(m_table->asInteger(m_fieldSzene)),
+            int(m_table->asInteger(m_fieldFkt)), int(m_table->asInteger(m_fieldPosition)), IdOf() };
+        if (row.fkt == oldFkt) {
+            moved.push_back(row);
+        } else if (newFkt > 0 && row.fkt == newFkt) {
+            auto &[persons, last]
+                = target.try_emplace({ row.recording, row.scene }, std::set<int> {}, -1).first->second;
+            persons.insert(row.person);
+            last = std::max(last, row.position);
+        }
+    }
+    if (moved.empty())
+        return changed;
+    engine::Transaction transaction(*m_table->database());
+    for (const Row &row : moved) {
+        SetKeyRange({ row.recording, row.scene, row.fkt, row.position });
+        if (!m_table->isEmpty()) {
+            m_table->first();
+            m_table->remove();
+        }
+    }
+    m_table->cancelRange();
+    // A link without function shows nowhere: with no new function it goes.
+    if (newFkt > 0) {
+        for (const Row &row : moved) {
+            auto &[persons, last]
+                = target.try_emplace({ row.recording, row.scene }, std::set<int> {}, -1).first->second;
+            if (!persons.insert(row.person).second)
+                continue;
+            Insert(row.recording, row.scene, newFkt, ++last, row.person);
+        }
+    }
+    transaction.commit();
+    UsePrimaryIndex();
+    for (const Row &row : moved)
+        changed.append({ row.recording, row.person });
+    return changed;
 }
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,12 @@ public:
     // Gives every link of the old person the new number, in one
     // transaction; answers the recording of each changed link.
     QList<int> ReplaceEntry(int oldPerson, int newPerson);
+    // Gives every link of the old function the new one, after the new
+    // function's last link of its recording and scene (a person the new
+    // function holds there already keeps one link); a new function of 0 or
+    // less deletes them. One transaction; answers the recording and person
+    // of each link of the old function.
+    QList<std::pair<int, int>> ReplaceFkt(int oldFkt, int newFkt);
 
 private:
     TPersLink(int category, TMyTable *table);

@@ -139,21 +139,6 @@ const TEntryDialogs &EntryDialogs()
     return entryDialogs;
 }
 
-namespace {
-std::function<void()> presetsInvalidation;
-}
-
-void SetPresetsInvalidation(std::function<void()> invalidate)
-{
-    presetsInvalidation = std::move(invalidate);
-}
-
-void InvalidatePresets()
-{
-    if (presetsInvalidation)
-        presetsInvalidation();
-}
-
 TFrmEingabe::TFrmEingabe(QWidget *parent)
     : QDialog(parent)
 {

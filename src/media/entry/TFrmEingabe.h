@@ -305,8 +305,4 @@ void SetEntryDialogs(const TEntryDialogs &dialogs);
 using TRecordingFileQuestion = std::function<QString(QWidget *owner, const QString &folder)>;
 void SetRecordingFileQuestion(TRecordingFileQuestion question);
 
-// TFrmVorgaben.InvalidatePages without immediate reload, once the presets
-// window exists: a lookup list or the categories changed here.
-void SetPresetsInvalidation(std::function<void()> invalidate);
-void InvalidatePresets();
 const TEntryDialogs &EntryDialogs();

@@ -9,6 +9,7 @@
 #include "DisplayTexts.h"
 #include "ExtInputQuery.h"
 #include "LookupCaches.h"
+#include "PresetsInvalidation.h"
 #include "RecordingsModel.h"
 #include "SameTitleTakeover.h"
 #include "StringHelpers.h"

@@ -17,6 +17,7 @@
 #include "MediumDrives.h"
 #include "MediumNumbers.h"
 #include "NumEdit.h"
+#include "PresetsInvalidation.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -307,6 +308,7 @@ void TDlgMedien::newEntry(TLookupField &field, void *&item)
             switch (field.source) {
             case TSource::Lookup:
                 item = lookupOf(field)->Add(text, -1);
+                InvalidatePresets();
                 break;
             case TSource::Project:
                 item = AddProjekt(text);

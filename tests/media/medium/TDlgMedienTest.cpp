@@ -7,6 +7,7 @@
 #include "MediumDefaults.h"
 #include "MediumNumbers.h"
 #include "NumEdit.h"
+#include "PresetsInvalidation.h"
 #include "ShellCommands.h"
 #include "TDataComboBox.h"
 #include "TExtComboBox.h"
@@ -424,6 +425,9 @@ TEST_F(TDlgMedienTest, ATypedInNewEntryIsStoredAndSelectedAndADuplicateIsAskedAb
     answers.AnswerInput("Regal"); // a new location
     answers.AnswerInput("regal").Answer(3); // duplicate, "&Abbruch"
     answers.CancelInput(); // cancelled: nothing
+    // The presets window rebuilds its lists after each new lookup entry.
+    int invalidated = 0;
+    SetPresetsInvalidation([&] { ++invalidated; });
     KassHerstellerLookup->Add("BASF");
     TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
         d.RBKassette->click();
@@ -445,6 +449,8 @@ TEST_F(TDlgMedienTest, ATypedInNewEntryIsStoredAndSelectedAndADuplicateIsAskedAb
         Select(d, mdKassHerst, KassHerstellerLookup->ByName("TDK"));
         d.BtnOK->click();
     });
+    SetPresetsInvalidation({});
+    EXPECT_EQ(invalidated, 2);
     EXPECT_EQ(answers.Pending(), 0);
     ASSERT_NE(m, nullptr);
     const AskedDialog *duplicate = nullptr;

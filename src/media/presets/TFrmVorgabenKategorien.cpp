@@ -1,0 +1,776 @@
+// The categories page.
+#include "TFrmVorgaben.h"
+
+#include "ComboObjectStrings.h"
+#include "ExtInputQuery.h"
+#include "FormHelpers.h"
+#include "ImageButtonKinds.h"
+#include "LookupCaches.h"
+#include "RecordingsModel.h"
+#include "TDMPiktogramme.h"
+#include "TExtDialog.h"
+#include "TFrmMenue.h"
+#include "TImgButton.h"
+#include "TKategorie.h"
+#include "TLookupClass.h"
+#include "TMyCheckBox.h"
+#include "TMyComboBox.h"
+#include "TPersPool.h"
+#include "TPicChoiseBox.h"
+#include "TSortList.h"
+#include "TStwPool.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int RankRole = Qt::UserRole + 1;
+
+TKategorie *CategoryOfItem(const QListWidgetItem *item)
+{
+    return item ? reinterpret_cast<TKategorie *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+// A list item that sorts by its category's rank.
+class CategoryItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        return data(RankRole).toInt() < other.data(RankRole).toInt();
+    }
+};
+
+void Select(TMyComboBox *box, const void *object)
+{
+    for (int i = 0; i < box->Items().Count(); ++i) {
+        if (box->Items().GetObject(i) == object) {
+            box->SetItemIndex(i);
+            return;
+        }
+    }
+    box->SetItemIndex(-1);
+}
+
+template<class T> T *Chosen(const TMyComboBox *box)
+{
+    const int index = box->ItemIndex();
+    return index >= 0 ? static_cast<T *>(box->Items().GetObject(index)) : nullptr;
+}
+
+void FillPictogramNumbers(TPicChoiseBox *box)
+{
+    ComboObjectStrings items(box->Items());
+    items.Clear();
+    if (DMPiktogramme) {
+        DMPiktogramme->FillNumbers(items);
+        box->ImageList = &DMPiktogramme->ILPiktogramme;
+        box->PicSystem = PicBase;
+    }
+}
+
+QIcon CategoryIcon(const TKategorie *category)
+{
+    if (!DMPiktogramme)
+        return {};
+    const QImage image = DMPiktogramme->Pictogram(category->PicNr);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+void EnableMainActions(bool enabled)
+{
+    if (TFrmMenue *menu = FrmMenue())
+        menu->EnableActions(enabled);
+}
+
+} // namespace
+
+void TFrmVorgaben::BuildCategoriesPage()
+{
+    QWidget *sheet = Sheets[PgKategorien];
+    LVKategorien = new QListWidget(sheet);
+    LVKategorien->setObjectName(QStringLiteral("LVKategorien"));
+    LVKategorien->setIconSize(QSize(20, 20));
+    LVKategorien->setContextMenuPolicy(Qt::CustomContextMenu);
+    LVKategorien->setDragDropMode(QAbstractItemView::InternalMove);
+    LVKategorien->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto button = [&](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), sheet);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    BtnKatNeu = button("AcKatNeu", "&Neue Kategorie");
+    BtnKatAendern = button("AcKatAendern", "Kategorie &ändern");
+    BtnKatLoeschen = button("AcKatLoeschen", "Kategorie &löschen");
+    BtnKatLoeschen->setEnabled(false);
+    BtnKatNachOben = button("AcKatNachOben", "Nach &oben");
+    BtnKatNachUnten = button("AcKatNachUnten", "Nach &unten");
+    BtnKatZumAnfang = button("AcKatZumAnfang", "Zum &Anfang");
+    BtnKatZumEnde = button("AcKatZumEnde", "Zum &Ende");
+    connect(BtnKatNeu, &QPushButton::clicked, this, [this] { AcKatNeuExecute(); });
+    connect(BtnKatAendern, &QPushButton::clicked, this, [this] { AcKatAendernExecute(); });
+    connect(BtnKatLoeschen, &QPushButton::clicked, this, [this] { AcKatLoeschenExecute(); });
+    connect(BtnKatNachOben, &QPushButton::clicked, this, [this] { MoveCategory(0); });
+    connect(BtnKatNachUnten, &QPushButton::clicked, this, [this] { MoveCategory(1); });
+    connect(BtnKatZumAnfang, &QPushButton::clicked, this, [this] { MoveCategory(2); });
+    connect(BtnKatZumEnde, &QPushButton::clicked, this, [this] { MoveCategory(3); });
+
+    PMKategorien = new QMenu(this);
+    PMKategorien->setObjectName(QStringLiteral("PMKategorien"));
+    PMKategorien->addAction(BtnKatNeu->text(), this, [this] { AcKatNeuExecute(); });
+    PMKategorien->addAction(BtnKatAendern->text(), this, [this] { AcKatAendernExecute(); });
+    PMKategorien->addAction(BtnKatLoeschen->text(), this, [this] { AcKatLoeschenExecute(); });
+    PMKategorien->addSeparator();
+    MnStwGruppenWie = PMKategorien->addMenu(QStringLiteral("&Stichwort-Gruppen wie ..."));
+    MnPersGruppenWie = PMKategorien->addMenu(QStringLiteral("&Personen-Gruppen wie ..."));
+    PMKategorien->addSeparator();
+    PMKategorien->addAction(BtnKatNachOben->text(), this, [this] { MoveCategory(0); });
+    PMKategorien->addAction(BtnKatNachUnten->text(), this, [this] { MoveCategory(1); });
+    PMKategorien->addSeparator();
+    PMKategorien->addAction(BtnKatZumAnfang->text(), this, [this] { MoveCategory(2); });
+    PMKategorien->addAction(BtnKatZumEnde->text(), this, [this] { MoveCategory(3); });
+    connect(LVKategorien, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_editing)
+            return;
+        RebuildGroupMenus();
+        PMKategorien->popup(LVKategorien->viewport()->mapToGlobal(at));
+    });
+    connect(LVKategorien, &QListWidget::currentItemChanged, this,
+        [this](QListWidgetItem *item) { SelectCategoryItem(item); });
+    connect(LVKategorien, &QListWidget::itemDoubleClicked, this, [this] { AcKatAendernExecute(); });
+    // A drop gives the dragged category the rank of the item it lands on,
+    // or the last item's rank below the last.
+    connect(LVKategorien->model(), &QAbstractItemModel::rowsMoved, this,
+        [this](const QModelIndex &, int from, int, const QModelIndex &, int to) {
+            QListWidgetItem *moved = LVKategorien->item(to > from ? to - 1 : to);
+            TKategorie *category = CategoryOfItem(moved);
+            if (!category)
+                return;
+            const int row = LVKategorien->row(moved);
+            QListWidgetItem *neighbour = LVKategorien->item(row + (to > from ? -1 : 1));
+            if (TKategorie *target = CategoryOfItem(neighbour))
+                MoveCategoryRank(category, target->Rang);
+            m_orderChanged = true;
+            SortCategoryList();
+            LVKategorien->setCurrentItem(ItemOf(category));
+            UpdateMoveButtons();
+        });
+
+    PCKategorie = new QTabWidget(sheet);
+    PCKategorie->setObjectName(QStringLiteral("PCKategorie"));
+    PnKatAllgemein = new QWidget;
+    PnKatAllgemein->setObjectName(QStringLiteral("PnKatAllgemein"));
+    PnKatGruppen = new QWidget;
+    PnKatGruppen->setObjectName(QStringLiteral("PnKatGruppen"));
+    PCKategorie->addTab(PnKatAllgemein, QStringLiteral("Allgemeine Infos"));
+    PCKategorie->addTab(PnKatGruppen, QStringLiteral("Stichwort- + Personen-Gruppen"));
+
+    auto *general = new QGridLayout(PnKatAllgemein);
+    int row = 0;
+    auto line = [&](const char *caption, QWidget *field, QWidget *extra = nullptr) {
+        general->addWidget(new QLabel(QString::fromUtf8(caption), PnKatAllgemein), row, 0);
+        general->addWidget(field, row, 1);
+        if (extra)
+            general->addWidget(extra, row, 2);
+        ++row;
+    };
+    auto edit = [&](const char *name, int length) {
+        auto *e = new QLineEdit(PnKatAllgemein);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(length);
+        return e;
+    };
+    auto check = [&](const char *name, const char *caption) {
+        auto *c = new TMyCheckBox(QString::fromUtf8(caption), PnKatAllgemein);
+        c->setObjectName(QLatin1String(name));
+        return c;
+    };
+    CBKatAktiv = check("CBKatAktiv", "");
+    line("Kategorie wird in Auswahl-Listen angeboten:", CBKatAktiv);
+    CBKatPic = new TPicChoiseBox(PnKatAllgemein);
+    CBKatPic->setObjectName(QStringLiteral("CBKatPic"));
+    CBKatPic->setMinimumSize(90, 28);
+    general->addWidget(new QLabel(QStringLiteral("Piktogramm:"), PnKatAllgemein), row, 0);
+    general->addWidget(CBKatPic, row++, 1, Qt::AlignLeft);
+    CBKatBasis = new TMyComboBox(PnKatAllgemein);
+    CBKatBasis->setObjectName(QStringLiteral("CBKatBasis"));
+    line("Basiert auf Kategorie:", CBKatBasis);
+    EdtKatName = edit("EdtKatName", 20);
+    line("Langbezeichnung:", EdtKatName);
+    EdtKatKurz = edit("EdtKatKurz", 7);
+    line("Kurzbez.:", EdtKatKurz);
+    EdtKatTitel = edit("EdtKatTitel", 20);
+    line("Beschriftung des Titels:", EdtKatTitel);
+    EdtKatKlasse = edit("EdtKatKlasse", 20);
+    CBKatKlasse = check("CBKatKlasse", "anzeigen");
+    line("Beschriftung der Klassifizierung:", EdtKatKlasse, CBKatKlasse);
+    EdtKatExtraC = edit("EdtKatExtraC", 20);
+    CBKatExtraC = check("CBKatExtraC", "anzeigen");
+    line("Beschriftung des Extra-Textes C:", EdtKatExtraC, CBKatExtraC);
+    EdtKatExtraD = edit("EdtKatExtraD", 20);
+    CBKatExtraD = check("CBKatExtraD", "anzeigen");
+    line("Beschriftung des Extra-Textes D:", EdtKatExtraD, CBKatExtraD);
+    general->setRowStretch(row, 1);
+
+    auto *groups = new QGridLayout(PnKatGruppen);
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new TMyComboBox(PnKatGruppen);
+        box->setObjectName(QStringLiteral("ECBStwPool%1").arg(i + 1));
+        ECBStwPool[size_t(i)] = box;
+        groups->addWidget(
+            new QLabel(QStringLiteral("Stichworte #%1 aus Stichwort-Gruppe:").arg(i + 1), PnKatGruppen), i,
+            0);
+        groups->addWidget(box, i, 1, 1, 3);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto *pers = new TMyComboBox(PnKatGruppen);
+        pers->setObjectName(QStringLiteral("ECBKatPers%1").arg(i + 1));
+        auto *fkt = new TMyComboBox(PnKatGruppen);
+        fkt->setObjectName(QStringLiteral("ECBKatPersFkt%1").arg(i + 1));
+        auto *pic = new TPicChoiseBox(PnKatGruppen);
+        pic->setObjectName(QStringLiteral("CBPersPic%1").arg(i + 1));
+        pic->setMinimumSize(90, 28);
+        ECBKatPers[size_t(i)] = pers;
+        ECBKatPersFkt[size_t(i)] = fkt;
+        CBPersPic[size_t(i)] = pic;
+        const int r = 4 + i;
+        groups->addWidget(new QLabel(QStringLiteral("Personen #%1:").arg(i + 1), PnKatGruppen), r, 0);
+        groups->addWidget(pers, r, 1);
+        groups->addWidget(new QLabel(QStringLiteral("als"), PnKatGruppen), r, 2);
+        groups->addWidget(fkt, r, 3);
+        groups->addWidget(pic, r, 4);
+        fkt->OnChange = [this, i](QObject *) { ShowFunctionPictogram(i); };
+        pic->OnChange = [this, i](QObject *) {
+            // Slots with the same function show the same pictogram.
+            TLookupInfo *f = Chosen<TLookupInfo>(ECBKatPersFkt[size_t(i)]);
+            if (!f || !PersFktsLookup || f == PersFktsLookup->NoneEntry())
+                return;
+            for (int other = 0; other < 6; ++other) {
+                if (other != i && Chosen<TLookupInfo>(ECBKatPersFkt[size_t(other)]) == f
+                    && CBPersPic[size_t(other)]->GetPicNr() != CBPersPic[size_t(i)]->GetPicNr())
+                    CBPersPic[size_t(other)]->SetPicNr(CBPersPic[size_t(i)]->GetPicNr());
+            }
+        };
+        pic->OnNewPic = [this, i](TPicChoiseBox *box, int &picNr, bool &changed) {
+            (void)box;
+            picNr = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
+            changed = picNr > 0;
+            if (!changed)
+                return;
+            TLookupInfo *f = Chosen<TLookupInfo>(ECBKatPersFkt[size_t(i)]);
+            if (f && PersFktsLookup && f != PersFktsLookup->NoneEntry()) {
+                f->Data = picNr;
+                PersFktsLookup->SetData(f);
+            }
+            // Every other choice offers the new pictogram too.
+            for (TPicChoiseBox *other : CBPersPic) {
+                if (other != CBPersPic[size_t(i)])
+                    other->Items().AddObject(
+                        QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
+            }
+            CBKatPic->Items().AddObject(QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
+        };
+        pic->OnEditPic = [](TPicChoiseBox *, int &imageIndex, bool &changed) {
+            changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
+        };
+    }
+    CBKatPic->OnNewPic = [this](TPicChoiseBox *, int &picNr, bool &changed) {
+        picNr = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
+        changed = picNr > 0;
+        if (!changed)
+            return;
+        if (m_shown)
+            m_shown->PicNr = picNr;
+        for (TPicChoiseBox *other : CBPersPic)
+            other->Items().AddObject(QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
+    };
+    CBKatPic->OnEditPic = [](TPicChoiseBox *, int &imageIndex, bool &changed) {
+        changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
+    };
+    groups->setRowStretch(10, 1);
+
+    BtnKatOK = new TImgButton(bkOK, sheet);
+    BtnKatOK->setObjectName(QStringLiteral("BtnKatOK"));
+    BtnKatOK->SetCaption(QStringLiteral("&Übernehmen"));
+    BtnKatOK->SetModalResult(mrNone);
+    BtnKatCancel = new TImgButton(bkCancel, sheet);
+    BtnKatCancel->setObjectName(QStringLiteral("BtnKatCancel"));
+    BtnKatCancel->SetCaption(QStringLiteral("&Verwerfen"));
+    BtnKatCancel->SetModalResult(mrNone);
+    connect(BtnKatOK, &QAbstractButton::clicked, this, [this] { BtnKatOKClick(); });
+    connect(BtnKatCancel, &QAbstractButton::clicked, this, [this] { BtnKatCancelClick(); });
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(LVKategorien, 1);
+    auto *moves = new QGridLayout;
+    moves->addWidget(BtnKatNachOben, 0, 0);
+    moves->addWidget(BtnKatNachUnten, 0, 1);
+    moves->addWidget(BtnKatZumAnfang, 1, 0);
+    moves->addWidget(BtnKatZumEnde, 1, 1);
+    left->addLayout(moves);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(BtnKatNeu);
+    commands->addWidget(BtnKatAendern);
+    commands->addWidget(BtnKatLoeschen);
+    commands->addStretch();
+    commands->addWidget(BtnKatOK);
+    commands->addWidget(BtnKatCancel);
+    auto *right = new QVBoxLayout;
+    right->addWidget(PCKategorie, 1);
+    right->addLayout(commands);
+    auto *page = new QHBoxLayout(sheet);
+    page->addLayout(left, 1);
+    page->addLayout(right, 3);
+    SetEditMode(false);
+}
+
+void TFrmVorgaben::FillCategoryChoices()
+{
+    ComboObjectStrings base(CBKatBasis->Items());
+    FillBaseCategoryStrings(base);
+    FillPictogramNumbers(CBKatPic);
+    for (TPicChoiseBox *box : CBPersPic)
+        FillPictogramNumbers(box);
+}
+
+void TFrmVorgaben::LoadCategories()
+{
+    for (TMyComboBox *box : ECBStwPool) {
+        ComboObjectStrings items(box->Items());
+        FillStwCategoryStrings(items, nullptr);
+    }
+    for (TMyComboBox *box : ECBKatPers) {
+        ComboObjectStrings items(box->Items());
+        FillPersCategoryStrings(items, nullptr);
+    }
+    for (TMyComboBox *box : ECBKatPersFkt) {
+        ComboObjectStrings items(box->Items());
+        items.Clear();
+        if (PersFktsLookup) {
+            items.AddObject(QString(), PersFktsLookup->NoneEntry());
+            PersFktsLookup->FillStrings(items, false, false);
+        }
+    }
+    LVKategorien->blockSignals(true);
+    LVKategorien->clear();
+    const TSortList &byRank = CategoriesByRank();
+    for (int i = 0; i < byRank.Count(); ++i) {
+        auto *category = byRank.Item<TKategorie>(i);
+        if (category->LfdNr <= 0 || !category->Normal)
+            continue;
+        auto *item = new CategoryItem(category->Name);
+        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(category)));
+        item->setData(RankRole, category->Rang);
+        item->setIcon(CategoryIcon(category));
+        QFont font = item->font();
+        font.setBold(category->Aktiv);
+        item->setFont(font);
+        LVKategorien->addItem(item);
+    }
+    LVKategorien->blockSignals(false);
+    if (LVKategorien->count() > 0)
+        LVKategorien->setCurrentRow(0);
+    else
+        ShowCategory(nullptr);
+}
+
+QListWidgetItem *TFrmVorgaben::ItemOf(const TKategorie *category) const
+{
+    for (int row = 0; row < LVKategorien->count(); ++row) {
+        if (CategoryOfItem(LVKategorien->item(row)) == category)
+            return LVKategorien->item(row);
+    }
+    return nullptr;
+}
+
+void TFrmVorgaben::SortCategoryList()
+{
+    for (int row = 0; row < LVKategorien->count(); ++row) {
+        QListWidgetItem *item = LVKategorien->item(row);
+        if (TKategorie *category = CategoryOfItem(item))
+            item->setData(RankRole, category->Rang);
+    }
+    LVKategorien->blockSignals(true);
+    LVKategorien->sortItems();
+    LVKategorien->blockSignals(false);
+}
+
+void TFrmVorgaben::ShowCategory(TKategorie *category)
+{
+    m_shown = category;
+    TKategorie empty;
+    const TKategorie &c = category ? *category : empty;
+    Select(CBKatBasis, c.Basis);
+    CBKatAktiv->SetChecked(c.Aktiv);
+    CBKatKlasse->SetChecked(c.ZeigeKlasse);
+    CBKatExtraC->SetChecked(c.ZeigeExtraC);
+    CBKatExtraD->SetChecked(c.ZeigeExtraD);
+    EdtKatName->setText(c.Name);
+    EdtKatKurz->setText(c.Kurz);
+    EdtKatTitel->setText(c.LbTitel);
+    EdtKatKlasse->setText(c.LbKlasse);
+    EdtKatExtraC->setText(c.LbExtraC);
+    EdtKatExtraD->setText(c.LbExtraD);
+    for (int i = 0; i < 4; ++i)
+        Select(ECBStwPool[size_t(i)], c.StwGrp(i));
+    for (int i = 0; i < 6; ++i) {
+        Select(ECBKatPers[size_t(i)], c.PersGrp(i));
+        Select(ECBKatPersFkt[size_t(i)], c.PersFkt(i));
+        ShowFunctionPictogram(i);
+    }
+    CBKatPic->SetPicNr(c.PicNr);
+}
+
+void TFrmVorgaben::ShowFunctionPictogram(int slot)
+{
+    TLookupInfo *f = Chosen<TLookupInfo>(ECBKatPersFkt[size_t(slot)]);
+    TPicChoiseBox *box = CBPersPic[size_t(slot)];
+    box->SetPicNr(f ? f->Data : 0);
+    if (box->GetPicNr() < 0)
+        box->SetPicNr(0);
+}
+
+void TFrmVorgaben::SetEditMode(bool on)
+{
+    m_editing = on;
+    BtnKatNeu->setEnabled(!on);
+    BtnKatAendern->setEnabled(!on);
+    BtnKatLoeschen->setEnabled(!on && m_shown && !m_shown->Standard);
+    LVKategorien->setEnabled(!on);
+    EnableControls(PnKatAllgemein, on);
+    EnableControls(PnKatGruppen, on);
+    CBKatPic->SetEnabled(on);
+    for (TPicChoiseBox *box : CBPersPic)
+        box->SetEnabled(on);
+    BtnKatOK->setEnabled(on);
+    BtnKatCancel->setEnabled(on);
+    EnableMainActions(!on);
+    if (on) {
+        for (QPushButton *b : { BtnKatNachOben, BtnKatNachUnten, BtnKatZumAnfang, BtnKatZumEnde })
+            b->setEnabled(false);
+    } else {
+        UpdateMoveButtons();
+    }
+}
+
+void TFrmVorgaben::UpdateMoveButtons()
+{
+    const int row = LVKategorien->currentRow();
+    const bool selected = row >= 0 && !m_editing;
+    const bool notFirst = selected && row > 0;
+    const bool notLast = selected && row < LVKategorien->count() - 1;
+    BtnKatNachOben->setEnabled(notFirst);
+    BtnKatZumAnfang->setEnabled(notFirst);
+    BtnKatNachUnten->setEnabled(notLast);
+    BtnKatZumEnde->setEnabled(notLast);
+}
+
+void TFrmVorgaben::SelectCategoryItem(QListWidgetItem *item)
+{
+    if (m_editing)
+        return;
+    UpdateMoveButtons();
+    ShowCategory(CategoryOfItem(item));
+    BtnKatLoeschen->setEnabled(m_shown && !m_shown->Standard);
+}
+
+void TFrmVorgaben::SaveCategoryRanksIfChanged()
+{
+    if (!m_orderChanged)
+        return;
+    SaveCategoryRanks();
+    m_orderChanged = false;
+}
+
+void TFrmVorgaben::AcKatNeuExecute()
+{
+    if (m_editing)
+        return;
+    const int answer = DlgNeueKategorie->ExecuteFmt({ m_shown ? m_shown->Name : QString() });
+    if (answer == mrCancel)
+        return;
+    delete m_newCategory;
+    m_newCategory = NewCategory(QString());
+    TKategorie *record = m_newCategory;
+    int highest = 0;
+    const TSortList &all = CategoriesByNumber();
+    for (int i = 0; i < all.Count(); ++i)
+        highest = std::max(highest, all.Item<TKategorie>(i)->Rang);
+    record->Rang = highest + 1;
+    if (answer == mrYes && m_shown) {
+        const TKategorie &from = *m_shown;
+        record->Basis = from.Basis;
+        record->LbTitel = from.LbTitel;
+        record->LbKlasse = from.LbKlasse;
+        record->LbExtraC = from.LbExtraC;
+        record->LbExtraD = from.LbExtraD;
+        record->PicNr = from.PicNr;
+        for (int i = 0; i < TKategorie::StwGrpSlots; ++i)
+            record->StwGrp(i) = from.StwGrp(i);
+        for (int i = 0; i < TKategorie::PersGrpSlots; ++i) {
+            record->PersGrp(i) = from.PersGrp(i);
+            record->PersFkt(i) = from.PersFkt(i);
+        }
+        record->StwGrpCount = from.StwGrpCount;
+        record->PersGrpCount = from.PersGrpCount;
+        record->ZeigeKlasse = from.ZeigeKlasse;
+        record->ZeigeExtraC = from.ZeigeExtraC;
+        record->ZeigeExtraD = from.ZeigeExtraD;
+    } else {
+        record->LbTitel = QStringLiteral("Titel");
+        record->LbKlasse = QStringLiteral("Klassifizierung");
+        record->PicNr = 1;
+        record->Basis = nullptr;
+        record->ZeigeKlasse = record->ZeigeExtraC = record->ZeigeExtraD = false;
+    }
+    record->Standard = false;
+    record->Aktiv = true;
+    record->Normal = true;
+    SetEditMode(true);
+    CBKatBasis->setEnabled(true);
+    PCKategorie->setCurrentWidget(PnKatAllgemein);
+    ShowCategory(record);
+    EdtKatName->setFocus();
+}
+
+void TFrmVorgaben::AcKatAendernExecute()
+{
+    if (m_editing)
+        return;
+    if (!LVKategorien->currentItem()) {
+        for (int row = 0; row < LVKategorien->count(); ++row) {
+            if (LVKategorien->item(row)->text() == EdtKatName->text())
+                LVKategorien->setCurrentRow(row);
+        }
+    }
+    if (!m_shown)
+        return;
+    SetEditMode(true);
+    CBKatBasis->setEnabled(false);
+    if (m_shown->Standard) {
+        EdtKatName->setEnabled(false);
+        EdtKatKurz->setEnabled(false);
+        EdtKatTitel->setEnabled(false);
+    }
+    if (PCKategorie->currentWidget() == PnKatAllgemein)
+        (m_shown->Standard ? EdtKatKlasse : EdtKatName)->setFocus();
+}
+
+void TFrmVorgaben::BtnKatOKClick()
+{
+    TKategorie *record = m_shown;
+    if (!m_editing || !record)
+        return;
+    if (EdtKatName->text().trimmed().isEmpty()) {
+        MsgKatBezLeer->ExecuteFmt({ QStringLiteral("Langbezeichnung") });
+        PCKategorie->setCurrentWidget(PnKatAllgemein);
+        EdtKatName->setFocus();
+        return;
+    }
+    if (EdtKatKurz->text().trimmed().isEmpty()) {
+        MsgKatBezLeer->ExecuteFmt({ QStringLiteral("Kurzbezeichnung") });
+        PCKategorie->setCurrentWidget(PnKatAllgemein);
+        EdtKatKurz->setFocus();
+        return;
+    }
+    for (int row = 0; row < LVKategorien->count(); ++row) {
+        QListWidgetItem *item = LVKategorien->item(row);
+        if (CategoryOfItem(item) != record
+            && item->text().compare(EdtKatName->text(), Qt::CaseInsensitive) == 0) {
+            if (DlgKatExists->ExecuteFmt({ EdtKatName->text() }) == 1) {
+                PCKategorie->setCurrentWidget(PnKatAllgemein);
+                EdtKatName->setFocus();
+                return;
+            }
+            break;
+        }
+    }
+    const bool isNew = record == m_newCategory;
+    // What a failed save must put back.
+    const TKategorie before = *record;
+    if (isNew) {
+        TKategorie *base = Chosen<TKategorie>(CBKatBasis);
+        record->Basis = base ? base : DefaultBaseCategory();
+    }
+    record->Aktiv = CBKatAktiv->Checked();
+    record->ZeigeKlasse = CBKatKlasse->Checked();
+    record->ZeigeExtraC = CBKatExtraC->Checked();
+    record->ZeigeExtraD = CBKatExtraD->Checked();
+    record->Name = EdtKatName->text();
+    record->Kurz = EdtKatKurz->text();
+    record->LbTitel = EdtKatTitel->text();
+    record->LbKlasse = EdtKatKlasse->text();
+    record->LbExtraC = EdtKatExtraC->text();
+    record->LbExtraD = EdtKatExtraD->text();
+    for (int i = 0; i < 4; ++i) {
+        TStwInfo *group = Chosen<TStwInfo>(ECBStwPool[size_t(i)]);
+        record->StwGrp(i) = group ? group : StwNoneCategory();
+    }
+    for (int i = 0; i < 6; ++i) {
+        TPersInfo *group = Chosen<TPersInfo>(ECBKatPers[size_t(i)]);
+        record->PersGrp(i) = group ? group : PersNoneCategory();
+        TLookupInfo *f = Chosen<TLookupInfo>(ECBKatPersFkt[size_t(i)]);
+        record->PersFkt(i) = f ? f : (PersFktsLookup ? PersFktsLookup->NoneEntry() : nullptr);
+    }
+    if (CBKatPic->GetPicNr() >= 0)
+        record->PicNr = CBKatPic->GetPicNr();
+    for (int i = 0; i < 6; ++i) {
+        TLookupInfo *f = record->PersFkt(i);
+        const int pic = CBPersPic[size_t(i)]->GetPicNr();
+        if (f && PersFktsLookup && f != PersFktsLookup->NoneEntry() && pic >= 0 && pic != f->Data) {
+            f->Data = pic;
+            PersFktsLookup->SetData(f);
+        }
+    }
+    try {
+        SaveCategory(record);
+    } catch (...) {
+        *record = before;
+        throw;
+    }
+    if (isNew)
+        m_newCategory = nullptr; // the lists own it now
+    QListWidgetItem *item = ItemOf(record);
+    if (!item) {
+        item = new CategoryItem(record->Name);
+        item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
+        LVKategorien->addItem(item);
+    }
+    item->setText(record->Name);
+    item->setIcon(CategoryIcon(record));
+    QFont font = item->font();
+    font.setBold(record->Aktiv);
+    item->setFont(font);
+    SortCategoryList();
+    SetEditMode(false);
+    LVKategorien->blockSignals(true);
+    LVKategorien->setCurrentItem(item);
+    LVKategorien->blockSignals(false);
+    m_shown = record;
+    SetEditMode(false);
+    LVKategorien->setFocus();
+}
+
+void TFrmVorgaben::BtnKatCancelClick()
+{
+    if (!m_editing)
+        return;
+    delete m_newCategory;
+    m_newCategory = nullptr;
+    m_editing = false;
+    ShowCategory(CategoryOfItem(LVKategorien->currentItem()));
+    SetEditMode(false);
+    LVKategorien->setFocus();
+}
+
+void TFrmVorgaben::AcKatLoeschenExecute()
+{
+    TKategorie *category = m_shown;
+    if (m_editing || !category || category->Standard)
+        return;
+    int count = 0;
+    const TSortList &all = RecordingsByLfdNr();
+    for (int i = 0; i < all.Count(); ++i) {
+        if (all.Item<TAufnInfo>(i)->Kategorie == category)
+            ++count;
+    }
+    if (count > 0) {
+        MsgKatLoeschen->ExecuteFmt({ category->Name, count });
+        return;
+    }
+    if (DlgKatLoeschen->ExecuteFmt({ category->Name }) != mrYes)
+        return;
+    delete ItemOf(category);
+    m_shown = nullptr;
+    DeleteCategory(category);
+    if (LVKategorien->count() > 0) {
+        LVKategorien->setCurrentRow(0);
+        ShowCategory(CategoryOfItem(LVKategorien->item(0)));
+    } else {
+        ShowCategory(nullptr);
+    }
+    SetEditMode(false);
+}
+
+void TFrmVorgaben::MoveCategory(int how)
+{
+    TKategorie *category = CategoryOfItem(LVKategorien->currentItem());
+    if (m_editing || !category)
+        return;
+    int rank = category->Rang;
+    switch (how) {
+    case 0:
+        rank -= 1;
+        break;
+    case 1:
+        rank += 1;
+        break;
+    case 2:
+        rank = 0;
+        break;
+    default: {
+        const TSortList &all = CategoriesByNumber();
+        for (int i = 0; i < all.Count(); ++i)
+            rank = std::max(rank, all.Item<TKategorie>(i)->Rang);
+        break;
+    }
+    }
+    MoveCategoryRank(category, rank);
+    SortCategoryList();
+    LVKategorien->blockSignals(true);
+    LVKategorien->setCurrentItem(ItemOf(category));
+    LVKategorien->blockSignals(false);
+    UpdateMoveButtons();
+    m_orderChanged = true;
+}
+
+void TFrmVorgaben::RebuildGroupMenus()
+{
+    MnStwGruppenWie->clear();
+    MnPersGruppenWie->clear();
+    const TSortList &byRank = CategoriesByRank();
+    for (int i = 0; i < byRank.Count(); ++i) {
+        auto *category = byRank.Item<TKategorie>(i);
+        if (category == m_shown || category->LfdNr <= 0 || !category->Aktiv)
+            continue;
+        MnStwGruppenWie->addAction(
+            category->Name, this, [this, category] { CopyGroupsFrom(category, false); });
+        MnPersGruppenWie->addAction(
+            category->Name, this, [this, category] { CopyGroupsFrom(category, true); });
+    }
+}
+
+void TFrmVorgaben::CopyGroupsFrom(TKategorie *source, bool persons)
+{
+    if (!m_shown || !source || m_shown == m_newCategory)
+        return;
+    const TKategorie before = *m_shown;
+    if (persons) {
+        for (int i = 0; i < TKategorie::PersGrpSlots; ++i) {
+            m_shown->PersGrp(i) = source->PersGrp(i);
+            m_shown->PersFkt(i) = source->PersFkt(i);
+        }
+        m_shown->PersGrpCount = source->PersGrpCount;
+    } else {
+        for (int i = 0; i < TKategorie::StwGrpSlots; ++i)
+            m_shown->StwGrp(i) = source->StwGrp(i);
+        m_shown->StwGrpCount = source->StwGrpCount;
+    }
+    try {
+        SaveCategory(m_shown);
+    } catch (...) {
+        *m_shown = before;
+        throw;
+    }
+    ShowCategory(m_shown);
+}

@@ -1,0 +1,178 @@
+// The user infos, the groups and the recording options, as a user works
+// them; read back after a fresh open.
+#include "PresetsFixture.h"
+
+#include "DatabaseSettings.h"
+#include "InstallMediaPresets.h"
+#include "PresetsInvalidation.h"
+#include "TAufnOpt.h"
+#include "TExtDialog.h"
+#include "TImgButton.h"
+#include "TKategorie.h"
+#include "TMyCheckBox.h"
+#include "TMyRadioButton.h"
+#include "TPersPool.h"
+#include "TStwPool.h"
+#include "TView.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class OtherPagesTest : public PresetsFixture
+{
+protected:
+    void Leave(QLineEdit *edit)
+    {
+        // Focus moves as a user sees it only in the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        edit->clearFocus();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(OtherPagesTest, AUserLabelOfBlanksIsRefusedAndAnotherIsTrimmed)
+{
+    Show(TFrmVorgaben::PgAnwInfos);
+    QLineEdit *edit = window->EdtMedAnwInfos[0];
+    const QString before = DatabaseSettings.MediumInfoName[0];
+    // A label is edited only while its info is in use.
+    if (!window->CBMedAnwInfos[0]->Checked())
+        window->CBMedAnwInfos[0]->click();
+    ASSERT_TRUE(edit->isEnabled());
+    const bool inUse = true;
+    DialogAnswers answers;
+    answers.Answer(mrCancel);
+    edit->setText(QStringLiteral("   "));
+    Leave(edit);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked().first().name, "DlgLeereEingabe");
+    EXPECT_EQ(edit->text(), before);
+
+    edit->setText(QStringLiteral("  Farbe  "));
+    Leave(edit);
+    EXPECT_EQ(edit->text(), "Farbe");
+    // Switched, the list and label follow; label and values stay.
+    window->CBMedAnwInfos[0]->click();
+    EXPECT_EQ(edit->isEnabled(), !inUse);
+    EXPECT_EQ(window->List(QStringLiteral("ELVMedAnwInfosA"))->Enabled(), !inUse);
+    EXPECT_EQ(edit->text(), "Farbe");
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    ReopenWithWindow();
+    EXPECT_EQ(DatabaseSettings.MediumInfoName[0], "Farbe");
+    EXPECT_EQ(DatabaseSettings.MediumInfoInUse[0], !inUse);
+}
+
+TEST_F(OtherPagesTest, DeletingAPersonGroupClearsItInEveryCategory)
+{
+    Show(TFrmVorgaben::PgPersStwInfos);
+    DialogAnswers answers;
+    answers.AnswerInput(QStringLiteral("Synchron"));
+    window->ELVPersGrps->NewItem();
+    TPersInfo *group = PersCategoryByName(QStringLiteral("Synchron"));
+    ASSERT_NE(group, PersNoneCategory());
+    for (int number : { 1, 2, 3 }) {
+        TKategorie *category = CategoryByNumber(number);
+        category->PersGrp6 = group;
+        SaveCategory(category);
+    }
+    // A name in use is refused.
+    answers.AnswerInput(QStringLiteral("synchron")).Answer(mrOk);
+    const int count = window->ELVPersGrps->GetItems()->count();
+    window->ELVPersGrps->NewItem();
+    EXPECT_EQ(window->ELVPersGrps->GetItems()->count(), count);
+    EXPECT_EQ(answers.Asked().last().name, "MsgPersPoolExists");
+
+    window->ELVPersGrps->GetItems()->setCurrentRow(RowOf(window->ELVPersGrps, QStringLiteral("Synchron")));
+    answers.Answer(mrYes);
+    window->ELVPersGrps->DeleteItem();
+    EXPECT_EQ(answers.Asked().last().text,
+        "Sie wollen eine Personen-Gruppe löschen!\n\nDas Löschen einer Personen-Gruppe ist nicht zu "
+        "empfehlen.\nEs werden ebenfalls alle Personen gelöscht, \ndie zu dieser Gruppe gehören.\n\nSoll die "
+        "Gruppe \"Synchron\" wirklich gelöscht werden?");
+    ReopenWithWindow();
+    EXPECT_EQ(PersCategoryByName(QStringLiteral("Synchron")), PersNoneCategory());
+    for (int number : { 1, 2, 3 })
+        EXPECT_EQ(CategoryByNumber(number)->PersGrp6, PersNoneCategory()) << number;
+}
+
+TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
+{
+    Show(TFrmVorgaben::PgAufnOpts);
+    EXPECT_EQ(window->CBAufnOpt[13], nullptr);
+    EXPECT_EQ(window->EdtAufnOpt[13], nullptr);
+    TMyCheckBox *box = window->CBAufnOpt[5];
+    QLineEdit *edit = window->EdtAufnOpt[5];
+    ASSERT_TRUE(box && edit);
+    const bool wasOn = box->Checked();
+    box->click();
+    EXPECT_EQ(edit->isEnabled(), !wasOn);
+    edit->setText(QStringLiteral("HDR"));
+    Q_EMIT edit->editingFinished();
+    ReopenWithWindow();
+    EXPECT_EQ(AufnOptList[5].Text, "HDR");
+    EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
+    EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
+    EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}
+
+// Pictures of every page and of the delete dialog at two sizes, to look at
+// (written to <build>/tests/media/presets/shots).
+TEST_F(OtherPagesTest, RenderEveryPage)
+{
+    QDir().mkpath(TVX_SHOTS_DIR);
+    for (const QSize size : { QSize(1000, 640), QSize(1580, 900) }) {
+        window->resize(size);
+        Show(TFrmVorgaben::PgKategorien);
+        for (int page = 0; page < TFrmVorgaben::PageCount; ++page) {
+            window->SelectPage(page);
+            QApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(
+                QStringLiteral(TVX_SHOTS_DIR "/presets-%1-%2.png").arg(page).arg(size.width())));
+        }
+    }
+    TLookupInfo *entry = SprachenLookup->Add(QStringLiteral("Klingonisch"));
+    WhenShown<TDlgLookupDelete>([](TDlgLookupDelete &d) {
+        d.RBAndereInfo->click();
+        EXPECT_TRUE(d.grab().save(QStringLiteral(TVX_SHOTS_DIR "/lookup-delete.png")));
+        d.BtnCancel->click();
+    });
+    TDlgLookupDelete::Execute(QStringLiteral("einer Sprache"), SprachenLookup, entry);
+}
+
+// The view the main window hosts: the invalidation reaches the window while
+// it exists, and hiding starts the release timer.
+TEST_F(OtherPagesTest, TheViewInstallsItsInvalidationAndReleasesItselfLater)
+{
+    window.reset();
+    InstallMediaPresets();
+    std::unique_ptr<TView> view(MakeView(ViewVorgaben));
+    ASSERT_NE(view, nullptr);
+    auto *form = qobject_cast<TFrmVorgaben *>(view->Form());
+    ASSERT_NE(form, nullptr);
+    view->ShowView(TFrmVorgaben::PgAufnInfos);
+    EXPECT_EQ(view->ActivePage(), int(TFrmVorgaben::PgAufnInfos));
+    EXPECT_TRUE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    InvalidatePresets();
+    EXPECT_FALSE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    PresetsCatalogueImported();
+    EXPECT_TRUE(form->PageLoaded(TFrmVorgaben::PgAufnInfos));
+    view->HideView();
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 60000);
+    view->ShowView(-1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    view.reset();
+    EXPECT_EQ(FrmVorgaben, nullptr);
+    InvalidatePresets(); // nobody left to tell
+    RegisterView(ViewVorgaben, {});
+}

@@ -62,7 +62,8 @@ QFont ListFontStyled(const QFont &font, bool bold, int points)
 
 int ListTextWidth(const QFont &listFont, const QString &text)
 {
-    return int(std::lround(QFontMetricsF(listFont).horizontalAdvance(text)));
+    // Rounded up: a column as wide as its widest text must not cut it.
+    return int(std::ceil(QFontMetricsF(listFont).horizontalAdvance(text)));
 }
 
 int ListTextHeight(const QFont &listFont)

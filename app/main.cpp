@@ -6,6 +6,7 @@
 #include "ExchangeVersionOne.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
+#include "InstallListPrints.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     auto *form = new TFrmMenue;
     InstallMediaMedium();
     InstallMediaLending();
+    InstallListPrints();
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();

@@ -93,7 +93,8 @@ TEST_F(SingleLineListTest, WidthsHeadsAndTheRightEdge)
     EXPECT_EQ(widths[4], 40000);
     EXPECT_EQ(widths[5], -1);
     // "Überschrift" is at least as wide as "Medien-Nr." in the head font.
-    EXPECT_GE(widths[1], ListTextWidth(ListFontStyled(options.LabelFont.ToQFont(), true, 8), "Medien-Nr.") - 1);
+    EXPECT_GE(
+        widths[1], ListTextWidth(ListFontStyled(options.LabelFont.ToQFont(), true, 8), "Medien-Nr.") - 1);
 
     const QString file = Print(QStringLiteral("widths"), options);
     const std::vector<testsupport::PdfWord> words = testsupport::pdfWords(file);
@@ -146,7 +147,8 @@ TEST_F(SingleLineListTest, PagesCountedExactlyAndOnlyTheRangePrinted)
     const QString all = Print(QStringLiteral("all"), options);
     const int pages = testsupport::pdfPageCount(all);
     ASSERT_GE(pages, 3);
-    const TListPage page = SetupListPage(ZorPrinter(), 0, 0, options.LabelFont.ToQFont(), options.ValueFont.ToQFont());
+    const TListPage page
+        = SetupListPage(ZorPrinter(), 0, 0, options.LabelFont.ToQFont(), options.ValueFont.ToQFont());
     EXPECT_EQ(SingleLinePageCount(156, SingleLineRowsPerPage(page, false)), pages);
     EXPECT_EQ(SingleLinePageCount(0, 10), 1);
     EXPECT_EQ(SingleLinePageCount(20, 10), 2);

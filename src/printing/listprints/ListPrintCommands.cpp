@@ -35,7 +35,8 @@ bool hasRoom(QWidget *owner, const TListPage &page)
         return true;
     ask(owner, "MsgKeinPlatz", QStringLiteral("Drucken"), mtWarning,
         { QStringLiteral("Mit diesen Rändern und Schriften bleibt auf der Seite"),
-            QStringLiteral("kein Platz für die Liste."), QString(), QStringLiteral("Druckvorgang wird abgebrochen!") },
+            QStringLiteral("kein Platz für die Liste."), QString(),
+            QStringLiteral("Druckvorgang wird abgebrochen!") },
         {});
     return false;
 }
@@ -58,14 +59,16 @@ bool CheckListFilters(QWidget *owner, const TListFilters &filters)
     QString name, plural, article;
     FilterWarningParts(empty, name, plural, article);
     ask(owner, "MsgFilter", QStringLiteral("Warnung"), mtWarning,
-        { QStringLiteral("Es werden alle %s%s ausgefilter!"), QStringLiteral("Somit würde eine leere Liste erzeugt."),
-            QString(), QStringLiteral("Nehmen Sie bitte mindestens "), QStringLiteral("ein%s %s aus dem Filter heraus.") },
+        { QStringLiteral("Es werden alle %s%s ausgefilter!"),
+            QStringLiteral("Somit würde eine leere Liste erzeugt."), QString(),
+            QStringLiteral("Nehmen Sie bitte mindestens "),
+            QStringLiteral("ein%s %s aus dem Filter heraus.") },
         { name, plural, article, name });
     return false;
 }
 
-bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TListFilters &filters,
-    const TSingleLineListOptions &options)
+bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
+    const TListFilters &filters, const TSingleLineListOptions &options)
 {
     if (!CheckListFilters(owner, filters))
         return false;
@@ -74,14 +77,15 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
         emptyList(owner, from, to);
         return false;
     }
-    const TListPage page = framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont);
+    const TListPage page
+        = framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont);
     if (!hasRoom(owner, page))
         return false;
     const int pages = SingleLinePageCount(int(rows.size()), SingleLineRowsPerPage(page, options.Heads));
     if (pages > 10
         && ask(owner, "DlgGrosserDruck", QStringLiteral("Drucken?"), mtConfirmation,
-               { QStringLiteral("Die gewünschte Liste hat"), QStringLiteral("eine Länge von %d Seiten!"), QString(),
-                   QStringLiteral("Soll der Druck fortgesetzt werden?") },
+               { QStringLiteral("Die gewünschte Liste hat"), QStringLiteral("eine Länge von %d Seiten!"),
+                   QString(), QStringLiteral("Soll der Druck fortgesetzt werden?") },
                { pages }, { mbYes, mbNo })
             != mrYes)
         return false;
@@ -91,8 +95,8 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
     return true;
 }
 
-bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TListFilters &filters,
-    const TMultiLineListOptions &options)
+bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
+    const TListFilters &filters, const TMultiLineListOptions &options)
 {
     if (!CheckListFilters(owner, filters))
         return false;
@@ -101,7 +105,8 @@ bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo
         emptyList(owner, from, to);
         return false;
     }
-    if (!hasRoom(owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
+    if (!hasRoom(
+            owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
         return false;
     if (!AskPrintOptions())
         return false;
@@ -109,11 +114,13 @@ bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo
     return true;
 }
 
-bool RunContents(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TContentsOptions &options)
+bool RunContents(
+    QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TContentsOptions &options)
 {
     if (ContentsMedia(from, to, options.Kinds).empty())
         return false;
-    if (!hasRoom(owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
+    if (!hasRoom(
+            owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
         return false;
     if (!AskPrintOptions())
         return false;

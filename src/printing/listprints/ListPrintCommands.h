@@ -15,8 +15,9 @@ struct TSingleLineListOptions;
 // "MsgFilter" for the first empty box; true when every box has a choice.
 bool CheckListFilters(QWidget *owner, const TListFilters &filters);
 
-bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TListFilters &filters,
-    const TSingleLineListOptions &options);
-bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TListFilters &filters,
-    const TMultiLineListOptions &options);
-bool RunContents(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TContentsOptions &options);
+bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
+    const TListFilters &filters, const TSingleLineListOptions &options);
+bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
+    const TListFilters &filters, const TMultiLineListOptions &options);
+bool RunContents(
+    QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TContentsOptions &options);

@@ -23,9 +23,8 @@ void fillLookups(TFilterBox *box, TLookupClass *cache)
         box->AddItem(none->Name, none);
     for (int i = 0; i < cache->Count(); ++i)
         box->AddItem(cache->Items(i)->Name, cache->Items(i));
-    box->OnGetSelItem = [](TFilterBox *, void *ptr, int &nr) {
-        nr = ptr ? static_cast<TLookupInfo *>(ptr)->LfdNr : -1;
-    };
+    box->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TLookupInfo *>(ptr)->LfdNr : -1; };
 }
 
 void invert(TFilterBox *box)
@@ -101,9 +100,8 @@ void TListFilterGroup::Fill()
         if (category->LfdNr > 0)
             FBKategorien->AddItem(category->Name, category);
     }
-    FBKategorien->OnGetSelItem = [](TFilterBox *, void *ptr, int &nr) {
-        nr = ptr ? static_cast<TKategorie *>(ptr)->LfdNr : -1;
-    };
+    FBKategorien->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TKategorie *>(ptr)->LfdNr : -1; };
     fillLookups(FBKlassen, KlassenLookup);
     fillLookups(FBAufnGeraete, AufnGeraeteLookup);
     fillLookups(FBVideonormen, VideonormenLookup);
@@ -113,9 +111,8 @@ void TListFilterGroup::Fill()
         TProjektInfo *project = ProjekteByName.Item<TProjektInfo>(i);
         FBProjekte->AddItem(project->Bezeichnung, project);
     }
-    FBProjekte->OnGetSelItem = [](TFilterBox *, void *ptr, int &nr) {
-        nr = ptr ? static_cast<TProjektInfo *>(ptr)->LfdNr : 0;
-    };
+    FBProjekte->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TProjektInfo *>(ptr)->LfdNr : 0; };
     FBStandorte->clear();
     for (int i = 0; i < StandorteByName.Count(); ++i) {
         TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
@@ -123,9 +120,8 @@ void TListFilterGroup::Fill()
     }
     if (TStandortInfo *none = StandortKeineZuordnung(); none && FBStandorte->IndexOfObject(none) < 0)
         FBStandorte->AddItem(none->Name, none);
-    FBStandorte->OnGetSelItem = [](TFilterBox *, void *ptr, int &nr) {
-        nr = ptr ? static_cast<TStandortInfo *>(ptr)->LfdNr : 0;
-    };
+    FBStandorte->OnGetSelItem
+        = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TStandortInfo *>(ptr)->LfdNr : 0; };
     for (TFilterBox *b : { FBKategorien, FBKlassen, FBAufnGeraete, FBProjekte, FBVideonormen, FBStandorte })
         b->SelectAll(true);
 }

@@ -44,16 +44,20 @@ TEST_F(ListPrintCommandsTest, AnEmptyFilterBoxIsNamedAndNothingPrinted)
     };
     const Case cases[] = {
         { &TListFilters::Categories,
-            "Es werden alle Kategorien ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie bitte "
+            "Es werden alle Kategorien ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie "
+            "bitte "
             "mindestens \neine Kategorie aus dem Filter heraus." },
         { &TListFilters::Classes,
-            "Es werden alle Klassifizierungen ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie "
+            "Es werden alle Klassifizierungen ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen "
+            "Sie "
             "bitte mindestens \neine Klassifizierung aus dem Filter heraus." },
         { &TListFilters::Devices,
-            "Es werden alle Aufn.-Geräte ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie bitte "
+            "Es werden alle Aufn.-Geräte ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie "
+            "bitte "
             "mindestens \nein Aufn.-Gerät aus dem Filter heraus." },
         { &TListFilters::Locations,
-            "Es werden alle Standorte ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie bitte "
+            "Es werden alle Standorte ausgefilter!\nSomit würde eine leere Liste erzeugt.\n\nNehmen Sie "
+            "bitte "
             "mindestens \neinen Standort aus dem Filter heraus." },
     };
     for (const Case &c : cases) {
@@ -87,8 +91,9 @@ TEST_F(ListPrintCommandsTest, AnEmptyListIsReported)
     for (const AskedDialog &asked : answers.Asked()) {
         EXPECT_EQ(asked.name, "MsgLeereListe");
         EXPECT_EQ(asked.title, "Leere Liste!");
-        EXPECT_EQ(asked.text, "Die Einstellungen bei den Filtern erzeugt beim Druck\nder Kassetten 001 bis 003 eine "
-                              "leere Liste.\n\nDruckvorgang wird abgebrochen!");
+        EXPECT_EQ(asked.text,
+            "Die Einstellungen bei den Filtern erzeugt beim Druck\nder Kassetten 001 bis 003 eine "
+            "leere Liste.\n\nDruckvorgang wird abgebrochen!");
     }
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -96,7 +101,8 @@ TEST_F(ListPrintCommandsTest, AnEmptyListIsReported)
 TEST_F(ListPrintCommandsTest, ALongListAsksBeforePrinting)
 {
     ZorPrinter().SetUnits(3);
-    const TListPage page = SetupListPage(ZorPrinter(), 0, 0, single.LabelFont.ToQFont(), single.ValueFont.ToQFont());
+    const TListPage page
+        = SetupListPage(ZorPrinter(), 0, 0, single.LabelFont.ToQFont(), single.ValueFont.ToQFont());
     const int perPage = SingleLineRowsPerPage(page, false);
     ASSERT_GT(perPage, 10);
     // Ten full pages and one row more.
@@ -136,8 +142,9 @@ TEST_F(ListPrintCommandsTest, MarginsThatLeaveNoRoomStopEveryList)
     ASSERT_EQ(answers.Asked().size(), 3);
     for (const AskedDialog &asked : answers.Asked()) {
         EXPECT_EQ(asked.name, "MsgKeinPlatz");
-        EXPECT_EQ(asked.text, "Mit diesen Rändern und Schriften bleibt auf der Seite\nkein Platz für die "
-                              "Liste.\n\nDruckvorgang wird abgebrochen!");
+        EXPECT_EQ(asked.text,
+            "Mit diesen Rändern und Schriften bleibt auf der Seite\nkein Platz für die "
+            "Liste.\n\nDruckvorgang wird abgebrochen!");
     }
     EXPECT_FALSE(QFile::exists(file));
     ZorPrinter().GetHandle().setPageSize(QPageSize(QPageSize::A4));

@@ -149,7 +149,8 @@ TMediumInfo *fiftyRecordings()
         r->Titel = QStringLiteral("Nachtrag %1").arg(i);
         r->TimeCode = 100000 + i * 60;
         r->Laenge = 60;
-        r->Inhalt = QStringLiteral("Eine kurze Inhaltsangabe, die über zwei Zeilen läuft, weil sie etwas länger ist.");
+        r->Inhalt = QStringLiteral(
+            "Eine kurze Inhaltsangabe, die über zwei Zeilen läuft, weil sie etwas länger ist.");
         AddRecordingToMediumList(r);
     }
     return cassette;
@@ -195,11 +196,11 @@ int main(int argc, char **argv)
         benchsupport::printGoal("single-line list of 100,000 recordings collected and sorted by two keys", t,
             Bound::AtMost, 1000, "ms", 0);
     if (const double t = reporter.time("BM_SingleLineListPdf"); t > 0)
-        benchsupport::printGoal("single-line list printed to PDF", printedPages / (t / 1000), Bound::AtLeast, 60,
-            "pages/s", 0);
+        benchsupport::printGoal(
+            "single-line list printed to PDF", printedPages / (t / 1000), Bound::AtLeast, 60, "pages/s", 0);
     if (const double t = reporter.time("BM_MultiLineListPdf"); t > 0)
-        benchsupport::printGoal("multi-line list printed to PDF", printedPages / (t / 1000), Bound::AtLeast, 20,
-            "pages/s", 0);
+        benchsupport::printGoal(
+            "multi-line list printed to PDF", printedPages / (t / 1000), Bound::AtLeast, 20, "pages/s", 0);
     if (const double t = reporter.time("BM_ContentsPreview"); t > 0)
         benchsupport::printGoal("contents preview of a 50-recording cassette", t, Bound::AtMost, 50, "ms", 1);
     FreeZorPrinter();

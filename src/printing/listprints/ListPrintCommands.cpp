@@ -27,6 +27,18 @@ void emptyList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to)
         { MediumNumberText(from), MediumNumberText(to) });
 }
 
+// The filters checked, the rows collected; an empty list is reported.
+bool collect(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TListFilters &filters,
+    TListKind kind, std::vector<TListRow> &rows)
+{
+    if (!CheckListFilters(owner, filters))
+        return false;
+    rows = CollectListRecordings(from, to, filters, kind);
+    if (rows.empty())
+        emptyList(owner, from, to);
+    return !rows.empty();
+}
+
 // Margins or fonts that leave no line or column on the page stop the print
 // before a job is begun.
 bool hasRoom(QWidget *owner, const TListPage &page)
@@ -70,13 +82,9 @@ bool CheckListFilters(QWidget *owner, const TListFilters &filters)
 bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
     const TListFilters &filters, const TSingleLineListOptions &options)
 {
-    if (!CheckListFilters(owner, filters))
+    std::vector<TListRow> rows;
+    if (!collect(owner, from, to, filters, options.Kind, rows))
         return false;
-    std::vector<TListRow> rows = CollectListRecordings(from, to, filters, options.Kind);
-    if (rows.empty()) {
-        emptyList(owner, from, to);
-        return false;
-    }
     const TListPage page
         = framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont);
     if (!hasRoom(owner, page))
@@ -98,13 +106,9 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
 bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
     const TListFilters &filters, const TMultiLineListOptions &options)
 {
-    if (!CheckListFilters(owner, filters))
+    std::vector<TListRow> rows;
+    if (!collect(owner, from, to, filters, lkNormal, rows))
         return false;
-    std::vector<TListRow> rows = CollectListRecordings(from, to, filters, lkNormal);
-    if (rows.empty()) {
-        emptyList(owner, from, to);
-        return false;
-    }
     if (!hasRoom(
             owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
         return false;

@@ -4,6 +4,7 @@
 #include "DatabaseSettings.h"
 #include "TQDLKassVonBis.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -70,4 +71,15 @@ QPushButton *TListTabPage::fontButton(const char *name, const QString &caption, 
             after();
     });
     return button;
+}
+
+QDoubleSpinBox *TListTabPage::marginBox(QWidget *parent, const char *name)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(0, 100);
+    box->setDecimals(1);
+    box->setSuffix(QStringLiteral(" mm"));
+    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
+    return box;
 }

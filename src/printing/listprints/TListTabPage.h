@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class TQDLKassVonBis;
@@ -41,6 +42,8 @@ protected:
     // (when given) and the change.
     QPushButton *fontButton(const char *name, const QString &caption, TFont &font, int minSize, int maxSize,
         QLabel *shown, std::function<void()> changed);
+    // A margin in mm, 0 to 100 with one decimal; its changes are changes.
+    QDoubleSpinBox *marginBox(QWidget *parent, const char *name);
     // Any change of what the tab prints.
     virtual void changed() { }
 };

@@ -25,16 +25,6 @@ bool hasSortOrder(int key)
     return key > 0 && key != 3 && key != 4 && key != 9 && key != 10;
 }
 
-QDoubleSpinBox *margin(QWidget *parent, const char *name)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(0, 100);
-    box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" mm"));
-    return box;
-}
-
 } // namespace
 
 TSEListen::TSEListen(QWidget *parent)
@@ -129,8 +119,8 @@ TSEListen::TSEListen(QWidget *parent)
     CBEZLAlphaSort
         = new QCheckBox(QStringLiteral("Auch bei festgelegter Rangfolge alphabetisch sortieren."), options);
     CBEZLAlphaSort->setObjectName(QStringLiteral("CBEZLAlphaSort"));
-    FIEListLinks = margin(options, "FIEListLinks");
-    FIEListRechts = margin(options, "FIEListRechts");
+    FIEListLinks = marginBox(options, "FIEListLinks");
+    FIEListRechts = marginBox(options, "FIEListRechts");
     TxtLstLabel = new QLabel(options);
     TxtLstLabel->setObjectName(QStringLiteral("TxtLstLabel"));
     TxtLstTexte = new QLabel(options);

@@ -72,17 +72,8 @@ TSInhalt::TSInhalt(QWidget *parent)
     grid->addWidget(
         limit(QStringLiteral("Ausgabe von Personen:"), RBInhPersAlle, RBInhPersNur, NUDInhPers, "Pers"), 3,
         1);
-    auto margin = [&](const char *name) {
-        auto *box = new QDoubleSpinBox(options);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setRange(0, 100);
-        box->setDecimals(1);
-        box->setSuffix(QStringLiteral(" mm"));
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
-        return box;
-    };
-    FIInhRandLinks = margin("FIInhRandLinks");
-    FIInhRandRechts = margin("FIInhRandRechts");
+    FIInhRandLinks = marginBox(options, "FIInhRandLinks");
+    FIInhRandRechts = marginBox(options, "FIInhRandRechts");
     grid->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 4, 0);
     grid->addWidget(FIInhRandLinks, 4, 1);
     grid->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 5, 0);

@@ -62,16 +62,6 @@ const std::vector<SortPage> &sortPages()
     return pages;
 }
 
-QDoubleSpinBox *margin(QWidget *parent, const char *name)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(0, 100);
-    box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" mm"));
-    return box;
-}
-
 } // namespace
 
 TSMListen::TSMListen(QWidget *parent)
@@ -135,8 +125,8 @@ TSMListen::TSMListen(QWidget *parent)
     optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
                                 IIMzlStw, CBMzlStwMehrere, "Stw"),
         1, 2, 1, 2);
-    FIMListLinks = margin(options, "FIMListLinks");
-    FIMListRechts = margin(options, "FIMListRechts");
+    FIMListLinks = marginBox(options, "FIMListLinks");
+    FIMListRechts = marginBox(options, "FIMListRechts");
     optionLayout->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 2, 0);
     optionLayout->addWidget(FIMListLinks, 2, 1);
     optionLayout->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 2, 2);

@@ -118,7 +118,13 @@ void TListFilterGroup::Fill()
         TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
         FBStandorte->AddItem(location->Name, location);
     }
-    if (TStandortInfo *none = StandortKeineZuordnung(); none && FBStandorte->IndexOfObject(none) < 0)
+    // Media without a location stand at "<keine Zuordnung>"; it is listed
+    // once, whether the location list holds it or not.
+    TStandortInfo *none = StandortKeineZuordnung();
+    bool listed = false;
+    for (int i = 0; i < StandorteByName.Count(); ++i)
+        listed = listed || (none && StandorteByName.Item<TStandortInfo>(i)->LfdNr == none->LfdNr);
+    if (none && !listed)
         FBStandorte->AddItem(none->Name, none);
     FBStandorte->OnGetSelItem
         = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TStandortInfo *>(ptr)->LfdNr : 0; };

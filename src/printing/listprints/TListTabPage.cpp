@@ -14,6 +14,7 @@ TListTabPage::TListTabPage(QWidget *parent)
 {
     KassVonBis2->setObjectName(QStringLiteral("KassVonBis2"));
     KassVonBis2->SetCaption(QStringLiteral("Drucken der folgenden Medien: "));
+    KassVonBis2->setMinimumHeight(KassVonBis2->sizeHint().height());
     auto resolve = [this](QObject *) {
         KassVonBis2->FromMedium = NearestMedium(KassVonBis2->FromPrefix(), KassVonBis2->FromNumber());
         KassVonBis2->ToMedium = NearestMedium(KassVonBis2->ToPrefix(), KassVonBis2->ToNumber());

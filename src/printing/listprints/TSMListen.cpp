@@ -111,7 +111,9 @@ TSMListen::TSMListen(QWidget *parent)
 
     TVMZListe = new TFieldTreeView(ftMultiLine, this);
     TVMZListe->OnChange = [this] { SavePrintSet(QStringLiteral("TVMZListe"), TVMZListe->Fields()); };
+    TVMZListe->setMinimumWidth(240);
     layout->addWidget(TVMZListe, 1, 2, 3, 1);
+    layout->setColumnStretch(2, 1);
 
     auto *options = new QWidget(this);
     auto *optionLayout = new QGridLayout(options);

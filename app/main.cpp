@@ -6,6 +6,7 @@
 #include "ExchangeVersionOne.h"
 #include "HeapTuning.h"
 #include "InstallExchangeBackup.h"
+#include "InstallListPrints.h"
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaPresets.h"
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     InstallMediaMedium();
     InstallMediaLending();
     InstallMediaPresets();
+    InstallListPrints();
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();

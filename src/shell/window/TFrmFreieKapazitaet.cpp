@@ -263,7 +263,7 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     connect(BtnDrucken, &QAbstractButton::clicked, this, [this] {
         if (printer)
             printer(this, CollectFreeStretches(FHits, NUDSuchWert->Value(), CBLongPlay->isChecked()),
-                NUDSuchWert->Value());
+                CBLongPlay->isChecked() ? NUDSuchWert->Value() / 2 : NUDSuchWert->Value());
     });
     Belegung->OnClick = [this](TUseBar *, PUsedInfo segment) {
         if (segment)

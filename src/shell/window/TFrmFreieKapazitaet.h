@@ -85,7 +85,8 @@ private:
 };
 
 // The printed list of the free stretches (the printing library installs
-// it); "&Drucken" stays disabled while it is empty.
+// it); "&Drucken" stays disabled while it is empty. The minutes are the
+// tape the search asked for (half the wanted playing time with LongPlay).
 using TFreeCapacityPrinter
     = std::function<void(QWidget *owner, const std::vector<TFreeStretch> &stretches, int neededMinutes)>;
 void SetFreeCapacityPrinter(TFreeCapacityPrinter printer);

@@ -1,0 +1,164 @@
+#include "TSInhalt.h"
+
+#include "DatabaseSettings.h"
+#include "ListPrintCommands.h"
+#include "TFieldTreeView.h"
+#include "TPreview.h"
+#include "TQDLKassVonBis.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <climits>
+
+TSInhalt::TSInhalt(QWidget *parent)
+    : TListTabPage(parent)
+{
+    setObjectName(QStringLiteral("TSInhalt"));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(KassVonBis2, 0, 0, 1, 3);
+
+    TVInhalt = new TFieldTreeView(ftContents, this);
+    TVInhalt->OnChange = [this] {
+        SavePrintSet(QStringLiteral("TVInhalt"), TVInhalt->Fields());
+        changed();
+    };
+    layout->addWidget(TVInhalt, 1, 0, 3, 1);
+
+    auto *options = new QWidget(this);
+    auto *grid = new QGridLayout(options);
+    CBNeueSeite = new QCheckBox(QStringLiteral("Für jede Aufnahme eine neue Seite beginnen"), options);
+    CBNeueSeite->setObjectName(QStringLiteral("CBNeueSeite"));
+    CBLeereAngaben
+        = new QCheckBox(QStringLiteral("Bei leeren Angaben keine\nBezeichnungen ausgeben"), options);
+    CBLeereAngaben->setObjectName(QStringLiteral("CBLeereAngaben"));
+    CBTitelRahmen = new QCheckBox(QStringLiteral("Rahmen um Titel-Infos"), options);
+    CBTitelRahmen->setObjectName(QStringLiteral("CBTitelRahmen"));
+    grid->addWidget(CBNeueSeite, 0, 0, 1, 2);
+    grid->addWidget(CBLeereAngaben, 1, 0, 1, 2);
+    grid->addWidget(CBTitelRahmen, 2, 0, 1, 2);
+    auto limit = [&](const QString &caption, QRadioButton *&all, QRadioButton *&only, QSpinBox *&count,
+                     const char *name) {
+        auto *box = new QGroupBox(caption, options);
+        auto *boxLayout = new QGridLayout(box);
+        all = new QRadioButton(QStringLiteral("alle"), box);
+        all->setObjectName(QStringLiteral("RBInh%1Alle").arg(QString::fromLatin1(name)));
+        only = new QRadioButton(QStringLiteral("nur die ersten"), box);
+        only->setObjectName(QStringLiteral("RBInh%1Nur").arg(QString::fromLatin1(name)));
+        count = new QSpinBox(box);
+        count->setObjectName(QStringLiteral("NUDInh%1").arg(QString::fromLatin1(name)));
+        count->setRange(2, 999);
+        count->setValue(999);
+        all->setChecked(true);
+        boxLayout->addWidget(all, 0, 0);
+        boxLayout->addWidget(only, 1, 0);
+        boxLayout->addWidget(count, 1, 1);
+        QRadioButton *onlyButton = only;
+        connect(count, &QSpinBox::valueChanged, this, [this, onlyButton] {
+            onlyButton->setChecked(true);
+            changed();
+        });
+        connect(all, &QRadioButton::toggled, this, [this] { changed(); });
+        return box;
+    };
+    grid->addWidget(
+        limit(QStringLiteral("Ausgabe von Stichworten:"), RBInhStwAlle, RBInhStwNur, NUDInhStw, "Stw"), 3, 0);
+    grid->addWidget(
+        limit(QStringLiteral("Ausgabe von Personen:"), RBInhPersAlle, RBInhPersNur, NUDInhPers, "Pers"), 3,
+        1);
+    FIInhRandLinks = marginBox(options, "FIInhRandLinks");
+    FIInhRandRechts = marginBox(options, "FIInhRandRechts");
+    grid->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 4, 0);
+    grid->addWidget(FIInhRandLinks, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 5, 0);
+    grid->addWidget(FIInhRandRechts, 5, 1);
+    for (QCheckBox *box : { CBNeueSeite, CBLeereAngaben, CBTitelRahmen })
+        connect(box, &QCheckBox::toggled, this, [this] { changed(); });
+
+    auto *fonts = new QGroupBox(QStringLiteral(" Schriften: "), options);
+    auto *fontLayout = new QGridLayout(fonts);
+    auto repaint = [this] { changed(); };
+    BtnInhKassNr = fontButton(
+        "BtnInhKassNr", QStringLiteral("&Medien-Nummer"), Fonts.NumberFont, 10, 24, nullptr, repaint);
+    BtnInhPosNr = fontButton(
+        "BtnInhPosNr", QStringLiteral("&Positionsnummer"), Fonts.PositionFont, 10, 18, nullptr, repaint);
+    BtnInhLabel = fontButton(
+        "BtnInhLabel", QStringLiteral("&Beschriftungen"), Fonts.LabelFont, 8, 12, nullptr, repaint);
+    BtnInhTexte
+        = fontButton("BtnInhTexte", QStringLiteral("&Angaben"), Fonts.ValueFont, 8, 12, nullptr, repaint);
+    BtnInhalt = fontButton(
+        "BtnInhalt", QStringLiteral("&Inhaltsangabe"), Fonts.ContentFont, 6, 12, nullptr, repaint);
+    BtnKommentar = fontButton(
+        "BtnKommentar", QStringLiteral("&Kommentar"), Fonts.CommentFont, 6, 12, nullptr, repaint);
+    int i = 0;
+    for (QPushButton *button :
+        { BtnInhKassNr, BtnInhPosNr, BtnInhLabel, BtnInhTexte, BtnInhalt, BtnKommentar }) {
+        fontLayout->addWidget(button, i / 2, i % 2);
+        ++i;
+    }
+    grid->addWidget(fonts, 6, 0, 1, 2);
+    layout->addWidget(options, 1, 1);
+
+    PvInhalt = new TPreview(this);
+    PvInhalt->setObjectName(QStringLiteral("PvInhalt"));
+    PvInhalt->SetUserWidth(210);
+    PvInhalt->SetUserHeight(297);
+    PvInhalt->setMinimumSize(240, 320);
+    PvInhalt->OnPaint = [this](TPreview *) { paintPreview(); };
+    layout->addWidget(PvInhalt, 1, 2, 3, 1);
+    layout->setColumnStretch(2, 1);
+}
+
+void TSInhalt::DatabaseOpened()
+{
+    TListTabPage::DatabaseOpened();
+    TVarSet stored = VarSetCreate(255);
+    ReadPrintSet(QStringLiteral("TVInhalt"), stored);
+    TVInhalt->Rebuild(stored);
+    VarSetFree(stored);
+    changed();
+}
+
+TContentsOptions TSInhalt::Options() const
+{
+    TContentsOptions options = Fonts;
+    options.Fields = TVInhalt->Fields();
+    options.MarginLeft = FIInhRandLinks->value();
+    options.MarginRight = FIInhRandRechts->value();
+    options.PersonLimit = RBInhPersNur->isChecked() ? NUDInhPers->value() : 0;
+    options.KeywordLimit = RBInhStwNur->isChecked() ? NUDInhStw->value() : 0;
+    options.SkipEmpty = CBLeereAngaben->isChecked();
+    options.TitleFrame = CBTitelRahmen->isChecked();
+    options.NewPagePerRecording = CBNeueSeite->isChecked();
+    options.Kinds = kinds();
+    return options;
+}
+
+void TSInhalt::changed()
+{
+    if (PvInhalt)
+        PvInhalt->update();
+}
+
+void TSInhalt::paintPreview()
+{
+    QPainter *painter = PvInhalt->Canvas();
+    const TMediumInfo *medium = From();
+    if (!painter || !medium)
+        return;
+    ++m_paints;
+    const TContentsOptions options = Options();
+    TPreviewContentsSheet sheet(*painter);
+    DrawMediumContents(sheet, ContentsPreviewPage(PvInhalt->GetPrintRectUnits(), options), medium, options);
+}
+
+bool TSInhalt::Print()
+{
+    return RunContents(this, From(), To(), Options());
+}

@@ -1,0 +1,217 @@
+#include "TSMListen.h"
+
+#include "DatabaseSettings.h"
+#include "ListPrintCommands.h"
+#include "TFieldTreeView.h"
+#include "TListFilterGroup.h"
+#include "TQDLKassVonBis.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+
+namespace {
+
+struct SortPage
+{
+    const char *page;
+    const char *group;
+    const char *caption;
+    std::vector<const char *> items;
+    int initial;
+};
+
+const std::vector<SortPage> &sortPages()
+{
+    static const std::vector<SortPage> pages {
+        { "Nummern", "RGSort20", "", { "nach Positionen", "nach Titeln" }, 0 },
+        { "Titeln", "RGSort21",
+            "Bei Buchstabenwechsel: ", { "normal weiter", "Trennlinie", "Lücke", "neue Seite" }, 1 },
+        { "Kategorien", "RGSort22", "innerhalb der Kategorien: ",
+            { "nach Medien-Nummern", "nach Titeln", "nach Klassifizierungen", "nach Projekten",
+                "nach Aufnahme-Datum" },
+            1 },
+        { "Klassen", "RGSort23", "innerhalb der Klassifizierungen:",
+            { "nach Medien-Nummern", "nach Titeln", "nach Kategorien", "nach Projekte",
+                "nach Aufnahme-Datum" },
+            0 },
+        { "Projekte", "RGSort25", "innerhalb der Projekte: ",
+            { "nach Medien-Nummern", "nach Titeln", "nach Kategorien", "nach Klassifizierungen",
+                "nach Aufnahme-Datum" },
+            0 },
+        { "AufnDatum", "RGSort24", "innerhalb des Aufnahme-Datums: ",
+            { "nach Medien-Nummern", "nach Titeln", "nach Kategorien", "nach Klassifizierungen",
+                "nach Projekte" },
+            0 },
+        { "Videonormen", "RGSort26", "innerhalb der Videonormen: ",
+            { "nach Medien-Nummern", "nach Titeln", "nach Kategorien", "nach Klassifizierungen",
+                "nach Projekte", "nach Aufnahme-Datum" },
+            0 },
+        { "MedienArten", "RGSort27", "innerhalb der Medien-Arten: ",
+            { "nach Medien-Nummern", "nach Titeln", "nach Kategorien", "nach Klassifizierungen",
+                "nach Projekte", "nach Aufnahme-Datum" },
+            0 },
+    };
+    return pages;
+}
+
+} // namespace
+
+TSMListen::TSMListen(QWidget *parent)
+    : TListTabPage(parent)
+{
+    setObjectName(QStringLiteral("TSMListen"));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(KassVonBis2, 0, 0, 1, 3);
+
+    auto *primary = new QGroupBox(QStringLiteral("Sortiert nach "), this);
+    primary->setObjectName(QStringLiteral("RGSort10"));
+    auto *primaryLayout = new QVBoxLayout(primary);
+    RGSort10 = new QButtonGroup(this);
+    const char *orders[] = { "Medien-Nummern", "Titeln", "Kategorien", "Klassifizierungen", "Projekte",
+        "Aufnahme-Datum", "Videonormen", "Medien-Arten" };
+    for (int i = 0; i < 8; ++i) {
+        auto *button = new QRadioButton(QString::fromUtf8(orders[i]), primary);
+        RGSort10->addButton(button, i);
+        primaryLayout->addWidget(button);
+    }
+    RGSort10->button(0)->setChecked(true);
+    layout->addWidget(primary, 1, 0);
+
+    NBSort2 = new QStackedWidget(this);
+    NBSort2->setObjectName(QStringLiteral("NBSort2"));
+    for (size_t p = 0; p < sortPages().size(); ++p) {
+        const SortPage &page = sortPages()[p];
+        auto *box = new QGroupBox(QString::fromUtf8(page.caption), NBSort2);
+        box->setObjectName(QString::fromLatin1(page.group));
+        auto *boxLayout = new QVBoxLayout(box);
+        PageGroups[p] = new QButtonGroup(box);
+        for (size_t i = 0; i < page.items.size(); ++i) {
+            auto *button = new QRadioButton(QString::fromUtf8(page.items[i]), box);
+            if (p == 0)
+                button->setObjectName(
+                    i == 0 ? QStringLiteral("RBSort20Pos") : QStringLiteral("RBSort20Titel"));
+            PageGroups[p]->addButton(button, int(i));
+            boxLayout->addWidget(button);
+        }
+        PageGroups[p]->button(page.initial)->setChecked(true);
+        boxLayout->addStretch(1);
+        box->setProperty("page", QString::fromLatin1(page.page));
+        NBSort2->addWidget(box);
+    }
+    connect(RGSort10, &QButtonGroup::idClicked, NBSort2, &QStackedWidget::setCurrentIndex);
+    layout->addWidget(NBSort2, 1, 1);
+
+    TVMZListe = new TFieldTreeView(ftMultiLine, this);
+    TVMZListe->OnChange = [this] { SavePrintSet(QStringLiteral("TVMZListe"), TVMZListe->Fields()); };
+    TVMZListe->setMinimumWidth(240);
+    layout->addWidget(TVMZListe, 1, 2, 3, 1);
+    layout->setColumnStretch(2, 1);
+
+    auto *options = new QWidget(this);
+    auto *optionLayout = new QGridLayout(options);
+    CBMZLAlphaSort
+        = new QCheckBox(QStringLiteral("Auch bei festgelegter Rangfolge alphabetisch sortieren."), options);
+    CBMZLAlphaSort->setObjectName(QStringLiteral("CBMZLAlphaSort"));
+    optionLayout->addWidget(CBMZLAlphaSort, 0, 0, 1, 4);
+    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Personen:"), RBMzlPersAlle, RBMzlPersNur,
+                                IIMzlPers, CBMzlPersMehrere, "Pers"),
+        1, 0, 1, 2);
+    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
+                                IIMzlStw, CBMzlStwMehrere, "Stw"),
+        1, 2, 1, 2);
+    FIMListLinks = marginBox(options, "FIMListLinks");
+    FIMListRechts = marginBox(options, "FIMListRechts");
+    optionLayout->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 2, 0);
+    optionLayout->addWidget(FIMListLinks, 2, 1);
+    optionLayout->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 2, 2);
+    optionLayout->addWidget(FIMListRechts, 2, 3);
+    TxtLstLabel = new QLabel(options);
+    TxtLstLabel->setObjectName(QStringLiteral("TxtLstLabel"));
+    TxtLstTexte = new QLabel(options);
+    TxtLstTexte->setObjectName(QStringLiteral("TxtLstTexte"));
+    BtnLstLabel
+        = fontButton("BtnLstLabel", QStringLiteral("Beschriftungen"), LabelFont, 6, 12, TxtLstLabel, {});
+    BtnLstTexte = fontButton("BtnLstTexte", QStringLiteral("Angaben"), ValueFont, 6, 12, TxtLstTexte, {});
+    optionLayout->addWidget(BtnLstLabel, 3, 0);
+    optionLayout->addWidget(TxtLstLabel, 3, 1);
+    optionLayout->addWidget(BtnLstTexte, 3, 2);
+    optionLayout->addWidget(TxtLstTexte, 3, 3);
+    layout->addWidget(options, 2, 0, 1, 2);
+
+    GBFilter = new TListFilterGroup(this);
+    layout->addWidget(GBFilter, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+}
+
+QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRadioButton *&only,
+    QSpinBox *&count, QCheckBox *&wrap, const char *prefix)
+{
+    auto *box = new QGroupBox(caption, this);
+    auto *grid = new QGridLayout(box);
+    const QString name = QString::fromLatin1(prefix);
+    all = new QRadioButton(QStringLiteral("alle"), box);
+    all->setObjectName(QStringLiteral("RBMzl") + name + QStringLiteral("Alle"));
+    only = new QRadioButton(QStringLiteral("nur die ersten"), box);
+    only->setObjectName(QStringLiteral("RBMzl") + name + QStringLiteral("Nur"));
+    count = new QSpinBox(box);
+    count->setObjectName(QStringLiteral("IIMzl") + name);
+    count->setRange(2, 999);
+    wrap = new QCheckBox(QStringLiteral("ggf. mehrere Zeilen"), box);
+    wrap->setObjectName(QStringLiteral("CBMzl") + name + QStringLiteral("Mehrere"));
+    all->setChecked(true);
+    grid->addWidget(all, 0, 0);
+    grid->addWidget(wrap, 0, 1);
+    grid->addWidget(only, 1, 0);
+    grid->addWidget(count, 1, 1);
+    QCheckBox *wrapBox = wrap;
+    QRadioButton *onlyButton = only;
+    connect(all, &QRadioButton::toggled, wrapBox, &QWidget::setEnabled);
+    connect(count, &QSpinBox::valueChanged, onlyButton, [onlyButton] { onlyButton->setChecked(true); });
+    return box;
+}
+
+void TSMListen::DatabaseOpened()
+{
+    TListTabPage::DatabaseOpened();
+    GBFilter->Fill();
+    TVarSet stored = VarSetCreate(255);
+    ReadPrintSet(QStringLiteral("TVMZListe"), stored);
+    TVMZListe->Rebuild(stored);
+    VarSetFree(stored);
+}
+
+TMultiLineListOptions TSMListen::Options() const
+{
+    TMultiLineListOptions options;
+    options.Primary = TMultiLineOrder(std::max(0, RGSort10->checkedId()));
+    for (size_t p = 0; p < PageGroups.size(); ++p)
+        options.PageItem[p] = std::max(0, PageGroups[p]->checkedId());
+    options.AlphaSort = CBMZLAlphaSort->isChecked();
+    options.MarginLeft = FIMListLinks->value();
+    options.MarginRight = FIMListRechts->value();
+    options.PersonLimit = RBMzlPersNur->isChecked() ? IIMzlPers->value() : 0;
+    options.KeywordLimit = RBMzlStwNur->isChecked() ? IIMzlStw->value() : 0;
+    options.PersonWrap = RBMzlPersAlle->isChecked() && CBMzlPersMehrere->isChecked();
+    options.KeywordWrap = RBMzlStwAlle->isChecked() && CBMzlStwMehrere->isChecked();
+    options.Fields = TVMZListe->Fields();
+    options.LabelFont = LabelFont;
+    options.ValueFont = ValueFont;
+    options.FromNumber = MediumNumberText(From());
+    options.ToNumber = MediumNumberText(To());
+    return options;
+}
+
+bool TSMListen::Print()
+{
+    TListFilters filters = GBFilter->Filters();
+    filters.Kinds = kinds();
+    return RunMultiLineList(this, From(), To(), filters, Options());
+}

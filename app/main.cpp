@@ -9,6 +9,7 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "InstallPrinting.h"
 #include "InstallSearchWindow.h"
 #include "InstallStatisticsWindow.h"
 #include "MainUnit.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();
+    InstallPrinting();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();

@@ -10,6 +10,7 @@
 #include "InstallMediaLending.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "InstallPrinting.h"
 #include "InstallSearchWindow.h"
 #include "InstallStatisticsWindow.h"
 #include "MainUnit.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     InstallSearchWindow();
     InstallOptionsDialog();
     InstallStatisticsWindow();
+    InstallPrinting();
     form->Willkommen = welcome;
     InstallDatabaseCommands();
     InstallExchangeFolders();

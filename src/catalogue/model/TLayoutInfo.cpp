@@ -248,6 +248,9 @@ void DeleteLayout(TLayoutInfo *info, TMyTable *queue, TMyTable *layouts, int &lo
 
 TLayoutInfo *Queue(TMyTable *queue, TLayoutInfo *layout, int mediumNr)
 {
+    // A row under no layout would be shown and printed by nothing.
+    if (layout == NoLayout)
+        return layout;
     const int layoutField = RequiredField(queue, "LayoutNr");
     const int mediumField = RequiredField(queue, "KassNr");
     if (!queue->findKey({ layout->LfdNr, mediumNr })) {
@@ -485,4 +488,108 @@ void RemoveMediumFromPrintQueues(int mediumNr)
     RemoveFromQueue(labels, mediumNr);
     RemoveFromQueue(inlays, mediumNr);
     transaction.commit();
+}
+
+namespace {
+
+TMyTable *QueueOf(bool inlays)
+{
+    return inlays ? InlayQueue() : LabelQueue();
+}
+
+bool LayoutKnown(bool inlays, int layoutNr)
+{
+    return (inlays ? InlayLayoutByNumber(layoutNr) : LabelLayoutByNumber(layoutNr)) != NoLayout;
+}
+
+} // namespace
+
+std::vector<int> QueuedMedia(bool inlays, int layoutNr)
+{
+    TMyTable *queue = QueueOf(inlays);
+    const int mediumField = RequiredField(queue, "KassNr");
+    std::vector<int> media;
+    queue->setRange({ layoutNr }, { layoutNr });
+    for (queue->first(); !queue->eof(); queue->next())
+        media.push_back(int(queue->asInteger(mediumField)));
+    queue->cancelRange();
+    return media;
+}
+
+int QueueRowCount(bool inlays, int layoutNr)
+{
+    return int(QueuedMedia(inlays, layoutNr).size());
+}
+
+int QueueMediaForLayout(bool inlays, int layoutNr, const std::vector<int> &mediumNrs)
+{
+    if (!LayoutKnown(inlays, layoutNr))
+        return 0;
+    TMyTable *queue = QueueOf(inlays);
+    const int layoutField = RequiredField(queue, "LayoutNr");
+    const int mediumField = RequiredField(queue, "KassNr");
+    engine::Transaction transaction(*queue->database());
+    int added = 0;
+    for (int mediumNr : mediumNrs) {
+        if (queue->findKey({ layoutNr, mediumNr }))
+            continue;
+        queue->append();
+        PostRow(queue, [&] {
+            queue->setValue(layoutField, layoutNr);
+            queue->setValue(mediumField, mediumNr);
+        });
+        ++added;
+    }
+    transaction.commit();
+    return added;
+}
+
+void RemoveQueueRows(bool inlays, int layoutNr, const std::vector<int> &mediumNrs)
+{
+    TMyTable *queue = QueueOf(inlays);
+    engine::Transaction transaction(*queue->database());
+    for (int mediumNr : mediumNrs)
+        if (queue->findKey({ layoutNr, mediumNr }))
+            queue->remove();
+    transaction.commit();
+}
+
+void ClearLayoutQueue(bool inlays, int layoutNr)
+{
+    RemoveQueueRows(inlays, layoutNr, QueuedMedia(inlays, layoutNr));
+}
+
+int AdoptUnknownQueueRows(bool inlays, int layoutNr)
+{
+    if (!LayoutKnown(inlays, layoutNr))
+        return 0;
+    TMyTable *queue = QueueOf(inlays);
+    const int layoutField = RequiredField(queue, "LayoutNr");
+    const int mediumField = RequiredField(queue, "KassNr");
+    std::vector<std::pair<int, int>> strays;
+    for (queue->first(); !queue->eof(); queue->next()) {
+        const int layout = int(queue->asInteger(layoutField));
+        if (!LayoutKnown(inlays, layout))
+            strays.emplace_back(layout, int(queue->asInteger(mediumField)));
+    }
+    if (strays.empty())
+        return 0;
+    engine::Transaction transaction(*queue->database());
+    int adopted = 0;
+    for (const auto &[layout, mediumNr] : strays) {
+        const bool there = queue->findKey({ layoutNr, mediumNr });
+        if (!queue->findKey({ layout, mediumNr }))
+            continue;
+        queue->remove();
+        if (there)
+            continue;
+        queue->append();
+        PostRow(queue, [&] {
+            queue->setValue(layoutField, layoutNr);
+            queue->setValue(mediumField, mediumNr);
+        });
+        ++adopted;
+    }
+    transaction.commit();
+    return adopted;
 }

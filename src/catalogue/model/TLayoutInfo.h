@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 class TMyTable;
 class TSortList;
 
@@ -130,8 +132,21 @@ void DeleteLabelLayout(TLayoutInfo *info);
 
 // Queue a medium (its LfdNr) under a layout, the current one when the
 // number names none; a pair already queued is not added again. Return the
-// layout used.
+// layout used; NoLayout (nothing queued) when the kind has no layout.
 TLayoutInfo *QueueMediumForInlay(int layoutNr, int mediumNr);
 TLayoutInfo *QueueMediumForLabel(int layoutNr, int mediumNr);
 // Removes the medium from both queues, under every layout.
 void RemoveMediumFromPrintQueues(int mediumNr);
+
+// The print queue of one layout (inlays or labels), in table order.
+std::vector<int> QueuedMedia(bool inlays, int layoutNr);
+int QueueRowCount(bool inlays, int layoutNr);
+// Queues the media under the layout in one transaction, leaving out pairs
+// already there; the rows added (none for a number no layout has).
+int QueueMediaForLayout(bool inlays, int layoutNr, const std::vector<int> &mediumNrs);
+void RemoveQueueRows(bool inlays, int layoutNr, const std::vector<int> &mediumNrs);
+void ClearLayoutQueue(bool inlays, int layoutNr);
+// Rows under a number no layout of the kind has (older versions queued
+// without a layout) join the layout's queue; a pair already there is
+// dropped. The rows that joined.
+int AdoptUnknownQueueRows(bool inlays, int layoutNr);

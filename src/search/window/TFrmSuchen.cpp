@@ -43,8 +43,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,7 +57,6 @@
 namespace {
 
 TFrmSuchen *globalWindow = nullptr;
-std::function<void(TFrmSuchen *)> resultPrinter;
 std::function<QString(const QString &, const QString &)> saveFileQuestion;
 
 const QString Section = QStringLiteral("FrmSuchen");
@@ -246,16 +243,6 @@ QString DisplayTitle(const TAufnInfo *r)
 TFrmSuchen *FrmSuchen()
 {
     return globalWindow;
-}
-
-void TFrmSuchen::SetResultPrinter(std::function<void(TFrmSuchen *)> printer)
-{
-    resultPrinter = std::move(printer);
-}
-
-bool TFrmSuchen::ResultPrinterInstalled()
-{
-    return bool(resultPrinter);
 }
 
 void TFrmSuchen::SetSaveFileQuestion(std::function<QString(const QString &, const QString &)> ask)
@@ -901,7 +888,7 @@ void TFrmSuchen::UpdateButtons()
         search = CBPersGruppen->currentIndex() >= 0;
     BtnSuchen->setEnabled(search);
     TSortListView *list = ListOf(page);
-    BtnDrucken->setEnabled(search && list && list->GetItemCount() > 0 && ResultPrinterInstalled());
+    BtnDrucken->setEnabled(search && list && list->GetItemCount() > 0);
     for (TSetControls *set : { &Stw1, &Stw2 }) {
         set->Plus->setEnabled(set->Chooser->currentIndex() > 0);
         set->Minus->setEnabled(set->List->currentRow() >= 0);
@@ -1461,20 +1448,4 @@ void TFrmSuchen::RecordingChanged(TAufnInfo *)
 void TFrmSuchen::RecordingDeleted(TAufnInfo *recording)
 {
     removeRecording(recording);
-}
-
-// ---- printing ------------------------------------------------------------
-
-void TFrmSuchen::PrinterSetup()
-{
-    QPrinter printer;
-    QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
-    SBStatus[5]->setText(printer.printerName());
-}
-
-void TFrmSuchen::PrintResults()
-{
-    if (resultPrinter && BtnDrucken->isEnabled())
-        resultPrinter(this);
 }

@@ -217,9 +217,10 @@ public:
     TAufnInfo *RecordingOfItem(const TSortListView *list, int row) const;
     void SelectPageIndex(int page);
 
-    // The result print (installed by the printing library).
-    static void SetResultPrinter(std::function<void(TFrmSuchen *)> printer);
-    static bool ResultPrinterInstalled();
+    // "Suche nach: " of the printed result: the page's terms or sets as its
+    // controls hold them; a set list is cut before it reaches maxWidth as
+    // measured by width.
+    QString SearchDescription(int page, const std::function<int(const QString &)> &width, int maxWidth) const;
     // The file dialog of the export (tests replace it).
     static void SetSaveFileQuestion(std::function<QString(const QString &title, const QString &name)> ask);
 

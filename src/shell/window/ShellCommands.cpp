@@ -3,10 +3,17 @@
 #include "RecordingInfoHost.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
 namespace {
+
+QSet<QString> &unavailablePages()
+{
+    static QSet<QString> names;
+    return names;
+}
 
 QHash<QString, TCommandHandler> &commands()
 {
@@ -103,8 +110,22 @@ void RunDatabaseClosedHandlers()
         handler();
 }
 
+void SetViewPageAvailable(const QString &actionName, bool available)
+{
+    if (available)
+        unavailablePages().remove(actionName);
+    else
+        unavailablePages().insert(actionName);
+}
+
+bool ViewPageAvailable(const QString &actionName)
+{
+    return !unavailablePages().contains(actionName);
+}
+
 void ClearShellCommands()
 {
+    unavailablePages().clear();
     databaseClosedHandlers().clear();
     mediumDialog = nullptr;
     commands().clear();

@@ -54,5 +54,9 @@ bool RunMediumDialog(TMediumInfo *&medium, const QString &prefix, int number, qu
 void AddDatabaseClosedHandler(std::function<void()> handler);
 void RunDatabaseClosedHandlers();
 
+// A page of a view that a later library brings (the print window's list
+// tabs): its action stays disabled while the page is unavailable.
+void SetViewPageAvailable(const QString &actionName, bool available);
+bool ViewPageAvailable(const QString &actionName);
 // Removes every handler (tests).
 void ClearShellCommands();

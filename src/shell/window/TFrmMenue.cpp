@@ -852,7 +852,7 @@ bool TFrmMenue::actionAvailable(const QString &name) const
         return ViewRegistered(ViewOrganisieren) || ViewRegistered(ViewSuchen) || ViewRegistered(ViewDrucken);
     const int view = viewOfAction(name);
     if (view > 0)
-        return ViewRegistered(view);
+        return ViewRegistered(view) && ViewPageAvailable(name);
     return CommandInstalled(name);
 }
 

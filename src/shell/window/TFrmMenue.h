@@ -219,6 +219,7 @@ public:
     TExtDialog *DlgAlleLoeschen = nullptr;
     TExtDialog *DlgLoescheKassette = nullptr;
     TExtDialog *DlgEinEtiDruck = nullptr;
+    TExtDialog *MsgKeinLayout = nullptr;
     bool NewMedium();
     void TBMediumNeuClick();
     void TBTitelNeuClick();

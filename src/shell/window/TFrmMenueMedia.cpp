@@ -107,6 +107,9 @@ void TFrmMenue::createMediaDialogs()
             QStringLiteral("\"%s\""), QStringLiteral("zum Drucken vorgemerkt.") });
     DlgEinEtiDruck->ModulSound = false;
     DlgEinEtiDruck->Sound = false;
+    MsgKeinLayout = MakeMessage(this, "MsgKeinLayout", QStringLiteral("Kein Layout!"), mtWarning,
+        { QStringLiteral("Es gibt noch kein %s-Layout."),
+            QStringLiteral("Die Video-Kassette %s wurde nicht zum Drucken vorgemerkt.") });
 }
 
 void TFrmMenue::connectMediaCommands()
@@ -297,6 +300,12 @@ void TFrmMenue::QueueInlayPrint(TMediumInfo *medium, bool message)
     if (!cassette || medium->MedienArt != MediumKindCassette)
         return;
     const TLayoutInfo *layout = QueueMediumForInlay(cassette->EinlegerNr, medium->LfdNr);
+    if (layout == NoLayout) {
+        // Nothing was queued: without a layout of the kind it would never print.
+        if (message)
+            MsgKeinLayout->ExecuteFmt({ QStringLiteral("Einleger"), MediumNumberText(medium) });
+        return;
+    }
     if (!message)
         return;
     DlgEinEtiDruck->Title = QStringLiteral("Einleger \"drucken\"");
@@ -310,6 +319,12 @@ void TFrmMenue::QueueLabelPrint(TMediumInfo *medium, bool message)
     if (!cassette || medium->MedienArt != MediumKindCassette)
         return;
     const TLayoutInfo *layout = QueueMediumForLabel(cassette->EtikettNr, medium->LfdNr);
+    if (layout == NoLayout) {
+        // Nothing was queued: without a layout of the kind it would never print.
+        if (message)
+            MsgKeinLayout->ExecuteFmt({ QStringLiteral("Etiketten"), MediumNumberText(medium) });
+        return;
+    }
     if (!message)
         return;
     DlgEinEtiDruck->Title = QStringLiteral("Etiketten \"drucken\"");

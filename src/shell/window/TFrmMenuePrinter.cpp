@@ -6,6 +6,7 @@
 #include "MessageParts.h"
 #include "TExtDialog.h"
 #include "TPrinter.h"
+#include "TView.h"
 #include "TZorPrinterSetup.h"
 
 namespace {
@@ -75,6 +76,9 @@ void TFrmMenue::ReportPrinterProblem(bool setup)
 
 void TFrmMenue::MIDruEinrichtenClick()
 {
+    // The print window sets the printer up itself, to show it afterwards.
+    if (TView *view = FViews.value(ShownView); view && view->SetUpPrinter())
+        return;
     ReportPrinterProblem(true);
     ZorPrinterSetup1->Execute(this);
     ReportPrinterProblem(false);

@@ -47,6 +47,9 @@ public:
     // After the options dialog was closed with "&Übernehmen": the view takes
     // the changed options (colours, captions).
     virtual void OptionsApplied() { }
+    // "&Drucker einrichten" while the view is shown: true when the view set
+    // the printer up itself (the print window), else the main window does.
+    virtual bool SetUpPrinter() { return false; }
     // The page shown now; -1 for none (organizing window).
     virtual int ActivePage() const { return -1; }
 };

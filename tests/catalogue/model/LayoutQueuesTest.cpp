@@ -87,9 +87,30 @@ TEST_F(LayoutQueuesTest, WithoutLayoutsTheCurrentLayoutIsNoLayout)
     LoadLayoutLists(false);
     EXPECT_EQ(CurrentLabelLayout, NoLayout);
     EXPECT_EQ(CurrentInlayLayout, NoLayout);
-    // A medium queued then goes under the number of no layout.
+    // Nothing is queued then: a row under no layout would never print.
     EXPECT_EQ(QueueMediumForLabel(7, 5), NoLayout);
-    EXPECT_EQ(Queue("TVX2-Etiketten"), QStringList({ "-1:5" }));
+    EXPECT_EQ(QueueMediumForInlay(7, 5), NoLayout);
+    EXPECT_EQ(QueueMediaForLayout(false, -1, { 5, 6 }), 0);
+    EXPECT_TRUE(Queue("TVX2-Etiketten").isEmpty());
+    EXPECT_TRUE(Queue("TVX2-Einleger").isEmpty());
+}
+
+TEST_F(LayoutQueuesTest, RowsUnderNoLayoutJoinTheLayoutThatLoads)
+{
+    const int layout = AddLabelLayoutRow("Erstes");
+    LoadLayoutLists(false);
+    // Rows an older version wrote without a layout, one of them a medium
+    // queued under the layout already.
+    AppendRow(QStringLiteral("TVX2-Etiketten"), { { "LayoutNr", -1 }, { "KassNr", 5 } });
+    AppendRow(QStringLiteral("TVX2-Etiketten"), { { "LayoutNr", -1 }, { "KassNr", 6 } });
+    EXPECT_EQ(QueueMediaForLayout(false, layout, { 6, 7 }), 2);
+    EXPECT_EQ(AdoptUnknownQueueRows(false, layout), 1);
+    EXPECT_EQ(QueuedMedia(false, layout), std::vector<int>({ 5, 6, 7 }));
+    EXPECT_EQ(Queue("TVX2-Etiketten").size(), 3);
+    RemoveQueueRows(false, layout, { 6 });
+    EXPECT_EQ(QueuedMedia(false, layout), std::vector<int>({ 5, 7 }));
+    ClearLayoutQueue(false, layout);
+    EXPECT_TRUE(Queue("TVX2-Etiketten").isEmpty());
 }
 
 TEST_F(LayoutQueuesTest, QueueingAMediumTwiceGivesOneRow)

@@ -1,0 +1,153 @@
+#include "SortListViewPrint.h"
+
+#include "DialogSeam.h"
+#include "FontStuff.h"
+#include "OutStuff.h"
+#include "PageSelection.h"
+#include "TExtDialog.h"
+#include "TFrmPrintOptions.h"
+#include "TListPrintRun.h"
+#include "TPrinter.h"
+#include "TSortListView.h"
+#include "ZorRowPrinter.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Pages hold the rows whose line ends above the print bottom; a page is
+// begun only for a row that follows, so the count is exact and the header
+// never reads "Seite 11/10".
+int pageCount(int rows, int lineHeight, int firstRowTop, int printBottom)
+{
+    if (rows <= 0 || lineHeight <= 0)
+        return 1;
+    const int room = printBottom - firstRowTop;
+    const int perPage = room >= lineHeight ? room / lineHeight : 1;
+    return (rows + perPage - 1) / perPage;
+}
+
+// 1 landscape, 2 keep portrait, anything else cancels.
+int askOrientation(QWidget *owner, const TSortListViewPrint &how)
+{
+    TExtDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("DlgOrientierung"));
+    dialog.Title = QStringLiteral("Drucken der Ergebnisliste ...");
+    dialog.DialogType = mtConfirmation;
+    dialog.AddButton(QStringLiteral("&Querformat"), true, -1, -1);
+    dialog.AddButton(QStringLiteral("&Hochformat"), true, -1, -1);
+    dialog.AddButton(how.CancelCaption, true, -1, -1);
+    dialog.SetBtnSystem({});
+    dialog.Info
+        = { QStringLiteral("Die Seite(n) soll(en) im \"Hochformat\" ausgedruckt werden,"), how.TooWideLine,
+              QString(), QStringLiteral("Soll(en) die Seite(n) im \"Querformat\" ausgedruckt werden"),
+              QStringLiteral("oder soll die Ausrichtung beibehalten werden, auch wenn"),
+              QStringLiteral("dann die Zeilen ggf. rechts abgeschnitten werden?") };
+    if (how.CancelCaption == QLatin1String("&Abbruch"))
+        dialog.Info << QString() << QStringLiteral("Sie können den Druck auch abbrechen und Spalten")
+                    << QStringLiteral("der Ergebnisliste ausblenden bzw. deren Breite verringern.");
+    return dialog.Execute();
+}
+
+void setListFont(TPrinter &printer, int points, int style)
+{
+    printer.GetCanvas().SetFont(NewFont(QStringLiteral("Arial"), points, style));
+    printer.SetFontSize(points);
+    printer.RefreshFont();
+}
+
+} // namespace
+
+bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
+{
+    if (!AskPrintOptions())
+        return false;
+    TPrinter &printer = ZorPrinter();
+    printer.SetUnits(0);
+    const double scale = double(printer.PixelsPerInchX()) / std::max(1, list.logicalDpiX());
+    TSLVHeaderSections &columns = list.Columns();
+    int listWidth = 0;
+    for (int i = 0; i < columns.Count(); ++i)
+        listWidth += columns[i]->Width();
+    if (printer.GetOrientation() == poPortrait && listWidth * scale > printer.PrintableWidth()) {
+        switch (askOrientation(owner, how)) {
+        case 1:
+            printer.SetOrientation(poLandscape);
+            break;
+        case 2:
+            break;
+        default:
+            return false;
+        }
+    }
+    printer.Title = how.Title;
+    printer.SetMarginsMM(8, 15, 15, 20);
+
+    std::vector<int> widths;
+    QStringList captions;
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TSLVHeaderSection *column = columns[i];
+        const int width = int(std::lround(column->Width() * scale));
+        widths.push_back(column->ColAlignment & Qt::AlignRight ? -width : width);
+        captions << column->Caption();
+    }
+
+    TListPrintRun run(printer);
+    run.Begin();
+    if (!printer.Printing())
+        return true;
+    setListFont(printer, 8, 0);
+    const int lineHeight = TextHeight(printer.GetCanvas().Painter());
+    const int top = printer.GetPrintTop();
+    const int firstRow = top + (how.CaptionLine + 2) * lineHeight;
+    const int bottom = printer.GetPrintBottom();
+    const int pages = pageCount(list.GetItemCount(), lineHeight, firstRow, bottom);
+    const QString printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+
+    // Drawn after the page's rows, as the fonts of the rows must not change
+    // between them.
+    auto header = [&] {
+        setListFont(printer, 14, fsBold);
+        printer.TextOutAligned(0, top - 3 * lineHeight, how.Title, 1);
+        setListFont(printer, 9, 0);
+        if (pages > 1)
+            printer.TextOutAligned(printer.GetPrintLeft(), top - 3 * lineHeight,
+                QStringLiteral("Seite %1/%2").arg(PageCounter).arg(pages), 0);
+        printer.TextOutAligned(printer.GetPrintRight(), top - 3 * lineHeight, printedAt, 2);
+        if (how.DrawHeaderLines) {
+            how.DrawHeaderLines(printer, top, lineHeight);
+            setListFont(printer, 9, 0);
+        }
+        printer.SetTabs(widths);
+        const int captionsY = top + how.CaptionLine * lineHeight;
+        printer.TextOutColumns(printer.GetPrintLeft(), captionsY, true, captions);
+        printer.HorzLine(printer.GetPrintLeft(), printer.GetPrintRight(), captionsY + lineHeight * 3 / 2, 2);
+        setListFont(printer, 8, 0);
+    };
+
+    ZorRowPrinter rows(printer);
+    int y = firstRow;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (run.Selected())
+            list.PrintRow(rows, printer.GetPrintLeft(), y, widths, row);
+        y += lineHeight;
+        if (row + 1 < list.GetItemCount() && y + lineHeight > bottom) {
+            if (run.Selected())
+                header();
+            run.NextPage();
+            if (run.Done())
+                break;
+            if (printer.Printing())
+                setListFont(printer, 8, 0);
+            y = firstRow;
+        }
+    }
+    if (run.Selected() && PageInRange())
+        header();
+    run.End();
+    return true;
+}

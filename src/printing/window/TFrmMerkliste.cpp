@@ -1,0 +1,127 @@
+#include "TFrmMerkliste.h"
+
+#include "MediaModel.h"
+#include "TLayoutInfo.h"
+#include "TMediumInfo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+std::function<int(TFrmMerkliste &)> &execHook()
+{
+    static std::function<int(TFrmMerkliste &)> hook;
+    return hook;
+}
+
+} // namespace
+
+TFrmMerkliste::TFrmMerkliste(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmMerkliste"));
+    setProperty("HelpContext", 1320);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto *layout = new QHBoxLayout(this);
+    LVMerkListe = new QListWidget(this);
+    LVMerkListe->setObjectName(QStringLiteral("LVMerkListe"));
+    LVMerkListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(LVMerkListe, 1);
+    auto *side = new QVBoxLayout;
+    auto *layoutRow = new QHBoxLayout;
+    layoutRow->addWidget(new QLabel(QStringLiteral("Layout:"), this));
+    TxtLayout = new QLabel(this);
+    TxtLayout->setObjectName(QStringLiteral("TxtLayout"));
+    layoutRow->addWidget(TxtLayout, 1);
+    side->addLayout(layoutRow);
+    auto *memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setReadOnly(true);
+    memo->setPlainText(QStringList(
+        { QStringLiteral("Aus der Liste der zum Druck vorgemerkten"),
+            QStringLiteral("Medien-Nummern können markierte"),
+            QStringLiteral("Nummern mit \"Löschen\" entfernt werden."), QString(),
+            QStringLiteral("Mit gedrückter \"Umschalt\"-Taste kann ein "),
+            QStringLiteral("zusammenhängender Nummernbereich "), QStringLiteral("markiert werden."),
+            QString(), QStringLiteral("Mit gedrückter \"Strg\"-Taste können "),
+            QStringLiteral("mehrere nichtzusammenhängende "), QStringLiteral("Nummern markiert werden.") })
+                           .join(QLatin1Char('\n')));
+    side->addWidget(memo, 1);
+    BtnLoeschen = new QPushButton(QStringLiteral("&Löschen"), this);
+    BtnLoeschen->setObjectName(QStringLiteral("BtnLoeschen"));
+    BtnAlleLoeschen = new QPushButton(QStringLiteral("&Alle löschen"), this);
+    BtnAlleLoeschen->setObjectName(QStringLiteral("BtnAlleLoeschen"));
+    BtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
+    BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
+    BtnSchliessen->setDefault(true);
+    side->addWidget(BtnLoeschen);
+    side->addWidget(BtnAlleLoeschen);
+    side->addWidget(BtnSchliessen);
+    layout->addLayout(side);
+    connect(BtnLoeschen, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    connect(BtnAlleLoeschen, &QPushButton::clicked, this, [this] { deleteAll(); });
+    connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+    connect(LVMerkListe, &QListWidget::itemSelectionChanged, this,
+        [this] { BtnLoeschen->setEnabled(!LVMerkListe->selectedItems().isEmpty()); });
+}
+
+void TFrmMerkliste::SetExecHook(std::function<int(TFrmMerkliste &)> hook)
+{
+    execHook() = std::move(hook);
+}
+
+bool TFrmMerkliste::Execute(bool inlays, TLayoutInfo *layout)
+{
+    m_inlays = inlays;
+    m_layoutNr = layout ? layout->LfdNr : -1;
+    setWindowTitle(QStringLiteral("Zum ")
+        + (inlays ? QStringLiteral("Einleger") : QStringLiteral("Etiketten"))
+        + QStringLiteral("-Druck vorgemerkte Medien-Nummern"));
+    LVMerkListe->clear();
+    std::vector<TMediumInfo *> media;
+    std::vector<int> gone;
+    for (int number : QueuedMedia(inlays, m_layoutNr)) {
+        TMediumInfo *medium = MediumByLfdNr(number);
+        if (medium && medium->MedienArt != MediumKindPseudo)
+            media.push_back(medium);
+        else
+            gone.push_back(number);
+    }
+    if (!gone.empty())
+        RemoveQueueRows(inlays, m_layoutNr, gone);
+    std::stable_sort(media.begin(), media.end(),
+        [](const TMediumInfo *a, const TMediumInfo *b) { return CompareMediumNumbers(a, b) < 0; });
+    for (TMediumInfo *medium : media) {
+        auto *item = new QListWidgetItem(MediumNumberText(medium), LVMerkListe);
+        item->setData(Qt::UserRole, medium->LfdNr);
+    }
+    BtnLoeschen->setEnabled(false);
+    TxtLayout->setText(layout ? layout->Name : QString());
+    const int result = execHook() ? execHook()(*this) : exec();
+    return result == QDialog::Accepted;
+}
+
+void TFrmMerkliste::deleteSelected()
+{
+    std::vector<int> numbers;
+    const QList<QListWidgetItem *> selected = LVMerkListe->selectedItems();
+    for (QListWidgetItem *item : selected)
+        numbers.push_back(item->data(Qt::UserRole).toInt());
+    RemoveQueueRows(m_inlays, m_layoutNr, numbers);
+    qDeleteAll(selected);
+    BtnLoeschen->setEnabled(!LVMerkListe->selectedItems().isEmpty());
+}
+
+void TFrmMerkliste::deleteAll()
+{
+    ClearLayoutQueue(m_inlays, m_layoutNr);
+    LVMerkListe->clear();
+    BtnLoeschen->setEnabled(false);
+}

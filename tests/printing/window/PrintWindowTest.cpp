@@ -1,0 +1,109 @@
+#include "PrintWindowFixture.h"
+
+#include "LabelGeometry.h"
+#include "MediaModel.h"
+#include "TQDLKassVonBis.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+namespace {
+
+using PrintWindowTest = PrintWindowFixture;
+
+TEST_F(PrintWindowTest, TheFrameShowsTheLabelAndInlayTabsAndTakesListTabsLater)
+{
+    start();
+    TFrmDrucken *w = Open(0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Register->count(), 2);
+    EXPECT_EQ(w->Register->tabText(0), QStringLiteral("Etiketten"));
+    EXPECT_EQ(w->Register->tabText(1), QStringLiteral("Einleger"));
+    // The list tabs' commands stay off until their library brings them.
+    EXPECT_TRUE(form->findChild<QAction *>(QStringLiteral("AcDruEtiketten"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction *>(QStringLiteral("AcDruInhalt"))->isEnabled());
+    // The range control moves with the tab, its range kept.
+    std::vector<TMediumInfo *> tapes = Cassettes(3);
+    w->KassVonBis1->SetRangeFrom(tapes[1]);
+    EXPECT_TRUE(w->TSEtiketten->isAncestorOf(w->KassVonBis1));
+    w->ShowTab(TFrmDrucken::TabEinleger);
+    EXPECT_TRUE(w->TSEinleger->isAncestorOf(w->KassVonBis1));
+    EXPECT_EQ(w->KassVonBis1->FromMedium, tapes[1]);
+    w->ShowTab(TFrmDrucken::TabEtiketten);
+    EXPECT_TRUE(w->TSEtiketten->isAncestorOf(w->KassVonBis1));
+    // A page added later takes the place of its number.
+    int activated = 0;
+    auto *page = new QWidget;
+    w->AddTabPage({ TFrmDrucken::TabMListen, QStringLiteral("Mehrzeilige Listen"), 41, page,
+        [&activated] { ++activated; }, {}, {} });
+    ASSERT_EQ(w->Register->count(), 3);
+    EXPECT_EQ(w->Register->tabText(2), QStringLiteral("Mehrzeilige Listen"));
+    w->ShowTab(TFrmDrucken::TabMListen);
+    EXPECT_EQ(w->ActiveTab(), TFrmDrucken::TabMListen);
+    EXPECT_EQ(activated, 1);
+    EXPECT_EQ(w->NBZusatz->currentIndex(), 1);
+}
+
+TEST_F(PrintWindowTest, TheKindBoxesKeepOneKindChosen)
+{
+    start();
+    TFrmDrucken *w = Open(0);
+    for (QCheckBox *box : { w->CBIntern, w->CBDVD, w->CBExtern })
+        box->click();
+    EXPECT_FALSE(w->CBKassetten->isEnabled());
+    EXPECT_TRUE(w->CBKassetten->isChecked());
+    w->CBDVD->click();
+    EXPECT_TRUE(w->CBKassetten->isEnabled());
+}
+
+TEST_F(PrintWindowTest, QueuedLabelsPrintAtTheirPlacesAndLeaveTheQueueOnYes)
+{
+    start();
+    const int layout = LabelLayout(QStringLiteral("Test 5+6"), 2, 5, 3);
+    const std::vector<TMediumInfo *> tapes = Cassettes(3);
+    TFrmDrucken *w = Open(0, layout);
+    ASSERT_EQ(w->LabelsPerSheet, 5);
+    PrintDesigns()[pdBackLabel].Flags[TPrintDesign::ShowNumber] = true;
+    PrintDesigns()[pdTopLabel].Flags[TPrintDesign::ShowNumber] = true;
+    QueueMediaForLayout(false, layout, Numbers(tapes));
+    w->ShowLabelQueueCount();
+    EXPECT_EQ(w->TxtAnzahl->text(), QStringLiteral("3 Etiketten für dieses Layout zum Drucken vorgemerkt."));
+    EXPECT_EQ(w->TxtBlaetter->text(), QStringLiteral("Dies entspricht ca. 0,6 Blättern."));
+    ASSERT_TRUE(w->BtnDrucken->isEnabled());
+    const QString pdf = PdfTarget(QStringLiteral("labels"));
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrYes);
+    w->BtnDrucken->click();
+    ASSERT_EQ(answers.Asked().size(), 2u);
+    EXPECT_EQ(answers.Asked()[0].title, QStringLiteral("Etiketten drucken ..."));
+    EXPECT_EQ(answers.Asked()[0].text,
+        QStringLiteral("Auf dem letzten Blatt werden nur 3 Etiketten\nbedruckt, 2 bleiben ungenutzt.\n\n"
+                       "Soll das letzte Blatt trotzdem ausgedruckt werden?"));
+    EXPECT_EQ(answers.Asked()[1].title, QStringLiteral("Druck beendet!"));
+    EXPECT_TRUE(
+        answers.Asked()[1].text.startsWith(QStringLiteral("Es wurden 3 Etiketten an den Drucker gesendet.")));
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
+    const auto words = testsupport::pdfWords(pdf);
+    const auto backPlaces = LabelPlaces(BackLabelFormat);
+    const auto topPlaces = LabelPlaces(TopLabelFormat);
+    for (size_t i = 0; i < tapes.size(); ++i) {
+        const QString number = MediumNumberText(tapes[i]);
+        int onBack = 0, onTop = 0;
+        for (const auto &word : words) {
+            if (word.text != number)
+                continue;
+            const QPointF centre = Box(word).center();
+            onBack += backPlaces[i].Rect.contains(centre.toPoint());
+            onTop += topPlaces[i].Rect.contains(centre.toPoint());
+        }
+        EXPECT_EQ(onBack, 1) << number.toStdString();
+        EXPECT_EQ(onTop, 1) << number.toStdString();
+    }
+    EXPECT_TRUE(QueuedMedia(false, layout).empty());
+    EXPECT_EQ(w->TxtAnzahl->text(), QStringLiteral("Es sind z.Z. keine Etiketten für dieses Layout"));
+    EXPECT_FALSE(w->BtnDrucken->isEnabled());
+    EXPECT_EQ(w->Buttons->currentIndex(), 0);
+    EXPECT_TRUE(w->TSEtiketten->isEnabled());
+}
+
+} // namespace

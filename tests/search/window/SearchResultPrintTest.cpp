@@ -1,0 +1,166 @@
+#include "ShellFixture.h"
+
+#include "DialogSeam.h"
+#include "FakePrinters.h"
+#include "InstallSearchWindow.h"
+#include "PageSelection.h"
+#include "PdfReader.h"
+#include "ProgramSettings.h"
+#include "TFrmSuchen.h"
+#include "TPrinter.h"
+#include "TSLVHeader.h"
+#include "TSortListView.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using testsupport::pdfPageCount;
+using testsupport::pdfText;
+
+class SearchResultPrintTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        InstallSearchWindow();
+    }
+    void TearDown() override
+    {
+        FromPage = ToPage = 0;
+        OddPages = EvenPages = true;
+        ProgramOptions.PrintDialog = true;
+        ShellFixture::TearDown();
+    }
+
+    // A cassette of `count` recordings "Film 001" ... and the title tab
+    // searched for "film".
+    TFrmSuchen *searchFilms(int count)
+    {
+        start();
+        // The page-range dialog has its own tests.
+        ProgramOptions.PrintDialog = false;
+        TMediumInfo *m = Cassette(1, 100000);
+        for (int i = 1; i <= count; ++i)
+            Recording(m, QStringLiteral("Film %1").arg(i, 3, 10, QLatin1Char('0')), i * 60, 60);
+        form->ShowViewNumber(ViewSuchen, PageTitel);
+        TFrmSuchen *w = FrmSuchen();
+        QTest::keyClicks(w->Titel.Term1.Edit, QStringLiteral("film"));
+        QTest::keyClick(w->Titel.Term1.Edit, Qt::Key_Return);
+        return w;
+    }
+
+    // Landscape holds the title list without the orientation question.
+    QString printToPdf(TFrmSuchen *w, const QString &name, TPrinterOrientation orientation = poLandscape)
+    {
+        const QString file = temp.file(name);
+        ZorPrinter().SetPdfOutput(file, 300);
+        ZorPrinter().SetOrientation(orientation);
+        QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+        return file;
+    }
+
+    PrinterScope printers;
+    // A question no test expects fails the test instead of waiting.
+    DialogAnswers unexpected;
+};
+
+TEST_F(SearchResultPrintTest, TheHeaderNamesTheSearchThePeriodAndTheActiveFilters)
+{
+    TFrmSuchen *w = searchFilms(3);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 3);
+    w->Titel.Term1.Modes[SuchModusAnfang - 1]->setChecked(true);
+    w->Titel.Term2.Edit->setText(QStringLiteral("Krimi"));
+    w->Titel.Term2.Nicht->setChecked(true);
+    w->Titel.Oder->setChecked(true);
+    const QString pdf = printToPdf(w, QStringLiteral("kopf.pdf"));
+    const QString text = pdfText(pdf).simplified();
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Suchergebnis"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Suche nach: \"film...\" ODER NICHT \"...Krimi...\"")))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Aufnahme-Zeitraum: < beliebig >"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Aktive Filter:"))) << qPrintable(text);
+    for (const char *title : { "Film 001", "Film 002", "Film 003" })
+        EXPECT_TRUE(text.contains(QString::fromLatin1(title))) << title;
+    // A list that fits on one page prints no page number.
+    EXPECT_FALSE(text.contains(QStringLiteral("Seite 1/"))) << qPrintable(text);
+}
+
+TEST_F(SearchResultPrintTest, APageRangePrintsOnlyItsPagesWithAnExactPageCount)
+{
+    TFrmSuchen *w = searchFilms(200);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 200);
+    const QString all = printToPdf(w, QStringLiteral("alle.pdf"));
+    const int pages = pdfPageCount(all);
+    ASSERT_GE(pages, 3);
+    const QString allText = pdfText(all);
+    // The last page is the count's last: never "Seite 4/3".
+    EXPECT_TRUE(allText.contains(QStringLiteral("Seite %1/%1").arg(pages))) << qPrintable(allText);
+    EXPECT_FALSE(allText.contains(QStringLiteral("Seite %1/").arg(pages + 1)));
+    EXPECT_TRUE(allText.contains(QStringLiteral("Film 200")));
+
+    FromPage = ToPage = 2;
+    const QString second = printToPdf(w, QStringLiteral("zwei.pdf"));
+    EXPECT_EQ(pdfPageCount(second), 1);
+    const QString text = pdfText(second);
+    EXPECT_TRUE(text.contains(QStringLiteral("Seite 2/%1").arg(pages))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Film 001")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Film 200")));
+}
+
+TEST_F(SearchResultPrintTest, AListWiderThanAPortraitPageAsksForTheOrientation)
+{
+    TFrmSuchen *w = searchFilms(2);
+    w->LVTitel->Columns()[0]->SetWidth(2500);
+    struct Case
+    {
+        int answer;
+        bool printed;
+        TPrinterOrientation orientation;
+    };
+    for (const Case &c :
+        { Case { 3, false, poPortrait }, Case { 2, true, poPortrait }, Case { 1, true, poLandscape } }) {
+        DialogAnswers answers;
+        answers.Answer(c.answer);
+        const QString pdf = printToPdf(w, QStringLiteral("breit-%1.pdf").arg(c.answer), poPortrait);
+        ASSERT_EQ(answers.Asked().size(), 1) << c.answer;
+        const AskedDialog &asked = answers.Asked().first();
+        EXPECT_EQ(asked.name, QStringLiteral("DlgOrientierung"));
+        EXPECT_EQ(asked.title, QStringLiteral("Drucken der Ergebnisliste ..."));
+        EXPECT_EQ(asked.buttons, QStringList({ "&Querformat", "&Hochformat", "&Abbruch" }));
+        EXPECT_EQ(asked.text,
+            QStringLiteral("Die Seite(n) soll(en) im \"Hochformat\" ausgedruckt werden,\n"
+                           "die Ergebnisliste passt aber von der Breite nicht vollständig auf eine Seite.\n\n"
+                           "Soll(en) die Seite(n) im \"Querformat\" ausgedruckt werden\n"
+                           "oder soll die Ausrichtung beibehalten werden, auch wenn\n"
+                           "dann die Zeilen ggf. rechts abgeschnitten werden?\n\n"
+                           "Sie können den Druck auch abbrechen und Spalten\n"
+                           "der Ergebnisliste ausblenden bzw. deren Breite verringern."));
+        EXPECT_EQ(QFile::exists(pdf), c.printed) << c.answer;
+        EXPECT_EQ(ZorPrinter().GetOrientation(), c.orientation) << c.answer;
+    }
+}
+
+TEST_F(SearchResultPrintTest, TheSearchDescriptionOfEachTab)
+{
+    TFrmSuchen *w = searchFilms(1);
+    const auto width = [](const QString &t) { return int(t.size()); };
+    w->Inhalt.Term1.Edit->setText(QStringLiteral("Mord"));
+    w->CBKommentar->setChecked(true);
+    EXPECT_EQ(
+        w->SearchDescription(PageInhalt, width, 100), QStringLiteral("\"...Mord...\" in Inhalt Kommentar"));
+    w->Musik.Term1.Edit->setText(QStringLiteral("Bach"));
+    w->CBMuInterpret->setChecked(true);
+    w->RBGema[0]->setChecked(true);
+    EXPECT_EQ(w->SearchDescription(PageMusik, width, 100),
+        QStringLiteral("\"...Bach...\" in  Musik-Titel Interpret begrenzt auf: \"GEMA-freie\" Titel /  "));
+    EXPECT_EQ(w->SearchDescription(PageStichworte, width, 100), QStringLiteral(" UND "));
+}
+
+} // namespace

@@ -3,16 +3,79 @@
 #include "FreeCapacity.h"
 #include "FreeCapacityList.h"
 #include "LendingSupport.h"
-#include "ListViewPrint.h"
+#include "ShellCommands.h"
+#include "SortListViewPrint.h"
+#include "TFrmDrucken.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmPrintOptions.h"
 #include "TPrinter.h"
+#include "TSEListen.h"
+#include "TSInhalt.h"
+#include "TSMListen.h"
+#include "TSortListView.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+template<class Page> void addTab(TFrmDrucken &window, int number, const QString &caption, int helpContext)
+{
+    auto *page = new Page;
+    QPointer<TFrmDrucken> host(&window);
+    page->MediumKinds = [host]() -> TMediumKinds {
+        if (!host)
+            return AllMediumKinds;
+        TMediumKinds kinds = 0;
+        for (QCheckBox *box : { host->CBIntern, host->CBKassetten, host->CBDVD, host->CBExtern })
+            if (box && box->isChecked())
+                kinds |= MediumKindBit(box->property("Tag").toInt());
+        return kinds ? kinds : AllMediumKinds;
+    };
+    // A page takes up the opened database when it is next shown.
+    auto stale = std::make_shared<bool>(true);
+    TPrintTabPage tab;
+    tab.Number = number;
+    tab.Caption = caption;
+    tab.HelpContext = helpContext;
+    tab.Page = page;
+    tab.Activated = [page, stale] {
+        if (*stale) {
+            page->DatabaseOpened();
+            *stale = false;
+        }
+    };
+    tab.Leaving = [page] { page->SaveSettings(); };
+    tab.Print = [page] { page->Print(); };
+    window.AddTabPage(tab);
+    // Every page of a newly opened database starts from it again.
+    AddDatabaseClosedHandler([stale] { *stale = true; });
+}
+
+} // namespace
 
 void InstallListPrints()
 {
-    SetLendingListPrint(PrintListView);
+    SetLendingListPrint([](QWidget *owner, const QString &title, TSortListView *list) {
+        if (!list)
+            return;
+        TSortListViewPrint how;
+        how.Title = title;
+        PrintSortListView(owner, *list, how);
+    });
     SetFreeCapacityPrinter([](QWidget *, const std::vector<TFreeStretch> &stretches, int neededMinutes) {
         if (AskPrintOptions())
             PrintFreeCapacityList(ZorPrinter(), stretches, neededMinutes);
+    });
+    AddPrintTabFactory(TFrmDrucken::TabInhalt, [](TFrmDrucken &window) {
+        addTab<TSInhalt>(window, TFrmDrucken::TabInhalt, QStringLiteral("Inhaltsverzeichnis"), 183);
+    });
+    AddPrintTabFactory(TFrmDrucken::TabMListen, [](TFrmDrucken &window) {
+        addTab<TSMListen>(window, TFrmDrucken::TabMListen, QStringLiteral("Mehrzeilige Listen"), 41);
+    });
+    AddPrintTabFactory(TFrmDrucken::TabEListen, [](TFrmDrucken &window) {
+        addTab<TSEListen>(window, TFrmDrucken::TabEListen, QStringLiteral("Einzeilige Listen"), 356);
     });
 }

@@ -25,6 +25,8 @@ public:
     // The open database's number format and the current medium as the
     // range; called at every opening and before the tab is shown.
     virtual void DatabaseOpened();
+    // Stores what the tab keeps when it is left.
+    virtual void SaveSettings() { }
     // The print of the tab's button; true when a job ran.
     virtual bool Print() = 0;
 

@@ -1,6 +1,7 @@
 #include "TSEListen.h"
 
 #include "Colors.h"
+#include "DatabaseSettings.h"
 #include "ListPrintCommands.h"
 #include "StringHelpers.h"
 #include "TListFilterGroup.h"
@@ -48,8 +49,12 @@ TSEListen::TSEListen(QWidget *parent)
     connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
         if (TListKind(id) == m_shownKind)
             return;
+        // Each list kind keeps its own filter choice.
+        SaveSettings();
         m_shownKind = TListKind(id);
         fillKeys();
+        if (DatabaseIni)
+            GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
     });
     layout->addWidget(kinds, 1, 0);
 
@@ -185,6 +190,8 @@ void TSEListen::DatabaseOpened()
 {
     TListTabPage::DatabaseOpened();
     GBFilter->Fill();
+    if (DatabaseIni)
+        GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
 }
 
 TListKind TSEListen::ShownListKind() const
@@ -229,4 +236,10 @@ bool TSEListen::Print()
     TListFilters filters = GBFilter->Filters();
     filters.Kinds = kinds();
     return RunSingleLineList(this, From(), To(), filters, Options());
+}
+
+void TSEListen::SaveSettings()
+{
+    if (DatabaseIni)
+        GBFilter->SaveSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
 }

@@ -26,6 +26,8 @@ public:
 
     void DatabaseOpened() override;
     bool Print() override;
+    // The filter choices of the tab (of the list kind shown).
+    void SaveSettings() override;
     TSingleLineListOptions Options() const;
     TListKind ShownListKind() const;
 

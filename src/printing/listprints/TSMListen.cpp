@@ -182,6 +182,8 @@ void TSMListen::DatabaseOpened()
 {
     TListTabPage::DatabaseOpened();
     GBFilter->Fill();
+    if (DatabaseIni)
+        GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSMListen-"));
     TVarSet stored = VarSetCreate(255);
     ReadPrintSet(QStringLiteral("TVMZListe"), stored);
     TVMZListe->Rebuild(stored);
@@ -214,4 +216,10 @@ bool TSMListen::Print()
     TListFilters filters = GBFilter->Filters();
     filters.Kinds = kinds();
     return RunMultiLineList(this, From(), To(), filters, Options());
+}
+
+void TSMListen::SaveSettings()
+{
+    if (DatabaseIni)
+        GBFilter->SaveSelections(*DatabaseIni, QStringLiteral("TSMListen-"));
 }

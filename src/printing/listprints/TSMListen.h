@@ -31,6 +31,8 @@ public:
     // set is applied.
     void DatabaseOpened() override;
     bool Print() override;
+    // The filter choices of the tab (of the list kind shown).
+    void SaveSettings() override;
     TMultiLineListOptions Options() const;
 
     QButtonGroup *RGSort10;

@@ -148,7 +148,9 @@ QWidget *TDlgMedien::fieldRow(TLookupField &field, const QString &name, const QS
     field.box->SetNewStyle(false);
     field.box->SetCaption(caption);
     field.box->SetIndent(110);
-    field.box->setMinimumWidth(300);
+    // The cassette page sets two of these rows side by side: at this
+    // minimum the dialog still fits a screen 1024 pixels wide.
+    field.box->setMinimumWidth(240);
     field.box->OnChange = [this, &field](QObject *) { fieldChange(field); };
     field.box->OnNewItem = [this, &field](TExtComboBox *, void *&item) { newEntry(field, item); };
     layout->addWidget(field.box, 1);

@@ -1,6 +1,7 @@
 // The program as a user meets it: the real main window on a database, a
 // cassette made in the medium dialog, lent in the lending window (view 6)
-// with keys and clicks, the program closed and started again.
+// with keys and clicks, or lent again from the media window, the program
+// closed and started again.
 
 #include "CreateDatabase.h"
 #include "DatabaseSettings.h"
@@ -20,7 +21,9 @@
 #include "TAufnInfo.h"
 #include "TDataComboBox.h"
 #include "TDlgMedien.h"
+#include "TDlgVerleih.h"
 #include "TFrmEingabe.h"
+#include "TFrmMedienVerw.h"
 #include "TFrmMenue.h"
 #include "TFrmVerleihVerw.h"
 #include "TImgButton.h"
@@ -39,6 +42,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -272,3 +276,85 @@ TEST_F(MainWindowLendingTest, ANewDatabaseGetsACassetteTwoRecordingsAndALendingT
     EXPECT_EQ(found->AufnListe.Item<TAufnInfo>(1)->Laenge, 3600);
     EXPECT_EQ(MediumBorrowerText(found, false), "Fuchs, Frida");
 }
+
+namespace {
+
+// "verleihen" in the media window on a medium that is still lent: the lend
+// dialog says to whom and since when before OK hands the medium on, and
+// after a restart the medium is with the new borrower, the old lending
+// closed with the return today.
+TEST_F(MainWindowLendingTest, ALentMediumLentAgainFromTheMediaWindowSaysToWhomItIsLent)
+{
+    InstallMediaWindow();
+    start();
+    TMediumInfo *medium = nullptr;
+    for (int i = 0; i < MediaByLfdNr().Count() && !medium; ++i) {
+        TMediumInfo *m = MediaByLfdNr().Item<TMediumInfo>(i);
+        if (m->MedienArt != MediumKindInternal)
+            medium = m;
+    }
+    ASSERT_NE(medium, nullptr);
+    const int number = medium->LfdNr;
+    const QString shown = MediumNumberText(medium);
+    auto borrower = [](const char *last, const char *first) {
+        TVerlPerson *b = NewBorrower();
+        b->Nachname = QString::fromUtf8(last);
+        b->Vorname = QString::fromUtf8(first);
+        SaveBorrower(b);
+        return b;
+    };
+    TVerlPerson *anna = borrower("Meier", "Anna");
+    TVerlPerson *bert = borrower("Berger", "Bert");
+    TVerlInfo *old = NewLending();
+    old->Medium = medium;
+    old->Ausleiher = anna;
+    old->Von = LendingDays(QDate(2026, 2, 18));
+    old->Bis = LendingDays(QDate(2026, 2, 25));
+    old->Status = LendingLent;
+    SaveLending(old);
+    medium->Ausleihe = old;
+    const int oldNumber = old->LfdNr;
+
+    form->Action("AcMedienVerw")->trigger();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    view->ShowMedium(medium);
+    EXPECT_EQ(view->TxtVerliehenAn->text(), "Meier, Anna");
+    ASSERT_TRUE(view->BtnMediumVerleihen->isEnabled());
+    QString message;
+    {
+        QTimer timer;
+        WhenShown<TDlgVerleih>(timer, [&](TDlgVerleih *d) {
+            message = d->LbMsg->text();
+            d->CBAusleiher->SetSelectedData(bert);
+            QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(view->BtnMediumVerleihen, Qt::LeftButton);
+    }
+    EXPECT_EQ(message,
+        QStringLiteral("Das Medium \"%1\" ist noch an Meier, Anna verliehen (seit dem 18.02.2026).\n"
+                       "Mit \"OK\" wird diese Ausleihe mit der Rückgabe heute abgeschlossen.\n\n"
+                       "Das ausgewählte Medium \"%1\" wird verliehen an:")
+            .arg(shown));
+    EXPECT_EQ(view->TxtVerliehenAn->text(), "Berger, Bert");
+
+    stop();
+    start();
+    TMediumInfo *found = nullptr;
+    for (int i = 0; i < MediaByLfdNr().Count(); ++i) {
+        if (MediaByLfdNr().Item<TMediumInfo>(i)->LfdNr == number)
+            found = MediaByLfdNr().Item<TMediumInfo>(i);
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(MediumBorrowerText(found, false), "Berger, Bert");
+    TVerlInfo *closed = nullptr;
+    for (int i = 0; i < LendingsByNumber().Count(); ++i) {
+        if (LendingsByNumber().Item<TVerlInfo>(i)->LfdNr == oldNumber)
+            closed = LendingsByNumber().Item<TVerlInfo>(i);
+    }
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->Status, LendingReturned);
+    EXPECT_EQ(LendingDate(closed->Rueckgabe), QDate(2026, 3, 10));
+}
+
+} // namespace

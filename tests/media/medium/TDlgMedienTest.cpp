@@ -700,6 +700,28 @@ TEST_F(TDlgMedienTest, RenderEachKindPage)
     }
 }
 
+// The smallest screen the program supports is 1024 x 768: the dialog's
+// smallest size leaves room there for its frame and the desktop's panel,
+// whichever kind it shows and with every user info in use.
+TEST_F(TDlgMedienTest, EveryKindFitsA1024By768Screen)
+{
+    DatabaseSettings.MediumInfoInUse = { true, true, true, true, true, true };
+    for (int kind = 1; kind <= 4; ++kind) {
+        NewMedium(
+            [&](TDlgMedien &d) {
+                for (int page = 0; page < d.PCMedienInfos->count(); ++page) {
+                    d.PCMedienInfos->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    const QSize least = d.minimumSizeHint().expandedTo(d.minimumSize());
+                    EXPECT_LE(least.width(), 1000) << "kind " << kind << ", page " << page;
+                    EXPECT_LE(least.height(), 700) << "kind " << kind << ", page " << page;
+                }
+                d.reject();
+            },
+            QString(), 1, quint8(kind));
+    }
+}
+
 TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfosFollowTheirSettings)
 {
     DatabaseSettings.MediumInfoInUse = { true, false, true, false, false, false };

@@ -1,6 +1,12 @@
 #include "BenchSupport.h"
 
+#include "DatabaseSession.h"
+#include "DatabaseSettings.h"
 #include "SampleCatalogue.h"
+#include "Session.h"
+#include "TMyMemIniFile.h"
+#include "TMyTable.h"
+#include "TablePassword.h"
 
 #include <QByteArray>
 
@@ -79,6 +85,28 @@ qint64 readEveryValue(sqlite3_stmt *statement)
         }
     }
     return checksum;
+}
+
+QTemporaryDir &scratchFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void openSampleCatalogue(bool withSettings)
+{
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
+    const QString folder = scratchFolder().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
+    MakeSampleCatalogue(folder, QStringLiteral("Bench"), mediaCount, recordingsPerMedium);
+    engine::Session::instance().addPassword(CatalogueTablePassword());
+    SetTablesFolder(CurrentDBTablesFolder);
+    OpenDatabaseTables();
+    LoadCatalogue(false);
+    if (withSettings)
+        DatabaseIni = std::make_unique<TMyMemIniFile>(scratchFolder().filePath(QStringLiteral("Bench.tx2db")));
 }
 
 } // namespace benchsupport

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 struct sqlite3_stmt;
 
@@ -86,6 +87,13 @@ constexpr int recordingCount = mediaCount * recordingsPerMedium;
 const QStringList &sampleTitles();
 // Mostly cassettes, some DVDs, a few data carriers: the kind of medium i.
 int sampleMediumKind(int i);
+
+// A folder of the run's own, removed at its end.
+QTemporaryDir &scratchFolder();
+// The sample catalogue of that shape made in the scratch folder, its tables
+// opened and the catalogue loaded, once per run; with settings, an empty
+// settings file of the database too.
+void openSampleCatalogue(bool withSettings);
 
 // Steps a prepared statement to its end, turning every value into what the
 // program keeps (integers, doubles, QStrings, QByteArrays); returns a

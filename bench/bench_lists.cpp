@@ -35,28 +35,6 @@
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void OpenSample()
-{
-    static bool open = false;
-    if (open)
-        return;
-    open = true;
-    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
-    MakeSampleCatalogue(
-        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
-    engine::Session::instance().addPassword(CatalogueTablePassword());
-    SetTablesFolder(CurrentDBTablesFolder);
-    OpenDatabaseTables();
-    LoadCatalogue(false);
-    DatabaseIni = std::make_unique<TMyMemIniFile>(scratch().filePath(QStringLiteral("Bench.tx2db")));
-}
-
 TListFilters everything()
 {
     TListFilters filters;
@@ -90,7 +68,7 @@ std::vector<TListRow> collectAndSort()
 
 void BM_CollectAndSortAllRecordings(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     size_t rows = 0;
     for (auto _ : state)
         rows = collectAndSort().size();
@@ -101,13 +79,13 @@ constexpr int printedPages = 100;
 
 void BM_SingleLineListPdf(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     const TSingleLineListOptions options = singleLine();
     std::vector<TListRow> rows = CollectListRecordings(FirstMedium(), LastMedium(), everything(), lkNormal);
     for (auto _ : state) {
         FromPage = 1;
         ToPage = printedPages;
-        ZorPrinter().SetPdfOutput(scratch().filePath(QStringLiteral("single.pdf")), 600);
+        ZorPrinter().SetPdfOutput(benchsupport::scratchFolder().filePath(QStringLiteral("single.pdf")), 600);
         PrintSingleLineList(ZorPrinter(), rows, options);
     }
     FromPage = ToPage = 0;
@@ -115,7 +93,7 @@ void BM_SingleLineListPdf(benchmark::State &state)
 
 void BM_MultiLineListPdf(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     TVarSet fields = VarSetCreate(255);
     for (int field : { 109, 102, 103, 106, 110, 111, 114, 18, 5, 7, 3 })
         VarSetInclude(fields, quint16(field));
@@ -126,7 +104,7 @@ void BM_MultiLineListPdf(benchmark::State &state)
     for (auto _ : state) {
         FromPage = 1;
         ToPage = printedPages;
-        ZorPrinter().SetPdfOutput(scratch().filePath(QStringLiteral("multi.pdf")), 600);
+        ZorPrinter().SetPdfOutput(benchsupport::scratchFolder().filePath(QStringLiteral("multi.pdf")), 600);
         PrintMultiLineList(ZorPrinter(), rows, options);
     }
     FromPage = ToPage = 0;
@@ -160,7 +138,7 @@ TMediumInfo *fiftyRecordings()
 
 void BM_ContentsPreview(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     TMediumInfo *cassette = fiftyRecordings();
     TVarSet fields = VarSetCreate(255);
     for (int field : { 7, 3, 5, 97, 109, 102, 103, 110, 123, 124 })

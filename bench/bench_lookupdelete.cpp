@@ -28,27 +28,6 @@
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void OpenSample()
-{
-    static bool open = false;
-    if (open)
-        return;
-    open = true;
-    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
-    MakeSampleCatalogue(
-        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
-    engine::Session::instance().addPassword(CatalogueTablePassword());
-    SetTablesFolder(CurrentDBTablesFolder);
-    OpenDatabaseTables();
-    LoadCatalogue(false);
-}
-
 // Every recording names a new entry, in memory and in its row.
 TLookupInfo *EveryRecordingNames(const QString &name)
 {
@@ -65,7 +44,7 @@ TLookupInfo *EveryRecordingNames(const QString &name)
 
 void BM_DeleteEntryOf100000Recordings(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(false);
     TLookupInfo *kept = AufnGeraeteLookup->Add(QStringLiteral("Videorekorder"));
     int round = 0;
     for (auto _ : state) {

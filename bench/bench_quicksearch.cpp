@@ -28,31 +28,10 @@
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void OpenSample()
-{
-    static bool open = false;
-    if (open)
-        return;
-    open = true;
-    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
-    MakeSampleCatalogue(
-        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
-    engine::Session::instance().addPassword(CatalogueTablePassword());
-    SetTablesFolder(CurrentDBTablesFolder);
-    OpenDatabaseTables();
-    LoadCatalogue(false);
-}
-
 // Each keystroke of the text, searched in turn; one iteration types it all.
 void Type(benchmark::State &state, const QString &text)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(false);
     TSortList hits;
     QuickSearchTitles(QStringLiteral("x"), hits); // the lowered copy exists
     qint64 found = 0;
@@ -83,7 +62,7 @@ void BM_KeystrokeUmlautText(benchmark::State &state)
 
 void BM_PopupTextsOfAShortText(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(false);
     TSortList hits;
     QuickSearchTitles(QStringLiteral("ta"), hits);
     for (auto _ : state) {
@@ -97,7 +76,7 @@ void BM_PopupTextsOfAShortText(benchmark::State &state)
 
 void BM_OneText(benchmark::State &state, const char *text)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(false);
     TSortList hits;
     for (auto _ : state) {
         QuickSearchTitles(QString::fromUtf8(text), hits);
@@ -111,7 +90,7 @@ BENCHMARK_CAPTURE(BM_OneText, x, "x")->Unit(benchmark::kMillisecond);
 
 void BM_FirstSearchAfterAChange(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(false);
     TSortList hits;
     for (auto _ : state) {
         TitlesChanged();

@@ -34,33 +34,11 @@
 
 namespace {
 
-QTemporaryDir &scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-void OpenSample()
-{
-    static bool open = false;
-    if (open)
-        return;
-    open = true;
-    const QString folder = scratch().filePath(QStringLiteral("Bench")) + QLatin1Char('/');
-    MakeSampleCatalogue(
-        folder, QStringLiteral("Bench"), benchsupport::mediaCount, benchsupport::recordingsPerMedium);
-    engine::Session::instance().addPassword(CatalogueTablePassword());
-    SetTablesFolder(CurrentDBTablesFolder);
-    OpenDatabaseTables();
-    LoadCatalogue(false);
-    DatabaseIni = std::make_unique<TMyMemIniFile>(scratch().filePath(QStringLiteral("Bench.tx2db")));
-}
-
 // Every filter chosen and activated, each box with every entry selected
 // but one that no recording has, so every test runs and most recordings pass.
 void BM_SearchPassEveryFilter(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     TSet40 all;
     for (int n = 1; n <= FilterCount; ++n)
         all.Include(n);
@@ -88,7 +66,7 @@ BENCHMARK(BM_SearchPassEveryFilter)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticsCounts(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     StatisticsCounts counts;
     for (auto _ : state) {
         counts.CountRecordings(nullptr);
@@ -100,7 +78,7 @@ BENCHMARK(BM_StatisticsCounts)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticsTabChangeDrawn(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     TFrmStatistik window;
     window.resize(1000, 700);
     window.ShowView(0);
@@ -116,7 +94,7 @@ BENCHMARK(BM_StatisticsTabChangeDrawn)->Unit(benchmark::kMillisecond);
 
 void BM_HundredThousandHitsListed(benchmark::State &state)
 {
-    OpenSample();
+    benchsupport::openSampleCatalogue(true);
     TFrmSuchen window;
     window.resize(1000, 700);
     window.ShowView(PageTitel);

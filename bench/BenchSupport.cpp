@@ -2,6 +2,7 @@
 
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "ProgramSettings.h"
 #include "SampleCatalogue.h"
 #include "Session.h"
 #include "TMyMemIniFile.h"
@@ -106,7 +107,8 @@ void openSampleCatalogue(bool withSettings)
     OpenDatabaseTables();
     LoadCatalogue(false);
     if (withSettings)
-        DatabaseIni = std::make_unique<TMyMemIniFile>(scratchFolder().filePath(QStringLiteral("Bench.tx2db")));
+        DatabaseIni
+            = std::make_unique<TMyMemIniFile>(scratchFolder().filePath(QStringLiteral("Bench.tx2db")));
 }
 
 } // namespace benchsupport

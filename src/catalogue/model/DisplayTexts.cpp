@@ -28,6 +28,8 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -878,6 +880,160 @@ constexpr RecordingColumn RecordingColumns[] {
 
 static_assert(SortedByNumber(RecordingColumns));
 
+// The sort keys of the recording columns (see AppendRecordingSortKey). Each
+// orders as the column's comparison orders; a column left out here that has
+// a comparison is sorted by that comparison.
+struct RecordingKey
+{
+    int column;
+    bool (*append)(int column, Rec r, bool byName, std::string &key);
+};
+
+void TextKey(const QString &text, std::string &key)
+{
+    engine::appendGermanSortKey(text, key);
+}
+
+// Whole seconds order as CompareSeconds orders them; a fraction rounds
+// against its neighbours (CompareSeconds rounds the difference), which no
+// key of one row can give, so such a row has none.
+bool SecondsKey(double seconds, std::string &key)
+{
+    if (seconds != std::nearbyint(seconds) || std::abs(seconds) > 1e15)
+        return false;
+    engine::appendSortNumber(qint64(seconds), key);
+    return true;
+}
+
+void PartialDateKey(TPartialDate date, std::string &key)
+{
+    engine::appendSortNumber(date == 0 ? std::numeric_limits<qint32>::max() : qint64(date), key);
+}
+
+// By rank only: by name the none entry and the cache's own name rule come
+// in, which the comparison asks of the cache.
+bool LookupKey(const TLookupInfo *entry, bool byName, std::string &key)
+{
+    if (byName)
+        return false;
+    engine::appendSortNumber(entry ? entry->Rang : -1, key);
+    return true;
+}
+
+void FlagKey(bool first, std::string &key)
+{
+    key.push_back(first ? '\0' : '\1');
+}
+
+template<TLookupInfo *TAufnInfo::*Field> bool RecordingLookupKey(int, Rec r, bool byName, std::string &key)
+{
+    return LookupKey(r->*Field, byName, key);
+}
+
+template<int Field> bool ExtraKey(int, Rec r, bool, std::string &key)
+{
+    if (DatabaseSettings.ExtraInUse[Field])
+        TextKey(Field == 0 ? r->ExtraTextA : r->ExtraTextB, key);
+    return true;
+}
+
+template<int Field> bool CategoryExtraKey(int, Rec r, bool, std::string &key)
+{
+    const bool uses = UsesExtra(r, Field);
+    FlagKey(uses, key);
+    if (uses)
+        TextKey(Field == 0 ? r->ExtraTextC : r->ExtraTextD, key);
+    return true;
+}
+
+constexpr RecordingKey RecordingKeys[] {
+    { 100,
+        [](int, Rec r, bool, std::string &key) {
+            FlagKey(r->Medium != nullptr, key);
+            if (r->Medium) {
+                // Prefixes order by a collator whose keys are not ours to
+                // compare; without them the number decides.
+                if (!DatabaseSettings.NumbersUniqueOverPrefixes && !r->Medium->Praefix.isEmpty())
+                    return false;
+                engine::appendSortNumber(r->Medium->Nummer, key);
+            }
+            engine::appendSortNumber(r->LaufNr, key);
+            return true;
+        } },
+    { 101,
+        [](int, Rec r, bool, std::string &key) {
+            engine::appendSortNumber(r->LaufNr, key);
+            return true;
+        } },
+    { 102, [](int, Rec r, bool, std::string &key) { return SecondsKey(r->TimeCode, key); } },
+    { 103, [](int, Rec r, bool, std::string &key) { return SecondsKey(r->Laenge, key); } },
+    { 104,
+        [](int, Rec r, bool, std::string &key) {
+            PartialDateKey(r->VonDatum, key);
+            return true;
+        } },
+    { 105,
+        [](int, Rec r, bool, std::string &key) {
+            PartialDateKey(r->BisDatum, key);
+            return true;
+        } },
+    { 106,
+        [](int, Rec r, bool, std::string &key) {
+            PartialDateKey(r->VonDatum, key);
+            PartialDateKey(r->BisDatum, key);
+            return true;
+        } },
+    { 107,
+        [](int, Rec r, bool, std::string &key) {
+            TextKey(RecordingListText(r), key);
+            return true;
+        } },
+    { 108,
+        [](int, Rec r, bool byName, std::string &key) {
+            const TKategorie *category = CategoryOf(r);
+            FlagKey(category != nullptr, key);
+            if (!category)
+                return true;
+            if (!byName) {
+                engine::appendSortNumber(category->Rang, key);
+            } else {
+                const bool unknown = category == UnknownCategory();
+                FlagKey(unknown, key);
+                if (!unknown)
+                    TextKey(category->Kurz, key);
+            }
+            return true;
+        } },
+    { 109, RecordingLookupKey<&TAufnInfo::Klasse> },
+    { 110, RecordingLookupKey<&TAufnInfo::AufnGeraet> },
+    { 111, RecordingLookupKey<&TAufnInfo::TonInfo> },
+    { 112, RecordingLookupKey<&TAufnInfo::BildInfo> },
+    { 113, RecordingLookupKey<&TAufnInfo::BildQualitaet> },
+    { 114, RecordingLookupKey<&TAufnInfo::TonQualitaet> },
+    { 115, RecordingLookupKey<&TAufnInfo::TonKanalA> },
+    { 116, RecordingLookupKey<&TAufnInfo::TonKanalB> },
+    { 117,
+        [](int, Rec r, bool, std::string &key) {
+            engine::appendSortNumber(r->Generation, key);
+            return true;
+        } },
+    { 118, ExtraKey<0> },
+    { 119, ExtraKey<1> },
+    { 120, CategoryExtraKey<0> },
+    { 121, CategoryExtraKey<1> },
+    { 130,
+        [](int, Rec r, bool, std::string &key) {
+            FlagKey(!RecordingIsLongPlay(r), key);
+            return true;
+        } },
+    { 131,
+        [](int, Rec r, bool, std::string &key) {
+            FlagKey(RecordingIsErasable(r), key);
+            return true;
+        } },
+};
+static_assert(SortedByNumber(RecordingKeys));
+
 } // namespace
 
 QString RecordingColumnTitle(int column)
@@ -906,6 +1062,20 @@ int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool b
         return CompareMedia(column, a->Medium, b->Medium, true);
     const RecordingColumn *entry = ColumnOf(RecordingColumns, column);
     return entry && entry->compare ? entry->compare(column, a, b, byName) : 0;
+}
+
+bool AppendRecordingSortKey(int column, const TAufnInfo *recording, bool byName, std::string &key)
+{
+    FlagKey(recording != nullptr, key);
+    if (!recording)
+        return true;
+    if (column < 100)
+        return false;
+    const RecordingColumn *entry = ColumnOf(RecordingColumns, column);
+    if (!entry || !entry->compare)
+        return true;
+    const RecordingKey *maker = ColumnOf(RecordingKeys, column);
+    return maker && maker->append(column, recording, byName, key);
 }
 
 namespace {
@@ -980,6 +1150,65 @@ constexpr ItemColumn<TSzeneInfo> SzeneColumns[] {
 };
 static_assert(SortedByNumber(SzeneColumns));
 
+// The sort keys of the scene and music columns, as the recording columns
+// have theirs.
+template<class Item> struct ItemKey
+{
+    int column;
+    bool (*append)(int column, const Item *item, std::string &key);
+};
+
+constexpr ItemKey<TMusikInfo> MusikKeys[] {
+    { 200,
+        [](int, Mus m, std::string &key) {
+            TextKey(m->Titel, key);
+            return true;
+        } },
+    { 203, [](int, Mus m, std::string &key) { return SecondsKey(m->Laenge, key); } },
+    { 204,
+        [](int, Mus m, std::string &key) {
+            TextKey(m->Interpret, key);
+            return true;
+        } },
+    { 205,
+        [](int, Mus m, std::string &key) {
+            TextKey(m->Quelle, key);
+            return true;
+        } },
+    { 206,
+        [](int, Mus m, std::string &key) {
+            FlagKey(!m->Gema, key);
+            return true;
+        } },
+};
+static_assert(SortedByNumber(MusikKeys));
+
+constexpr ItemKey<TSzeneInfo> SzeneKeys[] {
+    { 190,
+        [](int, Sz s, std::string &key) {
+            TextKey(s->Beschreibung, key);
+            return true;
+        } },
+    { 193, [](int, Sz s, std::string &key) { return SecondsKey(s->Laenge, key); } },
+};
+static_assert(SortedByNumber(SzeneKeys));
+
+template<class Item, std::size_t N, std::size_t K>
+bool AppendItemKey(const ItemColumn<Item> (&table)[N], const ItemKey<Item> (&keys)[K], int column,
+    const Item *item, bool byName, std::string &key)
+{
+    FlagKey(item != nullptr, key);
+    if (!item)
+        return true;
+    if (const ItemColumn<Item> *entry = ColumnOf(table, column)) {
+        if (!entry->compare)
+            return true;
+        const ItemKey<Item> *maker = ColumnOf(keys, column);
+        return maker && maker->append(column, item, key);
+    }
+    return AppendRecordingSortKey(column, item->Aufnahme, byName, key);
+}
+
 } // namespace
 
 QString MusikColumnText(int column, const TMusikInfo *music)
@@ -1000,4 +1229,14 @@ int CompareMusikItems(int column, const TMusikInfo *a, const TMusikInfo *b, bool
 int CompareSzeneItems(int column, const TSzeneInfo *a, const TSzeneInfo *b, bool byName)
 {
     return CompareItems(SzeneColumns, column, a, b, byName);
+}
+
+bool AppendMusikSortKey(int column, const TMusikInfo *music, bool byName, std::string &key)
+{
+    return AppendItemKey(MusikColumns, MusikKeys, column, music, byName, key);
+}
+
+bool AppendSzeneSortKey(int column, const TSzeneInfo *scene, bool byName, std::string &key)
+{
+    return AppendItemKey(SzeneColumns, SzeneKeys, column, scene, byName, key);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
+
 struct TAufnInfo;
 struct TExtMedInfo;
 struct TIntMedInfo;
@@ -55,6 +57,16 @@ int CompareMedia(int column, const TMediumInfo *a, const TMediumInfo *b, bool by
 int CompareRecordings(int column, const TAufnInfo *a, const TAufnInfo *b, bool byName);
 int CompareMusikItems(int column, const TMusikInfo *a, const TMusikInfo *b, bool byName);
 int CompareSzeneItems(int column, const TSzeneInfo *a, const TSzeneInfo *b, bool byName);
+
+// Append a record's sort key for a column: keys compared byte by byte order
+// the records as the Compare functions above do, equal records giving equal
+// keys (engine::appendGermanSortKey's rules). False where the column or this
+// record has no key that could: the medium columns, lookup entries by name,
+// positions and lengths with fractions of a second; sort those by the
+// Compare functions.
+bool AppendRecordingSortKey(int column, const TAufnInfo *recording, bool byName, std::string &key);
+bool AppendMusikSortKey(int column, const TMusikInfo *music, bool byName, std::string &key);
+bool AppendSzeneSortKey(int column, const TSzeneInfo *scene, bool byName, std::string &key);
 
 // A size in KB: empty for 0, "%d KB" below 1024, else MB or GB with two
 // decimals in the German form ("1,50 MB").

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -236,6 +237,33 @@ struct WaitCursor
 QString DisplayTitle(const TAufnInfo *r)
 {
     return JoinTitle(r->Artikel, r->Titel, DatabaseSettings.TitleSort);
+}
+
+// The hit lists hold recordings, scenes (tag 1) or music titles (tag 2).
+const TAufnInfo *RecordingOfHit(int kind, void *item)
+{
+    if (kind == 1)
+        return static_cast<TSzeneInfo *>(item)->Aufnahme;
+    if (kind == 2)
+        return static_cast<TMusikInfo *>(item)->Aufnahme;
+    return static_cast<TAufnInfo *>(item);
+}
+
+int HitSortColumn(const TSortListView *lv)
+{
+    return lv->SortColumn >= 0 && lv->SortColumn < lv->Columns().Count() ? lv->Columns()[lv->SortColumn]->Tag
+                                                                         : 107;
+}
+
+// Orders as QString::compare without case: each code unit folded, high
+// byte first.
+void AppendFoldedTitleKey(const TAufnInfo *r, std::string &key)
+{
+    const QString folded = DisplayTitle(r).toCaseFolded();
+    for (const QChar c : folded) {
+        key.push_back(char(c.unicode() >> 8));
+        key.push_back(char(c.unicode() & 0xff));
+    }
 }
 
 } // namespace
@@ -428,10 +456,8 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
                 break;
             }
         };
-        list->OnCompare = [this](TSortListView *lv, void *a, void *b, int &compare) {
-            const int column = lv->SortColumn >= 0 && lv->SortColumn < lv->Columns().Count()
-                ? lv->Columns()[lv->SortColumn]->Tag
-                : 107;
+        list->OnCompare = [](TSortListView *lv, void *a, void *b, int &compare) {
+            const int column = HitSortColumn(lv);
             const int kind = ControlTag(lv);
             if (kind == 1)
                 compare = CompareSzeneItems(
@@ -443,17 +469,30 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
                 compare = CompareRecordings(
                     column, static_cast<TAufnInfo *>(a), static_cast<TAufnInfo *>(b), false);
             if (compare == 0) {
-                const TAufnInfo *ra = kind == 1 ? static_cast<TSzeneInfo *>(a)->Aufnahme
-                    : kind == 2                 ? static_cast<TMusikInfo *>(a)->Aufnahme
-                                                : static_cast<TAufnInfo *>(a);
-                const TAufnInfo *rb = kind == 1 ? static_cast<TSzeneInfo *>(b)->Aufnahme
-                    : kind == 2                 ? static_cast<TMusikInfo *>(b)->Aufnahme
-                                                : static_cast<TAufnInfo *>(b);
+                const TAufnInfo *ra = RecordingOfHit(kind, a);
+                const TAufnInfo *rb = RecordingOfHit(kind, b);
                 if (ra && rb)
                     compare = QString::compare(DisplayTitle(ra), DisplayTitle(rb), Qt::CaseInsensitive);
             }
             if (lv->SortDescending)
                 compare = -compare;
+        };
+        // A click on a column of a hundred thousand hits sorts by keys made
+        // once per hit, in the order OnCompare gives.
+        list->OnGetSortKey = [](TSortListView *lv, void *item, std::string &key) {
+            const int column = HitSortColumn(lv);
+            const int kind = ControlTag(lv);
+            const TAufnInfo *recording = RecordingOfHit(kind, item);
+            if (!recording)
+                return false;
+            const bool made = kind == 1
+                ? AppendSzeneSortKey(column, static_cast<TSzeneInfo *>(item), false, key)
+                : kind == 2 ? AppendMusikSortKey(column, static_cast<TMusikInfo *>(item), false, key)
+                            : AppendRecordingSortKey(column, recording, false, key);
+            if (!made)
+                return false;
+            AppendFoldedTitleKey(recording, key);
+            return true;
         };
         list->OnItemSelected = [this](TSortListView *lv, int index, void *) { recordingSelected(lv, index); };
         list->OnVertScroll = [this](TSortListView *, int) { UpdateCounters(); };

@@ -36,7 +36,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -930,6 +933,115 @@ TEST_F(DisplayTextsTest, MusicAndSceneComparerSigns)
         { Case { 190, 1 }, Case { 191, 0 }, Case { 192, 0 }, Case { 193, 1 }, Case { 101, -1 } }) {
         EXPECT_EQ(SignOf(CompareSzeneItems(c.column, &early, &late, false)), c.sign) << c.column;
         EXPECT_EQ(SignOf(CompareSzeneItems(c.column, &late, &early, false)), -c.sign) << c.column;
+    }
+}
+
+// Sorting by keys must give the comparers' order: every pair of records
+// whose keys both exist compares by its keys as the comparer compares it,
+// for every column and both rules, over umlauts, "ß", articles, case,
+// digits, empty texts and missing values. A record without a key (medium
+// columns, fractions of a second, lookups by name) says so.
+TEST_F(DisplayTextsTest, SortKeysOrderAsTheComparers)
+{
+    DatabaseSettings.ExtraInUse[0] = true;
+    CategoryByNumber(3)->ZeigeExtraC = true;
+    std::vector<std::unique_ptr<TAufnInfo>> extra;
+    auto copyOf = [&](const TAufnInfo *model, const QString &article, const QString &title) {
+        auto r = std::make_unique<TAufnInfo>();
+        r->Medium = model->Medium;
+        r->Kategorie = model->Kategorie;
+        r->Artikel = article;
+        r->Titel = title;
+        r->LaufNr = model->LaufNr;
+        r->TimeCode = model->TimeCode;
+        r->Laenge = model->Laenge;
+        extra.push_back(std::move(r));
+        return extra.back().get();
+    };
+    std::vector<const TAufnInfo *> records = { Pate, News, Casablanca, Metropolis, Heim, Nosferatu, nullptr };
+    records.push_back(copyOf(Pate, QStringLiteral("der"), QStringLiteral("pate")));
+    records.push_back(copyOf(News, QString(), QStringLiteral("Straße")));
+    records.push_back(copyOf(News, QString(), QStringLiteral("Strasse")));
+    records.push_back(copyOf(News, QString(), QStringLiteral("STRASSE")));
+    records.push_back(copyOf(Heim, QString(), QStringLiteral("Ärzte")));
+    records.push_back(copyOf(Heim, QString(), QStringLiteral("Arzte")));
+    records.push_back(copyOf(Heim, QStringLiteral("Die"), QStringLiteral("Ärzte")));
+    records.push_back(copyOf(Casablanca, QString(), QStringLiteral("Folge 12")));
+    records.push_back(copyOf(Casablanca, QString(), QStringLiteral("Folge 2")));
+    records.push_back(copyOf(Casablanca, QString(), QString()));
+    TAufnInfo *fraction = copyOf(Pate, QString(), QStringLiteral("Halbe"));
+    fraction->TimeCode = 30.4;
+    records.push_back(fraction);
+    TAufnInfo *noMedium = copyOf(Pate, QString(), QStringLiteral("Ohne"));
+    noMedium->Medium = nullptr;
+    records.push_back(noMedium);
+
+    int keyed = 0;
+    for (const bool byName : { false, true }) {
+        for (int column = 100; column <= 187; ++column) {
+            std::vector<std::optional<std::string>> keys;
+            for (const TAufnInfo *r : records) {
+                std::string key;
+                keys.push_back(
+                    AppendRecordingSortKey(column, r, byName, key) ? std::optional(key) : std::nullopt);
+            }
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                for (std::size_t j = 0; j < records.size(); ++j) {
+                    if (!keys[i] || !keys[j])
+                        continue;
+                    ++keyed;
+                    EXPECT_EQ(SignOf(keys[i]->compare(*keys[j])),
+                        SignOf(CompareRecordings(column, records[i], records[j], byName)))
+                        << column << (byName ? " by name " : " ") << i << " " << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(keyed, 10000);
+
+    std::string key;
+    EXPECT_FALSE(AppendRecordingSortKey(1, Pate, false, key)) << "medium columns have no key";
+    EXPECT_FALSE(AppendRecordingSortKey(102, fraction, false, key)) << "a fraction of a second has none";
+    EXPECT_FALSE(AppendRecordingSortKey(109, Pate, true, key)) << "nor a lookup entry by name";
+    EXPECT_TRUE(AppendRecordingSortKey(107, Pate, false, key));
+
+    TMusikInfo music[3];
+    const QString musicTitles[] = { QStringLiteral("Über"), QStringLiteral("uber"), QStringLiteral("Abend") };
+    const QString performers[] = { QStringLiteral("Zappa"), QStringLiteral("abba"), QString() };
+    for (int n = 0; n < 3; ++n) {
+        music[n].Aufnahme = n == 2 ? Casablanca : Pate;
+        music[n].Titel = musicTitles[n];
+        music[n].Interpret = performers[n];
+        music[n].Quelle = n == 1 ? QStringLiteral("lp") : QStringLiteral("LP");
+        music[n].Laenge = 100 + n;
+        music[n].Gema = n == 1;
+    }
+    TSzeneInfo scenes[2];
+    scenes[0].Aufnahme = Pate;
+    scenes[0].Beschreibung = QStringLiteral("Hochzeit");
+    scenes[0].Laenge = 200;
+    scenes[1].Aufnahme = News;
+    scenes[1].Beschreibung = QStringLiteral("anfang");
+    scenes[1].Laenge = 60;
+    for (const int column : { 1, 100, 107, 117, 190, 191, 193, 200, 201, 203, 204, 205, 206 }) {
+        for (const TMusikInfo &a : music) {
+            for (const TMusikInfo &b : music) {
+                std::string ka, kb;
+                if (AppendMusikSortKey(column, &a, false, ka) && AppendMusikSortKey(column, &b, false, kb)) {
+                    EXPECT_EQ(SignOf(ka.compare(kb)), SignOf(CompareMusikItems(column, &a, &b, false)))
+                        << column;
+                }
+            }
+        }
+        for (const TSzeneInfo &a : scenes) {
+            for (const TSzeneInfo &b : scenes) {
+                std::string ka, kb;
+                if (AppendSzeneSortKey(column, &a, false, ka) && AppendSzeneSortKey(column, &b, false, kb)) {
+                    EXPECT_EQ(SignOf(ka.compare(kb)), SignOf(CompareSzeneItems(column, &a, &b, false)))
+                        << column;
+                }
+            }
+        }
     }
 }
 

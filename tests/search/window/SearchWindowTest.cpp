@@ -170,6 +170,59 @@ TEST_F(SearchWindowTest, DeletingARecordingElsewhereTakesItOutOfEveryList)
     EXPECT_EQ(w->LVSzenen->GetItemCount(), 0);
 }
 
+// A click on a column sorts the hits by keys made once per hit; the order
+// is the one the comparison gives, in every column and both directions,
+// over umlauts, "ß", case, articles, digits and equal titles.
+TEST_F(SearchWindowTest, HitsSortedByKeysKeepTheOrderOfTheComparison)
+{
+    start();
+    TMediumInfo *first = Cassette(3);
+    TMediumInfo *second = Cassette(1);
+    const QString titles[] = { QStringLiteral("Die Ärzte live"), QStringLiteral("Arzte live"),
+        QStringLiteral("Straße der Sehnsucht"), QStringLiteral("STRASSE der Sehnsucht"),
+        QStringLiteral("Strasse der Sehnsucht"), QStringLiteral("Tatort: Folge 12"),
+        QStringLiteral("Tatort: Folge 2"), QStringLiteral("Der Name der Rose"),
+        QStringLiteral("Name der Rose, Der"), QStringLiteral("das boot"), QStringLiteral("Das Boot"),
+        QStringLiteral("Zapping") };
+    int n = 0;
+    for (const QString &title : titles) {
+        TAufnInfo *r = Recording(n % 2 ? first : second, title, 600.0 * n, 300 + 60 * (n % 4));
+        r->Generation = n % 3;
+        r->VonDatum = n % 5 ? MakePartialDate(1990 + n % 3, n % 12 + 1, 0) : 0;
+        ++n;
+    }
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    TSortListView *list = w->LVTitel;
+    ASSERT_EQ(list->GetItemCount(), n);
+    const auto keys = list->OnGetSortKey;
+    ASSERT_TRUE(keys);
+    auto order = [&] {
+        std::vector<const void *> items;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            items.push_back(list->GetItem(i));
+        return items;
+    };
+    int keyed = 0;
+    for (int column = 0; column < list->Columns().Count(); ++column) {
+        for (const bool descending : { false, true }) {
+            list->SortColumn = column;
+            list->SortDescending = descending;
+            list->OnGetSortKey = keys;
+            list->Resort();
+            const auto byKeys = order();
+            std::string key;
+            keyed += keys(list, list->GetItem(0), key);
+            list->OnGetSortKey = nullptr;
+            list->Resort();
+            EXPECT_EQ(byKeys, order())
+                << "column " << list->Columns()[column]->Tag << (descending ? " down" : " up");
+            list->OnGetSortKey = keys;
+        }
+    }
+    EXPECT_GT(keyed, 10) << "most columns sort by keys";
+}
+
 TEST_F(SearchWindowTest, AColumnHiddenAndShownAgainGetsItsWidthBack)
 {
     start();

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -274,6 +275,8 @@ void TFrmOrganisieren::buildMediaPage()
         result = CompareMedia(kind, first, second, false);
         if (result == 0)
             result = CompareMediumNumbers(first, second);
+        if (list->SortDescending)
+            result = -result;
     };
     LVKassetten->OnChangeSelection = [this](TSortListView *) { mediaSelectionChanged(); };
     LVKassetten->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -338,6 +341,15 @@ void TFrmOrganisieren::buildTitlePage()
         result = CompareRecordings(kind, first, second, false);
         if (result == 0)
             result = CompareRecordings(107, first, second, false);
+        if (list->SortDescending)
+            result = -result;
+    };
+    // A hundred thousand titles sort by keys made once per title.
+    LVAufnahmen->OnGetSortKey = [](TSortListView *list, void *item, std::string &key) {
+        const int kind = list->SortColumn >= 0 ? list->Columns()[list->SortColumn]->Tag : 107;
+        const auto *recording = static_cast<const TAufnInfo *>(item);
+        return AppendRecordingSortKey(kind, recording, false, key)
+            && AppendRecordingSortKey(107, recording, false, key);
     };
     LVAufnahmen->OnChangeSelection = [](TSortListView *list) {
         auto *recording = static_cast<TAufnInfo *>(list->GetSelectedItem());

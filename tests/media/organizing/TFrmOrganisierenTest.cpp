@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <vector>
+
 namespace {
 
 class TFrmOrganisierenTest : public OrganizingFixture
@@ -472,6 +474,51 @@ TEST_F(TitleListKeysTest, PageUpAndDownMoveByHalfThePage)
     list->SetSelectedIndex(3);
     QTest::keyClick(list, Qt::Key_PageUp);
     EXPECT_EQ(list->ItemIndex, 0);
+}
+
+// A click on a column header sorts, a second one reverses; keys made once
+// per title give the order the comparison gives.
+TEST_F(TitleListKeysTest, ColumnClicksSortBothWaysByKeysAsByTheComparison)
+{
+    ShowWindow(TFrmOrganisieren::PageAufnahmen);
+    TSortListView *list = window->LVAufnahmen;
+    ASSERT_GT(list->GetItemCount(), 20);
+    const auto keys = list->OnGetSortKey;
+    ASSERT_TRUE(keys);
+    auto order = [&] {
+        std::vector<const void *> items;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            items.push_back(list->GetItem(i));
+        return items;
+    };
+    for (int column = 0; column < list->Columns().Count(); ++column) {
+        list->SetSortColumn(column);
+        if (list->SortDescending)
+            list->SetSortColumn(column);
+        for (const bool descending : { false, true }) {
+            ASSERT_EQ(list->SortDescending, descending);
+            const auto byKeys = order();
+            list->OnGetSortKey = nullptr;
+            list->Resort();
+            EXPECT_EQ(byKeys, order()) << list->Columns()[column]->Tag << (descending ? " down" : " up");
+            list->OnGetSortKey = keys;
+            if (!descending)
+                list->SetSortColumn(column);
+        }
+    }
+    // The title column: the second click gives the reverse order.
+    for (int column = 0; column < list->Columns().Count(); ++column) {
+        if (list->Columns()[column]->Tag == 107)
+            list->SetSortColumn(column);
+    }
+    if (list->SortDescending)
+        list->SetSortColumn(list->SortColumn);
+    const auto up = order();
+    list->SetSortColumn(list->SortColumn);
+    auto down = order();
+    EXPECT_NE(up, down);
+    EXPECT_EQ(static_cast<const TAufnInfo *>(down.front())->Titel,
+        static_cast<const TAufnInfo *>(up.back())->Titel);
 }
 
 } // namespace

@@ -136,15 +136,14 @@ int main(int argc, char **argv)
     const double all = reporter.time("BM_PrintAllPages");
     if (all > 0) {
         const double pagesPerSecond = pageCount / (all / 1000);
-        std::printf("pages a second, all pages: %.0f (goal at least 100) %s\n", pagesPerSecond,
-            pagesPerSecond >= 100 ? "met" : "MISSED");
+        benchsupport::printGoal(
+            "pages printed a second, all pages", pagesPerSecond, benchsupport::Bound::AtLeast, 100, "", 0);
     }
     reporter.printRatio(
         "only page 1,000 against all pages", "BM_PrintOnlyTheLastPage", "BM_PrintAllPages", 0.05);
     const double preview = reporter.time("BM_PreviewOfTheLastPage");
     if (preview > 0)
-        std::printf("preview of page 1,000: %.1f ms (goal at most 20 ms) %s\n", preview,
-            preview <= 20 ? "met" : "MISSED");
+        benchsupport::printGoal("preview of page 1,000", preview, benchsupport::Bound::AtMost, 20, "ms", 1);
     FreeZorPrinter();
     benchmark::Shutdown();
     return 0;

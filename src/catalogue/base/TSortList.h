@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -141,6 +142,18 @@ void CopyList(const TSortList &source, TSortList &target);
 
 // -1, 0 or 1 as a is below, equal to or above b; never by subtraction,
 // which overflows.
+// A pass over a hundred thousand records in an order other than memory's
+// waits on memory at every record; asking for the record some steps ahead
+// while this one is worked on hides most of that wait.
+template<class T> void PrefetchAhead(const TSortList &list, int index, int distance = 16)
+{
+    if (index + distance < list.Count()) {
+        const char *item = static_cast<const char *>(list.Items(index + distance));
+        for (std::size_t line = 0; line < sizeof(T); line += 64)
+            __builtin_prefetch(item + line);
+    }
+}
+
 template<class T> constexpr int CompareThreeWay(const T &a, const T &b)
 {
     return int(b < a) - int(a < b);

@@ -75,17 +75,22 @@ TLookupInfo *&TMediumInfo::AnwInfo(int i)
 
 TKassettenInfo *TMediumInfo::Kassette() const
 {
-    return MedienArt == MediumKindCassette ? dynamic_cast<TKassettenInfo *>(Details.get()) : nullptr;
+    return MedienArt == MediumKindCassette && Details && Details->DetailForm == TMediumDetails::Form::Cassette
+        ? static_cast<TKassettenInfo *>(Details.get())
+        : nullptr;
 }
 
 TExtMedInfo *TMediumInfo::ExtMed() const
 {
-    return MedienArt == MediumKindDvd || MedienArt == MediumKindExternal
-        ? dynamic_cast<TExtMedInfo *>(Details.get())
+    return (MedienArt == MediumKindDvd || MedienArt == MediumKindExternal) && Details
+            && Details->DetailForm == TMediumDetails::Form::External
+        ? static_cast<TExtMedInfo *>(Details.get())
         : nullptr;
 }
 
 TIntMedInfo *TMediumInfo::IntMed() const
 {
-    return MedienArt == MediumKindInternal ? dynamic_cast<TIntMedInfo *>(Details.get()) : nullptr;
+    return MedienArt == MediumKindInternal && Details && Details->DetailForm == TMediumDetails::Form::Internal
+        ? static_cast<TIntMedInfo *>(Details.get())
+        : nullptr;
 }

@@ -30,13 +30,24 @@ QString MediumKindLongText(int kind);
 // The details of a medium that depend on its kind.
 struct TMediumDetails
 {
+    // Which of the three detail records this is, so that asking a medium
+    // for its details costs a comparison: a search pass asks it eight times
+    // for each of a hundred thousand recordings.
+    enum class Form : quint8 { Cassette, External, Internal };
+    explicit TMediumDetails(Form form)
+        : DetailForm(form)
+    { }
     virtual ~TMediumDetails() = default;
+    Form DetailForm;
 };
 
 // A video cassette ("TVX2-Kassetten"). Lengths are seconds in memory and
 // whole minutes in the table.
 struct TKassettenInfo : TMediumDetails
 {
+    TKassettenInfo()
+        : TMediumDetails(Form::Cassette)
+    { }
     qint32 Laenge = 0; // nominal length
     TLookupInfo *System = nullptr;
     TLookupInfo *Hersteller = nullptr;
@@ -61,6 +72,9 @@ struct TKassettenInfo : TMediumDetails
 // entries come from the caches of its own kind.
 struct TExtMedInfo : TMediumDetails
 {
+    TExtMedInfo()
+        : TMediumDetails(Form::External)
+    { }
     QString Bezeichnung;
     TLookupInfo *System = nullptr;
     TLookupInfo *Hersteller = nullptr;
@@ -74,6 +88,9 @@ struct TExtMedInfo : TMediumDetails
 // An internal data carrier: a folder ("TVX2-IntMedien").
 struct TIntMedInfo : TMediumDetails
 {
+    TIntMedInfo()
+        : TMediumDetails(Form::Internal)
+    { }
     QString Verzeichnis;
 };
 

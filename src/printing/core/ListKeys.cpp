@@ -1,5 +1,6 @@
 #include "ListKeys.h"
 
+#include "Collation.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "TAufnInfo.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,13 @@ const char *const captions[ListKeyCount] = { "(leer)", "Szenentitel", "Start[rel
     "Klassifizierung", "Zeitraum", "Datum", "Datum[bis]", "Aufn.-Länge", "LongPlay", "Ton-Info",
     "Ton-Qualität", "Aufn.-Gerät", "Bild-Qualität", "Generation", "Standort", "Videonorm", "Bild-Info",
     "Projekt", "Medienart" };
+
+// Keys whose entries sort by rank, or by name when the list sorts lookup
+// entries alphabetically.
+bool LookupKey(int key)
+{
+    return key == 18 || key == 19 || key == 25 || key == 26 || key == 27 || key == 28 || key == 32;
+}
 
 // The recording column of keys 12 to 34.
 int recordingColumn(int key)
@@ -184,9 +194,8 @@ int CompareListRowsByKey(int key, const TListRow &a, const TListRow &b, const TL
     }
     if (key < 12 || key > 34)
         return 0;
-    const bool lookup
-        = key == 18 || key == 19 || key == 25 || key == 26 || key == 27 || key == 28 || key == 32;
-    return CompareRecordings(recordingColumn(key), a.Recording, b.Recording, lookup ? state.AlphaSort : true);
+    return CompareRecordings(
+        recordingColumn(key), a.Recording, b.Recording, LookupKey(key) ? state.AlphaSort : true);
 }
 
 int CompareListRows(const TListRow &a, const TListRow &b, const TListSortState &state)
@@ -198,8 +207,68 @@ int CompareListRows(const TListRow &a, const TListRow &b, const TListSortState &
     return state.SecondaryDescending ? -result : result;
 }
 
+namespace {
+
+// A row's key for one sort key, ordering as CompareListRowsByKey; false
+// where there is none that could (scene and music keys, the medium keys,
+// positions): the rows are then sorted by comparing.
+bool AppendListRowKey(int key, const TListRow &row, const TListSortState &state, std::string &out)
+{
+    if (key == 0)
+        return true;
+    if (key < 12 || key > 34 || key == 16 || !row.Recording)
+        return false;
+    if (key == 15) {
+        engine::appendSortNumber(row.Recording->LaufNr, out);
+        return true;
+    }
+    return AppendRecordingSortKey(
+        recordingColumn(key), row.Recording, LookupKey(key) ? state.AlphaSort : true, out);
+}
+
+// Keys end themselves, so the complement of each byte orders the other way
+// round whatever follows.
+bool AppendDirectedKey(
+    int key, bool descending, const TListRow &row, const TListSortState &state, std::string &out)
+{
+    const std::size_t start = out.size();
+    if (!AppendListRowKey(key, row, state, out))
+        return false;
+    if (descending) {
+        for (std::size_t i = start; i < out.size(); ++i)
+            out[i] = char(~static_cast<unsigned char>(out[i]));
+    }
+    return true;
+}
+
+// A hundred thousand rows sort by keys made once per row in a small part of
+// the time that comparing them field by field takes.
+bool SortListRowsByKeys(std::vector<TListRow> &rows, const TListSortState &state)
+{
+    std::vector<std::pair<std::string, std::size_t>> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::string &key = keys[i].first;
+        if (!AppendDirectedKey(state.PrimaryKey, state.PrimaryDescending, rows[i], state, key)
+            || !AppendDirectedKey(state.SecondaryKey, state.SecondaryDescending, rows[i], state, key))
+            return false;
+        keys[i].second = i;
+    }
+    std::stable_sort(
+        keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<TListRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &entry : keys)
+        sorted.push_back(rows[entry.second]);
+    rows.swap(sorted);
+    return true;
+}
+
+} // namespace
+
 void SortListRows(std::vector<TListRow> &rows, const TListSortState &state)
 {
+    if (rows.size() > 1 && SortListRowsByKeys(rows, state))
+        return;
     std::stable_sort(rows.begin(), rows.end(),
         [&](const TListRow &a, const TListRow &b) { return CompareListRows(a, b, state) < 0; });
 }

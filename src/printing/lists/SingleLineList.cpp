@@ -6,9 +6,15 @@
 #include "StringHelpers.h"
 #include "TPrinter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -90,16 +96,80 @@ int SingleLinePageCount(int rows, int rowsPerPage)
     return std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
 }
 
+namespace {
+
+// The widest of a column's texts. Shaping a hundred thousand titles costs
+// seconds; the sum of a text's character advances is a close estimate
+// (shaping moves a text's width by a few percent at most, through kerning
+// and ligatures), so only the texts whose estimate comes near the widest
+// are shaped.
+class WidestText
+{
+public:
+    explicit WidestText(const QFont &font)
+        : m_metrics(font)
+    { }
+
+    void Add(const QString &text)
+    {
+        // Numbers, dates and lookup entries repeat: each text once.
+        if (m_seen.contains(text))
+            return;
+        m_seen.insert(text);
+        qreal estimate = 0;
+        for (const QChar c : text)
+            estimate += Advance(c);
+        m_candidates.push_back({ estimate, text });
+    }
+
+    int Width()
+    {
+        std::sort(m_candidates.begin(), m_candidates.end(),
+            [](const Candidate &a, const Candidate &b) { return a.estimate > b.estimate; });
+        qreal widest = 0;
+        for (const Candidate &candidate : m_candidates) {
+            if (candidate.estimate * margin < widest)
+                break;
+            widest = std::max(widest, m_metrics.horizontalAdvance(candidate.text));
+        }
+        // Rounded up: a column as wide as its widest text must not cut it.
+        return int(std::ceil(widest));
+    }
+
+private:
+    // Shaped widths stay within this factor of the estimate.
+    static constexpr qreal margin = 1.25;
+
+    struct Candidate
+    {
+        qreal estimate;
+        QString text;
+    };
+
+    qreal Advance(QChar c)
+    {
+        auto found = m_advances.find(c.unicode());
+        if (found == m_advances.end())
+            found = m_advances.emplace(c.unicode(), m_metrics.horizontalAdvance(c)).first;
+        return found->second;
+    }
+
+    QFontMetricsF m_metrics;
+    std::unordered_map<char16_t, qreal> m_advances;
+    QSet<QString> m_seen;
+    std::vector<Candidate> m_candidates;
+};
+
+} // namespace
+
 std::array<int, 6> MeasureColumnWidths(
     const std::vector<TListRow> &rows, const TSingleLineListOptions &options)
 {
     std::array<int, 6> widths {};
-    std::array<QFont, 6> fonts;
-    std::array<bool, 6> measured {};
+    std::array<std::unique_ptr<WidestText>, 6> measured;
     const QFont head = ListFontStyled(options.LabelFont.ToQFont(), true, 8);
     for (size_t c = 0; c < 6; ++c) {
         const TListColumn &column = options.Columns[c];
-        fonts[c] = ListFont(MakeColumnFont(options.ValueFont, column.Attribute, column.Colour).ToQFont());
         if (column.Key == 0)
             widths[c] = -1;
         else if (column.Width == TListColumn::wFixed)
@@ -107,7 +177,8 @@ std::array<int, 6> MeasureColumnWidths(
         else {
             widths[c]
                 = column.Width == TListColumn::wCaption ? ListTextWidth(head, ListKeyCaption(column.Key)) : 0;
-            measured[c] = true;
+            measured[c] = std::make_unique<WidestText>(
+                ListFont(MakeColumnFont(options.ValueFont, column.Attribute, column.Colour).ToQFont()));
         }
     }
     for (const TListRow &row : rows) {
@@ -115,9 +186,11 @@ std::array<int, 6> MeasureColumnWidths(
             continue;
         for (size_t c = 0; c < 6; ++c)
             if (measured[c])
-                widths[c]
-                    = std::max(widths[c], ListTextWidth(fonts[c], ListCellText(options.Columns[c].Key, row)));
+                measured[c]->Add(ListCellText(options.Columns[c].Key, row));
     }
+    for (size_t c = 0; c < 6; ++c)
+        if (measured[c])
+            widths[c] = std::max(widths[c], measured[c]->Width());
     return widths;
 }
 

@@ -21,6 +21,10 @@ qint32 NumberOf(const TLookupInfo *entry)
     return entry ? entry->LfdNr : -1;
 }
 
+// Entry numbers are counted up from 1, so a selection's numbers lie close;
+// a span this wide takes 128 KB of bits.
+constexpr qint64 bitmapSpan = qint64(1) << 20;
+
 struct ProgressGuard
 {
     explicit ProgressGuard(int count) { ProgressLine->Start(count); }
@@ -151,16 +155,26 @@ void SearchFilterPass::FilterEinrichten(const TSet40 &choice, const TSet40 &acti
     }
     m_boxFilters.clear();
     for (int n = 1; n <= BoxFilterCount; ++n) {
-        m_selections[size_t(n)].clear();
+        Selection &chosen = m_selections[size_t(n)];
+        chosen = Selection {};
         if (!m_active.Contains(n))
             continue;
         TDynSet selection;
         if (selections)
             selections(n, selection);
-        std::vector<qint32> &values = m_selections[size_t(n)];
+        std::vector<qint32> values;
         for (int i = 0; i < selection.Count(); ++i)
             values.push_back(selection.Items(i));
         std::sort(values.begin(), values.end());
+        if (!values.empty() && qint64(values.back()) - values.front() < bitmapSpan) {
+            chosen.base = values.front();
+            chosen.bits.assign(size_t(values.back() - chosen.base) / 64 + 1, 0);
+            for (const qint32 value : values)
+                chosen.bits[size_t(value - chosen.base) / 64] |= std::uint64_t(1)
+                    << ((value - chosen.base) % 64);
+        } else {
+            chosen.sorted = std::move(values);
+        }
         if (n != FltKategorien)
             m_boxFilters.push_back(n);
     }
@@ -172,8 +186,13 @@ void SearchFilterPass::FilterEinrichten(const TSet40 &choice, const TSet40 &acti
 
 bool SearchFilterPass::InSelection(int filter, qint32 value) const
 {
-    const std::vector<qint32> &values = m_selections[size_t(filter)];
-    return std::binary_search(values.begin(), values.end(), value);
+    const Selection &chosen = m_selections[size_t(filter)];
+    if (chosen.bits.empty())
+        return std::binary_search(chosen.sorted.begin(), chosen.sorted.end(), value);
+    const qint64 offset = qint64(value) - chosen.base;
+    if (offset < 0 || offset >= qint64(chosen.bits.size()) * 64)
+        return false;
+    return (chosen.bits[size_t(offset / 64)] >> (offset % 64)) & 1;
 }
 
 bool SearchFilterPass::Passes(const TAufnInfo *r) const
@@ -205,8 +224,22 @@ bool SearchFilterPass::FilterDurchlauf(const std::function<void(TAufnInfo *)> &t
     const TSortList &recordings = RecordingsByTitle();
     ProgressGuard progress(recordings.Count());
     bool passed = false;
-    for (int i = 0; i < recordings.Count(); ++i) {
+    const int count = recordings.Count();
+    for (int i = 0; i < count; ++i) {
         ProgressLine->Step();
+        // Title order visits the records all over memory: fetch those a few
+        // steps ahead while this one is tested, their media and the media's
+        // details a little later.
+        PrefetchAhead<TAufnInfo>(recordings, i);
+        if (i + 8 < count) {
+            if (const TMediumInfo *medium = recordings.Item<TAufnInfo>(i + 8)->Medium)
+                __builtin_prefetch(medium);
+        }
+        if (i + 4 < count) {
+            const TMediumInfo *medium = recordings.Item<TAufnInfo>(i + 4)->Medium;
+            if (medium && medium->Details)
+                __builtin_prefetch(medium->Details.get());
+        }
         TAufnInfo *r = recordings.Item<TAufnInfo>(i);
         if (!Passes(r))
             continue;

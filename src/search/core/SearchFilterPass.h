@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -95,8 +96,17 @@ private:
     TSet40 m_active;
     TSet40 m_mediaKinds;
     TDateFilter m_dates;
-    // The selections of filters 1 to 21, sorted for halving.
-    std::array<std::vector<qint32>, BoxFilterCount + 1> m_selections;
+    // The selections of filters 1 to 21 as one bit per entry number from
+    // the smallest chosen one: a hundred thousand recordings meet twenty
+    // boxes in a few milliseconds. Numbers spread too far for that are
+    // sorted for halving instead.
+    struct Selection
+    {
+        qint32 base = 0;
+        std::vector<std::uint64_t> bits;
+        std::vector<qint32> sorted;
+    };
+    std::array<Selection, BoxFilterCount + 1> m_selections;
     // Filters 2 to 21 that are active, in the order they are tested.
     std::vector<int> m_boxFilters;
 };

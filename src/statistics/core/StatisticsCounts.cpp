@@ -86,6 +86,7 @@ void StatisticsCounts::CountRecordings(const TDynSet *categories)
     ProgressGuard progress(recordings.Count());
     for (int i = 0; i < recordings.Count(); ++i) {
         ProgressLine->Step();
+        PrefetchAhead<TAufnInfo>(recordings, i);
         TAufnInfo *r = recordings.Item<TAufnInfo>(i);
         TKategorie *category = r->Kategorie;
         if (!category)

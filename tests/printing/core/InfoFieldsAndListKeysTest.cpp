@@ -3,10 +3,15 @@
 #include "ListKeys.h"
 #include "TAufnInfo.h"
 #include "TMusikInfo.h"
+#include "TPartialDate.h"
 #include "TSzeneInfo.h"
 #include "TVarSet.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,57 @@ TEST(ListKeysTest, MusicAndSceneRowsSortAndShowByTheirKeys)
     EXPECT_FALSE(ListCellText(3, a).isEmpty());
     // A missing scene row compares equal.
     EXPECT_EQ(CompareListRowsByKey(1, a, TListRow { &recording, nullptr, nullptr }, scenes), 0);
+}
+
+// Sorting by keys made once per row gives the order the row comparison
+// gives, for each pair of sort keys, both directions of each, over titles
+// with umlauts, "ß", case and digits, ties and dates.
+TEST(ListKeysTest, KeyedSortGivesTheOrderOfTheComparison)
+{
+    const QString titles[] = { QStringLiteral("Ärzte"), QStringLiteral("Arzte"), QStringLiteral("Straße"),
+        QStringLiteral("strasse"), QStringLiteral("STRASSE"), QStringLiteral("Folge 12"),
+        QStringLiteral("Folge 2"), QString(), QStringLiteral("Zoo"), QStringLiteral("zoo") };
+    std::vector<TAufnInfo> recordings(60);
+    std::vector<TListRow> rows;
+    for (size_t i = 0; i < recordings.size(); ++i) {
+        TAufnInfo &r = recordings[i];
+        r.Titel = titles[i % std::size(titles)];
+        r.LaufNr = int(i % 4);
+        r.Generation = int(i % 3);
+        r.Laenge = double(60 * (i % 5));
+        r.VonDatum = i % 7 ? MakePartialDate(1990 + int(i % 4), int(i % 12) + 1, 0) : 0;
+        r.BisDatum = i % 5 ? MakePartialDate(2000 + int(i % 3), 0, 0) : 0;
+        rows.push_back({ &r, nullptr, nullptr });
+    }
+    struct Case
+    {
+        int primary;
+        int secondary;
+    };
+    for (const Case c : { Case { 17, 0 }, Case { 15, 17 }, Case { 29, 17 }, Case { 21, 15 }, Case { 22, 23 },
+             Case { 23, 17 }, Case { 24, 29 }, Case { 0, 17 }, Case { 16, 17 } }) {
+        for (const bool down1 : { false, true }) {
+            for (const bool down2 : { false, true }) {
+                TListSortState state;
+                state.PrimaryKey = c.primary;
+                state.PrimaryDescending = down1;
+                state.SecondaryKey = c.secondary;
+                state.SecondaryDescending = down2;
+                std::vector<TListRow> keyed = rows;
+                SortListRows(keyed, state);
+                std::vector<TListRow> compared = rows;
+                std::stable_sort(compared.begin(), compared.end(),
+                    [&](const TListRow &a, const TListRow &b) { return CompareListRows(a, b, state) < 0; });
+                std::vector<const TAufnInfo *> byKeys, byComparing;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    byKeys.push_back(keyed[i].Recording);
+                    byComparing.push_back(compared[i].Recording);
+                }
+                EXPECT_EQ(byKeys, byComparing)
+                    << c.primary << (down1 ? " down, " : " up, ") << c.secondary << (down2 ? " down" : " up");
+            }
+        }
+    }
 }
 
 TEST(ListKeysTest, RowsEqualOnBothKeysKeepTheirOrder)

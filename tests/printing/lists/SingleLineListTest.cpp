@@ -1,10 +1,14 @@
 #include "ListCatalogueFixture.h"
 
+#include "ListKeys.h"
+#include "ListPage.h"
 #include "SingleLineList.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +91,16 @@ TEST_F(SingleLineListTest, WidthsHeadsAndTheRightEdge)
     options.Columns[4].WidthMM = 400;
     const std::vector<TListRow> rows = CollectListRecordings(k1, intern, AllFilters(), lkNormal);
     const std::array<int, 6> widths = MeasureColumnWidths(rows, options);
-    EXPECT_GT(widths[0], 0);
+    // "Automatisch": as wide as the widest title shaped as it prints.
+    const QFont titleFont = ListFont(
+        MakeColumnFont(options.ValueFont, options.Columns[0].Attribute, options.Columns[0].Colour).ToQFont());
+    int widest = 0;
+    for (const TListRow &row : rows) {
+        if (row.Recording)
+            widest = std::max(widest, ListTextWidth(titleFont, ListCellText(17, row)));
+    }
+    EXPECT_GT(widest, 0);
+    EXPECT_EQ(widths[0], widest);
     EXPECT_EQ(widths[2], -1);
     EXPECT_EQ(widths[3], 3000);
     EXPECT_EQ(widths[4], 40000);

@@ -1023,25 +1023,20 @@ TEST_F(DisplayTextsTest, SortKeysOrderAsTheComparers)
     scenes[1].Aufnahme = News;
     scenes[1].Beschreibung = QStringLiteral("anfang");
     scenes[1].Laenge = 60;
+    // Every pair of items whose keys both exist orders as the comparer does.
+    const auto expectOneOrder = [](int column, const auto &items, auto appendKey, auto compare) {
+        for (const auto &a : items) {
+            for (const auto &b : items) {
+                std::string ka, kb;
+                if (appendKey(column, &a, false, ka) && appendKey(column, &b, false, kb)) {
+                    EXPECT_EQ(SignOf(ka.compare(kb)), SignOf(compare(column, &a, &b, false))) << column;
+                }
+            }
+        }
+    };
     for (const int column : { 1, 100, 107, 117, 190, 191, 193, 200, 201, 203, 204, 205, 206 }) {
-        for (const TMusikInfo &a : music) {
-            for (const TMusikInfo &b : music) {
-                std::string ka, kb;
-                if (AppendMusikSortKey(column, &a, false, ka) && AppendMusikSortKey(column, &b, false, kb)) {
-                    EXPECT_EQ(SignOf(ka.compare(kb)), SignOf(CompareMusikItems(column, &a, &b, false)))
-                        << column;
-                }
-            }
-        }
-        for (const TSzeneInfo &a : scenes) {
-            for (const TSzeneInfo &b : scenes) {
-                std::string ka, kb;
-                if (AppendSzeneSortKey(column, &a, false, ka) && AppendSzeneSortKey(column, &b, false, kb)) {
-                    EXPECT_EQ(SignOf(ka.compare(kb)), SignOf(CompareSzeneItems(column, &a, &b, false)))
-                        << column;
-                }
-            }
-        }
+        expectOneOrder(column, music, AppendMusikSortKey, CompareMusikItems);
+        expectOneOrder(column, scenes, AppendSzeneSortKey, CompareSzeneItems);
     }
 }
 

@@ -343,6 +343,26 @@ TEST_F(PickDialogsTest, BackFromTheNewPersonPartTheSearchButtonsAreTheDefaultAga
     EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
 }
 
+// The new-person part left the list's room as an empty grey area below
+// its two fields.
+TEST_F(PickDialogsTest, TheNewPersonPartFitsTheDialogAndTheSearchPartGetsItsSizeBack)
+{
+    WhenShown<TDlgPersonen>([&](TDlgPersonen &dialog) {
+        const QSize searchSize = dialog.size();
+        Type(dialog.EdtSuchen, "hoppe");
+        QTest::mouseClick(dialog.BtnHinzufuegen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.width(), searchSize.width());
+        EXPECT_LE(dialog.height(), dialog.PnNeu->geometry().bottom() + 2 * dialog.PnNeu->y())
+            << "no room below the new-person part";
+        QTest::mouseClick(dialog.BtnNeuVerwerfen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), searchSize);
+        dialog.reject();
+    });
+    EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
+}
+
 TEST_F(PickDialogsTest, AnExistingNameIsOfferedInsteadOfAdded)
 {
     DialogAnswers answers;

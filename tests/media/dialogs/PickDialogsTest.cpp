@@ -405,8 +405,13 @@ TEST_F(PickDialogsTest, ThePickDialogRenamesThroughTheRenameDialog)
         ClickItem(dialog.LBPersonen, 0);
         const QString before = dialog.LBPersonen->item(0)->text();
         // Cancelled: the entry stays.
-        WhenShown<TDlgPersonenAendern>([](TDlgPersonenAendern &rename) {
+        WhenShown<TDlgPersonenAendern>([&dialog](TDlgPersonenAendern &rename) {
             EXPECT_EQ(rename.windowTitle(), "Namen ändern");
+            // Centred on the pick dialog by the size it is shown with (it
+            // was placed by the size it had before its first show).
+            const QPoint centre = rename.frameGeometry().center();
+            EXPECT_NEAR(centre.x(), dialog.frameGeometry().center().x(), 1);
+            EXPECT_NEAR(centre.y(), dialog.frameGeometry().center().y(), 1);
             EXPECT_EQ(rename.EdtNachname->text(), "Schneider");
             EXPECT_EQ(rename.EdtVorname->text(), "Romy");
             EXPECT_FALSE(rename.BtnOK->isEnabled());

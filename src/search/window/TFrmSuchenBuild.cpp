@@ -430,7 +430,9 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
     parent->layout()->addWidget(group);
 }
 
-QWidget *TFrmSuchen::buildStwPage()
+// The keyword and the person page: the choice of groups, two sets beside
+// it, the filter slot and the hit list.
+QWidget *TFrmSuchen::buildSetsPage(bool persons)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -441,51 +443,37 @@ QWidget *TFrmSuchen::buildStwPage()
     auto *groups = new QWidget(sets);
     auto *groupsLayout = new QVBoxLayout(groups);
     groupsLayout->setContentsMargins(0, 0, 0, 0);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
-    FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
-    FBStwGruppen->setMaximumHeight(90);
-    groupsLayout->addWidget(FBStwGruppen);
+    if (persons) {
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Personen-Gruppe:"), groups));
+        CBPersGruppen = Named(new QComboBox(groups), "CBPersGruppen");
+        groupsLayout->addWidget(CBPersGruppen);
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Suche nur in den Funktionen:"), groups));
+        FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
+        FBPersFkts->setMaximumHeight(70);
+        groupsLayout->addWidget(FBPersFkts);
+        connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+    } else {
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
+        FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
+        FBStwGruppen->setMaximumHeight(90);
+        groupsLayout->addWidget(FBStwGruppen);
+        connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
+    }
     row->addWidget(groups, 1);
-    buildSetGroup(Stw1, sets, QStringLiteral("Stichwort-Menge 1:"), false, 1);
-    buildSetGroup(Stw2, sets, QStringLiteral("UND Stichwort-Menge 2:"), false, 2);
+    if (persons) {
+        buildSetGroup(Pers1, sets, QStringLiteral("Personen-Menge 1:"), true, 1);
+        buildSetGroup(Pers2, sets, QStringLiteral("UND Personen-Menge 2:"), true, 2);
+    } else {
+        buildSetGroup(Stw1, sets, QStringLiteral("Stichwort-Menge 1:"), false, 1);
+        buildSetGroup(Stw2, sets, QStringLiteral("UND Stichwort-Menge 2:"), false, 2);
+    }
     layout->addWidget(sets);
     auto *slot = new QVBoxLayout;
     layout->addLayout(slot);
     page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
-    LVStw = makeList(page, "LVStw", 0);
-    layout->addWidget(LVStw, 1);
-    connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
-    return page;
-}
-
-QWidget *TFrmSuchen::buildPersPage()
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto *sets = new QWidget(page);
-    auto *row = new QHBoxLayout(sets);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *groups = new QWidget(sets);
-    auto *groupsLayout = new QVBoxLayout(groups);
-    groupsLayout->setContentsMargins(0, 0, 0, 0);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Personen-Gruppe:"), groups));
-    CBPersGruppen = Named(new QComboBox(groups), "CBPersGruppen");
-    groupsLayout->addWidget(CBPersGruppen);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Suche nur in den Funktionen:"), groups));
-    FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
-    FBPersFkts->setMaximumHeight(70);
-    groupsLayout->addWidget(FBPersFkts);
-    row->addWidget(groups, 1);
-    buildSetGroup(Pers1, sets, QStringLiteral("Personen-Menge 1:"), true, 1);
-    buildSetGroup(Pers2, sets, QStringLiteral("UND Personen-Menge 2:"), true, 2);
-    layout->addWidget(sets);
-    auto *slot = new QVBoxLayout;
-    layout->addLayout(slot);
-    page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
-    LVPers = makeList(page, "LVPers", 0);
-    layout->addWidget(LVPers, 1);
-    connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+    TSortListView *&list = persons ? LVPers : LVStw;
+    list = makeList(page, persons ? "LVPers" : "LVStw", 0);
+    layout->addWidget(list, 1);
     return page;
 }
 

@@ -39,10 +39,7 @@ void centreOn(QWidget *form, const QRect &reference)
     // centred before that, it would land elsewhere than at later openings.
     if (form->isWindow() && !form->isVisible() && !form->testAttribute(Qt::WA_Resized))
         form->adjustSize();
-    const QSize size = ExpectedFrameSize(form);
-    form->move(reference.left() + (reference.width() - size.width()) / 2,
-        reference.top() + (reference.height() - size.height()) / 2);
-    FitOnScreen(form);
+    CentreOn(form, reference);
 }
 
 bool isPanel(const QWidget *w)

@@ -43,7 +43,60 @@ protected:
 
 QPointer<ScreenFitter> screenFitter;
 
+void moveCentred(QWidget *form, const QRect &reference)
+{
+    SettleLayouts(form);
+    // move() places the frame, so the frame is what is centred.
+    const QSize size = ExpectedFrameSize(form);
+    form->move(reference.left() + (reference.width() - size.width()) / 2,
+        reference.top() + (reference.height() - size.height()) / 2);
+    FitOnScreen(form);
+}
+
+// A form centred before it is shown has no frame yet, and its content may
+// still grow as it is shown (pages and boxes that size themselves then):
+// it is centred again as it is shown, by the size and frame it is shown
+// with, before the window manager maps it.
+class CentreAtShow : public QObject
+{
+public:
+    static inline const QString Name = QStringLiteral("CentreAtShow");
+
+    CentreAtShow(QWidget *form, const QRect &reference)
+        : QObject(form)
+        , reference(reference)
+    {
+        setObjectName(Name);
+        form->installEventFilter(this);
+    }
+
+    QRect reference;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *form = static_cast<QWidget *>(watched);
+            form->removeEventFilter(this);
+            moveCentred(form, reference);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void SettleLayouts(QWidget *form)
+{
+    if (!form)
+        return;
+    // Children first: a page that grows asks its parent to grow in turn.
+    const QList<QWidget *> children = form->findChildren<QWidget *>();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(form, QEvent::LayoutRequest);
+}
 
 QSize ExpectedFrameSize(const QWidget *form)
 {
@@ -87,6 +140,7 @@ void FitOnScreen(QWidget *form, const QRect &screen)
     if (!form || !form->isWindow() || screen.isEmpty()
         || (form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
+    SettleLayouts(form);
     const QSize frame = ExpectedFrameSize(form);
     const QSize margins = frame - form->size();
     // Larger than the screen: as large as the screen, as far as the form
@@ -100,6 +154,19 @@ void FitOnScreen(QWidget *form, const QRect &screen)
     const int top = std::max(screen.top(), std::min(at.y(), screen.top() + screen.height() - size.height()));
     if (left != at.x() || top != at.y())
         form->move(left, top);
+}
+
+void CentreOn(QWidget *form, const QRect &reference)
+{
+    if (!form)
+        return;
+    moveCentred(form, reference);
+    if (!form->isWindow() || form->isVisible())
+        return;
+    if (auto *pending = form->findChild<CentreAtShow *>(CentreAtShow::Name, Qt::FindDirectChildrenOnly))
+        pending->reference = reference;
+    else
+        new CentreAtShow(form, reference);
 }
 
 void FitOnScreen(QWidget *form)

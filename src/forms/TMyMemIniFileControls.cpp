@@ -43,42 +43,9 @@ int WinStateOf(const QWidget *form)
 void CentreOnDesktop(QWidget *form)
 {
     QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // move() places the frame, so the frame is what is centred.
-    const QRect desktop = screen->availableGeometry();
-    const QSize frame = ExpectedFrameSize(form);
-    form->move(desktop.left() + (desktop.width() - frame.width()) / 2,
-        desktop.top() + (desktop.height() - frame.height()) / 2);
+    if (screen)
+        CentreOn(form, screen->availableGeometry());
 }
-
-// A form loaded before its first show has no frame yet, and the frame the
-// window manager gives it may differ from the program's other windows':
-// it is centred again by its real frame once it is shown.
-class CentreOnFirstShow : public QObject
-{
-public:
-    static inline const QString Name = QStringLiteral("CentreOnFirstShow");
-
-    explicit CentreOnFirstShow(QWidget *form)
-        : QObject(form)
-    {
-        setObjectName(Name);
-        form->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            auto *form = static_cast<QWidget *>(watched);
-            form->removeEventFilter(this);
-            CentreOnDesktop(form);
-            deleteLater();
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -109,9 +76,6 @@ void LoadFormPlacement(const TMyMemIniFile &ini, QWidget *form)
     const int width = ini.ReadInteger(section, KeyWinWidth, form->width(), 1, largest);
     if (left < 0 || top < 0) {
         CentreOnDesktop(form);
-        if (form->isWindow() && !form->isVisible()
-            && !form->findChild<QObject *>(CentreOnFirstShow::Name, Qt::FindDirectChildrenOnly))
-            new CentreOnFirstShow(form);
         return;
     }
     Qt::WindowStates windowState = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);

@@ -2,6 +2,8 @@
 
 #include "ProgramCursors.h"
 #include "ScreenFit.h"
+#include "TMyMemIniFile.h"
+#include "TMyMemIniFileControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,9 +19,11 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -329,4 +333,56 @@ TEST(ScreenFit, ADialogCentredOnTheMainWindowLandsAtTheSamePlaceAtEachOpening)
     EXPECT_NEAR(places.at(0).center().x(), main.frameGeometry().center().x(), 1);
 }
 
+// A panel that learns its width only as it is shown, as the sets boxes and
+// the pages of the entry window do.
+class WidensWhenShown : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QLabel::showEvent(event);
+        setMinimumWidth(520);
+    }
+};
+
+TEST(ScreenFit, AFormThatGrowsAsItIsShownIsPlacedByItsShownSize)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(desktop.left() + 20, desktop.top() + 30, 700, 500);
+    main.show();
+    QCoreApplication::processEvents();
+    SetApplicationMainForm(&main);
+    const struct
+    {
+        const char *how;
+        std::function<void(QWidget *)> place;
+        QRect reference;
+    } cases[] = {
+        { "on the main window", [](QWidget *form) { CenterOnMainForm(form); }, main.frameGeometry() },
+        { "on the desktop, never stored",
+            [](QWidget *form) { LoadFormPlacement(TMyMemIniFile(QString()), form); }, desktop },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QDialog form(&main);
+        form.setObjectName(QStringLiteral("FrmProbe"));
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(new WidensWhenShown(QStringLiteral("Inhalt"), &form));
+        form.resize(300, 200);
+        c.place(&form);
+        form.show();
+        QCoreApplication::processEvents();
+        const QRect frame = form.frameGeometry();
+        ASSERT_GT(form.width(), 520) << "the form grew";
+        EXPECT_NEAR(frame.center().x(), c.reference.center().x(), 1) << frame.left();
+        EXPECT_NEAR(frame.center().y(), c.reference.center().y(), 1) << frame.top();
+    }
+    SetApplicationMainForm(nullptr);
+}
+
 } // namespace
+

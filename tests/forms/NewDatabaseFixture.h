@@ -15,34 +15,31 @@
 #include "TMediumInfo.h"
 #include "TMyTable.h"
 
+#include "SampleDatabaseFixture.h"
 #include "testsupport.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
-class NewDatabaseFixture : public ::testing::Test
+// A new, empty database in place of the sample; neither the program's
+// basics nor its settings are made.
+class NewDatabaseFixture : public SampleDatabaseFixture
 {
 protected:
     void SetUp() override
     {
-        folder = home.file("Filme") + "/";
-        SetCurrentDatabase(folder, "Filme");
+        databaseFolder = temp.file("Filme") + "/";
+        SetCurrentDatabase(databaseFolder, "Filme");
         QDir().mkpath(CurrentDBTablesFolder);
         CreateDatabaseTables(CurrentDBTablesFolder);
         CloseAllTables();
-        Reopen();
+        Open();
     }
     void TearDown() override
     {
         CloseDatabaseFiles();
         SetCurrentDatabase(QString(), QString());
-    }
-    void Reopen()
-    {
-        CloseDatabaseFiles();
-        OpenDatabaseIni(folder, "Filme");
-        ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
     }
 
     static TMediumInfo *Medium(int kind, int number, const QString &title = QString())
@@ -73,7 +70,4 @@ protected:
         UpdateCassetteOccupancy(m);
         return r;
     }
-
-    testsupport::TempFolder home;
-    QString folder;
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <csignal>
 #include <cstdio>
@@ -153,6 +154,27 @@ ChildResult runChild(const QString &routine, const QStringList &args, int timeou
         result.signal = -code;
     else
         result.exitCode = code;
+    return result;
+}
+
+ChildResult runChildOnScreen(
+    int width, int height, const QString &routine, const QStringList &args, int timeoutMs)
+{
+    TempFolder folder;
+    QFile config(folder.file(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return {};
+    config.write(QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"Screen\", "
+                                "\"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                                "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                     .arg(width)
+                     .arg(height)
+                     .toUtf8());
+    config.close();
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    ChildResult result = runChild(routine, args, timeoutMs);
+    qputenv("QT_QPA_PLATFORM", platform);
     return result;
 }
 

@@ -37,6 +37,12 @@ struct ChildResult
 // Runs the routine in a child process and waits for it (at most timeoutMs).
 ChildResult runChild(const QString &routine, const QStringList &args = {}, int timeoutMs = 30000);
 
+// Runs the routine in a child whose offscreen platform has one screen of
+// the given size (the tests' own screen is Qt's 800 x 600), with window
+// frames as a window manager gives them.
+ChildResult runChildOnScreen(
+    int width, int height, const QString &routine, const QStringList &args = {}, int timeoutMs = 30000);
+
 // Starts the routine in a child and returns its pid at once; the child's
 // stdout is readable through readChildLine.
 struct RunningChild

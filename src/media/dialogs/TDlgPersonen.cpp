@@ -164,6 +164,10 @@ void TDlgPersonen::ShowSearchPart()
 {
     PnNeu->hide();
     PnSuchen->show();
+    if (m_searchSize.isValid()) {
+        resize(m_searchSize);
+        m_searchSize = QSize();
+    }
     LBPersonen->setEnabled(true);
     DefaultsForSearchText({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, EdtSuchen->text());
 }
@@ -254,8 +258,15 @@ void TDlgPersonen::UebernehmenClick()
 
 void TDlgPersonen::HinzufuegenClick()
 {
+    // The two name fields need only a part of the room of the list: the
+    // dialog fits them while they show, and gets its size back with the
+    // search part.
+    if (!m_searchSize.isValid())
+        m_searchSize = size();
     PnSuchen->hide();
     PnNeu->show();
+    layout()->activate();
+    resize(width(), minimumSizeHint().height());
     LBPersonen->setEnabled(false);
     EdtVorname->clear();
     const QString text = EdtSuchen->text().trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QList>
 
 #include <memory>
@@ -71,6 +72,8 @@ private:
     TPersInfo *m_group = nullptr;
     int m_threshold = 0;
     int m_chosen = -1;
+    // The size the search part had when the new-person part replaced it.
+    QSize m_searchSize;
     std::unique_ptr<TMyTable> m_table;
 };
 

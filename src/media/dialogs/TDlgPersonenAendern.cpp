@@ -1,5 +1,6 @@
 #include "TDlgPersonenAendern.h"
 
+#include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
 #include "PoolHooks.h"
@@ -9,7 +10,6 @@
 #include "TPersPool.h"
 #include "TableWrites.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -77,8 +77,7 @@ bool TDlgPersonenAendern::Execute(TPersInfo *group, int number, bool lastFirst, 
 {
     m_group = group;
     m_number = number;
-    if (QWidget *active = QApplication::activeWindow())
-        move(active->geometry().center() - rect().center());
+    CenterFormOn(this, poActiveCenter);
     m_lastName.clear();
     m_firstName.clear();
     if (!group->pool->NameParts(number, m_firstName, m_lastName))

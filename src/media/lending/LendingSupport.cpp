@@ -91,18 +91,6 @@ void PrintLendingList(QWidget *owner, const QString &title, TSortListView *list)
         listPrint()(owner, title, list);
 }
 
-int LendingListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom)
-{
-    if (rows <= 0)
-        return 1;
-    if (lineHeight <= 0)
-        return 1;
-    // A row is printed at the position, which then advances one line; the
-    // page ends when the next line would pass the bottom.
-    const int room = printBottom - firstRowTop;
-    const int perPage = room >= lineHeight ? room / lineHeight : 1;
-    return (rows + perPage - 1) / perPage;
-}
 
 QString LendingPageText(int page, int pageCount)
 {

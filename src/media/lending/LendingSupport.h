@@ -39,12 +39,6 @@ void SetLendingListPrint(TLendingListPrint print);
 bool LendingListPrintInstalled();
 void PrintLendingList(QWidget *owner, const QString &title, TSortListView *list);
 
-// The pages the printed list needs, counted exactly as the rows are laid
-// out: each page holds the rows whose line ends above the print bottom,
-// starting at the first row's position; a page is begun only for a row
-// that follows (so the last page is never empty), and a list without rows
-// is one page. A line taller than the room still gets a page of its own.
-int LendingListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom);
 // The page of the header: "Seite 3/7"; empty when the list fits on one page.
 QString LendingPageText(int page, int pageCount);
 

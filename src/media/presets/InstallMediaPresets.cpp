@@ -1,21 +1,19 @@
 #include "InstallMediaPresets.h"
 
 #include "PresetsInvalidation.h"
+#include "TFormView.h"
 #include "TFrmMenue.h"
 #include "TFrmVorgaben.h"
-#include "TView.h"
-
-#include <QPointer>
 
 namespace {
 
 // The presets window as the main window hosts it. The view owns the form,
 // which the main window frees 60 s after it was hidden.
-class TVorgabenView : public TView
+class TVorgabenView : public TFormView<TFrmVorgaben>
 {
 public:
     TVorgabenView()
-        : m_form(new TFrmVorgaben)
+        : TFormView(new TFrmVorgaben)
     {
         m_form->OnRelease = [] {
             if (TFrmMenue *main = FrmMenue())
@@ -26,42 +24,7 @@ public:
                 form->InvalidatePages(false);
         });
     }
-    ~TVorgabenView() override
-    {
-        SetPresetsInvalidation({});
-        delete m_form.data();
-    }
-
-    QWidget *Form() override { return m_form; }
-    void ShowView(int page) override
-    {
-        if (m_form)
-            m_form->ShowView(page);
-    }
-    void SelectPage(int page) override
-    {
-        if (m_form)
-            m_form->SelectPage(page);
-    }
-    void HideView() override
-    {
-        if (m_form)
-            m_form->HideView();
-    }
-    void DatabaseOpened() override
-    {
-        if (m_form)
-            m_form->DatabaseOpened();
-    }
-    void DatabaseClosed() override
-    {
-        if (m_form)
-            m_form->DatabaseClosed();
-    }
-    int ActivePage() const override { return m_form ? m_form->ActivePage() : -1; }
-
-private:
-    QPointer<TFrmVorgaben> m_form;
+    ~TVorgabenView() override { SetPresetsInvalidation({}); }
 };
 
 } // namespace

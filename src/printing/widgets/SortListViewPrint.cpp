@@ -19,18 +19,6 @@
 
 namespace {
 
-// Pages hold the rows whose line ends above the print bottom; a page is
-// begun only for a row that follows, so the count is exact and the header
-// never reads "Seite 11/10".
-int pageCount(int rows, int lineHeight, int firstRowTop, int printBottom)
-{
-    if (rows <= 0 || lineHeight <= 0)
-        return 1;
-    const int room = printBottom - firstRowTop;
-    const int perPage = room >= lineHeight ? room / lineHeight : 1;
-    return (rows + perPage - 1) / perPage;
-}
-
 // 1 landscape, 2 keep portrait, anything else cancels.
 int askOrientation(QWidget *owner, const TSortListViewPrint &how)
 {
@@ -105,7 +93,7 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
     const int top = printer.GetPrintTop();
     const int firstRow = top + (how.CaptionLine + 2) * lineHeight;
     const int bottom = printer.GetPrintBottom();
-    const int pages = pageCount(list.GetItemCount(), lineHeight, firstRow, bottom);
+    const int pages = ListPageCount(list.GetItemCount(), lineHeight, firstRow, bottom);
     const QString printedAt = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 
     // Drawn after the page's rows, as the fonts of the rows must not change
@@ -150,4 +138,15 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
         header();
     run.End();
     return true;
+}
+
+int ListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom)
+{
+    if (rows <= 0 || lineHeight <= 0)
+        return 1;
+    // A row is printed at the position, which then advances one line; the
+    // page ends when the next line would pass the bottom.
+    const int room = printBottom - firstRowTop;
+    const int perPage = room >= lineHeight ? room / lineHeight : 1;
+    return (rows + perPage - 1) / perPage;
 }

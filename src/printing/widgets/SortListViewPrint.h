@@ -27,6 +27,14 @@ struct TSortListViewPrint
     std::function<void(TPrinter &printer, int top, int lineHeight)> DrawHeaderLines;
 };
 
+// The pages a list of that many rows prints on: each page holds the rows
+// whose line ends above the print bottom (printBottom), starting at the
+// first row's position; a page is begun only for a row that follows (so the
+// last page is never empty, and the header never reads "Seite 11/10"), and a
+// list without rows is one page. A line taller than the room still gets a
+// page of its own.
+int ListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom);
+
 // Prints the list as shown (rows in their order, the visible columns in
 // their order and widths, scaled from the screen to the printer) through the
 // printer object, after the page-range dialog. Returns false when the user

@@ -1,46 +1,23 @@
 #include "InstallSearchWindow.h"
 
+#include "TFormView.h"
 #include "TFrmSuchen.h"
-#include "TView.h"
-
-#include <QPointer>
 
 namespace {
 
-// The search window as the main window hosts it; the view owns the form.
-class TSuchenView : public TView
+// The search window as the main window hosts it: it frees itself a while
+// after it is hidden, prints its results and takes the extra captions.
+class TSuchenView : public TFormView<TFrmSuchen>
 {
 public:
     TSuchenView()
-        : m_form(new TFrmSuchen)
+        : TFormView(new TFrmSuchen)
     { }
-    ~TSuchenView() override { delete m_form.data(); }
 
-    QWidget *Form() override { return m_form; }
-    void ShowView(int page) override
-    {
-        if (m_form)
-            m_form->ShowView(page);
-    }
-    void SelectPage(int page) override
-    {
-        if (m_form)
-            m_form->SelectPage(page);
-    }
     void HideView() override
     {
         if (m_form)
             m_form->HideView(true);
-    }
-    void DatabaseOpened() override
-    {
-        if (m_form)
-            m_form->DatabaseOpened();
-    }
-    void DatabaseClosed() override
-    {
-        if (m_form)
-            m_form->DatabaseClosed();
     }
     bool CanPrint() const override { return m_form && m_form->CanPrint(); }
     void PrintView() override
@@ -53,10 +30,6 @@ public:
         if (m_form)
             m_form->SetExtraCaptions();
     }
-    int ActivePage() const override { return m_form ? m_form->ActivePage() : -1; }
-
-private:
-    QPointer<TFrmSuchen> m_form;
 };
 
 } // namespace

@@ -329,8 +329,8 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     Register->setObjectName(QStringLiteral("Register"));
     auto *titleOptions = static_cast<QWidget *>(nullptr);
     FPages[PageTitel] = buildTextPage(Titel, "Ti", true, titleOptions, LVTitel, "LVTitel", 0);
-    FPages[PageStichworte] = buildStwPage();
-    FPages[PagePersonen] = buildPersPage();
+    FPages[PageStichworte] = buildSetsPage(false);
+    FPages[PagePersonen] = buildSetsPage(true);
 
     auto *contentOptions = new QGroupBox(QStringLiteral("Suche in: "));
     auto *contentRow = new QHBoxLayout(contentOptions);

@@ -234,8 +234,7 @@ private:
     void buildFilterPage();
     QWidget *buildTextPage(TTextTabControls &tab, const char *prefix, bool positions, QWidget *options,
         TSortListView *&list, const char *listName, int listTag);
-    QWidget *buildStwPage();
-    QWidget *buildPersPage();
+    QWidget *buildSetsPage(bool persons);
     void buildSetGroup(TSetControls &set, QWidget *parent, const QString &title, bool persons, int n);
     TSortListView *makeList(QWidget *parent, const char *name, int tag);
     void makeColumnMenu(TSortListView *list, const char *name);

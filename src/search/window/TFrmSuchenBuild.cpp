@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -159,8 +161,13 @@ void TFrmSuchen::buildFilterChoice()
     auto *row = new QHBoxLayout(PnFilter);
     row->setContentsMargins(0, 0, 0, 0);
     GBFilter = Named(new QGroupBox(QStringLiteral("Folgende Filter verwenden: "), PnFilter), "GBFilter");
+    // The filter row needs nearly all of a small main window: narrow
+    // margins leave the captions their room.
+    const QMargins narrow(3, 2, 3, 2);
+    row->setSpacing(2);
     auto *grid = new QGridLayout(GBFilter);
     grid->setSpacing(2);
+    grid->setContentsMargins(narrow);
     for (const auto &[n, caption] : choices) {
         auto *box = Named(new QCheckBox(QString::fromUtf16(caption), GBFilter), names[n]);
         SetControlTag(box, n);
@@ -173,11 +180,14 @@ void TFrmSuchen::buildFilterChoice()
                 FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
         });
     }
-    row->addWidget(GBFilter, 4);
+    // Each group gets the room its captions need; what is left over goes
+    // to the filter choice.
+    row->addWidget(GBFilter, 1);
 
     GBFltMedienArt = Named(new QGroupBox(QStringLiteral("Medien-Art:"), PnFilter), "GBFltMedienArt");
     auto *kinds = new QVBoxLayout(GBFltMedienArt);
     kinds->setSpacing(2);
+    kinds->setContentsMargins(narrow);
     CBKassette = Named(new QCheckBox(QStringLiteral("Kassette"), GBFltMedienArt), "CBKassette");
     CBDVD = Named(new QCheckBox(QStringLiteral("DVD/CD"), GBFltMedienArt), "CBDVD");
     CBExtMedium = Named(new QCheckBox(QStringLiteral("Ext.Medium"), GBFltMedienArt), "CBExtMedium");
@@ -190,11 +200,12 @@ void TFrmSuchen::buildFilterChoice()
         connect(
             box, &QCheckBox::clicked, this, [this] { CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet); });
     }
-    row->addWidget(GBFltMedienArt, 1);
+    row->addWidget(GBFltMedienArt);
 
     GBAufnDatum = Named(new QGroupBox(QStringLiteral("Aufnahme-Datum: "), PnFilter), "GBAufnDatum");
     auto *dates = new QGridLayout(GBAufnDatum);
     dates->setSpacing(2);
+    dates->setContentsMargins(narrow);
     static constexpr const char16_t *modes[]
         = { u"genaues Datum", u"bis zum Datum ", u"ab dem Datum", u"im Zeitraum (bis:)" };
     static constexpr const char16_t *considers[]
@@ -220,6 +231,13 @@ void TFrmSuchen::buildFilterChoice()
     EdtBisDatum = Named(new QLineEdit(GBAufnDatum), "EdtBisDatum");
     EdtBisDatum->setEnabled(false);
     for (QLineEdit *edit : { EdtVonDatum, EdtBisDatum }) {
+        // The filter row is narrow in a small main window; a date is
+        // still read whole.
+        QStyleOptionFrame frame;
+        frame.initFrom(edit);
+        const QSize text(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")),
+            edit->fontMetrics().height());
+        edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width());
         connect(edit, &QLineEdit::editingFinished, this, [edit] {
             QString text;
             FormatPartialDate(ParsePartialDate(edit->text()), false, text);
@@ -232,6 +250,7 @@ void TFrmSuchen::buildFilterChoice()
     auto *consider = new QGroupBox(QStringLiteral("... berücksichtigen: "), GBAufnDatum);
     auto *considerLayout = new QVBoxLayout(consider);
     considerLayout->setSpacing(1);
+    considerLayout->setContentsMargins(narrow);
     for (int i = 0; i < 4; ++i) {
         RBDatumBeruecks[size_t(i)] = new QRadioButton(QString::fromUtf16(considers[i]), consider);
         SetControlTag(RBDatumBeruecks[size_t(i)], i + 1);
@@ -239,7 +258,7 @@ void TFrmSuchen::buildFilterChoice()
     }
     RBDatumBeruecks[0]->setChecked(true);
     dates->addWidget(consider, 0, 2, 4, 1);
-    row->addWidget(GBAufnDatum, 3);
+    row->addWidget(GBAufnDatum);
 }
 
 void TFrmSuchen::buildFilterPage()
@@ -411,7 +430,9 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
     parent->layout()->addWidget(group);
 }
 
-QWidget *TFrmSuchen::buildStwPage()
+// The keyword and the person page: the choice of groups, two sets beside
+// it, the filter slot and the hit list.
+QWidget *TFrmSuchen::buildSetsPage(bool persons)
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -422,51 +443,37 @@ QWidget *TFrmSuchen::buildStwPage()
     auto *groups = new QWidget(sets);
     auto *groupsLayout = new QVBoxLayout(groups);
     groupsLayout->setContentsMargins(0, 0, 0, 0);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
-    FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
-    FBStwGruppen->setMaximumHeight(90);
-    groupsLayout->addWidget(FBStwGruppen);
+    if (persons) {
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Personen-Gruppe:"), groups));
+        CBPersGruppen = Named(new QComboBox(groups), "CBPersGruppen");
+        groupsLayout->addWidget(CBPersGruppen);
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Suche nur in den Funktionen:"), groups));
+        FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
+        FBPersFkts->setMaximumHeight(70);
+        groupsLayout->addWidget(FBPersFkts);
+        connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+    } else {
+        groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
+        FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
+        FBStwGruppen->setMaximumHeight(90);
+        groupsLayout->addWidget(FBStwGruppen);
+        connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
+    }
     row->addWidget(groups, 1);
-    buildSetGroup(Stw1, sets, QStringLiteral("Stichwort-Menge 1:"), false, 1);
-    buildSetGroup(Stw2, sets, QStringLiteral("UND Stichwort-Menge 2:"), false, 2);
+    if (persons) {
+        buildSetGroup(Pers1, sets, QStringLiteral("Personen-Menge 1:"), true, 1);
+        buildSetGroup(Pers2, sets, QStringLiteral("UND Personen-Menge 2:"), true, 2);
+    } else {
+        buildSetGroup(Stw1, sets, QStringLiteral("Stichwort-Menge 1:"), false, 1);
+        buildSetGroup(Stw2, sets, QStringLiteral("UND Stichwort-Menge 2:"), false, 2);
+    }
     layout->addWidget(sets);
     auto *slot = new QVBoxLayout;
     layout->addLayout(slot);
     page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
-    LVStw = makeList(page, "LVStw", 0);
-    layout->addWidget(LVStw, 1);
-    connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
-    return page;
-}
-
-QWidget *TFrmSuchen::buildPersPage()
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto *sets = new QWidget(page);
-    auto *row = new QHBoxLayout(sets);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *groups = new QWidget(sets);
-    auto *groupsLayout = new QVBoxLayout(groups);
-    groupsLayout->setContentsMargins(0, 0, 0, 0);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Personen-Gruppe:"), groups));
-    CBPersGruppen = Named(new QComboBox(groups), "CBPersGruppen");
-    groupsLayout->addWidget(CBPersGruppen);
-    groupsLayout->addWidget(new QLabel(QStringLiteral("Suche nur in den Funktionen:"), groups));
-    FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
-    FBPersFkts->setMaximumHeight(70);
-    groupsLayout->addWidget(FBPersFkts);
-    row->addWidget(groups, 1);
-    buildSetGroup(Pers1, sets, QStringLiteral("Personen-Menge 1:"), true, 1);
-    buildSetGroup(Pers2, sets, QStringLiteral("UND Personen-Menge 2:"), true, 2);
-    layout->addWidget(sets);
-    auto *slot = new QVBoxLayout;
-    layout->addLayout(slot);
-    page->setProperty("FilterSlot", QVariant::fromValue(static_cast<void *>(slot)));
-    LVPers = makeList(page, "LVPers", 0);
-    layout->addWidget(LVPers, 1);
-    connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+    TSortListView *&list = persons ? LVPers : LVStw;
+    list = makeList(page, persons ? "LVPers" : "LVStw", 0);
+    layout->addWidget(list, 1);
     return page;
 }
 

@@ -111,6 +111,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Every page's tab in view: the dialog is as wide as its tabs need.
+    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1, 1);
 
     // Anzeige

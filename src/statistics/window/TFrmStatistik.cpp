@@ -9,7 +9,7 @@
 #include "TView.h"
 
 #include <QApplication>
-#include <QBarSeries>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
@@ -17,17 +17,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedBarSeries>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -100,6 +102,9 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     Diagramm->setRenderHint(QPainter::Antialiasing);
     Diagramm->setChart(new QChart);
     Diagramm->chart()->legend()->hide();
+    // Marks and axes write numbers the German way ("7,22 %").
+    Diagramm->chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    Diagramm->chart()->setLocalizeNumbers(true);
     Diagramm->chart()->setTitleFont(QFont(QStringLiteral("Arial"), 12));
     body->addWidget(Diagramm, 1);
 
@@ -401,6 +406,11 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
     }
     QChart *c = Diagramm->chart();
     c->removeAllSeries();
+    // The chart gives up a removed axis without deleting it.
+    for (QAbstractAxis *axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
     c->setTitle(chart.Title);
     double base = chart.PercentBase;
     if (base <= 0) {
@@ -421,31 +431,66 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
                 + (percent ? Percent(p.Value, base) : QString::number(qint64(p.Value)));
             QPieSlice *slice = pie->append(mark, p.Value);
             slice->setColor(PointColor(i++));
+            slice->setBorderColor(Qt::darkGray);
             slice->setLabelVisible(true);
         }
         c->addSeries(pie);
         c->legend()->hide();
     } else {
-        QAbstractBarSeries *bars = kind == 2 ? static_cast<QAbstractBarSeries *>(new QBarSeries)
-                                             : static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries);
-        int i = 0;
-        for (const TChartPoint &p : chart.Points) {
-            if (p.Value <= 0)
-                continue;
-            // One set per point, so that each bar has its own colour; the
-            // marks are the percentages of the series' base or the counts.
+        // One set per point, each with its value at the point's own
+        // category and nothing at the others, so that each bar has its own
+        // colour and the category axis names it: the legend cut the names
+        // to their first letters, and side by side in one category the bars
+        // were too narrow for their marks.
+        const bool columns = kind == 2;
+        QAbstractBarSeries *bars = columns ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
+                                           : static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries);
+        QList<const TChartPoint *> shown;
+        for (const TChartPoint &p : chart.Points)
+            if (p.Value > 0)
+                shown.append(&p);
+        QStringList names;
+        for (int i = 0; i < shown.size(); ++i) {
+            const TChartPoint &p = *shown.at(i);
+            // The marks are the percentages of the series' base or the counts.
             auto *set = new QBarSet(p.Label);
-            set->setColor(PointColor(i++));
-            *set << (percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
+            set->setColor(PointColor(i));
+            // White is one of the colours: an outline keeps its bar in view.
+            set->setBorderColor(Qt::darkGray);
+            // Marks stand inside their bars: dark on light colours, light on dark.
+            const QColor colour = PointColor(i);
+            const int luminance = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+            set->setLabelColor(luminance > 140 ? Qt::black : Qt::white);
+            for (int j = 0; j < shown.size(); ++j)
+                *set << (j != i ? 0.0 : percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
             bars->append(set);
+            names.append(p.Label);
         }
+        bars->setBarWidth(0.8);
         bars->setLabelsVisible(true);
         bars->setLabelsFormat(percent ? QStringLiteral("@value %") : QStringLiteral("@value"));
         bars->setLabelsPrecision(3);
         c->addSeries(bars);
-        // The legend names the bars: a bar set carries its point's label.
-        c->legend()->setVisible(!chart.Points.isEmpty());
-        c->legend()->setAlignment(Qt::AlignBottom);
+        auto *categories = new QBarCategoryAxis;
+        categories->append(names);
+        auto *values = new QValueAxis;
+        values->setLabelFormat(QStringLiteral("%g"));
+        values->setMin(0);
+        if (columns) {
+            // Upright, names and marks keep to their own narrow columns.
+            categories->setLabelsAngle(-90);
+            bars->setLabelsAngle(-90);
+            c->addAxis(categories, Qt::AlignBottom);
+            c->addAxis(values, Qt::AlignLeft);
+        } else {
+            // The first point at the top, as the list reads (the axis runs
+            // from the top already).
+            c->addAxis(categories, Qt::AlignLeft);
+            c->addAxis(values, Qt::AlignBottom);
+        }
+        bars->attachAxis(categories);
+        bars->attachAxis(values);
+        c->legend()->hide();
     }
     Diagramm->update();
 }
@@ -458,8 +503,9 @@ QStringList TFrmStatistik::PointLabels() const
             for (QPieSlice *slice : pie->slices())
                 labels.append(slice->label());
         } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
-            for (QBarSet *set : bars->barSets())
-                labels.append(set->label() + QLatin1Char(' ') + QString::number(set->at(0)));
+            const QList<QBarSet *> sets = bars->barSets();
+            for (int i = 0; i < sets.size(); ++i)
+                labels.append(sets.at(i)->label() + QLatin1Char(' ') + QString::number(sets.at(i)->at(i)));
         }
     }
     return labels;

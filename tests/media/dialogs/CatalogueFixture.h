@@ -11,7 +11,7 @@
 #include "ModelTables.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
-#include "SampleCatalogue.h"
+#include "SampleDatabaseFixture.h"
 #include "Sqlite.h"
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
@@ -27,47 +27,9 @@
 
 #include <functional>
 
-class CatalogueFixture : public ::testing::Test
+class CatalogueFixture : public SampleDatabaseFixture
 {
 protected:
-    // The sample's size: media (every kind among the first four) and
-    // recordings per medium.
-    virtual int SampleMedia() const { return 6; }
-    virtual int SampleRecordings() const { return 2; }
-
-    void SetUp() override
-    {
-        InitBasics(QStringList());
-        InitSettings();
-        databaseFolder = temp.file(QStringLiteral("Filme")) + QStringLiteral("/");
-        MakeSampleCatalogue(databaseFolder, QStringLiteral("Filme"), SampleMedia(), SampleRecordings());
-        Open();
-    }
-
-    void TearDown() override
-    {
-        CloseDatabaseFiles();
-        const QString file = ProgramIni->FileName();
-        DoneSettings();
-        QFile::remove(file);
-        SetCurrentDatabase(QString(), QString());
-    }
-
-    void Open()
-    {
-        SetCurrentDatabase(databaseFolder, QStringLiteral("Filme"));
-        OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
-        ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
-    }
-
-    // Closes the database and opens it again: memory then holds what the
-    // tables hold.
-    void Reopen()
-    {
-        CloseDatabaseFiles();
-        Open();
-    }
-
     engine::Database &Db() { return *ModelTable(QStringLiteral("TVX2-Medien"))->database(); }
 
     // Every later write of the kind ("INSERT", "UPDATE", "DELETE") on the
@@ -102,9 +64,6 @@ protected:
         }
         return nullptr;
     }
-
-    testsupport::TempFolder temp;
-    QString databaseFolder;
 };
 
 // Acts on the modal dialog of the class once it is shown, while `run`

@@ -343,6 +343,26 @@ TEST_F(PickDialogsTest, BackFromTheNewPersonPartTheSearchButtonsAreTheDefaultAga
     EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
 }
 
+// The new-person part left the list's room as an empty grey area below
+// its two fields.
+TEST_F(PickDialogsTest, TheNewPersonPartFitsTheDialogAndTheSearchPartGetsItsSizeBack)
+{
+    WhenShown<TDlgPersonen>([&](TDlgPersonen &dialog) {
+        const QSize searchSize = dialog.size();
+        Type(dialog.EdtSuchen, "hoppe");
+        QTest::mouseClick(dialog.BtnHinzufuegen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.width(), searchSize.width());
+        EXPECT_LE(dialog.height(), dialog.PnNeu->geometry().bottom() + 2 * dialog.PnNeu->y())
+            << "no room below the new-person part";
+        QTest::mouseClick(dialog.BtnNeuVerwerfen, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), searchSize);
+        dialog.reject();
+    });
+    EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
+}
+
 TEST_F(PickDialogsTest, AnExistingNameIsOfferedInsteadOfAdded)
 {
     DialogAnswers answers;
@@ -385,8 +405,13 @@ TEST_F(PickDialogsTest, ThePickDialogRenamesThroughTheRenameDialog)
         ClickItem(dialog.LBPersonen, 0);
         const QString before = dialog.LBPersonen->item(0)->text();
         // Cancelled: the entry stays.
-        WhenShown<TDlgPersonenAendern>([](TDlgPersonenAendern &rename) {
+        WhenShown<TDlgPersonenAendern>([&dialog](TDlgPersonenAendern &rename) {
             EXPECT_EQ(rename.windowTitle(), "Namen ändern");
+            // Centred on the pick dialog by the size it is shown with (it
+            // was placed by the size it had before its first show).
+            const QPoint centre = rename.frameGeometry().center();
+            EXPECT_NEAR(centre.x(), dialog.frameGeometry().center().x(), 1);
+            EXPECT_NEAR(centre.y(), dialog.frameGeometry().center().y(), 1);
             EXPECT_EQ(rename.EdtNachname->text(), "Schneider");
             EXPECT_EQ(rename.EdtVorname->text(), "Romy");
             EXPECT_FALSE(rename.BtnOK->isEnabled());

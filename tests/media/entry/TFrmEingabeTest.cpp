@@ -23,6 +23,8 @@
 #include "TSetsBox.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
+#include "ScreenFit.h"
+#include "TMyMemIniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1195,4 +1197,61 @@ TEST_F(TFrmEingabeSaveTest, ChangingACopyAndDeletingScenes)
     EXPECT_EQ(lookups, 0) << "no same-title lookup for an existing recording";
 }
 
+// The entry window as the program shows it on a screen of 1024 x 768,
+// with no stored placement: its content grows as it is shown, and it grew
+// at its left edge fixed, past the screen's right edge. Prints the frame of
+// the first and of the second opening (which comes from the stored place).
+class EntryOnScreen : public TFrmEingabeTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        SetUp();
+        ProgramIni = std::make_unique<TMyMemIniFile>(QString());
+        KeepWindowsOnScreen();
+        for (int opening = 0; opening < 2; ++opening) {
+            WhenShown<TFrmEingabe>([](TFrmEingabe *w) {
+                const QRect frame = w->frameGeometry();
+                std::printf("%d %d %d %d\n", frame.left(), frame.top(), frame.width(), frame.height());
+                Click(w->BtnNein);
+            });
+            NewRecording(cassette, -1, -1, false);
+        }
+        ProgramIni.reset();
+        TearDown();
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(entryWindowOpenedTwice)
+{
+    return EntryOnScreen().Run();
+}
+
+TEST(TFrmEingabePlacement, LiesWhollyOnASmallScreenAndCentredOnALargeOne)
+{
+    for (const QSize screen : { QSize(1024, 768), QSize(1600, 1000) }) {
+        SCOPED_TRACE(screen.width());
+        const testsupport::ChildResult child
+            = testsupport::runChildOnScreen(screen.width(), screen.height(), "entryWindowOpenedTwice");
+        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+        const QStringList lines = child.output.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << child.output.toStdString();
+        QList<QRect> frames;
+        for (const QString &line : lines) {
+            const QStringList n = line.split(' ');
+            ASSERT_EQ(n.size(), 4);
+            frames << QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+        }
+        const QRect first = frames.at(0);
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(first)) << lines.at(0).toStdString();
+        EXPECT_NEAR(first.left(), screen.width() - 1 - first.right(), 1) << lines.at(0).toStdString();
+        EXPECT_NEAR(first.top(), screen.height() - 1 - first.bottom(), 1) << lines.at(0).toStdString();
+        EXPECT_EQ(frames.at(1), first) << "the stored place is the place it was shown at";
+    }
+}
+
 } // namespace
+

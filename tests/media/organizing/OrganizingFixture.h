@@ -13,7 +13,7 @@
 #include "ProgramSettings.h"
 #include "RecordingEntry.h"
 #include "RecordingsModel.h"
-#include "SampleCatalogue.h"
+#include "SampleDatabaseFixture.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TFrmOrganisieren.h"
@@ -48,21 +48,14 @@ inline void PrintTo(const QStringList &texts, std::ostream *os)
     *os << "{ \"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\" }";
 }
 
-class OrganizingFixture : public ::testing::Test
+class OrganizingFixture : public SampleDatabaseFixture
 {
 protected:
-    // The sample's media by number: 1 internal, 2 external, 3 and 4 DVD,
-    // 5 and 6 cassettes, two recordings each.
-    virtual int SampleMedia() const { return 6; }
-    virtual int SampleRecordings() const { return 2; }
-
+    // The base's sample has, by number: 1 internal, 2 external, 3 and 4
+    // DVD, 5 and 6 cassettes, two recordings each.
     void SetUp() override
     {
-        InitBasics(QStringList());
-        InitSettings();
-        databaseFolder = temp.file(QStringLiteral("Filme")) + QStringLiteral("/");
-        MakeSampleCatalogue(databaseFolder, QStringLiteral("Filme"), SampleMedia(), SampleRecordings());
-        Open();
+        SampleDatabaseFixture::SetUp();
         Arrange();
     }
 
@@ -70,18 +63,7 @@ protected:
     {
         window.reset();
         ClearRecordingEntryWindows();
-        CloseDatabaseFiles();
-        const QString file = ProgramIni->FileName();
-        DoneSettings();
-        QFile::remove(file);
-        SetCurrentDatabase(QString(), QString());
-    }
-
-    void Open()
-    {
-        SetCurrentDatabase(databaseFolder, QStringLiteral("Filme"));
-        OpenDatabaseIni(CurrentDBFolder, CurrentDBName);
-        ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+        SampleDatabaseFixture::TearDown();
     }
 
     // The window goes first: it holds nothing of the catalogue across an
@@ -202,8 +184,6 @@ protected:
     static TOrgNode Node(const TMediumInfo *medium) { return { 1, medium->LfdNr }; }
     static TOrgNode Node(const TAufnInfo *recording) { return { 2, recording->LfdNr }; }
 
-    testsupport::TempFolder temp;
-    QString databaseFolder;
     std::unique_ptr<TFrmOrganisieren> window;
 };
 

@@ -146,6 +146,29 @@ TEST_F(SearchWindowTest, EveryTabOfTheSearchMenuOpensItsPage)
     }
 }
 
+// The filter row under every tab fits a main window of its first size (900
+// pixels wide) with each caption whole and the dates readable: the date
+// fields were squeezed to a few pixels. (The tests' screen is narrower than
+// that window, so the row's own need is measured against it.)
+TEST_F(SearchWindowTest, TheFilterRowFitsASmallMainWindow)
+{
+    start();
+    form->resize(900, 640);
+    for (int page : { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik }) {
+        SCOPED_TRACE(page);
+        TFrmSuchen *search = OpenSearch(page);
+        ASSERT_NE(search, nullptr);
+        form->show();
+        QCoreApplication::processEvents();
+        const int around = form->width() - search->PnFilter->width();
+        EXPECT_LE(search->PnFilter->minimumSizeHint().width() + around, 900);
+        for (QLineEdit *date : { search->EdtVonDatum, search->EdtBisDatum })
+            EXPECT_GE(date->minimumWidth(), date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2000")) + 8)
+                << date->objectName().toStdString();
+        form->hide();
+    }
+}
+
 TEST_F(SearchWindowTest, DeletingARecordingElsewhereTakesItOutOfEveryList)
 {
     start();

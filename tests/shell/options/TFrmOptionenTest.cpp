@@ -9,10 +9,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -92,6 +94,23 @@ TEST_F(OptionsTest, EachPageIsWrittenUnderItsKeys)
     EXPECT_EQ(ProgValue("Optionen", "DlgDruck"), QStringLiteral("0"));
     EXPECT_EQ(DatabaseSettings.ExtraCaption[0], QStringLiteral("Regisseur"));
     EXPECT_EQ(TFrmOptionen::RememberedPage, 6);
+}
+
+// The last tabs hid behind scroll arrows.
+TEST_F(OptionsTest, EveryPagesTabIsInView)
+{
+    start();
+    Run(
+        [](TFrmOptionen &d) {
+            d.show();
+            QCoreApplication::processEvents();
+            const QTabBar *tabs = d.PageControl1->tabBar();
+            ASSERT_EQ(tabs->count(), 7);
+            for (int i = 0; i < tabs->count(); ++i)
+                EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+            EXPECT_LE(d.frameGeometry().width(), 1024);
+        },
+        false);
 }
 
 TEST_F(OptionsTest, VerwerfenWritesNothing)

@@ -16,7 +16,7 @@
 #include "RecordingInfoHost.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
-#include "SampleCatalogue.h"
+#include "SampleDatabaseFixture.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
@@ -96,20 +96,20 @@ private:
     void add(const QString &what) { log->append(QString::number(number) + QLatin1Char(' ') + what); }
 };
 
-class ShellFixture : public ::testing::Test
+// The sample is empty and known, and the main window opens it at its start.
+class ShellFixture : public SampleDatabaseFixture
 {
 protected:
     void SetUp() override
     {
-        InitBasics(QStringList());
-        InitSettings();
+        StartProgram();
         KnownDatabases.clear();
         ProgramIni->EraseSection(QStringLiteral("Datenbanken"));
         TFrmMenue::SetTerminateHook([] {});
-        const QString folder = temp.file(QStringLiteral("Filme")) + QLatin1Char('/');
-        MakeSampleCatalogue(folder, QStringLiteral("Filme"), 0, 0);
-        KnownDatabases.append({ QStringLiteral("Filme"), folder });
-        SetCurrentDatabase(folder, QStringLiteral("Filme"));
+        databaseFolder = temp.file(QStringLiteral("Filme")) + QLatin1Char('/');
+        MakeSampleCatalogue(databaseFolder, QStringLiteral("Filme"), 0, 0);
+        KnownDatabases.append({ QStringLiteral("Filme"), databaseFolder });
+        SetCurrentDatabase(databaseFolder, QStringLiteral("Filme"));
         for (int n : { int(ViewMedienVerw), int(ViewOrganisieren) })
             RegisterView(n, [this, n] {
                 auto *view = new LoggingView(n, &log);
@@ -122,11 +122,8 @@ protected:
     {
         form.reset();
         CloseDatabaseFiles();
-        const QString file = ProgramIni->FileName();
-        DoneSettings();
-        QFile::remove(file);
+        EndProgram();
         KnownDatabases.clear();
-        SetCurrentDatabase(QString(), QString());
         ClearShellCommands();
         ClearRecordingEntryWindows();
         SetRecordingInfoViewFactory({});
@@ -190,7 +187,6 @@ protected:
     static constexpr quint32 LongPlay = 1u << AufnOptLongPlay;
     static constexpr quint32 Erasable = 1u << AufnOptErasable;
 
-    testsupport::TempFolder temp;
     std::unique_ptr<TFrmMenue> form;
     QStringList log;
     QHash<int, LoggingView *> views;

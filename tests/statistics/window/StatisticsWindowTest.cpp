@@ -3,8 +3,12 @@
 #include "InstallStatisticsWindow.h"
 #include "TFrmStatistik.h"
 
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
@@ -71,4 +75,36 @@ TEST_F(StatisticsWindowTest, TheOptionChartSwitchesThePieToColumns)
     EXPECT_EQ(form->View(ViewStatistik), nullptr);
 }
 
+// Columns and bars: the legend cut the names to their first letters and
+// the marks of side-by-side bars ran into each other; a white bar vanished
+// on the white chart and its mark with it.
+TEST_F(StatisticsWindowTest, ColumnsAndBarsAreNamedByTheirAxisWithReadableMarks)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600, LongPlay);
+    Recording(m, QStringLiteral("Tagesschau"), 3600, 900);
+    TFrmStatistik *w = Open(2);
+    w->AufnInfos[7]->click(); // LongPlay: "normal" and "LongPlay"
+    for (QRadioButton *kind : { w->RBSaeulen, w->RBBalken }) {
+        SCOPED_TRACE(kind->text().toStdString());
+        kind->click();
+        QChart *chart = w->Diagramm->chart();
+        EXPECT_FALSE(chart->legend()->isVisible());
+        const QList<QAbstractAxis *> axes = chart->axes(kind == w->RBSaeulen ? Qt::Horizontal : Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto *names = qobject_cast<QBarCategoryAxis *>(axes.first());
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->categories(), QStringList({ "normal", "LongPlay" }));
+        EXPECT_EQ(w->PointLabels(), QStringList({ "normal 50", "LongPlay 50" }));
+        for (QAbstractSeries *series : chart->series()) {
+            for (QBarSet *set : qobject_cast<QAbstractBarSeries *>(series)->barSets()) {
+                EXPECT_NE(set->borderColor(), set->color()) << set->label().toStdString();
+                EXPECT_NE(set->labelColor(), set->color()) << set->label().toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
+

@@ -7,6 +7,7 @@
 #include "TPersPool.h"
 #include "TStwPool.h"
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -68,6 +69,33 @@ bool LinkKeyword(TPoolRef ref, int recording, int position)
     return true;
 }
 
+int LinkKeywords(const QList<TPoolRef> &refs, int recording)
+{
+    QList<TPoolRef> added;
+    if (!FindRecordingByLfdNr(recording))
+        return 0;
+    {
+        std::optional<engine::Transaction> transaction;
+        for (const TPoolRef ref : refs) {
+            TStwInfo *group = KeywordGroup(ref);
+            if (!group || added.contains(ref) || RecordingHasStwRef(recording, ref))
+                continue;
+            if (!transaction)
+                transaction.emplace(DatabaseOf(group->links.get()));
+            const int last = group->links->LastPosition(recording);
+            group->links->Insert(recording, 0, last < 0 ? 1 : last + 1, PoolRefEntry(ref));
+            added.append(ref);
+        }
+        if (transaction)
+            transaction->commit();
+    }
+    for (const TPoolRef ref : added)
+        CallLinkHook(StwLinkHook, ref);
+    if (!added.isEmpty())
+        NotifyRecording(recording);
+    return int(added.size());
+}
+
 bool UnlinkKeyword(TPoolRef ref, int recording)
 {
     TStwInfo *group = KeywordGroup(ref);
@@ -118,6 +146,33 @@ bool LinkPerson(TPoolRef ref, int recording, int fkt, int position)
     CallLinkHook(PersLinkHook, ref);
     NotifyRecording(recording);
     return true;
+}
+
+int LinkPersons(const QList<TPoolRef> &refs, int recording, int fkt)
+{
+    QList<TPoolRef> added;
+    if (fkt <= 0 || !FindRecordingByLfdNr(recording))
+        return 0;
+    {
+        std::optional<engine::Transaction> transaction;
+        for (const TPoolRef ref : refs) {
+            TPersInfo *group = PersonGroup(ref);
+            if (!group || added.contains(ref) || RecordingHasPersRef(recording, fkt, ref))
+                continue;
+            if (!transaction)
+                transaction.emplace(DatabaseOf(group->links.get()));
+            const int last = group->links->LastPosition(recording, fkt);
+            group->links->Insert(recording, 0, fkt, last < 0 ? 1 : last + 1, PoolRefEntry(ref));
+            added.append(ref);
+        }
+        if (transaction)
+            transaction->commit();
+    }
+    for (const TPoolRef ref : added)
+        CallLinkHook(PersLinkHook, ref);
+    if (!added.isEmpty())
+        NotifyRecording(recording);
+    return int(added.size());
 }
 
 bool UnlinkPerson(TPoolRef ref, int recording, int fkt)

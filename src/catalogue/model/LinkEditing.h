@@ -2,6 +2,8 @@
 
 #include "StringHelpers.h"
 
+#include <QList>
+
 // The changes of keyword and person links that the organizing window makes,
 // one operation per user action. Each writes in one transaction (a failure
 // leaves every link as it was), and only after the commit tells the link
@@ -12,6 +14,9 @@
 // False, and nothing written, when the recording has the keyword already,
 // or either is unknown.
 bool LinkKeyword(TPoolRef ref, int recording, int position);
+// The picked keywords at the end, those it lacks, in one transaction; the
+// number linked.
+int LinkKeywords(const QList<TPoolRef> &refs, int recording);
 bool UnlinkKeyword(TPoolRef ref, int recording);
 bool MoveKeyword(TPoolRef ref, int recording, int position);
 // Deletes the keyword with all its links.
@@ -19,6 +24,7 @@ void DeleteKeyword(TPoolRef ref);
 
 // Persons are linked per function (a number of the person functions).
 bool LinkPerson(TPoolRef ref, int recording, int fkt, int position);
+int LinkPersons(const QList<TPoolRef> &refs, int recording, int fkt);
 bool UnlinkPerson(TPoolRef ref, int recording, int fkt);
 bool MovePerson(TPoolRef ref, int recording, int fkt, int position);
 // The person's links in the old function go over to the new one, after its

@@ -59,6 +59,15 @@ QString RecordingText(int number)
     return recording ? RecordingListText(recording) : QString();
 }
 
+QList<TPoolRef> RefsOf(int category, const QList<int> &entries)
+{
+    QList<TPoolRef> refs;
+    for (const int entry : entries)
+        if (IsPoolRefRepresentable(category, entry))
+            refs.append(MakePoolRef(category, entry));
+    return refs;
+}
+
 } // namespace
 
 // Deleting and merging -------------------------------------------------------
@@ -171,9 +180,7 @@ void TFrmOrganisieren::NewLinks(LinkPageControls &page, int recording, int categ
         if (number < 0)
             return;
         chosen = number == 0 ? dialog->Selection : QList<int> { number };
-        for (const int keyword : chosen)
-            if (IsPoolRefRepresentable(group->number, keyword))
-                LinkKeyword(MakePoolRef(group->number, keyword), recording, -2);
+        LinkKeywords(RefsOf(group->number, chosen), recording);
     } else {
         TPersInfo *group = PersCategoryByNumber(category);
         if (!group || group->number <= 0 || fkt <= 0)
@@ -184,9 +191,7 @@ void TFrmOrganisieren::NewLinks(LinkPageControls &page, int recording, int categ
         if (number < 0)
             return;
         chosen = number == 0 ? dialog->Selection : QList<int> { number };
-        for (const int person : chosen)
-            if (IsPoolRefRepresentable(group->number, person))
-                LinkPerson(MakePoolRef(group->number, person), recording, fkt, -2);
+        LinkPersons(RefsOf(group->number, chosen), recording, fkt);
     }
     refreshLinkRecording(page, recording, true);
 }

@@ -113,24 +113,23 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
     page.syncLeft->setEnabled(false);
     page.syncRight->setEnabled(false);
 
+    // Two rows above each tree: its caption (with the go-to button on the
+    // right), then its filter box, so that nothing is cut at 1024 pixels.
     auto *grid = new QGridLayout(tab);
-    auto *leftHead = new QHBoxLayout;
-    leftHead->addWidget(new QLabel(
-        keywords ? QStringLiteral("Nach Stichworten sortiert:") : QStringLiteral("Nach Personen sortiert:"),
-        tab));
-    leftHead->addWidget(page.nurAufn);
-    leftHead->addStretch();
     auto *rightHead = new QHBoxLayout;
-    auto *rightLabel = Named(new QLabel(QStringLiteral("Nach Aufnahme-Titeln sortiert:"), tab),
-        keywords ? "LbStwAufnahmen" : "LbPersAufnahmen");
-    rightHead->addWidget(rightLabel);
-    rightHead->addWidget(page.syncLeft);
-    rightHead->addWidget(page.nurLinked);
+    rightHead->addWidget(Named(new QLabel(QStringLiteral("Nach Aufnahme-Titeln sortiert:"), tab),
+        keywords ? "LbStwAufnahmen" : "LbPersAufnahmen"));
     rightHead->addStretch();
-    grid->addLayout(leftHead, 0, 0);
+    rightHead->addWidget(page.syncLeft);
+    grid->addWidget(new QLabel(keywords ? QStringLiteral("Nach Stichworten sortiert:")
+                                        : QStringLiteral("Nach Personen sortiert:"),
+                        tab),
+        0, 0);
     grid->addLayout(rightHead, 0, 1);
-    grid->addWidget(page.left, 1, 0);
-    grid->addWidget(page.right, 1, 1);
+    grid->addWidget(page.nurAufn, 1, 0);
+    grid->addWidget(page.nurLinked, 1, 1);
+    grid->addWidget(page.left, 2, 0);
+    grid->addWidget(page.right, 2, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(page.syncRight);
     if (!keywords) {
@@ -145,7 +144,7 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
     side->addWidget(page.fbKategorien, 1);
     side->addWidget(page.gruppen);
     side->addWidget(page.fbGruppen, 1);
-    grid->addLayout(side, 0, 2, 2, 1);
+    grid->addLayout(side, 0, 2, 3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     page.fbKategorien->setFixedWidth(170);

@@ -139,7 +139,7 @@ protected:
 
     // The texts of a tree, every node expanded: one line per node, indented
     // by two spaces a level.
-    static QStringList TreeTexts(TPlaceTreeView *tree)
+    static QStringList TreeTexts(QTreeWidget *tree)
     {
         QStringList lines;
         std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {

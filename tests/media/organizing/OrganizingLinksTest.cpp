@@ -7,9 +7,12 @@
 #include "LinkEditing.h"
 #include "LookupCaches.h"
 #include "PoolHooks.h"
+#include "TDlgStichworte.h"
 #include "TFilterBox.h"
+#include "TImgButton.h"
 #include "TLinkTreeView.h"
 #include "TLookupClass.h"
+#include "TMyListBox.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
 
@@ -104,20 +107,6 @@ protected:
         return names;
     }
 
-    static QStringList Texts(QTreeWidget *tree)
-    {
-        QStringList lines;
-        std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
-            item->setExpanded(true);
-            lines.append(QString(depth * 2, QLatin1Char(' ')) + item->text(0));
-            for (int i = 0; i < item->childCount(); ++i)
-                walk(item->child(i), depth + 1);
-        };
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            walk(tree->topLevelItem(i), 0);
-        return lines;
-    }
-
     // The node of the tree the test accepts, its ancestors expanded.
     static QTreeWidgetItem *Find(TLinkTreeView *tree, const std::function<bool(const TLinkNode &)> &test)
     {
@@ -199,11 +188,11 @@ TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
 {
     ShowPage(TFrmOrganisieren::PageStichworte);
     window->Stw.nurLinked->click();
-    EXPECT_EQ(Texts(window->Stw.left),
+    EXPECT_EQ(TreeTexts(window->Stw.left),
         (QStringList { "Berlin [aus Orte]", "  " + Title(Film()), "  " + Title(Serie()), "Krimi [aus Themen]",
             "  " + Title(Film()), "Liebe [aus Themen]" }));
     // The right tree in title order: the film before the series.
-    QStringList right = Texts(window->Stw.right);
+    QStringList right = TreeTexts(window->Stw.right);
     EXPECT_EQ(right,
         (QStringList { Title(Film()), "  Themen", "    Krimi", "  Orte", "    Berlin", Title(Serie()),
             "  Orte", "    Berlin" }));
@@ -212,10 +201,10 @@ TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
     window->Pers.nurAufn->click();
     window->Pers.nurLinked->click();
     const QString nbsp = QString(QChar(0xA0));
-    EXPECT_EQ(Texts(window->Pers.left),
+    EXPECT_EQ(TreeTexts(window->Pers.left),
         (QStringList { "Hitchcock," + nbsp + "Alfred", "  Regie", "    " + Title(Film()), "  Darsteller",
             "    " + Title(Film()), "Kelly," + nbsp + "Grace", "  Darsteller", "    " + Title(Film()) }));
-    EXPECT_EQ(Texts(window->Pers.right),
+    EXPECT_EQ(TreeTexts(window->Pers.right),
         (QStringList { Title(Film()), "  Regie", "    Alfred" + nbsp + "Hitchcock", "  Darsteller",
             "    Alfred" + nbsp + "Hitchcock", "    Grace" + nbsp + "Kelly" }));
 
@@ -224,10 +213,10 @@ TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
     for (int i = 0; i < window->Pers.fbGruppen->count(); ++i)
         window->Pers.fbGruppen->SetSelected(i, window->Pers.fbGruppen->ItemNumber(i) == Regie);
     emit window->Pers.fbGruppen->itemClicked(window->Pers.fbGruppen->item(0));
-    EXPECT_EQ(Texts(window->Pers.left),
+    EXPECT_EQ(TreeTexts(window->Pers.left),
         (QStringList { "Hitchcock," + nbsp + "Alfred", "  Regie", "    " + Title(Film()), "  Darsteller",
             "    " + Title(Film()) }));
-    EXPECT_EQ(Texts(window->Pers.right),
+    EXPECT_EQ(TreeTexts(window->Pers.right),
         (QStringList { Title(Film()), "  Regie", "    Alfred" + nbsp + "Hitchcock" }));
 }
 
@@ -385,6 +374,24 @@ TEST_F(OrganizingLinksTest, DeleteKeyRemovesLinksAndDeletesEntriesAfterTheQuesti
     EXPECT_EQ(StwCategoryByName("Orte")->pool->FindText("Berlin"), -1);
     EXPECT_EQ(StwCategoryByName("Orte")->links->CountOfRecording(Serie()), 0);
     EXPECT_EQ(KeywordsOf(Film(), "Themen"), QStringList());
+}
+
+TEST_F(OrganizingLinksTest, InsertKeyPicksKeywordsOfTheGroupForTheRecording)
+{
+    ShowPage(TFrmOrganisieren::PageStichworte);
+    TLinkTreeView *right = window->Stw.right;
+    right->setCurrentItem(EntryIn(right, Krimi()));
+    WhenShown<TDlgStichworte>([](TDlgStichworte &dialog) {
+        TMyListBox *list = dialog.LBStichworte;
+        ASSERT_EQ(list->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(dialog.BtnUebernehmen, Qt::LeftButton);
+    });
+    QTest::keyClick(right, Qt::Key_Insert);
+    EXPECT_EQ(KeywordsOf(Film(), "Themen"), (QStringList { "Krimi", "Liebe" }));
+    EXPECT_NE(EntryIn(right, Liebe()), nullptr);
+    Reopen();
+    EXPECT_EQ(KeywordsOf(Film(), "Themen"), (QStringList { "Krimi", "Liebe" }));
 }
 
 TEST_F(OrganizingLinksTest, PersonsAreDeletedWithTheirLinksAndMergedWithCounts)

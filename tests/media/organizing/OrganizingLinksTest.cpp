@@ -9,6 +9,7 @@
 #include "PoolHooks.h"
 #include "TDlgStichworte.h"
 #include "TFilterBox.h"
+#include "TFrmPersonenSuchen.h"
 #include "TImgButton.h"
 #include "TLinkTreeView.h"
 #include "TLookupClass.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 
@@ -447,6 +450,42 @@ TEST_F(OrganizingLinksTest, HooksAndTheRefreshBoxKeepTheTreesCurrent)
     window->Stw.btnAkt->click();
     EXPECT_EQ(window->Stw.right->topLevelItemCount(), 2);
     EXPECT_FALSE(window->Stw.stale);
+}
+
+TEST_F(OrganizingLinksTest, PersonMenuMergesThroughThePersonSearch)
+{
+    LinkPerson(Kelly(), Serie(), Darsteller, -2);
+    ShowPage(TFrmOrganisieren::PagePersonen);
+    TLinkTreeView *left = window->Pers.left;
+    EXPECT_EQ(PersRefUseCount(Kelly()), 2);
+    EXPECT_EQ(PersRefUseCount(Hitchcock()), 2);
+    const TPoolRef kelly = Kelly();
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    TFrmPersonenSuchen::SetRunner([](TFrmPersonenSuchen &search) {
+        // Kelly comes marked to be merged; Hitchcock is found and kept.
+        EXPECT_EQ(search.LVErgebnis->count(), 1);
+        search.EdtNachname->setText("Hitchcock");
+        search.RunSearch(true);
+        QListWidgetItem *kept = search.LVErgebnis->findItems("Hitchcock", Qt::MatchContains).value(0);
+        EXPECT_NE(kept, nullptr);
+        search.SetFlag(kept, 2);
+        search.Merge();
+        search.LVErgebnis->setCurrentItem(
+            search.LVErgebnis->findItems("Hitchcock", Qt::MatchContains).value(0));
+        return int(QDialog::Accepted);
+    });
+    Command(left, EntryIn(left, kelly), { "Person wird &zusammengeführt ..." });
+    TFrmPersonenSuchen::SetRunner({});
+    ASSERT_EQ(answers.Asked().size(), 1);
+    // The merged person's node went, the kept one is selected with her links.
+    EXPECT_EQ(left->TopOfEntry(kelly), nullptr);
+    EXPECT_EQ(left->SelectedNode().ref, Hitchcock());
+    EXPECT_EQ(PersRefUseCount(Hitchcock()), 3);
+    Reopen();
+    EXPECT_EQ(PersRefUseCount(Hitchcock()), 3);
+    EXPECT_EQ(
+        PersonsOf(Serie(), Darsteller), (QStringList { "Alfred" + QString(QChar(0xA0)) + "Hitchcock" }));
 }
 
 } // namespace

@@ -315,32 +315,21 @@ void TFrmOrganisieren::saveLinkSettings()
 
 // Hooks --------------------------------------------------------------------
 
+// A model hook handed on to the window while it exists.
+template<void (TFrmOrganisieren::*Handler)(TPoolRef)> void ToWindow(TPoolRef ref)
+{
+    if (TFrmOrganisieren *window = FrmOrganisieren())
+        (window->*Handler)(ref);
+}
+
 void TFrmOrganisieren::hookLinks()
 {
-    OnStwAdded = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->StwAdded(ref);
-    };
-    OnStwRenamed = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->StwRenamed(ref);
-    };
-    StwLinkHook = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->StwLinksChanged(ref);
-    };
-    OnPersAdded = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->PersAdded(ref);
-    };
-    OnPersRenamed = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->PersRenamed(ref);
-    };
-    PersLinkHook = [](TPoolRef ref) {
-        if (FrmOrganisieren())
-            FrmOrganisieren()->PersLinksChanged(ref);
-    };
+    OnStwAdded = ToWindow<&TFrmOrganisieren::StwAdded>;
+    OnStwRenamed = ToWindow<&TFrmOrganisieren::StwRenamed>;
+    StwLinkHook = ToWindow<&TFrmOrganisieren::StwLinksChanged>;
+    OnPersAdded = ToWindow<&TFrmOrganisieren::PersAdded>;
+    OnPersRenamed = ToWindow<&TFrmOrganisieren::PersRenamed>;
+    PersLinkHook = ToWindow<&TFrmOrganisieren::PersLinksChanged>;
     TFrmPersonenSuchen::SetDeletePerson([](TPoolRef ref, const QString &name) {
         return FrmOrganisieren() && FrmOrganisieren()->AskDeletePerson(ref, name);
     });

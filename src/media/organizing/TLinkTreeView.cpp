@@ -3,7 +3,6 @@
 #include "Collation.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -28,17 +27,20 @@ TLinkTreeView::TLinkTreeView(TLinkPage page, TLinkSide side, QWidget *parent)
     : QTreeWidget(parent)
     , m_page(page)
     , m_side(side)
+    , m_drag(this)
 {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // The tree's own dragging (below), not Qt's: a drop must reach the
-    // page's other tree and may ask a question before anything is linked.
-    setDragEnabled(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
-    viewport()->installEventFilter(this);
     DropTrees.append(this);
+    m_drag.CanStart = [this](QTreeWidgetItem *pressed) {
+        m_dragged = NodeOf(pressed);
+        return SelectedNode() == m_dragged && !m_dragged.IsNone();
+    };
+    m_drag.Accepts = [this](const QPoint &pos) { return DropAcceptedAt(pos); };
+    m_drag.Drop = [this](const QPoint &pos) {
+        TLinkNode onto;
+        TLinkTreeView *target = treeAt(pos, onto);
+        if (target && OnDrop)
+            OnDrop(this, m_dragged, target, onto);
+    };
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->childCount() == 0)
             listChildren(item);
@@ -244,18 +246,10 @@ void TLinkTreeView::Select(QTreeWidgetItem *item)
 
 TLinkTreeView *TLinkTreeView::treeAt(const QPoint &viewportPos, TLinkNode &onto) const
 {
-    const QPoint global = viewport()->mapToGlobal(viewportPos);
-    for (const QPointer<TLinkTreeView> &tree : DropTrees) {
-        if (!tree || !tree->isVisible())
-            continue;
-        const QPoint local = tree->viewport()->mapFromGlobal(global);
-        if (tree->viewport()->rect().contains(local)) {
-            onto = NodeOf(tree->itemAt(local));
-            return tree;
-        }
-    }
-    onto = {};
-    return nullptr;
+    QTreeWidgetItem *item = nullptr;
+    TLinkTreeView *tree = TreeUnder(DropTrees, viewport(), viewportPos, item);
+    onto = NodeOf(item);
+    return tree;
 }
 
 bool TLinkTreeView::DropAcceptedAt(const QPoint &viewportPos) const
@@ -265,60 +259,9 @@ bool TLinkTreeView::DropAcceptedAt(const QPoint &viewportPos) const
     return tree && PlanLinkDrop(m_page, m_side, m_dragged, tree->Side(), onto).Accepted();
 }
 
-void TLinkTreeView::endDrag()
-{
-    if (m_dragging)
-        viewport()->unsetCursor();
-    m_dragging = false;
-    m_pressed = nullptr;
-}
-
 bool TLinkTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != viewport())
-        return QTreeWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        endDrag();
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressed = itemAt(mouse->position().toPoint());
-            m_dragged = NodeOf(m_pressed);
-            m_pressPos = mouse->position().toPoint();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        if (m_pressed && !m_dragging
-            && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-            m_dragging = SelectedNode() == m_dragged && !m_dragged.IsNone();
-            if (!m_dragging)
-                m_pressed = nullptr;
-        }
-        if (m_dragging) {
-            viewport()->setCursor(DropAcceptedAt(pos) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_dragging) {
-            m_pressed = nullptr;
-            break;
-        }
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        TLinkNode onto;
-        TLinkTreeView *target = treeAt(mouse->position().toPoint(), onto);
-        const TLinkNode dragged = m_dragged;
-        endDrag();
-        if (target && PlanLinkDrop(m_page, m_side, dragged, target->Side(), onto).Accepted() && OnDrop)
-            OnDrop(this, dragged, target, onto);
+    if (watched == viewport() && m_drag.Filter(event))
         return true;
-    }
-    default:
-        break;
-    }
     return QTreeWidget::eventFilter(watched, event);
 }

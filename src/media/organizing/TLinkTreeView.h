@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLinkNode.h"
+#include "TTreeDrag.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -69,12 +70,9 @@ private:
     void setHasChildren(QTreeWidgetItem *item, bool has);
     TLinkFilters filters() const;
     TLinkTreeView *treeAt(const QPoint &viewportPos, TLinkNode &onto) const;
-    void endDrag();
 
     TLinkPage m_page;
     TLinkSide m_side;
-    QTreeWidgetItem *m_pressed = nullptr;
     TLinkNode m_dragged;
-    QPoint m_pressPos;
-    bool m_dragging = false;
+    TTreeDrag m_drag;
 };

@@ -144,20 +144,8 @@ protected:
         QTreeWidgetItem *target, const std::function<void(Qt::CursorShape)> &during = {})
     {
         ASSERT_NE(source, nullptr);
-        ASSERT_NE(target, nullptr);
-        from->scrollToItem(source);
-        to->scrollToItem(target);
         from->setCurrentItem(source);
-        const QPoint start = from->visualItemRect(source).center();
-        const QPoint end = from->viewport()->mapFromGlobal(
-            to->viewport()->mapToGlobal(to->visualItemRect(target).center()));
-        QTest::mousePress(from->viewport(), Qt::LeftButton, {}, start);
-        QTest::mouseMove(from->viewport(), start + QPoint(0, QApplication::startDragDistance() + 2));
-        QTest::mouseMove(from->viewport(), end);
-        if (during)
-            during(from->viewport()->cursor().shape());
-        QTest::mouseRelease(from->viewport(), Qt::LeftButton, {}, end);
-        QApplication::processEvents();
+        DragItems(from, source, to, target, during);
     }
 
     // Right click on the node and the command (by its caption path) of the

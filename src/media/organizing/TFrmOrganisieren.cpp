@@ -539,6 +539,13 @@ void TFrmOrganisieren::SelectPageWith(int page, TMediumInfo *medium, TAufnInfo *
     if (recording) {
         if (active == PageProjekte && TVProjekte->SelectNode({ 2, recording->LfdNr }, false))
             return;
+        if (active == PageStichworte || active == PagePersonen) {
+            TLinkTreeView *right = active == PageStichworte ? Stw.right : Pers.right;
+            if (QTreeWidgetItem *item = right->TopOfRecording(recording->LfdNr)) {
+                right->Select(item);
+                return;
+            }
+        }
         if (active != PageAufnahmen && active != PageProjekte && active != PageStandorte)
             PageControl1->setCurrentIndex(PageAufnahmen);
         if (ActivePage() == PageAufnahmen)

@@ -424,8 +424,27 @@ TEST_F(OrganizingLinksTest, HooksAndTheRefreshBoxKeepTheTreesCurrent)
     const TPoolRef added = MakePoolRef(themen->number, themen->pool->FindOrAdd("Abenteuer"));
     CallPoolHook(OnStwAdded, added);
     EXPECT_EQ(window->Stw.left->topLevelItem(0)->text(0), "Abenteuer [aus Themen]");
-    themen->pool->Table()->edit();
+    // Renamed, it moves to its sorted place.
+    ASSERT_TRUE(themen->pool->Locate(PoolRefEntry(added)));
+    TMyTable *pool = themen->pool->Table();
+    pool->edit();
+    pool->setValue(pool->FieldIndex("Text", true), QStringLiteral("Zorro"));
+    pool->post();
     CallPoolHook(OnStwRenamed, added);
+    TLinkTreeView *left = window->Stw.left;
+    EXPECT_EQ(left->topLevelItem(left->topLevelItemCount() - 1)->text(0), "Zorro [aus Themen]");
+    // A link made elsewhere: the keyword's node lists it on its next expansion.
+    LinkKeyword(added, Film(), -2);
+    QTreeWidgetItem *zorro = left->TopOfEntry(added);
+    zorro->setExpanded(true);
+    ASSERT_EQ(zorro->childCount(), 1);
+    EXPECT_EQ(zorro->child(0)->text(0), Title(Film()));
+    EXPECT_NE(EntryIn(window->Stw.right, added), nullptr);
+
+    // A recording shown on the page is selected in the right tree.
+    window->SelectItem(-1, nullptr, FindRecordingByLfdNr(Serie()));
+    EXPECT_EQ(window->ActivePage(), TFrmOrganisieren::PageStichworte);
+    EXPECT_EQ(window->Stw.right->SelectedNode().recording, Serie());
 
     // With "sofort aktualisieren" off a filter waits for the button.
     window->Stw.akt->click();

@@ -91,6 +91,17 @@ int TPoolTable::Count()
     return static_cast<int>(m_table->recordCount());
 }
 
+std::vector<int> TPoolTable::Numbers()
+{
+    UsePrimaryIndex();
+    m_table->cancelRange();
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(m_table->recordCount()));
+    for (m_table->first(); !m_table->eof(); m_table->next())
+        numbers.push_back(static_cast<int>(m_table->asInteger(m_fieldLfdNr)));
+    return numbers;
+}
+
 void TPoolTable::UsePrimaryIndex()
 {
     if (!m_table->indexName().isEmpty())

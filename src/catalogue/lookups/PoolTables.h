@@ -90,6 +90,8 @@ public:
     int Category() const { return m_category; }
     TMyTable *Table() const { return m_table; }
     int Count();
+    // Every entry's number, in number order.
+    std::vector<int> Numbers();
     // Deletes the row with that number (nothing when there is none); a
     // number of 0 or less deletes the current row.
     void Delete(int number);

@@ -241,6 +241,20 @@ void TPersLink::CollectRecordings(int person, const TDynSet &fkts, TDynSet &reco
     UsePrimaryIndex();
 }
 
+std::vector<std::pair<int, int>> TPersLink::FunctionLinksOf(int person)
+{
+    std::vector<std::pair<int, int>> links;
+    std::set<std::pair<int, int>> seen;
+    SetEntryRange(person);
+    for (m_table->first(); !m_table->eof(); m_table->next()) {
+        const std::pair<int, int> link { static_cast<int>(m_table->asInteger(m_fieldFkt)), AufnNrOf() };
+        if (seen.insert(link).second)
+            links.push_back(link);
+    }
+    UsePrimaryIndex();
+    return links;
+}
+
 bool TPersLink::RemoveFirst(int recording, int fkt, int person)
 {
     SetKeyRange({ recording, 0, fkt });

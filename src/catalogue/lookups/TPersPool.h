@@ -64,6 +64,9 @@ public:
     void Add(int recording, int person, int fkt);
     void CopyLinks(int fromRecording, int toRecording, int fkt);
     void CollectRecordings(int person, const TDynSet &fkts, TDynSet &recordings);
+    // The person's links as (function, recording) in the order of index
+    // "IdxIDFkt", each pair once.
+    std::vector<std::pair<int, int>> FunctionLinksOf(int person);
 
     // The recording's links of that function in order: of the whole
     // recording (scene 0), or of all scenes.

@@ -5,6 +5,7 @@
 #include "TableWrites.h"
 
 #include <algorithm>
+#include <set>
 
 TPoolLinkHook StwLinkHook;
 
@@ -198,6 +199,19 @@ void TStwLink::CollectRecordings(int keyword, TDynSet &recordings)
     for (m_table->first(); !m_table->eof(); m_table->next())
         recordings.Include(AufnNrOf());
     UsePrimaryIndex();
+}
+
+std::vector<int> TStwLink::RecordingsOf(int keyword)
+{
+    std::vector<int> recordings;
+    std::set<int> seen;
+    SetEntryRange(keyword);
+    for (m_table->first(); !m_table->eof(); m_table->next()) {
+        if (const int recording = AufnNrOf(); seen.insert(recording).second)
+            recordings.push_back(recording);
+    }
+    UsePrimaryIndex();
+    return recordings;
 }
 
 bool TStwLink::RemoveFirst(int recording, int keyword)

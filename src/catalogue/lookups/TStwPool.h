@@ -57,6 +57,9 @@ public:
     void Add(int recording, int keyword);
     void CopyLinks(int fromRecording, int toRecording);
     void CollectRecordings(int keyword, TDynSet &recordings);
+    // The recordings of the keyword's links in the link table's order
+    // (index "IdxIDPos"), once each.
+    std::vector<int> RecordingsOf(int keyword);
 
     // The recording's links, all scenes, in order.
     std::vector<PoolLinkEntry> LinksOf(int recording);

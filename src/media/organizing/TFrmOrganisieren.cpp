@@ -13,6 +13,7 @@
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TFrmMenue.h"
+#include "TLinkTreeView.h"
 #include "TMediumInfo.h"
 #include "TMyMemIniFile.h"
 #include "TPlaceTreeView.h"
@@ -202,6 +203,10 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     buildMediaPage();
     buildTitlePage();
     buildPlacePages();
+    Pers.page = TLinkPage::Persons;
+    buildLinkPage(Stw);
+    buildLinkPage(Pers);
+    PMLinks = new QMenu(this);
 
     m_pageState.fill(MustBuild);
     // Creation activates "Standorte" without building it; the stored page
@@ -226,6 +231,8 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
         if (g_window)
             g_window->StandortDeleted(location);
     };
+
+    hookLinks();
 
     if (DatabaseIni)
         DatabaseOpened();
@@ -254,6 +261,7 @@ void TFrmOrganisieren::unhook()
     OnStandortAdded = nullptr;
     OnStandortRenamed = nullptr;
     OnStandortDeleted = nullptr;
+    unhookLinks();
 }
 
 void TFrmOrganisieren::buildMediaPage()
@@ -543,6 +551,13 @@ void TFrmOrganisieren::SelectPageWith(int page, TMediumInfo *medium, TAufnInfo *
     if (recording) {
         if (active == PageProjekte && TVProjekte->SelectNode({ 2, recording->LfdNr }, false))
             return;
+        if (active == PageStichworte || active == PagePersonen) {
+            TLinkTreeView *right = active == PageStichworte ? Stw.right : Pers.right;
+            if (QTreeWidgetItem *item = right->TopOfRecording(recording->LfdNr)) {
+                right->Select(item);
+                return;
+            }
+        }
         if (active != PageAufnahmen && active != PageProjekte && active != PageStandorte)
             PageControl1->setCurrentIndex(PageAufnahmen);
         if (ActivePage() == PageAufnahmen)
@@ -577,6 +592,11 @@ void TFrmOrganisieren::pageChanged(int page)
             StandorteL->RecheckFlags();
             StandorteR->RecheckFlags();
         }
+        if (page == PageStichworte || page == PagePersonen) {
+            LinkPageControls &links = page == PageStichworte ? Stw : Pers;
+            links.left->RecheckFlags();
+            links.right->RecheckFlags();
+        }
     }
     if (page == PageMedien || page == PageStandorte)
         ShowMediumQuickInfo(CurrentMedium);
@@ -602,6 +622,13 @@ void TFrmOrganisieren::buildPage(int page)
         StandorteR->Fill();
         fillCombos();
         break;
+    case PageStichworte:
+    case PagePersonen: {
+        LinkPageControls &links = page == PageStichworte ? Stw : Pers;
+        fillLinkBoxes(links);
+        FillLinkTrees(links, true, true);
+        break;
+    }
     default:
         break;
     }
@@ -757,6 +784,7 @@ void TFrmOrganisieren::DatabaseOpened()
         return;
     LVKassetten->LoadLayout(DatabaseIni.get());
     LVAufnahmen->LoadLayout(DatabaseIni.get());
+    loadLinkSettings();
     const int page = DatabaseIni->ReadInteger(objectName(), QStringLiteral("PageControl1"), PageMedien);
     PageControl1->setCurrentIndex(page >= 0 && page < PageCount ? page : PageMedien);
 }
@@ -767,6 +795,7 @@ void TFrmOrganisieren::DatabaseClosed()
         DatabaseIni->WriteInteger(objectName(), QStringLiteral("PageControl1"), ActivePage());
         LVKassetten->SaveLayout(DatabaseIni.get());
         LVAufnahmen->SaveLayout(DatabaseIni.get());
+        saveLinkSettings();
     }
     clearPages();
 }
@@ -779,6 +808,7 @@ void TFrmOrganisieren::clearPages()
         tree->clear();
     CBKassettenL->clear();
     CBKassettenR->clear();
+    clearLinkPages();
     UBKassListe->hide();
     m_pageState.fill(MustBuild);
 }
@@ -847,6 +877,7 @@ void TFrmOrganisieren::RecordingAdded(TAufnInfo *recording)
         LVKassetten->Resort();
     for (TPlaceTreeView *tree : placeTrees())
         tree->RefreshRecordingsOf(recording->Medium);
+    linkRecordingAdded(recording);
 }
 
 void TFrmOrganisieren::RecordingChanged(TAufnInfo *recording)
@@ -866,6 +897,7 @@ void TFrmOrganisieren::RecordingChanged(TAufnInfo *recording)
         tree->RemoveNodes(node);
         tree->RefreshRecordingsOf(recording->Medium);
     }
+    linkRecordingChanged(recording);
 }
 
 void TFrmOrganisieren::RecordingDeleted(TAufnInfo *recording)
@@ -876,6 +908,7 @@ void TFrmOrganisieren::RecordingDeleted(TAufnInfo *recording)
         LVKassetten->Resort();
     for (TPlaceTreeView *tree : placeTrees())
         tree->RemoveNodes({ 2, recording->LfdNr });
+    linkRecordingDeleted(recording);
 }
 
 void TFrmOrganisieren::StandortAdded(TStandortInfo *location)
@@ -986,6 +1019,20 @@ bool TFrmOrganisieren::eventFilter(QObject *watched, QEvent *event)
                 FrmMenue()->ShowViewNumber(ViewMedienVerw, -1);
                 return true;
             }
+        }
+    }
+    // The keyword and person trees: their keys, and a stale page refilled
+    // when either tree gets the focus.
+    if (LinkPageControls *links = linkPageOf(watched)) {
+        auto *linkTree = static_cast<TLinkTreeView *>(watched);
+        if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Delete || key == Qt::Key_Insert) {
+                linkKey(*links, linkTree, key);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn && links->stale) {
+            FillLinkTrees(*links, true, true);
         }
     }
     auto *tree = qobject_cast<TPlaceTreeView *>(watched);

@@ -2,13 +2,20 @@
 
 #include "ChangeHub.h"
 #include "OrganizingNodes.h"
+#include "TDynSet.h"
+#include "TLinkNode.h"
 #include "TView.h"
 
 #include <QWidget>
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QPushButton;
+class TFilterBox;
+class TLinkTreeView;
 class QMenu;
 class QScrollArea;
 class QTabWidget;
@@ -126,6 +133,56 @@ public:
     QMenu *PMAufn = nullptr;
     QMenu *PMAufnListe = nullptr;
 
+    // The keyword and person pages (TFrmOrganisierenLinks.cpp,
+    // TFrmOrganisierenLinkCommands.cpp): the controls of one page.
+    struct LinkPageControls
+    {
+        TLinkPage page = TLinkPage::Keywords;
+        TLinkTreeView *left = nullptr;
+        TLinkTreeView *right = nullptr;
+        QCheckBox *akt = nullptr; // "sofort aktualisieren"
+        QPushButton *btnAkt = nullptr;
+        QCheckBox *nurAufn = nullptr; // left tree: only used entries
+        QCheckBox *nurLinked = nullptr; // right tree: only recordings with links
+        QCheckBox *kategorien = nullptr;
+        TFilterBox *fbKategorien = nullptr;
+        QCheckBox *gruppen = nullptr; // keyword groups, person functions
+        TFilterBox *fbGruppen = nullptr;
+        QPushButton *syncLeft = nullptr; // to the entry in the left tree
+        QPushButton *syncRight = nullptr; // to the recording in the right tree
+        TDynSet categorySet;
+        TDynSet groupSet;
+        bool stale = false; // KeywordsStale, PersonsStale
+    };
+    LinkPageControls Stw;
+    LinkPageControls Pers;
+    QPushButton *BtnSuchePersonen = nullptr;
+    QMenu *PMLinks = nullptr;
+
+    // The model's keyword and person hooks.
+    void StwAdded(TPoolRef ref);
+    void StwRenamed(TPoolRef ref);
+    void StwLinksChanged(TPoolRef ref);
+    void PersAdded(TPoolRef ref);
+    void PersRenamed(TPoolRef ref);
+    void PersLinksChanged(TPoolRef ref);
+    // Asks and deletes the person with its links; true when it went.
+    bool AskDeletePerson(TPoolRef ref, const QString &name);
+    void MergePerson(TPoolRef from, TPoolRef to);
+    // Commands of the two pages, by the node they act on.
+    void AskDeleteKeyword(TPoolRef ref);
+    void AskUnlink(LinkPageControls &page, TLinkTreeView *tree, const TLinkNode &node);
+    void NewLinks(LinkPageControls &page, int recording, int category, int fkt);
+    void EditEntry(LinkPageControls &page, TPoolRef ref);
+    void ChangeFunction(const TLinkNode &person, int fkt, bool keepOld);
+    void SearchPersons(TPoolRef ref, int mode);
+    void LinkDrop(
+        TLinkTreeView *source, const TLinkNode &dragged, TLinkTreeView *target, const TLinkNode &onto);
+    // Refills the page's trees (both, or one).
+    void FillLinkTrees(LinkPageControls &page, bool left, bool right);
+    // The function chosen for the person at the recording; 0 when cancelled.
+    int AskFunction(bool personOntoRecording, TPoolRef ref, int recording, const QList<int> &functions);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -159,6 +216,24 @@ private:
     TMediumInfo *barMedium(const TUseBar *bar) const;
     void useBarClick(TUseBar *bar, PUsedInfo segment);
     void useBarDblClick(TUseBar *bar, PUsedInfo segment);
+    void buildLinkPage(LinkPageControls &page);
+    void linkFilterClicked(LinkPageControls &page, QCheckBox *box);
+    TLinkFilters linkFilters(const LinkPageControls &page) const;
+    void fillLinkBoxes(LinkPageControls &page);
+    void clearLinkPages();
+    void hookLinks();
+    void unhookLinks();
+    void loadLinkSettings();
+    void saveLinkSettings();
+    void linkRecordingAdded(TAufnInfo *recording);
+    void linkRecordingChanged(TAufnInfo *recording);
+    void linkRecordingDeleted(TAufnInfo *recording);
+    void refreshLinkRecording(LinkPageControls &page, int recording, bool expand);
+    void linkSelectionChanged(LinkPageControls &page, TLinkTreeView *tree);
+    void linkContextMenu(LinkPageControls &page, TLinkTreeView *tree, const QPoint &pos);
+    void linkKey(LinkPageControls &page, TLinkTreeView *tree, int key);
+    void syncLink(LinkPageControls &page, bool toLeft);
+    LinkPageControls *linkPageOf(const QObject *tree);
 
     std::array<LoadState, PageCount> m_pageState {};
     bool m_showLocationBars = false;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <vector>
@@ -35,17 +34,21 @@ const TSortList &MediaOf(TPlaceTree kind, const TOrgNode &place)
 TPlaceTreeView::TPlaceTreeView(TPlaceTree kind, QWidget *parent)
     : QTreeWidget(parent)
     , m_kind(kind)
+    , m_drag(this)
 {
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // The tree's own dragging (below), not Qt's: a drop must reach the
-    // other tree of the page and ask its questions before anything moves.
-    setDragEnabled(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setMouseTracking(true);
-    viewport()->installEventFilter(this);
     DropTrees.append(this);
+    m_drag.CanStart = [this](QTreeWidgetItem *pressed) {
+        // The dragged node is the selected one, as a press selected it.
+        m_dragged = NodeOf(pressed);
+        return SelectedNode() == m_dragged && m_dragged.level >= 0;
+    };
+    m_drag.Accepts = [this](const QPoint &pos) { return DropAcceptedAt(pos); };
+    m_drag.Drop = [this](const QPoint &pos) {
+        TOrgNode onto;
+        TPlaceTreeView *target = treeAt(pos, onto);
+        if (target && OnDrop)
+            OnDrop(this, m_dragged, target, onto);
+    };
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->childCount() == 0)
             listChildren(item);
@@ -342,18 +345,10 @@ QTreeWidgetItem *TPlaceTreeView::SelectNode(const TOrgNode &node, bool expand)
 
 TPlaceTreeView *TPlaceTreeView::treeAt(const QPoint &viewportPos, TOrgNode &onto) const
 {
-    const QPoint global = viewport()->mapToGlobal(viewportPos);
-    for (const QPointer<TPlaceTreeView> &tree : DropTrees) {
-        if (!tree || !tree->isVisible())
-            continue;
-        const QPoint local = tree->viewport()->mapFromGlobal(global);
-        if (tree->viewport()->rect().contains(local)) {
-            onto = NodeOf(tree->itemAt(local));
-            return tree;
-        }
-    }
-    onto = {};
-    return nullptr;
+    QTreeWidgetItem *item = nullptr;
+    TPlaceTreeView *tree = TreeUnder(DropTrees, viewport(), viewportPos, item);
+    onto = NodeOf(item);
+    return tree;
 }
 
 bool TPlaceTreeView::DropAcceptedAt(const QPoint &viewportPos) const
@@ -363,62 +358,9 @@ bool TPlaceTreeView::DropAcceptedAt(const QPoint &viewportPos) const
     return tree && AcceptsPlaceDrop(m_kind, m_dragged, onto);
 }
 
-void TPlaceTreeView::endDrag()
-{
-    if (m_dragging)
-        viewport()->unsetCursor();
-    m_dragging = false;
-    m_pressed = nullptr;
-}
-
 bool TPlaceTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != viewport())
-        return QTreeWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        endDrag();
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressed = itemAt(mouse->position().toPoint());
-            m_dragged = NodeOf(m_pressed);
-            m_pressPos = mouse->position().toPoint();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint pos = mouse->position().toPoint();
-        if (m_pressed && !m_dragging
-            && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-            // The dragged node is the selected one, as a press selected it.
-            m_dragging = SelectedNode() == m_dragged && m_dragged.level >= 0;
-            if (!m_dragging)
-                m_pressed = nullptr;
-        }
-        if (m_dragging) {
-            viewport()->setCursor(DropAcceptedAt(pos) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-            // The selection stays on the dragged node while it travels.
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_dragging) {
-            m_pressed = nullptr;
-            break;
-        }
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        TOrgNode onto;
-        TPlaceTreeView *target = treeAt(mouse->position().toPoint(), onto);
-        const TOrgNode dragged = m_dragged;
-        endDrag();
-        if (target && AcceptsPlaceDrop(m_kind, dragged, onto) && OnDrop)
-            OnDrop(this, dragged, target, onto);
+    if (watched == viewport() && m_drag.Filter(event))
         return true;
-    }
-    default:
-        break;
-    }
     return QTreeWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrganizingNodes.h"
+#include "TTreeDrag.h"
 
 #include <QList>
 #include <QPoint>
@@ -57,7 +58,7 @@ public:
     std::function<void(
         TPlaceTreeView *source, const TOrgNode &dragged, TPlaceTreeView *target, const TOrgNode &onto)>
         OnDrop;
-    bool Dragging() const { return m_dragging; }
+    bool Dragging() const { return m_drag.Dragging(); }
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
     // Whether the node under the viewport position (of the tree it lies in)
     // accepts the node being dragged: the cursor shows it.
@@ -73,11 +74,8 @@ private:
     bool hasChildren(const TOrgNode &node) const;
     // The tree and node under a position of this viewport.
     TPlaceTreeView *treeAt(const QPoint &viewportPos, TOrgNode &onto) const;
-    void endDrag();
 
     TPlaceTree m_kind;
-    QTreeWidgetItem *m_pressed = nullptr;
     TOrgNode m_dragged;
-    QPoint m_pressPos;
-    bool m_dragging = false;
+    TTreeDrag m_drag;
 };

@@ -25,6 +25,7 @@
 namespace {
 
 std::function<bool(TPoolRef, const QString &)> deletePerson;
+std::function<void(TPoolRef, TPoolRef)> mergePerson;
 std::function<int(TFrmPersonenSuchen &)> runner;
 int previousGroup = -1;
 
@@ -56,6 +57,11 @@ QString DisplayName(const QString &last, const QString &first)
 void TFrmPersonenSuchen::SetDeletePerson(std::function<bool(TPoolRef, const QString &)> ask)
 {
     deletePerson = std::move(ask);
+}
+
+void TFrmPersonenSuchen::SetMergePerson(std::function<void(TPoolRef, TPoolRef)> merge)
+{
+    mergePerson = std::move(merge);
 }
 
 void TFrmPersonenSuchen::SetRunner(std::function<int(TFrmPersonenSuchen &)> run)
@@ -386,7 +392,11 @@ void TFrmPersonenSuchen::Merge()
         return;
     const int keptNumber = PoolRefEntry(m_kept);
     for (QListWidgetItem *item : items) {
-        MergePersons(group, item->data(Qt::UserRole).toInt(), keptNumber, {});
+        const int merged = item->data(Qt::UserRole).toInt();
+        if (mergePerson)
+            mergePerson(MakePoolRef(group->number, merged), MakePoolRef(group->number, keptNumber));
+        else
+            MergePersons(group, merged, keptNumber, {});
         delete LVErgebnis->takeItem(LVErgebnis->row(item));
     }
     SetFlag(kept, 0);

@@ -76,6 +76,10 @@ public:
     // went. The organizing window installs it with its tree updates; until
     // then "Löschen der ausgewählten Person" stays disabled.
     static void SetDeletePerson(std::function<bool(TPoolRef ref, const QString &name)> ask);
+    // Merging one person into another (TFrmOrganisieren.MergePerson), which
+    // the organizing window installs with its tree updates; without it the
+    // model merges alone.
+    static void SetMergePerson(std::function<void(TPoolRef from, TPoolRef to)> merge);
     // How the window is run (tests drive it instead of exec).
     static void SetRunner(std::function<int(TFrmPersonenSuchen &)> runner);
 

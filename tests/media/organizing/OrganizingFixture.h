@@ -121,7 +121,7 @@ protected:
 
     // The texts of a tree, every node expanded: one line per node, indented
     // by two spaces a level.
-    static QStringList TreeTexts(TPlaceTreeView *tree)
+    static QStringList TreeTexts(QTreeWidget *tree)
     {
         QStringList lines;
         std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *item, int depth) {
@@ -151,8 +151,13 @@ protected:
     static void Drag(TPlaceTreeView *from, const TOrgNode &dragged, TPlaceTreeView *to, const TOrgNode &onto,
         const std::function<void(Qt::CursorShape)> &during = {})
     {
-        QTreeWidgetItem *source = Item(from, dragged);
-        QTreeWidgetItem *target = Item(to, onto);
+        DragItems(from, Item(from, dragged), to, Item(to, onto), during);
+    }
+
+    // The same between two items of any trees of the window.
+    static void DragItems(QTreeWidget *from, QTreeWidgetItem *source, QTreeWidget *to,
+        QTreeWidgetItem *target, const std::function<void(Qt::CursorShape)> &during = {})
+    {
         ASSERT_NE(source, nullptr);
         ASSERT_NE(target, nullptr);
         from->scrollToItem(source);

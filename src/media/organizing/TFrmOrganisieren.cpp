@@ -201,6 +201,7 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     buildMediaPage();
     buildTitlePage();
     buildPlacePages();
+    buildClassPage();
 
     m_pageState.fill(MustBuild);
     // Creation activates "Standorte" without building it; the stored page
@@ -405,9 +406,12 @@ void TFrmOrganisieren::buildPlacePages()
     UBProjekte = new TUseBar(projects);
     UBProjekte->setObjectName(QStringLiteral("UBProjekte"));
     UBProjekte->setFixedHeight(UseBarHeight);
-    auto *projectColumn = new QVBoxLayout(projects);
+    auto *projectRow = new QHBoxLayout(projects);
+    auto *projectColumn = new QVBoxLayout;
     projectColumn->addWidget(TVProjekte, 1);
     projectColumn->addWidget(UBProjekte);
+    projectRow->addLayout(projectColumn, 1);
+    projectRow->addWidget(buildProjectEditor(projects));
 
     QWidget *locations = Pages[PageStandorte];
     const auto side = [&](const char *treeName, const char *comboName, const char *barName,
@@ -589,6 +593,9 @@ void TFrmOrganisieren::buildPage(int page)
         StandorteL->Fill();
         StandorteR->Fill();
         fillCombos();
+        break;
+    case PageKlasse:
+        fillClassPage();
         break;
     default:
         break;

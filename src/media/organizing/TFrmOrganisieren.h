@@ -9,17 +9,24 @@
 #include <array>
 
 class QComboBox;
+class QGroupBox;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QScrollArea;
 class QTabWidget;
 class QTreeWidgetItem;
+class TClassTreeView;
+class TImgButton;
 class TPlaceTreeView;
 class TSortListView;
 class TUseBar;
 struct TUsedInfo;
 using PUsedInfo = TUsedInfo *;
 struct TAufnInfo;
+struct TLookupInfo;
 struct TMediumInfo;
+struct TProjektInfo;
 struct TStandortInfo;
 
 // "Organisieren", view 2 of the main window: the catalogue by media, titles,
@@ -126,6 +133,41 @@ public:
     QMenu *PMAufn = nullptr;
     QMenu *PMAufnListe = nullptr;
 
+    // The classification page (TFrmOrganisierenClasses.cpp).
+    // AskNewLookupName: the input box loop of a new entry; true with the
+    // name when one was accepted.
+    bool AskNewLookupName(const QString &prefix, const QString &kind, TLookupInfo *&entry);
+    void MIKlasseNeuClick();
+    void MIKlasseUmbenennenClick();
+    void MIKlasseLoeschenClick();
+    // Moves the selected class to the rank (the order commands and drops).
+    void MoveClassTo(qint32 classNumber, int rank);
+    QComboBox *CBKlasse = nullptr;
+    TImgButton *BtnKlasseNeu = nullptr;
+    TClassTreeView *TVKlasse = nullptr;
+    QMenu *PMKlasse = nullptr;
+
+    // The project editor (TFrmOrganisierenProjects.cpp).
+    TProjektInfo *CurrentProject() const;
+    bool ProjectEditing() const { return m_projectEditing; }
+    void BtnPrjNeuClick();
+    void BtnPrjAendernClick();
+    void BtnPrjLoeschenClick();
+    void BtnPrjUebernehmenClick();
+    void BtnPrjVerwerfenClick();
+    QGroupBox *GBProjekt = nullptr;
+    TImgButton *BtnPrjNeu = nullptr;
+    TImgButton *BtnPrjAendern = nullptr;
+    TImgButton *BtnPrjLoeschen = nullptr;
+    QWidget *PnProjekt = nullptr;
+    QLineEdit *EdtPrjBez = nullptr;
+    QLineEdit *EdtPrjKuerzel = nullptr;
+    QLineEdit *EdtPrjBeginn = nullptr;
+    QLineEdit *EdtPrjEnde = nullptr;
+    QPlainTextEdit *MmPrjKommentar = nullptr;
+    TImgButton *BtnPrjUebernehmen = nullptr;
+    TImgButton *BtnPrjVerwerfen = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -159,6 +201,23 @@ private:
     TMediumInfo *barMedium(const TUseBar *bar) const;
     void useBarClick(TUseBar *bar, PUsedInfo segment);
     void useBarDblClick(TUseBar *bar, PUsedInfo segment);
+
+    // Classification page and project editor.
+    void buildClassPage();
+    void fillClassPage();
+    void expandClassNode(QTreeWidgetItem *item);
+    void classNodeClicked();
+    void classContextMenu(const QPoint &pos);
+    void classDoubleClicked(QTreeWidgetItem *item);
+    TLookupInfo *selectedClass() const;
+    QWidget *buildProjectEditor(QWidget *page);
+    void showProjectFields();
+    void setProjectEditing(bool on);
+    void projectNodeChosen();
+    void addProjectMenuItems(QMenu *menu);
+    QString m_lastNewLookupName;
+    qint32 m_currentProject = -1; // the project shown by number; -1 none
+    bool m_projectEditing = false;
 
     std::array<LoadState, PageCount> m_pageState {};
     bool m_showLocationBars = false;

@@ -353,6 +353,8 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
         QAction *add = menu->addAction(QStringLiteral("Neuer Standort"));
         add->setObjectName(QStringLiteral("MI_NeuerStandort"));
         connect(add, &QAction::triggered, this, [this, tree] { NewLocation(tree); });
+    } else {
+        addProjectMenuItems(menu);
     }
     QAction *remove = menu->addAction(QStringLiteral("Löschen"));
     remove->setObjectName(

@@ -299,7 +299,11 @@ void TFrmOrganisieren::buildTitlePage()
     LVAufnahmen = new TSortListView(page);
     LVAufnahmen->setObjectName(QStringLiteral("LVAufnahmen"));
     AddColumns(LVAufnahmen, TitleColumns);
-    MakeColumnMenu(this, LVAufnahmen, QStringLiteral("PMAufnCols"), ColumnInUse);
+    QMenu *titleColumns = MakeColumnMenu(this, LVAufnahmen, QStringLiteral("PMAufnCols"), ColumnInUse);
+    titleColumns->addSeparator();
+    QAction *exportList = titleColumns->addAction(QStringLiteral("Liste e&xportieren ..."));
+    exportList->setObjectName(QStringLiteral("MI_ListeExportieren"));
+    connect(exportList, &QAction::triggered, this, &TFrmOrganisieren::ExportTitleList);
     LVAufnahmen->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = RecordingColumnText(
             list->Columns()[col]->Tag, static_cast<const TAufnInfo *>(list->GetItem(row)), false, false);

@@ -168,6 +168,29 @@ public:
     TImgButton *BtnPrjUebernehmen = nullptr;
     TImgButton *BtnPrjVerwerfen = nullptr;
 
+    // Printing and the text export of the lists (TFrmOrganisierenPrint.cpp).
+    // The media and title pages print their lists.
+    bool CanPrint() const override;
+    void PrintView() override;
+    void PrintRecordingList();
+    void PrintMediaList();
+    // "Liste e&xportieren ..." of the title list's header menu.
+    void ExportTitleList();
+    // The text file's lines: the captions of the columns wider than 5
+    // pixels, then each row's cell texts, in the list's orders, each text
+    // followed by a tab.
+    QStringList TitleListLines() const;
+
+    // XML export and import, label and inlay queues
+    // (TFrmOrganisierenExchange.cpp).
+    void ExportMediumToFile(TMediumInfo *medium);
+    void ExportMediaToFile(const QList<TMediumInfo *> &media, const QString &name);
+    void ExportRecordingToFile(TAufnInfo *recording);
+    void ImportMediaFromFile(TProjektInfo *project, TStandortInfo *location);
+    void ImportRecordingIntoMedium(TMediumInfo *medium);
+    // The selected media's cassettes queued for labels or inlays.
+    void QueueSelectedMedia(bool inlays);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -215,6 +238,10 @@ private:
     void setProjectEditing(bool on);
     void projectNodeChosen();
     void addProjectMenuItems(QMenu *menu);
+    void addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber);
+    void addMediaListExchangeItems(QMenu *menu);
+    void addMediumExchangeItems(QMenu *menu, const TOrgNode &node);
+    void addPlaceExchangeItems(QMenu *menu, TPlaceTreeView *tree, const TOrgNode &node);
     QString m_lastNewLookupName;
     qint32 m_currentProject = -1; // the project shown by number; -1 none
     bool m_projectEditing = false;

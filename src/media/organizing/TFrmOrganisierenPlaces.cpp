@@ -393,6 +393,7 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
     removeAll->setVisible(node.level == 0 && PlaceHasMedia(tree->Kind(), node));
     removeAll->setEnabled(FrmMenue() != nullptr);
     connect(removeAll, &QAction::triggered, this, [this, tree, node] { RemoveAllMedia(tree, node); });
+    addPlaceExchangeItems(menu, tree, node);
     menu->popup(tree->viewport()->mapToGlobal(pos));
 }
 
@@ -471,6 +472,7 @@ void TFrmOrganisieren::mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos
             OtherPlaces<TProjektInfo>(ProjekteByName, PlaceNumberOf(tree->Kind(), medium)))
             addTarget(other->LfdNr, other->Bezeichnung);
     }
+    addMediumExchangeItems(menu, node);
     menu->popup(tree->viewport()->mapToGlobal(pos));
 }
 

@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <initializer_list>
+
 namespace {
 
 QRadioButton *Option(QWidget *parent, const char *name, const QString &caption)
@@ -32,6 +35,33 @@ QComboBox *Combo(QWidget *parent, const char *name)
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     return combo;
+}
+
+// A group of the three place options with the place's combo, which starts
+// below the first option (checked).
+struct PlaceGroup
+{
+    QGroupBox *box;
+    QRadioButton *toChosen, *ifMissing, *create;
+    QComboBox *combo;
+    QVBoxLayout *layout;
+};
+
+PlaceGroup MakePlaceGroup(
+    QWidget *parent, const std::array<const char *, 5> &names, const std::array<QString, 4> &captions)
+{
+    PlaceGroup g {};
+    g.box = new QGroupBox(captions[0], parent);
+    g.box->setObjectName(QString::fromLatin1(names[0]));
+    g.toChosen = Option(g.box, names[1], captions[1]);
+    g.ifMissing = Option(g.box, names[2], captions[2]);
+    g.create = Option(g.box, names[3], captions[3]);
+    g.combo = Combo(g.box, names[4]);
+    g.toChosen->setChecked(true);
+    g.layout = new QVBoxLayout(g.box);
+    for (QWidget *w : std::initializer_list<QWidget *> { g.toChosen, g.combo, g.ifMissing, g.create })
+        g.layout->addWidget(w);
+    return g;
 }
 
 TImportPlaceMode PlaceMode(const QRadioButton *toPlace, const QRadioButton *ifMissing)
@@ -77,41 +107,36 @@ TDlgImport::TDlgImport(QWidget *parent)
     numbers->addWidget(RBNrNeuNummer);
     numbers->addWidget(RBNrErsetzen);
 
-    GBProjekte = new QGroupBox(QStringLiteral("Zuordnung zu den Projekten:"), this);
-    GBProjekte->setObjectName(QStringLiteral("GBProjekte"));
-    RBZuProjekt = Option(GBProjekte, "RBZuProjekt",
-        QStringLiteral("Alle importierten Medien\nzu folgendem Projekt zuordnen:"));
-    RBGgfProjekt = Option(GBProjekte, "RBGgfProjekt",
-        QStringLiteral(
-            "Importiertes Projekt beibehalten;\nwenn dieses nicht vorhanden ist\noder ein Medium keinem "
-            "Projekt zugeordnet ist, \nMedium zu folgenden Projekt zuordnen:"));
-    RBNeuProjekt = Option(GBProjekte, "RBNeuProjekt",
-        QStringLiteral(
-            "Importiertes Projekt beibehalten;\nwenn dieses nicht vorhanden ist, dieses neu anlegen."));
-    CBProjekt = Combo(GBProjekte, "CBProjekt");
-    RBZuProjekt->setChecked(true);
-    m_projectLayout = new QVBoxLayout(GBProjekte);
-    for (QWidget *w : { static_cast<QWidget *>(RBZuProjekt), static_cast<QWidget *>(CBProjekt),
-             static_cast<QWidget *>(RBGgfProjekt), static_cast<QWidget *>(RBNeuProjekt) })
-        m_projectLayout->addWidget(w);
-
-    GBStandorte = new QGroupBox(QStringLiteral("Zuordnung zu den Standorten:"), this);
-    GBStandorte->setObjectName(QStringLiteral("GBStandorte"));
-    RBZuStandort = Option(GBStandorte, "RBZuStandort",
-        QStringLiteral("Alle importierten Medien\nzu folgendem Standort zuordnen:"));
-    RBGgfStandort = Option(GBStandorte, "RBGgfStandort",
-        QStringLiteral(
-            "Importierten Standort beibehalten;\nwenn dieser nicht vorhanden ist oder\nein Medium keinem "
-            "Standort zugeordnet ist,\nMedium zu folgenden Standort zuordnen:"));
-    RBNeuStandort = Option(GBStandorte, "RBNeuStandort",
-        QStringLiteral(
-            "Importierten Standort beibehalten;\nwenn dieser nicht vorhanden ist, diesen neu anlegen."));
-    CBStandort = Combo(GBStandorte, "CBStandort");
-    RBZuStandort->setChecked(true);
-    m_locationLayout = new QVBoxLayout(GBStandorte);
-    for (QWidget *w : { static_cast<QWidget *>(RBZuStandort), static_cast<QWidget *>(CBStandort),
-             static_cast<QWidget *>(RBGgfStandort), static_cast<QWidget *>(RBNeuStandort) })
-        m_locationLayout->addWidget(w);
+    const PlaceGroup projects = MakePlaceGroup(this,
+        { "GBProjekte", "RBZuProjekt", "RBGgfProjekt", "RBNeuProjekt", "CBProjekt" },
+        { QStringLiteral("Zuordnung zu den Projekten:"),
+            QStringLiteral("Alle importierten Medien\nzu folgendem Projekt zuordnen:"),
+            QStringLiteral(
+                "Importiertes Projekt beibehalten;\nwenn dieses nicht vorhanden ist\noder ein Medium keinem "
+                "Projekt zugeordnet ist, \nMedium zu folgenden Projekt zuordnen:"),
+            QStringLiteral(
+                "Importiertes Projekt beibehalten;\nwenn dieses nicht vorhanden ist, dieses neu anlegen.") });
+    GBProjekte = projects.box;
+    RBZuProjekt = projects.toChosen;
+    RBGgfProjekt = projects.ifMissing;
+    RBNeuProjekt = projects.create;
+    CBProjekt = projects.combo;
+    m_projectLayout = projects.layout;
+    const PlaceGroup locations = MakePlaceGroup(this,
+        { "GBStandorte", "RBZuStandort", "RBGgfStandort", "RBNeuStandort", "CBStandort" },
+        { QStringLiteral("Zuordnung zu den Standorten:"),
+            QStringLiteral("Alle importierten Medien\nzu folgendem Standort zuordnen:"),
+            QStringLiteral(
+                "Importierten Standort beibehalten;\nwenn dieser nicht vorhanden ist oder\nein Medium keinem "
+                "Standort zugeordnet ist,\nMedium zu folgenden Standort zuordnen:"),
+            QStringLiteral("Importierten Standort beibehalten;\nwenn dieser nicht vorhanden ist, diesen neu "
+                           "anlegen.") });
+    GBStandorte = locations.box;
+    RBZuStandort = locations.toChosen;
+    RBGgfStandort = locations.ifMissing;
+    RBNeuStandort = locations.create;
+    CBStandort = locations.combo;
+    m_locationLayout = locations.layout;
 
     BtnOK = new TImgButton(bkOK, this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));

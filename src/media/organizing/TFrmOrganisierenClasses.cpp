@@ -6,6 +6,7 @@
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "LookupDeletion.h"
+#include "OrganizingMenus.h"
 #include "OrganizingQuestion.h"
 #include "RecordingsModel.h"
 #include "StringHelpers.h"
@@ -189,10 +190,7 @@ void TFrmOrganisieren::classContextMenu(const QPoint &pos)
     qDeleteAll(PMKlasse->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     const auto add = [this](QMenu *menu, const char *name, const QString &caption, bool enabled,
                          std::function<void()> run) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+        AddMenuCommand(menu, this, name, caption, enabled, std::move(run));
     };
     add(PMKlasse, "MIKlasseNeu", QStringLiteral("&Neu"), true, [this] { MIKlasseNeuClick(); });
     add(PMKlasse, "MIKlasseUmbenennen", QStringLiteral("&Umbennen"), true,

@@ -6,6 +6,7 @@
 #include "FileRoutines.h"
 #include "MediaModel.h"
 #include "OrganizingCalls.h"
+#include "OrganizingMenus.h"
 #include "OrganizingQuestion.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -188,10 +189,7 @@ void TFrmOrganisieren::addMediaListExchangeItems(QMenu *menu)
     const qint32 number = current ? current->LfdNr : -1;
     const bool shell = FrmMenue() != nullptr;
     const auto add = [&](const char *name, const QString &caption, bool enabled, std::function<void()> run) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+        AddMenuCommand(menu, this, name, caption, enabled, std::move(run));
     };
     menu->addSeparator();
     add("MI_KLEtikett", QStringLiteral("&Etikett \"drucken\""), count > 0 && shell,
@@ -219,14 +217,10 @@ void TFrmOrganisieren::addMediaListExchangeItems(QMenu *menu)
 void TFrmOrganisieren::addMediumExchangeItems(QMenu *menu, const TOrgNode &node)
 {
     menu->addSeparator();
-    QAction *exportMedium = menu->addAction(QStringLiteral("Medium e&xportieren"));
-    exportMedium->setObjectName(QStringLiteral("MI_StdKassExportieren"));
-    exportMedium->setEnabled(bool(OrganizingCalls().exportMediumXml));
-    connect(exportMedium, &QAction::triggered, this, [this, node] { ExportMediumToFile(NodeMedium(node)); });
-    QAction *importRecording = menu->addAction(QStringLiteral("Titel &importieren ..."));
-    importRecording->setObjectName(QStringLiteral("MI_StdTitelImportieren"));
-    importRecording->setEnabled(bool(OrganizingCalls().importRecordingXml));
-    connect(importRecording, &QAction::triggered, this,
+    AddMenuCommand(menu, this, "MI_StdKassExportieren", QStringLiteral("Medium e&xportieren"),
+        bool(OrganizingCalls().exportMediumXml), [this, node] { ExportMediumToFile(NodeMedium(node)); });
+    AddMenuCommand(menu, this, "MI_StdTitelImportieren", QStringLiteral("Titel &importieren ..."),
+        bool(OrganizingCalls().importRecordingXml),
         [this, node] { ImportRecordingIntoMedium(NodeMedium(node)); });
 }
 
@@ -236,27 +230,23 @@ void TFrmOrganisieren::addPlaceExchangeItems(QMenu *menu, TPlaceTreeView *tree, 
         return;
     const bool locations = tree->Kind() == TPlaceTree::Locations;
     menu->addSeparator();
-    QAction *exportAll = menu->addAction(QStringLiteral("Alle Medien exportieren ..."));
-    exportAll->setObjectName(
-        locations ? QStringLiteral("MI_Standort_Exportieren") : QStringLiteral("MI_Projekte_Exportieren"));
-    exportAll->setEnabled(PlaceHasMedia(tree->Kind(), node) && OrganizingCalls().exportMediaXml);
-    connect(exportAll, &QAction::triggered, this, [this, locations, node] {
-        // A copy of the place's list: the export may change the lists.
-        if (locations) {
-            if (TStandortInfo *location = NodeStandort(node))
-                ExportMediaToFile(MediaOf(location->Medien), MakeValidFileName(location->Name));
-        } else if (TProjektInfo *project = NodeProjekt(node)) {
-            ExportMediaToFile(MediaOf(project->Medien), MakeValidFileName(project->Bezeichnung));
-        }
-    });
-    QAction *importAll = menu->addAction(QStringLiteral("Medien importieren ..."));
-    importAll->setObjectName(
-        locations ? QStringLiteral("MI_Standort_Importieren") : QStringLiteral("MI_Projekte_Importieren"));
-    importAll->setEnabled(bool(OrganizingCalls().importMediaXml));
-    connect(importAll, &QAction::triggered, this, [this, locations, node] {
-        if (locations)
-            ImportMediaFromFile(nullptr, NodeStandort(node));
-        else
-            ImportMediaFromFile(NodeProjekt(node), nullptr);
-    });
+    AddMenuCommand(menu, this, locations ? "MI_Standort_Exportieren" : "MI_Projekte_Exportieren",
+        QStringLiteral("Alle Medien exportieren ..."),
+        PlaceHasMedia(tree->Kind(), node) && OrganizingCalls().exportMediaXml, [this, locations, node] {
+            // A copy of the place's list: the export may change the lists.
+            if (locations) {
+                if (TStandortInfo *location = NodeStandort(node))
+                    ExportMediaToFile(MediaOf(location->Medien), MakeValidFileName(location->Name));
+            } else if (TProjektInfo *project = NodeProjekt(node)) {
+                ExportMediaToFile(MediaOf(project->Medien), MakeValidFileName(project->Bezeichnung));
+            }
+        });
+    AddMenuCommand(menu, this, locations ? "MI_Standort_Importieren" : "MI_Projekte_Importieren",
+        QStringLiteral("Medien importieren ..."), bool(OrganizingCalls().importMediaXml),
+        [this, locations, node] {
+            if (locations)
+                ImportMediaFromFile(nullptr, NodeStandort(node));
+            else
+                ImportMediaFromFile(NodeProjekt(node), nullptr);
+        });
 }

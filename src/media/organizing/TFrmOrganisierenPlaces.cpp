@@ -9,7 +9,7 @@
 #include "ImageButtonKinds.h"
 #include "Kopie.h"
 #include "MediaModel.h"
-#include "MessageParts.h"
+#include "OrganizingQuestion.h"
 #include "RecordingEntry.h"
 #include "RecordingTitles.h"
 #include "ShellCommands.h"
@@ -32,25 +32,6 @@
 namespace {
 
 constexpr int LocationNameLength = 20;
-
-// One question of this window: built, asked (through the seam) and freed.
-int Ask(QWidget *owner, const char *name, const QString &title, TMsgDlgType type, const QStringList &lines,
-    TBtnSystemSet buttons, const QVariantList &values, const QStringList &ownButtons = {})
-{
-    TExtDialog dialog(owner);
-    dialog.setObjectName(QString::fromLatin1(name));
-    dialog.Title = title;
-    dialog.DialogType = type;
-    dialog.Info = lines;
-    if (ownButtons.isEmpty()) {
-        dialog.SetBtnSystem(buttons);
-    } else {
-        SetOwnButtons(&dialog, ownButtons);
-        // The buttons show their "&" as it stands.
-        dialog.ShowAccelChar = false;
-    }
-    return values.isEmpty() ? dialog.Execute() : dialog.ExecuteFmt(values);
-}
 
 // The display title, its "|" made line breaks.
 QString QuestionTitle(const TAufnInfo *recording)

@@ -3,6 +3,7 @@
 #include "TFrmOrganisieren.h"
 
 #include "ImageButtonKinds.h"
+#include "OrganizingMenus.h"
 #include "OrganizingQuestion.h"
 #include "ProjectEditing.h"
 #include "TFrmMenue.h"
@@ -273,13 +274,9 @@ void TFrmOrganisieren::BtnPrjVerwerfenClick()
 
 void TFrmOrganisieren::addProjectMenuItems(QMenu *menu)
 {
-    QAction *add = menu->addAction(QStringLiteral("Neues Projekt"));
-    add->setObjectName(QStringLiteral("MI_Projekte_Neu"));
-    add->setEnabled(!m_projectEditing);
-    connect(add, &QAction::triggered, this, &TFrmOrganisieren::BtnPrjNeuClick);
-    QAction *change = menu->addAction(QStringLiteral("Ändern ..."));
-    change->setObjectName(QStringLiteral("MI_Projekte_Aendern"));
+    AddMenuCommand(menu, this, "MI_Projekte_Neu", QStringLiteral("Neues Projekt"), !m_projectEditing,
+        [this] { BtnPrjNeuClick(); });
     const TProjektInfo *project = CurrentProject();
-    change->setEnabled(!m_projectEditing && project && project != OhneProjekt());
-    connect(change, &QAction::triggered, this, &TFrmOrganisieren::BtnPrjAendernClick);
+    AddMenuCommand(menu, this, "MI_Projekte_Aendern", QStringLiteral("Ändern ..."),
+        !m_projectEditing && project && project != OhneProjekt(), [this] { BtnPrjAendernClick(); });
 }

@@ -830,39 +830,40 @@ void Refill(const std::array<TMyComboBox *, N> &boxes, int slot, void *chosen,
     }
 }
 
+// The input box of a new keyword or person group; a name in use is refused
+// with the list's message.
+template<class Info, size_t N>
+void NewPoolGroup(const QString &title, const QString &prompt, Info *(*addIfNew)(const QString &),
+    TExtDialog *exists, const std::array<TMyComboBox *, N> &boxes, int slot,
+    void (*fill)(ObjectStrings &, const Info *))
+{
+    QString name;
+    if (!ExtInputQuery(title, prompt, name, 0, 20))
+        return;
+    name = name.trimmed();
+    Info *group = addIfNew(name);
+    if (!group) {
+        exists->ExecuteFmt({ name });
+        return;
+    }
+    Refill(boxes, slot, group, [fill](ComboObjectStrings &items) { fill(items, nullptr); });
+}
+
 } // namespace
 
 void TFrmVorgaben::ECBStwPoolNewItem(int slot)
 {
-    QString name;
-    if (!ExtInputQuery(QStringLiteral("Neue Stichwort-Sammlung"),
-            QStringLiteral("Bitte geben Sie einen neuen Namen ein:"), name, 0, 20))
-        return;
-    name = name.trimmed();
-    TStwInfo *group = AddStwCategoryIfNew(name);
-    if (!group) {
-        MsgStwPoolExists->ExecuteFmt({ name });
-        return;
-    }
-    Refill(
-        ECBStwPool, slot, group, [](ComboObjectStrings &items) { FillStwCategoryStrings(items, nullptr); });
+    NewPoolGroup<TStwInfo>(QStringLiteral("Neue Stichwort-Sammlung"),
+        QStringLiteral("Bitte geben Sie einen neuen Namen ein:"), AddStwCategoryIfNew, MsgStwPoolExists,
+        ECBStwPool, slot, FillStwCategoryStrings);
     FlagCategoriesForReload();
 }
 
 void TFrmVorgaben::ECBKatPersNewItem(int slot)
 {
-    QString name;
-    if (!ExtInputQuery(QStringLiteral("Neue Personen-Gruppe"),
-            QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), name, 0, 20))
-        return;
-    name = name.trimmed();
-    TPersInfo *group = AddPersCategoryIfNew(name);
-    if (!group) {
-        MsgPersPoolExists->ExecuteFmt({ name });
-        return;
-    }
-    Refill(
-        ECBKatPers, slot, group, [](ComboObjectStrings &items) { FillPersCategoryStrings(items, nullptr); });
+    NewPoolGroup<TPersInfo>(QStringLiteral("Neue Personen-Gruppe"),
+        QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), AddPersCategoryIfNew,
+        MsgPersPoolExists, ECBKatPers, slot, FillPersCategoryStrings);
     FlagCategoriesForReload();
 }
 

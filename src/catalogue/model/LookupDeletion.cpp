@@ -324,6 +324,11 @@ void DeleteAufnGeraetEntry(TLookupInfo *entry, TLookupInfo *replacement)
     DeleteRecordingEntry(AufnGeraeteLookup, { { &TAufnInfo::AufnGeraet, "AufnGeraet" } }, entry, replacement);
 }
 
+void DeleteKlasseEntry(TLookupInfo *entry, TLookupInfo *replacement)
+{
+    DeleteRecordingEntry(KlassenLookup, { { &TAufnInfo::Klasse, "Klasse" } }, entry, replacement);
+}
+
 void DeleteSpracheEntry(TLookupInfo *entry, TLookupInfo *replacement)
 {
     References refs;

@@ -43,6 +43,8 @@ void DeletePersFktEntry(TLookupInfo *entry, TLookupInfo *replacement);
 void DeleteBildQualitaetEntry(TLookupInfo *entry, TLookupInfo *replacement);
 void DeleteTonQualitaetEntry(TLookupInfo *entry, TLookupInfo *replacement);
 void DeleteAufnGeraetEntry(TLookupInfo *entry, TLookupInfo *replacement);
+// "TVX2-Klassen": `Klasse` of every recording.
+void DeleteKlasseEntry(TLookupInfo *entry, TLookupInfo *replacement);
 // "TVX2-Sprachen": `TonKanalA` and `TonKanalB` of every recording, each by
 // itself, and the four sound tracks of every cassette.
 void DeleteSpracheEntry(TLookupInfo *entry, TLookupInfo *replacement);

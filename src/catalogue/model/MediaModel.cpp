@@ -235,6 +235,12 @@ const QStringList &MediumPrefixes()
     return prefixes();
 }
 
+void AddMediumPrefix(const QString &prefix)
+{
+    if (!prefix.trimmed().isEmpty())
+        AddPrefix(prefix);
+}
+
 bool MediumPrefixesExist()
 {
     return prefixesExist;

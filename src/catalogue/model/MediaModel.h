@@ -28,6 +28,8 @@ TSortList &MediaByLfdNr();
 TSortList &MediaInNumberOrder();
 // The prefixes in use, sorted, each once; filled when the media are loaded.
 const QStringList &MediumPrefixes();
+// Adds a prefix to that list (an import's chosen one), in its order.
+void AddMediumPrefix(const QString &prefix);
 // True when a loaded medium has a prefix that is not blank.
 bool MediumPrefixesExist();
 // The digit count the largest loaded number needs (4 above 999, 3 above 99,

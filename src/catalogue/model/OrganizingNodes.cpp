@@ -1,13 +1,20 @@
 #include "OrganizingNodes.h"
 
 #include "CassetteOccupancy.h"
+#include "Collation.h"
+#include "DatabaseSettings.h"
 #include "MediaModel.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
+#include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TMediumInfo.h"
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,4 +145,28 @@ bool AcceptsPlaceDrop(TPlaceTree tree, const TOrgNode &dragged, const TOrgNode &
     default:
         return false;
     }
+}
+
+QList<TAufnInfo *> RecordingsOfKlasse(const TLookupInfo *classEntry)
+{
+    std::vector<std::pair<QString, TAufnInfo *>> found;
+    if (classEntry) {
+        const TSortList &all = RecordingsByTitle();
+        for (int i = 0; i < all.Count(); ++i) {
+            auto *recording = all.Item<TAufnInfo>(i);
+            if (recording->Klasse == classEntry && ListedInTrees(recording))
+                found.emplace_back(KlasseRecordingText(recording), recording);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+        [](const auto &a, const auto &b) { return engine::compareGerman(a.first, b.first) < 0; });
+    QList<TAufnInfo *> recordings;
+    for (const auto &entry : found)
+        recordings.append(entry.second);
+    return recordings;
+}
+
+QString KlasseRecordingText(const TAufnInfo *recording)
+{
+    return ToSingleLine(RecordingTitleText(recording, DatabaseSettings.TitleSort));
 }

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QList>
+
 struct TAufnInfo;
+struct TLookupInfo;
 struct TMediumInfo;
 struct TProjektInfo;
 struct TStandortInfo;
@@ -50,3 +53,9 @@ bool MediumHasListedRecordings(const TMediumInfo *medium);
 // move or replace). Anything else is refused, as is a node whose object is
 // gone, and an internal medium onto a location (it never gets a real one).
 bool AcceptsPlaceDrop(TPlaceTree tree, const TOrgNode &dragged, const TOrgNode &target);
+
+// The classification tree: a class's listed recordings ordered by their node
+// text (the title with its article in the database's title order, on one
+// line), and whether it has any, both by the model's recordings.
+QList<TAufnInfo *> RecordingsOfKlasse(const TLookupInfo *classEntry);
+QString KlasseRecordingText(const TAufnInfo *recording);

@@ -39,6 +39,26 @@
 
 TMediaImportOptions MediaImportOptions;
 
+TProjektInfo *ImportProject()
+{
+    const qint32 number = MediaImportOptions.ProjectNr;
+    if (number < 0 || !OhneProjekt())
+        return nullptr;
+    TProjektInfo *project = ProjektByLfdNr(number);
+    return project && project->LfdNr == number ? project : nullptr;
+}
+
+TStandortInfo *ImportLocation()
+{
+    const qint32 number = MediaImportOptions.LocationNr;
+    if (number < 0)
+        return nullptr;
+    if (number == 0)
+        return StandortKeineZuordnung();
+    TStandortInfo *location = StandortByLfdNr(number);
+    return location && location->LfdNr == number ? location : nullptr;
+}
+
 namespace {
 
 // The parser hands over every text in UTF-8, whatever the file's encoding.
@@ -769,10 +789,12 @@ private:
         mediumInserted = false;
         if (rootKind == 2) {
             const TMediaImportOptions &options = MediaImportOptions;
-            if (options.ProjectMode == TImportPlaceMode::Chosen && options.Project)
-                medium->Projekt = options.Project;
-            if (options.LocationMode == TImportPlaceMode::Chosen && options.Location)
-                medium->Standort = options.Location;
+            if (TProjektInfo *project = ImportProject();
+                options.ProjectMode == TImportPlaceMode::Chosen && project)
+                medium->Projekt = project;
+            if (TStandortInfo *location = ImportLocation();
+                options.LocationMode == TImportPlaceMode::Chosen && location)
+                medium->Standort = location;
         }
     }
 
@@ -838,7 +860,8 @@ private:
                 m.Projekt = ProjektByNameOrNew(text);
             } else if (options.ProjectMode == TImportPlaceMode::KeepUnlessMissing) {
                 TProjektInfo *project = FindProjektByName(text);
-                m.Projekt = project == OhneProjekt() && options.Project ? options.Project : project;
+                TProjektInfo *chosen = ImportProject();
+                m.Projekt = project == OhneProjekt() && chosen ? chosen : project;
             }
             return;
         }
@@ -851,7 +874,8 @@ private:
                 m.Standort = StandortByNameOrNew(text);
             } else if (options.LocationMode == TImportPlaceMode::KeepUnlessMissing) {
                 TStandortInfo *location = StandortByName(text);
-                m.Standort = location == DefaultStandort() && options.Location ? options.Location : location;
+                TStandortInfo *chosen = ImportLocation();
+                m.Standort = location == DefaultStandort() && chosen ? chosen : location;
             }
             return;
         }
@@ -1382,9 +1406,6 @@ bool RunXMLImport(
             *recording = nullptr;
         if (ReloadHooks().before)
             ReloadHooks().before();
-        // The options' project and location went with the old catalogue.
-        MediaImportOptions.Project = nullptr;
-        MediaImportOptions.Location = nullptr;
         FreeCatalogue();
         LoadCatalogue(true);
         if (ReloadHooks().after)

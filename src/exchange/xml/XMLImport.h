@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -45,19 +46,27 @@ enum class TImportPlaceMode {
 };
 
 // The options of a media import, which the organizing window's import
-// dialog sets before and which stay until it runs again.
+// dialog sets before and which stay until it runs again. The chosen project
+// and location are kept by number and looked up at each import, so options
+// set for one database never reach into another: a number the open database
+// does not have is no choice.
 struct TMediaImportOptions
 {
+    static constexpr qint32 NotChosen = -2;
     TImportNumberMode NumberMode = TImportNumberMode::ImportedPrefix;
     TImportPlaceMode ProjectMode = TImportPlaceMode::KeepUnlessMissing;
     TImportPlaceMode LocationMode = TImportPlaceMode::KeepUnlessMissing;
-    // The chosen project and location; a failed import, which loads the
-    // catalogue again, clears them.
-    TProjektInfo *Project = nullptr;
-    TStandortInfo *Location = nullptr;
+    // LfdNr of the chosen project (0 "(Ohne Projekt)") and location (0
+    // "<Keine Zuordnung>").
+    qint32 ProjectNr = NotChosen;
+    qint32 LocationNr = NotChosen;
     QString Prefix;
 };
 extern TMediaImportOptions MediaImportOptions;
+// The chosen project and location of the options in the open database, or
+// nullptr when none was chosen or the database has no such one.
+TProjektInfo *ImportProject();
+TStandortInfo *ImportLocation();
 
 // Number mode 0: the window asks for prefix and number of an imported
 // medium whose number exists (prefix and number come in as imported).

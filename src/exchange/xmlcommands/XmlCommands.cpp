@@ -3,11 +3,13 @@
 #include "MediaWindowCalls.h"
 
 #include "FileDialogFolder.h"
+#include "OrganizingCalls.h"
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
 #include "TDlgImpMediumNr.h"
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
+#include "TFrmOrganisieren.h"
 #include "TFrmStatus.h"
 #include "TView.h"
 #include "XMLExport.h"
@@ -166,4 +168,20 @@ void InstallExchangeXml()
         return recording;
     };
     SetMediaWindowCalls(media);
+    // The organizing window's exchange of media and recordings.
+    TOrganizingCalls organizing;
+    organizing.exportMediumXml
+        = [](TMediumInfo *medium, const QString &file) { ExportMediumXML(medium, file); };
+    organizing.exportMediaXml
+        = [](const QList<TMediumInfo *> &list, const QString &file) { ExportMedienXML(list, file); };
+    organizing.exportRecordingXml = media.exportRecordingXml;
+    organizing.importMediaXml
+        = [](const QString &file, QString &error) { return !ImportMedienXML(file, error); };
+    organizing.importRecordingXml = media.importRecordingsXml;
+    SetOrganizingCalls(organizing);
+    // An imported catalogue replaces every record the window shows.
+    SetCatalogueImportedHook(CatalogueImportedSlot::OrganizingWindow, [] {
+        if (TFrmOrganisieren *window = FrmOrganisieren())
+            window->CatalogueReloaded();
+    });
 }

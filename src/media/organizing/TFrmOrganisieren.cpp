@@ -207,6 +207,7 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     buildLinkPage(Stw);
     buildLinkPage(Pers);
     PMLinks = new QMenu(this);
+    buildClassPage();
 
     m_pageState.fill(MustBuild);
     // Creation activates "Standorte" without building it; the stored page
@@ -309,7 +310,11 @@ void TFrmOrganisieren::buildTitlePage()
     LVAufnahmen = new TSortListView(page);
     LVAufnahmen->setObjectName(QStringLiteral("LVAufnahmen"));
     AddColumns(LVAufnahmen, TitleColumns);
-    MakeColumnMenu(this, LVAufnahmen, QStringLiteral("PMAufnCols"), ColumnInUse);
+    QMenu *titleColumns = MakeColumnMenu(this, LVAufnahmen, QStringLiteral("PMAufnCols"), ColumnInUse);
+    titleColumns->addSeparator();
+    QAction *exportList = titleColumns->addAction(QStringLiteral("Liste e&xportieren ..."));
+    exportList->setObjectName(QStringLiteral("MI_ListeExportieren"));
+    connect(exportList, &QAction::triggered, this, &TFrmOrganisieren::ExportTitleList);
     LVAufnahmen->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = RecordingColumnText(
             list->Columns()[col]->Tag, static_cast<const TAufnInfo *>(list->GetItem(row)), false, false);
@@ -425,9 +430,12 @@ void TFrmOrganisieren::buildPlacePages()
     UBProjekte = new TUseBar(projects);
     UBProjekte->setObjectName(QStringLiteral("UBProjekte"));
     UBProjekte->setFixedHeight(UseBarHeight);
-    auto *projectColumn = new QVBoxLayout(projects);
+    auto *projectRow = new QHBoxLayout(projects);
+    auto *projectColumn = new QVBoxLayout;
     projectColumn->addWidget(TVProjekte, 1);
     projectColumn->addWidget(UBProjekte);
+    projectRow->addLayout(projectColumn, 1);
+    projectRow->addWidget(buildProjectEditor(projects));
 
     QWidget *locations = Pages[PageStandorte];
     const auto side = [&](const char *treeName, const char *comboName, const char *barName,
@@ -629,6 +637,9 @@ void TFrmOrganisieren::buildPage(int page)
         FillLinkTrees(links, true, true);
         break;
     }
+    case PageKlasse:
+        fillClassPage();
+        break;
     default:
         break;
     }

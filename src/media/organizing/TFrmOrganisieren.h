@@ -12,21 +12,28 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
-class QPushButton;
-class TFilterBox;
-class TLinkTreeView;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QTreeWidgetItem;
+class TClassTreeView;
+class TFilterBox;
+class TImgButton;
+class TLinkTreeView;
 class TPlaceTreeView;
 class TSortListView;
 class TUseBar;
 struct TUsedInfo;
 using PUsedInfo = TUsedInfo *;
 struct TAufnInfo;
+struct TLookupInfo;
 struct TMediumInfo;
+struct TProjektInfo;
 struct TStandortInfo;
 
 // "Organisieren", view 2 of the main window: the catalogue by media, titles,
@@ -182,6 +189,63 @@ public:
     void FillLinkTrees(LinkPageControls &page, bool left, bool right);
     // The function chosen for the person at the recording; 0 when cancelled.
     int AskFunction(bool personOntoRecording, TPoolRef ref, int recording, const QList<int> &functions);
+    // The classification page (TFrmOrganisierenClasses.cpp).
+    // AskNewLookupName: the input box loop of a new entry; true with the
+    // name when one was accepted.
+    bool AskNewLookupName(const QString &prefix, const QString &kind, TLookupInfo *&entry);
+    void MIKlasseNeuClick();
+    void MIKlasseUmbenennenClick();
+    void MIKlasseLoeschenClick();
+    // Moves the selected class to the rank (the order commands and drops).
+    void MoveClassTo(qint32 classNumber, int rank);
+    QComboBox *CBKlasse = nullptr;
+    TImgButton *BtnKlasseNeu = nullptr;
+    TClassTreeView *TVKlasse = nullptr;
+    QMenu *PMKlasse = nullptr;
+
+    // The project editor (TFrmOrganisierenProjects.cpp).
+    TProjektInfo *CurrentProject() const;
+    bool ProjectEditing() const { return m_projectEditing; }
+    void BtnPrjNeuClick();
+    void BtnPrjAendernClick();
+    void BtnPrjLoeschenClick();
+    void BtnPrjUebernehmenClick();
+    void BtnPrjVerwerfenClick();
+    QGroupBox *GBProjekt = nullptr;
+    TImgButton *BtnPrjNeu = nullptr;
+    TImgButton *BtnPrjAendern = nullptr;
+    TImgButton *BtnPrjLoeschen = nullptr;
+    QWidget *PnProjekt = nullptr;
+    QLineEdit *EdtPrjBez = nullptr;
+    QLineEdit *EdtPrjKuerzel = nullptr;
+    QLineEdit *EdtPrjBeginn = nullptr;
+    QLineEdit *EdtPrjEnde = nullptr;
+    QPlainTextEdit *MmPrjKommentar = nullptr;
+    TImgButton *BtnPrjUebernehmen = nullptr;
+    TImgButton *BtnPrjVerwerfen = nullptr;
+
+    // Printing and the text export of the lists (TFrmOrganisierenPrint.cpp).
+    // The media and title pages print their lists.
+    bool CanPrint() const override;
+    void PrintView() override;
+    void PrintRecordingList();
+    void PrintMediaList();
+    // "Liste e&xportieren ..." of the title list's header menu.
+    void ExportTitleList();
+    // The text file's lines: the captions of the columns wider than 5
+    // pixels, then each row's cell texts, in the list's orders, each text
+    // followed by a tab.
+    QStringList TitleListLines() const;
+
+    // XML export and import, label and inlay queues
+    // (TFrmOrganisierenExchange.cpp).
+    void ExportMediumToFile(TMediumInfo *medium);
+    void ExportMediaToFile(const QList<TMediumInfo *> &media, const QString &name);
+    void ExportRecordingToFile(TAufnInfo *recording);
+    void ImportMediaFromFile(TProjektInfo *project, TStandortInfo *location);
+    void ImportRecordingIntoMedium(TMediumInfo *medium);
+    // The selected media's cassettes queued for labels or inlays.
+    void QueueSelectedMedia(bool inlays);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -234,6 +298,27 @@ private:
     void linkKey(LinkPageControls &page, TLinkTreeView *tree, int key);
     void syncLink(LinkPageControls &page, bool toLeft);
     LinkPageControls *linkPageOf(const QObject *tree);
+
+    // Classification page and project editor.
+    void buildClassPage();
+    void fillClassPage();
+    void expandClassNode(QTreeWidgetItem *item);
+    void classNodeClicked();
+    void classContextMenu(const QPoint &pos);
+    void classDoubleClicked(QTreeWidgetItem *item);
+    TLookupInfo *selectedClass() const;
+    QWidget *buildProjectEditor(QWidget *page);
+    void showProjectFields();
+    void setProjectEditing(bool on);
+    void projectNodeChosen();
+    void addProjectMenuItems(QMenu *menu);
+    void addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber);
+    void addMediaListExchangeItems(QMenu *menu);
+    void addMediumExchangeItems(QMenu *menu, const TOrgNode &node);
+    void addPlaceExchangeItems(QMenu *menu, TPlaceTreeView *tree, const TOrgNode &node);
+    QString m_lastNewLookupName;
+    qint32 m_currentProject = -1; // the project shown by number; -1 none
+    bool m_projectEditing = false;
 
     std::array<LoadState, PageCount> m_pageState {};
     bool m_showLocationBars = false;

@@ -9,7 +9,7 @@
 #include "ImageButtonKinds.h"
 #include "Kopie.h"
 #include "MediaModel.h"
-#include "MessageParts.h"
+#include "OrganizingQuestion.h"
 #include "RecordingEntry.h"
 #include "RecordingTitles.h"
 #include "ShellCommands.h"
@@ -32,25 +32,6 @@
 namespace {
 
 constexpr int LocationNameLength = 20;
-
-// One question of this window: built, asked (through the seam) and freed.
-int Ask(QWidget *owner, const char *name, const QString &title, TMsgDlgType type, const QStringList &lines,
-    TBtnSystemSet buttons, const QVariantList &values, const QStringList &ownButtons = {})
-{
-    TExtDialog dialog(owner);
-    dialog.setObjectName(QString::fromLatin1(name));
-    dialog.Title = title;
-    dialog.DialogType = type;
-    dialog.Info = lines;
-    if (ownButtons.isEmpty()) {
-        dialog.SetBtnSystem(buttons);
-    } else {
-        SetOwnButtons(&dialog, ownButtons);
-        // The buttons show their "&" as it stands.
-        dialog.ShowAccelChar = false;
-    }
-    return values.isEmpty() ? dialog.Execute() : dialog.ExecuteFmt(values);
-}
 
 // The display title, its "|" made line breaks.
 QString QuestionTitle(const TAufnInfo *recording)
@@ -353,6 +334,8 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
         QAction *add = menu->addAction(QStringLiteral("Neuer Standort"));
         add->setObjectName(QStringLiteral("MI_NeuerStandort"));
         connect(add, &QAction::triggered, this, [this, tree] { NewLocation(tree); });
+    } else {
+        addProjectMenuItems(menu);
     }
     QAction *remove = menu->addAction(QStringLiteral("Löschen"));
     remove->setObjectName(
@@ -391,6 +374,7 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
     removeAll->setVisible(node.level == 0 && PlaceHasMedia(tree->Kind(), node));
     removeAll->setEnabled(FrmMenue() != nullptr);
     connect(removeAll, &QAction::triggered, this, [this, tree, node] { RemoveAllMedia(tree, node); });
+    addPlaceExchangeItems(menu, tree, node);
     menu->popup(tree->viewport()->mapToGlobal(pos));
 }
 
@@ -469,6 +453,7 @@ void TFrmOrganisieren::mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos
             OtherPlaces<TProjektInfo>(ProjekteByName, PlaceNumberOf(tree->Kind(), medium)))
             addTarget(other->LfdNr, other->Bezeichnung);
     }
+    addMediumExchangeItems(menu, node);
     menu->popup(tree->viewport()->mapToGlobal(pos));
 }
 

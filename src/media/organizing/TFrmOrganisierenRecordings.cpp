@@ -174,6 +174,7 @@ void TFrmOrganisieren::recordingMenu(
                     NewRecording(r->Medium, -1, -1, false);
             });
     }
+    addRecordingExchangeItems(menu, number);
     menu->popup(globalPos);
 }
 
@@ -235,5 +236,6 @@ void TFrmOrganisieren::mediaListMenu(const QPoint &pos)
         });
     add("MI_KLAndererStandort", QStringLiteral("Anderer &Standort ..."),
         count > 0 && StandorteByNr.Count() > 1, [this] { MI_KLAndererStandortClick(); });
+    addMediaListExchangeItems(PMKassListe);
     PMKassListe->popup(LVKassetten->viewport()->mapToGlobal(pos));
 }

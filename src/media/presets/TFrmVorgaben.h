@@ -19,6 +19,7 @@ class QTimer;
 class TExtDialog;
 class TExtListView;
 class TImgButton;
+class TImgSpeedBtn;
 class TLookupClass;
 class TMyCheckBox;
 class TMyComboBox;
@@ -115,6 +116,15 @@ public:
     std::array<TMyComboBox *, 6> ECBKatPers {};
     std::array<TMyComboBox *, 6> ECBKatPersFkt {};
     std::array<TPicChoiseBox *, 6> CBPersPic {};
+    // The new-entry buttons of the group and function choices, and what
+    // they run for their slot: a new keyword group, person group or person
+    // function, stored at once and chosen in that slot.
+    std::array<TImgSpeedBtn *, 4> BtnStwPoolNeu {};
+    std::array<TImgSpeedBtn *, 6> BtnKatPersNeu {};
+    std::array<TImgSpeedBtn *, 6> BtnKatPersFktNeu {};
+    void ECBStwPoolNewItem(int slot);
+    void ECBKatPersNewItem(int slot);
+    void ECBKatPersFktNewItem(int slot);
     TImgButton *BtnKatOK;
     TImgButton *BtnKatCancel;
     TKategorie *ShownCategory() const { return m_shown; }

@@ -11,6 +11,7 @@
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMyCheckBox.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -59,6 +62,28 @@ void Select(TMyComboBox *box, const void *object)
         }
     }
     box->SetItemIndex(-1);
+}
+
+// A group or function choice with its new-entry button at the right, as the
+// labelled choice fields show it.
+QWidget *WithNewButton(QWidget *parent, TMyComboBox *box, TImgSpeedBtn *&button, const QString &name)
+{
+    auto *holder = new QWidget(parent);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    box->setParent(holder);
+    button = new TImgSpeedBtn(holder);
+    button->setObjectName(name);
+    button->setToolTip(QStringLiteral("Neuen Eintrag erzeugen"));
+    button->SetDefaultImages(true);
+    button->SetEnabledIndex(14);
+    button->SetFlat(true);
+    button->SetDefaultSize(dsImages18);
+    button->setFixedSize(22, 22);
+    row->addWidget(box, 1);
+    row->addWidget(button);
+    return holder;
 }
 
 template<class T> T *Chosen(const TMyComboBox *box)
@@ -230,7 +255,10 @@ void TFrmVorgaben::BuildCategoriesPage()
         groups->addWidget(
             new QLabel(QStringLiteral("Stichworte #%1 aus Stichwort-Gruppe:").arg(i + 1), PnKatGruppen), i,
             0);
-        groups->addWidget(box, i, 1, 1, 3);
+        groups->addWidget(WithNewButton(PnKatGruppen, box, BtnStwPoolNeu[size_t(i)],
+                              QStringLiteral("BtnStwPoolNeu%1").arg(i + 1)),
+            i, 1, 1, 3);
+        BtnStwPoolNeu[size_t(i)]->OnClick = [this, i](QObject *) { ECBStwPoolNewItem(i); };
     }
     for (int i = 0; i < 6; ++i) {
         auto *pers = new TMyComboBox(PnKatGruppen);
@@ -245,9 +273,15 @@ void TFrmVorgaben::BuildCategoriesPage()
         CBPersPic[size_t(i)] = pic;
         const int r = 4 + i;
         groups->addWidget(new QLabel(QStringLiteral("Personen #%1:").arg(i + 1), PnKatGruppen), r, 0);
-        groups->addWidget(pers, r, 1);
+        groups->addWidget(WithNewButton(PnKatGruppen, pers, BtnKatPersNeu[size_t(i)],
+                              QStringLiteral("BtnKatPersNeu%1").arg(i + 1)),
+            r, 1);
         groups->addWidget(new QLabel(QStringLiteral("als"), PnKatGruppen), r, 2);
-        groups->addWidget(fkt, r, 3);
+        groups->addWidget(WithNewButton(PnKatGruppen, fkt, BtnKatPersFktNeu[size_t(i)],
+                              QStringLiteral("BtnKatPersFktNeu%1").arg(i + 1)),
+            r, 3);
+        BtnKatPersNeu[size_t(i)]->OnClick = [this, i](QObject *) { ECBKatPersNewItem(i); };
+        BtnKatPersFktNeu[size_t(i)]->OnClick = [this, i](QObject *) { ECBKatPersFktNewItem(i); };
         groups->addWidget(pic, r, 4);
         fkt->OnChange = [this, i](QObject *) { ShowFunctionPictogram(i); };
         pic->OnChange = [this, i](QObject *) {
@@ -773,4 +807,87 @@ void TFrmVorgaben::CopyGroupsFrom(TKategorie *source, bool persons)
         throw;
     }
     ShowCategory(m_shown);
+}
+
+// New groups and functions from the group sheet --------------------------
+
+namespace {
+
+// Refills the choices from `fill`, each keeping what it had chosen, and
+// chooses `chosen` in the slot that asked.
+template<size_t N>
+void Refill(const std::array<TMyComboBox *, N> &boxes, int slot, void *chosen,
+    const std::function<void(ComboObjectStrings &)> &fill)
+{
+    for (size_t i = 0; i < N; ++i) {
+        TMyComboBox *box = boxes[i];
+        void *kept = box->ItemIndex() >= 0 ? box->Items().GetObject(box->ItemIndex()) : nullptr;
+        {
+            ComboObjectStrings items(box->Items());
+            fill(items);
+        }
+        Select(box, int(i) == slot ? chosen : kept);
+    }
+}
+
+// The input box of a new keyword or person group; a name in use is refused
+// with the list's message.
+template<class Info, size_t N>
+void NewPoolGroup(const QString &title, const QString &prompt, Info *(*addIfNew)(const QString &),
+    TExtDialog *exists, const std::array<TMyComboBox *, N> &boxes, int slot,
+    void (*fill)(ObjectStrings &, const Info *))
+{
+    QString name;
+    if (!ExtInputQuery(title, prompt, name, 0, 20))
+        return;
+    name = name.trimmed();
+    Info *group = addIfNew(name);
+    if (!group) {
+        exists->ExecuteFmt({ name });
+        return;
+    }
+    Refill(boxes, slot, group, [fill](ComboObjectStrings &items) { fill(items, nullptr); });
+}
+
+} // namespace
+
+void TFrmVorgaben::ECBStwPoolNewItem(int slot)
+{
+    NewPoolGroup<TStwInfo>(QStringLiteral("Neue Stichwort-Sammlung"),
+        QStringLiteral("Bitte geben Sie einen neuen Namen ein:"), AddStwCategoryIfNew, MsgStwPoolExists,
+        ECBStwPool, slot, FillStwCategoryStrings);
+    FlagCategoriesForReload();
+}
+
+void TFrmVorgaben::ECBKatPersNewItem(int slot)
+{
+    NewPoolGroup<TPersInfo>(QStringLiteral("Neue Personen-Gruppe"),
+        QStringLiteral("Bitte geben Sie einen neuen Gruppen-Namen ein:"), AddPersCategoryIfNew,
+        MsgPersPoolExists, ECBKatPers, slot, FillPersCategoryStrings);
+    FlagCategoriesForReload();
+}
+
+void TFrmVorgaben::ECBKatPersFktNewItem(int slot)
+{
+    if (!PersFktsLookup)
+        return;
+    QString name;
+    if (!ExtInputQuery(QStringLiteral("Neue Funktion"),
+            QStringLiteral("Bitte geben Sie einen neue Funktion ein:"), name, 0, PersFktsLookup->NameSize()))
+        return;
+    name = name.trimmed();
+    const TLookupInfo *found = PersFktsLookup->ByName(name);
+    if (found && found != PersFktsLookup->NoneEntry()) {
+        DlgPersFktsExists->ExecuteFmt({ name });
+        return;
+    }
+    TLookupInfo *entry = PersFktsLookup->Add(name, -1);
+    // Now in name order.
+    Refill(ECBKatPersFkt, slot, entry, [](ComboObjectStrings &items) {
+        items.Clear();
+        items.AddObject(QString(), PersFktsLookup->NoneEntry());
+        PersFktsLookup->FillStrings(items, true, false);
+    });
+    ShowFunctionPictogram(slot);
+    FlagCategoriesForReload();
 }

@@ -182,6 +182,8 @@ std::vector<ListCase> LookupDeletionCases::Cases()
             recording(&TAufnInfo::TonQualitaet), DeleteTonQualitaetEntry },
         { "AufnGeraet", [] { return AufnGeraeteLookup; }, { { "TVX2-Aufnahmen", "AufnGeraet" } },
             recording(&TAufnInfo::AufnGeraet), DeleteAufnGeraetEntry },
+        { "Klasse", [] { return KlassenLookup; }, { { "TVX2-Aufnahmen", "Klasse" } },
+            recording(&TAufnInfo::Klasse), DeleteKlasseEntry },
         { "Sprache", [] { return SprachenLookup; },
             { { "TVX2-Aufnahmen", "TonKanalA" }, { "TVX2-Aufnahmen", "TonKanalB" },
                 { "TVX2-Kassetten", "TonSpur1" }, { "TVX2-Kassetten", "TonSpur2" },

@@ -5,6 +5,7 @@
 #include "DialogSeam.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
+#include "OrganizingCalls.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
@@ -63,6 +64,10 @@ TEST_F(XmlCommandsTest, TheMenuCommandsAreInstalled)
 {
     EXPECT_TRUE(CommandInstalled(QStringLiteral("AcDBExportieren")));
     EXPECT_TRUE(CommandInstalled(QStringLiteral("AcDBImportieren")));
+    // The organizing window's exchange, which cannot reach this library.
+    const TOrganizingCalls &organizing = OrganizingCalls();
+    EXPECT_TRUE(organizing.exportMediumXml && organizing.exportMediaXml && organizing.exportRecordingXml
+        && organizing.importMediaXml && organizing.importRecordingXml);
 }
 
 TEST_F(XmlCommandsTest, ExportThenImportIntoAnEmptyDatabase)

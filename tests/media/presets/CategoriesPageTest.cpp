@@ -5,9 +5,12 @@
 #include "TAufnInfo.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TKategorie.h"
 #include "TMyComboBox.h"
+#include "TPersPool.h"
 #include "TSortList.h"
+#include "TStwPool.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,4 +224,92 @@ TEST_F(CategoriesPageTest, ACategoryWhoseSaveFailsStaysAsItWas)
     EXPECT_TRUE(window->BtnKatOK->isEnabled());
     window->BtnKatCancelClick();
     EXPECT_EQ(window->EdtKatKlasse->text(), label);
+}
+
+// The new-entry buttons of the group sheet: each new group or function is
+// stored at once, offered in every slot and chosen in the slot that asked.
+TEST_F(CategoriesPageTest, NewGroupsAndFunctionsAreStoredAtOnceAndChosenInTheirSlot)
+{
+    window->LVKategorien->setCurrentRow(0);
+    TKategorie *shown = window->ShownCategory();
+    const int number = shown->LfdNr;
+    EXPECT_FALSE(window->BtnStwPoolNeu[1]->isEnabled());
+    window->BtnKatAendern->click();
+    ASSERT_TRUE(window->BtnStwPoolNeu[1]->isEnabled());
+    const QString firstKeywords = window->ECBStwPool[0]->currentText();
+    const QString firstPersons = window->ECBKatPers[0]->currentText();
+    const QString secondFunction = window->ECBKatPersFkt[1]->currentText();
+    struct Case
+    {
+        TImgSpeedBtn *button;
+        TMyComboBox *box;
+        QString typed;
+        const char *title;
+        const char *prompt;
+        const char *refusal; // the message for a name in use, typed in other letters
+        const char *noun;
+    };
+    const Case cases[] = {
+        { window->BtnStwPoolNeu[1], window->ECBStwPool[1], QStringLiteral(" Reisen "),
+            "Neue Stichwort-Sammlung", "Bitte geben Sie einen neuen Namen ein:", "MsgStwPoolExists",
+            "Eine Stichwort-Gruppe mit dem Namen" },
+        { window->BtnKatPersNeu[2], window->ECBKatPers[2], QStringLiteral("Crew"), "Neue Personen-Gruppe",
+            "Bitte geben Sie einen neuen Gruppen-Namen ein:", "MsgPersPoolExists",
+            "Eine Personen-Gruppe mit dem Namen" },
+        { window->BtnKatPersFktNeu[0], window->ECBKatPersFkt[0], QStringLiteral("Beleuchter"),
+            "Neue Funktion", "Bitte geben Sie einen neue Funktion ein:", "DlgPersFktsExists",
+            "Eine Funktion mit dem Namen" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        DialogAnswers answers;
+        answers.AnswerInput(c.typed);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Asked()[0].title, c.title);
+        EXPECT_EQ(answers.Asked()[0].text, c.prompt);
+        EXPECT_EQ(c.box->currentText(), c.typed.trimmed());
+        const QString chosen = c.box->currentText();
+        answers.AnswerInput(c.typed.trimmed().toUpper()).Answer(mrOk);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(answers.Last().name, c.refusal);
+        EXPECT_EQ(answers.Last().text,
+            QStringLiteral("%1\n\"%2\"\ngibt es bereits.\n\nBitte versuchen Sie es mit einem anderen Namen!")
+                .arg(QString::fromUtf8(c.noun), c.typed.trimmed().toUpper()));
+        EXPECT_EQ(c.box->currentText(), chosen);
+    }
+    // The other slots kept their choices and offer the new entries.
+    EXPECT_EQ(window->ECBStwPool[0]->currentText(), firstKeywords);
+    EXPECT_EQ(window->ECBKatPers[0]->currentText(), firstPersons);
+    EXPECT_EQ(window->ECBKatPersFkt[1]->currentText(), secondFunction);
+    EXPECT_GE(window->ECBStwPool[3]->findText(QStringLiteral("Reisen")), 0);
+    EXPECT_GE(window->ECBKatPers[5]->findText(QStringLiteral("Crew")), 0);
+    // The functions now stand in name order after the none entry.
+    QStringList functions;
+    for (int i = 1; i < window->ECBKatPersFkt[5]->count(); ++i)
+        functions << window->ECBKatPersFkt[5]->itemText(i);
+    QStringList sorted = functions;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(functions, sorted);
+    EXPECT_TRUE(functions.contains(QStringLiteral("Beleuchter")));
+
+    window->BtnKatOK->click();
+    ReopenWithWindow();
+    TKategorie *stored = CategoryByNumber(number);
+    EXPECT_EQ(stored->StwGrp(1)->name, "Reisen");
+    EXPECT_EQ(stored->PersGrp(2)->name, "Crew");
+    EXPECT_EQ(stored->PersFkt(0)->Name, "Beleuchter");
+
+    // Stored at once: discarding the category keeps a new group.
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    window->LVKategorien->setCurrentRow(0);
+    window->BtnKatAendern->click();
+    DialogAnswers answers;
+    answers.AnswerInput(QStringLiteral("Verworfen"));
+    QTest::mouseClick(window->BtnStwPoolNeu[0], Qt::LeftButton);
+    window->BtnKatCancel->click();
+    ReopenWithWindow();
+    EXPECT_NE(StwCategoryByName(QStringLiteral("Verworfen")), StwNoneCategory());
+    EXPECT_EQ(CategoryByNumber(number)->StwGrp(0)->name, firstKeywords);
 }

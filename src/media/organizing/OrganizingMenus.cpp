@@ -1,0 +1,14 @@
+#include "OrganizingMenus.h"
+
+#include <QAction>
+#include <QMenu>
+
+QAction *AddMenuCommand(QMenu *menu, QObject *context, const char *name, const QString &caption, bool enabled,
+    std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    QObject::connect(action, &QAction::triggered, context, std::move(run));
+    return action;
+}

@@ -199,7 +199,7 @@ void TFrmDrucken::buildDesignControls()
     for (int kind = 0; kind < LayoutItemCount; ++kind) {
         auto *item = new TQDLLayoutItem(items);
         item->setObjectName(kind == 0 ? QStringLiteral("LITitel") : QStringLiteral("LIItem%1").arg(kind));
-        item->CheckBox()->setText(QString::fromUtf8(ItemCaptions[kind]));
+        item->SetCaption(QString::fromUtf8(ItemCaptions[kind]));
         item->SetMaxPosition(LayoutItemCount);
         item->setFixedHeight(item->sizeHint().height());
         item->setMinimumWidth(item->sizeHint().width() + 20);

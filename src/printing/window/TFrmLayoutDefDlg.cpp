@@ -64,6 +64,7 @@ QDoubleSpinBox *lengthInput(
     input->setSingleStep(1);
     input->setSuffix(QStringLiteral(" mm"));
     input->setKeyboardTracking(false);
+    input->setMaximumWidth(input->fontMetrics().horizontalAdvance(QStringLiteral("000,00 mm")) + 40);
     SetControlTag(input, tag);
     return input;
 }
@@ -76,6 +77,7 @@ QSpinBox *countInput(QWidget *parent, const QString &name, int max)
     // refused on saving instead of silently becoming 1.
     input->setRange(0, max);
     input->setKeyboardTracking(false);
+    input->setMaximumWidth(input->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 40);
     return input;
 }
 
@@ -446,8 +448,6 @@ QWidget *TFrmLayoutDefDlg::buildInlayPage()
             auto *radio = new QRadioButton(QString::fromUtf8(turns[t]), in.Box);
             radio->setObjectName(QStringLiteral("RB%1Drehung%2").arg(letter).arg(t + 1));
             SetControlTag(radio, t + 1);
-            // The spines are read from the side only.
-            radio->setEnabled(index == 0 || t == 1 || t == 3);
             grid->addWidget(radio, 4 + t / 2, t % 2);
         }
         in.Box->SetItemIndex(index == 0 ? 1 : 4);
@@ -640,6 +640,11 @@ void TFrmLayoutDefDlg::setEditing(bool editing)
         box->setEnabled(editing && !ForLabels);
     for (TAreaInputs *in : { &BereichA, &BereichB, &BereichC })
         in->Box->SetEnabled(editing && !ForLabels);
+    // The spines are read from the side only: "0°" and "180°" stay off.
+    for (TAreaInputs *in : { &BereichB, &BereichC })
+        for (QRadioButton *radio : in->Box->findChildren<QRadioButton *>())
+            if (ControlTag(radio) == 1 || ControlTag(radio) == 3)
+                radio->setEnabled(false);
     PnSeitenFormat->setEnabled(editing && RGSeitenFormat->ItemIndex() == 0);
     BtnClose->setEnabled(!editing);
 }

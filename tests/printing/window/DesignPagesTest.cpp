@@ -7,6 +7,8 @@
 #include "TColorBlend.h"
 #include "TDlgColors.h"
 #include "TImgSpeedBtn.h"
+#include "TIntInput.h"
+#include "TMyCheckBox.h"
 #include "TPreview.h"
 #include "TQDLLayoutItem.h"
 
@@ -215,6 +217,28 @@ TEST_F(DesignPagesTest, AClickOnAColourBoxPicksTheBackgroundInTheColourDialog)
         for (int x = 0; x < picture.width(); ++x)
             shown += picture.pixelColor(x, y) == expected;
     EXPECT_GT(shown, 100);
+}
+
+TEST_F(DesignPagesTest, TheLineItemsReadInAWindowOfTheSmallScreen)
+{
+    TFrmDrucken *w = OpenLabels();
+    form->resize(1024, 740);
+    form->show();
+    QApplication::processEvents();
+    const QStringList captions { "Titel", "Position", "Timecode", "Kategorie", "Aufn.-Zeitraum",
+        "Aufn.-Länge", "Bild-Info", "Ton-Info", "Generation" };
+    for (int page : { 0, 1 }) {
+        w->PCEtiketten->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (int k = 0; k < LayoutItemCount; ++k) {
+            TQDLLayoutItem *item = w->LIItems[k];
+            ASSERT_TRUE(item->isVisible()) << k;
+            EXPECT_EQ(item->Caption(), captions[k]);
+            // The caption has its room between the check box and the width.
+            const int room = item->WidthInput()->x() - item->CheckBox()->geometry().right() - 4;
+            EXPECT_GE(room, QFontMetrics(item->font()).horizontalAdvance(captions[k])) << k << " " << page;
+        }
+    }
 }
 
 } // namespace

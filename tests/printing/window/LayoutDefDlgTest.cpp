@@ -433,6 +433,11 @@ TEST_F(LayoutDefDlgTest, AnInlayEditKeepsTheSpinesAsMuchLowerAsTheyWere)
         EXPECT_EQ(d.NBLayout->currentIndex(), 1);
         EXPECT_DOUBLE_EQ(d.BereichB.Hoehe->value(), 88);
         inputevents::click(d.BtnAendern);
+        // The spines' texts run along them only.
+        for (const char *name : { "RBBDrehung1", "RBBDrehung3", "RBCDrehung1", "RBCDrehung3" })
+            EXPECT_FALSE(d.findChild<QRadioButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+        for (const char *name : { "RBADrehung1", "RBADrehung3", "RBBDrehung2", "RBCDrehung4" })
+            EXPECT_TRUE(d.findChild<QRadioButton *>(QString::fromLatin1(name))->isEnabled()) << name;
         Enter(d.BereichA.Hoehe, QStringLiteral("95"));
         EXPECT_DOUBLE_EQ(d.BereichB.Hoehe->value(), 91);
         EXPECT_DOUBLE_EQ(d.BereichC.Hoehe->value(), 85);

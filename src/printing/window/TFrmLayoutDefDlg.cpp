@@ -160,10 +160,13 @@ void TFrmLayoutDefDlg::build()
     pageSize->addWidget(new QLabel(QStringLiteral("Breite:"), PnSeitenFormat), 1, 0);
     pageSize->addWidget(FISeitenBreite, 1, 1);
     pageRow->addWidget(PnSeitenFormat);
+    pageRow->addStretch();
     RGOrientierung = new TMyRadioGroup(QStringLiteral("Seiten-Orientierung: "), this);
     RGOrientierung->setObjectName(QStringLiteral("RGOrientierung"));
     RGOrientierung->SetItems({ QStringLiteral("Normal"), QStringLiteral("-90° gedreht") });
-    pageRow->addWidget(RGOrientierung);
+    // Under the page format, so that the column is no wider than the sheet.
+    RGOrientierung->SetColumns(2);
+    left->addWidget(RGOrientierung);
     Preview = new TPreview(this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->SetPrinterPage(false);
@@ -382,7 +385,7 @@ QWidget *TFrmLayoutDefDlg::buildInlayPage()
     nameRow->addWidget(ACBEinlegerName, 1);
     layout->addLayout(nameRow);
 
-    auto *row = new QHBoxLayout;
+    auto *row = new QVBoxLayout;
     GBPosition = new QGroupBox(QStringLiteral("Position(en): "), page);
     GBPosition->setObjectName(QStringLiteral("GBPosition"));
     SetHelpContext(GBPosition, 4001);
@@ -408,10 +411,11 @@ QWidget *TFrmLayoutDefDlg::buildInlayPage()
         ++i;
     }
     grid->addWidget(CBEDrehung, 3, 0, 1, 4);
-    row->addWidget(GBPosition, 1);
+    row->addWidget(GBPosition);
     GBOptionen = new QGroupBox(QStringLiteral("Optionen: "), page);
     GBOptionen->setObjectName(QStringLiteral("GBOptionen"));
-    auto *options = new QVBoxLayout(GBOptionen);
+    // A row under the positions: the three areas set the page's width.
+    auto *options = new QHBoxLayout(GBOptionen);
     CBSchnittMarken = new QCheckBox(QStringLiteral("Schnittmarken"), GBOptionen);
     CBSchnittMarken->setObjectName(QStringLiteral("CBSchnittMarken"));
     CBKnickMarken = new QCheckBox(QStringLiteral("Falzmarken"), GBOptionen);
@@ -425,12 +429,16 @@ QWidget *TFrmLayoutDefDlg::buildInlayPage()
     layout->addLayout(row);
 
     auto *areas = new QHBoxLayout;
+    areas->setSpacing(4);
     auto area = [page](TAreaInputs &in, int index, int firstTag) {
         const QChar letter(u'A' + index);
         in.Box = new TRadioGroupBox(QStringLiteral("Bereich %1: ").arg(letter), page);
         in.Box->setObjectName(QStringLiteral("GBBereich") + letter);
         SetHelpContext(in.Box, 4001);
         auto *grid = new QGridLayout(in.Box);
+        // Three of them side by side beside the sheet on a small screen.
+        grid->setContentsMargins(6, 6, 6, 6);
+        grid->setHorizontalSpacing(4);
         auto *picture = new QLabel(in.Box);
         picture->setObjectName(QStringLiteral("IM_BEREICH_") + letter);
         picture->setPixmap(areaPicture(index));

@@ -563,4 +563,19 @@ TEST_F(LayoutDefDlgTest, TheFocusedMeasureIsMarkedOnTheSheet)
     });
 }
 
+TEST_F(LayoutDefDlgTest, TheDialogFitsAScreenOf1024By768)
+{
+    int labels = 0, inlays = 0;
+    TFrmDrucken *w = OpenWith(labels, inlays);
+    for (bool forLabels : { true, false }) {
+        w->ShowTab(forLabels ? 0 : 1);
+        Define(w, forLabels, [&](TFrmLayoutDefDlg &d) {
+            const QSize least = d.minimumSizeHint();
+            // The window manager's frame takes its share of the screen.
+            EXPECT_LE(least.width(), 1000) << forLabels;
+            EXPECT_LE(least.height(), 700) << forLabels;
+        });
+    }
+}
+
 } // namespace

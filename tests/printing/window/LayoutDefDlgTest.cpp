@@ -392,6 +392,20 @@ TEST_F(LayoutDefDlgTest, DeletingAsksAndTheLastDeletionLeavesNoLayout)
     DialogAnswers answers;
     answers.Answer(mrNo).Answer(mrYes).Answer(mrYes);
     Define(w, true, [&](TFrmLayoutDefDlg &d) {
+        // Choosing shows a layout and makes it current; the shown one is deleted.
+        const struct
+        {
+            const char *name;
+            int rows;
+            int number;
+        } choices[] = { { "Avery", 10, second }, { "Rücken", 5, labels } };
+        for (const auto &c : choices) {
+            const int index = d.ACBEtikettName->findText(QString::fromUtf8(c.name));
+            d.ACBEtikettName->setCurrentIndex(index);
+            emit d.ACBEtikettName->activated(index);
+            EXPECT_EQ(d.Ruecken.Reihen->value(), c.rows);
+            EXPECT_EQ(CurrentLabelLayout->LfdNr, c.number);
+        }
         inputevents::click(d.BtnLoeschen);
         EXPECT_EQ(d.ACBEtikettName->count(), 2);
         inputevents::click(d.BtnLoeschen);

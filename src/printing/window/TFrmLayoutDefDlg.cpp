@@ -98,6 +98,19 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return b;
 }
 
+// Captioned inputs two to a row; the rows used.
+int addPairs(
+    QGridLayout *grid, QWidget *parent, std::initializer_list<std::pair<const char *, QWidget *>> cells)
+{
+    int i = 0;
+    for (const auto &[caption, input] : cells) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), i / 2, (i % 2) * 2);
+        grid->addWidget(input, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    return (i + 1) / 2;
+}
+
 // The place of an area on an inlay, drawn for the area's box.
 QPixmap areaPicture(int area)
 {
@@ -349,21 +362,12 @@ QWidget *TFrmLayoutDefDlg::buildLabelPage()
         in.VGruppe = countInput(in.Box, count("VGruppe"), 10);
         in.Gedreht = new QCheckBox(QStringLiteral("um -90° gedreht"), in.Box);
         in.Gedreht->setObjectName(QStringLiteral("CB") + letter + QStringLiteral("_Gedreht"));
-        const struct
-        {
-            const char *caption;
-            QWidget *input;
-        } cells[] = { { "Rand oben:", in.RandOben }, { "Rand links:", in.RandLinks },
-            { "Spalten:", in.Spalten }, { "Reihen:", in.Reihen }, { "horiz. Abstand:", in.SpAbst },
-            { "vert. Abstand:", in.ReiAbst }, { "Höhe:", in.Hoehe }, { "Breite:", in.Breite },
-            { "horiz. Gruppe:", in.HGruppe }, { "vert. Gruppe:", in.VGruppe } };
-        int i = 0;
-        for (const auto &cell : cells) {
-            grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), in.Box), i / 2, (i % 2) * 2);
-            grid->addWidget(cell.input, i / 2, (i % 2) * 2 + 1);
-            ++i;
-        }
-        grid->addWidget(in.Gedreht, 5, 0, 1, 4);
+        const int rows = addPairs(grid, in.Box,
+            { { "Rand oben:", in.RandOben }, { "Rand links:", in.RandLinks }, { "Spalten:", in.Spalten },
+                { "Reihen:", in.Reihen }, { "horiz. Abstand:", in.SpAbst }, { "vert. Abstand:", in.ReiAbst },
+                { "Höhe:", in.Hoehe }, { "Breite:", in.Breite }, { "horiz. Gruppe:", in.HGruppe },
+                { "vert. Gruppe:", in.VGruppe } });
+        grid->addWidget(in.Gedreht, rows, 0, 1, 4);
     };
     kind(Ruecken, "GB_Ruecken", "Rückseiten-Etiketten: ", QStringLiteral("R"), 3);
     kind(Oberseite, "GB_Oberseite", "Oberseiten-Etiketten: ", QStringLiteral("O"), 9);
@@ -398,19 +402,10 @@ QWidget *TFrmLayoutDefDlg::buildInlayPage()
     FIReiAbst = lengthInput(GBPosition, QStringLiteral("FIReiAbst"), 0, 150, 18);
     CBEDrehung = new QCheckBox(QStringLiteral("um -90° gedreht"), GBPosition);
     CBEDrehung->setObjectName(QStringLiteral("CBEDrehung"));
-    const struct
-    {
-        const char *caption;
-        QWidget *input;
-    } cells[] = { { "Rand oben:", FIRandOben }, { "Rand links:", FIRandLinks }, { "Spalten:", IISpalten },
-        { "Reihen:", IIReihen }, { "horiz. Abstand:", FISpAbst }, { "vert. Abstand:", FIReiAbst } };
-    int i = 0;
-    for (const auto &cell : cells) {
-        grid->addWidget(new QLabel(QString::fromUtf8(cell.caption), GBPosition), i / 2, (i % 2) * 2);
-        grid->addWidget(cell.input, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    grid->addWidget(CBEDrehung, 3, 0, 1, 4);
+    const int rows = addPairs(grid, GBPosition,
+        { { "Rand oben:", FIRandOben }, { "Rand links:", FIRandLinks }, { "Spalten:", IISpalten },
+            { "Reihen:", IIReihen }, { "horiz. Abstand:", FISpAbst }, { "vert. Abstand:", FIReiAbst } });
+    grid->addWidget(CBEDrehung, rows, 0, 1, 4);
     row->addWidget(GBPosition);
     GBOptionen = new QGroupBox(QStringLiteral("Optionen: "), page);
     GBOptionen->setObjectName(QStringLiteral("GBOptionen"));

@@ -85,7 +85,7 @@ std::vector<TLabelPlace> LabelPlaces(const TLabelFormat &f)
             top = halfGap(f.ReiAbst);
         if (bottom && r < f.Reihen - 1)
             bottom = halfGap(f.ReiAbst);
-        places.push_back({ rect, grown(rect, left, top, right, bottom) });
+        places.push_back({ rect, grown(rect, left, top, right, bottom), c, r });
     };
     if (!f.Gedreht) {
         for (int r = 0; r < f.Reihen; ++r)

@@ -37,6 +37,9 @@ struct TLabelPlace
 {
     QRect Rect;
     QRect Background;
+    // The group's column and row on the sheet, from 0.
+    int Column = 0;
+    int Row = 0;
 };
 
 // The places of one format in print order: across first on a plain sheet,

@@ -50,6 +50,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void PaintContent(QPainter &painter) override;
+    // The caption stands beside the check box (PaintContent), not centred.
+    void DrawCaption(QPainter &, const QRect &, int) override { }
 
 private:
     void ArrangeControls();

@@ -194,6 +194,7 @@ private:
     void btnDruckerClick();
     void showPrinterStatus();
     void fillLayoutCombos();
+    void defineLayouts(bool labels);
     void labelLayoutChange();
     void inlayLayoutChange();
     void labelPageChange();

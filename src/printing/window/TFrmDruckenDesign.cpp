@@ -8,6 +8,7 @@
 #include "LabelDrawing.h"
 #include "LabelGeometry.h"
 #include "TColorBlend.h"
+#include "TDlgColors.h"
 #include "TLayoutInfo.h"
 #include "TMyCheckBox.h"
 #include "TPreview.h"
@@ -198,7 +199,7 @@ void TFrmDrucken::buildDesignControls()
     for (int kind = 0; kind < LayoutItemCount; ++kind) {
         auto *item = new TQDLLayoutItem(items);
         item->setObjectName(kind == 0 ? QStringLiteral("LITitel") : QStringLiteral("LIItem%1").arg(kind));
-        item->CheckBox()->setText(QString::fromUtf8(ItemCaptions[kind]));
+        item->SetCaption(QString::fromUtf8(ItemCaptions[kind]));
         item->SetMaxPosition(LayoutItemCount);
         item->setFixedHeight(item->sizeHint().height());
         item->setMinimumWidth(item->sizeHint().width() + 20);
@@ -315,6 +316,13 @@ void TFrmDrucken::buildDesignControls()
         CurrentDesign->Background.Enabled = enabled;
         designChanged();
     };
+    // The colour boxes ask the colour dialog; a background has no
+    // transparent colour.
+    const TZCBBtnClick pickColour = [this](QObject *, TColor &color, quint8 &, bool &changed) {
+        changed = TDlgColors::Execute(color, false, this);
+    };
+    ColFarbe->OnColorBox1Click = pickColour;
+    ColFarbe->OnColorBox2Click = pickColour;
     auto fontButton = [this](QPushButton *button, TFont TPrintDesign::*font, int minSize, int maxSize) {
         connect(button, &QPushButton::clicked, this, [this, font, minSize, maxSize] {
             if (!CurrentDesign)
@@ -363,7 +371,7 @@ void TFrmDrucken::designChanged()
     const bool spread = d.Flags[F::VariableWidths] || d.Flags[F::Blocked];
     BtnOHorzVerteilungL->setEnabled(spread);
     BtnOHorzVerteilungM->setEnabled(spread);
-    ColFarbe->setEnabled(d.Background.Enabled);
+    ColFarbe->SetEnabled(d.Background.Enabled);
     // The title item can only be cleared on a back label whose title sits
     // in the middle.
     const int kind = ShownDesign();

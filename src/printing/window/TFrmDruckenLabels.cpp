@@ -6,12 +6,14 @@
 #include "DatabaseSettings.h"
 #include "LabelGeometry.h"
 #include "LabelPrintRun.h"
+#include "MainUnit.h"
 #include "MediaModel.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TExtDialog.h"
 #include "TFrmEtikettenStart.h"
+#include "TFrmLayoutDefDlg.h"
 #include "TFrmMerkliste.h"
 #include "TKategorie.h"
 #include "TLayoutInfo.h"
@@ -274,10 +276,37 @@ void TFrmDrucken::buildLabelTabs()
     });
     connect(BtnEtiVormerken, &QPushButton::clicked, this, [this] { btnVormerkenClick(); });
     connect(BtnEtiListeSehen, &QPushButton::clicked, this, [this] { btnListeSehenClick(); });
-    // The layout definition dialog is still to come; until then the
-    // layouts are those of the database.
-    BtnEtiDefinieren->setEnabled(false);
-    BtnEinDefinieren->setEnabled(false);
+    connect(BtnEtiDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(true); });
+    connect(BtnEinDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(false); });
+}
+
+void TFrmDrucken::defineLayouts(bool labels)
+{
+    saveDesigns(labels ? TabEtiketten : TabEinleger);
+    QPushButton *button = labels ? BtnEtiDefinieren : BtnEinDefinieren;
+    struct Refocus
+    {
+        QPushButton *button;
+        ~Refocus() { button->setFocus(); }
+    } refocus { button };
+    bool changed = false;
+    {
+        TFrmLayoutDefDlg dialog(this);
+        changed = dialog.Execute(labels, ApplicationTitle());
+    }
+    if (changed)
+        fillLayoutCombos();
+    // The dialog may have chosen another layout, or deleted the one shown.
+    QComboBox *combo = labels ? CBEtikettName : CBEinlegerName;
+    TLayoutInfo *current = labels ? CurrentLabelLayout : CurrentInlayLayout;
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(current != NoLayout ? combo->findData(current->LfdNr) : -1);
+    }
+    if (labels)
+        labelLayoutChange();
+    else
+        inlayLayoutChange();
 }
 
 void TFrmDrucken::saveDesigns(int tab)

@@ -1,5 +1,7 @@
 #include "MediaTestFixture.h"
 
+#include "LayoutEditing.h"
+
 namespace {
 
 class LayoutQueuesTest : public MediaTestFixture
@@ -255,4 +257,88 @@ TEST_F(LayoutQueuesTest, LayoutValuesRoundTripThroughTheirTables)
     EXPECT_EQ(SaveInlayLayout(false), -1);
     ASSERT_TRUE(LoadInlayLayout(inlay));
     EXPECT_EQ(InlayFormat.Hoehe, 9999);
+}
+
+TEST_F(LayoutQueuesTest, StoringALayoutMakesItCurrentAndARenameKeepsTheNamesInOrder)
+{
+    const int alpha = AddLabelLayoutRow("Alpha");
+    AddLabelLayoutRow("Beta");
+    LoadLayoutLists(false);
+    ASSERT_TRUE(LoadLabelLayout(alpha));
+    TLayoutValues values = LoadedLayoutValues(false);
+    values.Name = QStringLiteral("Zeta");
+    values.Back.Reihen = 7;
+    TLayoutInfo *renamed = StoreLayout(false, values, false);
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->LfdNr, alpha);
+    EXPECT_EQ(CurrentLabelLayout, renamed);
+    EXPECT_EQ(Names(LabelLayoutsByName()), QStringList({ "Beta", "Zeta" }));
+
+    values.Name = QStringLiteral("Gamma");
+    TLayoutInfo *added = StoreLayout(false, values, true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->LfdNr, alpha);
+    EXPECT_EQ(CurrentLabelLayout, added);
+    EXPECT_EQ(Names(LabelLayoutsByName()), QStringList({ "Beta", "Gamma", "Zeta" }));
+    ASSERT_TRUE(LoadLabelLayout(added->LfdNr));
+    EXPECT_EQ(BackLabelFormat.Reihen, 7);
+
+    // An inlay layout leaves the label kind of the shared page alone.
+    const int gamma = added->LfdNr;
+    const int inlay = AddInlayLayoutRow("Einleger");
+    LoadLayoutLists(true);
+    ASSERT_TRUE(LoadLabelLayout(gamma));
+    PageFormat.Typ = 1;
+    ASSERT_TRUE(LoadInlayLayout(inlay));
+    TLayoutValues inlayValues = LoadedLayoutValues(true);
+    inlayValues.Page.Typ = 0;
+    inlayValues.Inlay.Spalten = 2;
+    ASSERT_NE(StoreLayout(true, inlayValues, false), nullptr);
+    EXPECT_EQ(PageFormat.Typ, 1);
+    ASSERT_TRUE(LoadInlayLayout(inlay));
+    EXPECT_EQ(InlayFormat.Spalten, 2);
+}
+
+TEST_F(LayoutQueuesTest, AFailedStoreLeavesTheLayoutsAsTheyWere)
+{
+    const int shown = AddLabelLayoutRow("Gezeigt");
+    LoadLayoutLists(false);
+    ASSERT_TRUE(LoadLabelLayout(shown));
+    const TLayoutValues before = LoadedLayoutValues(false);
+    TLayoutInfo *current = CurrentLabelLayout;
+    for (bool asNew : { true, false }) {
+        FailOn(QStringLiteral("TVX2-EtiLayouts"), asNew ? "INSERT" : "UPDATE");
+        TLayoutValues values = before;
+        values.Name = QStringLiteral("Neu");
+        values.Top.Spalten = 4;
+        EXPECT_THROW(StoreLayout(false, values, asNew), std::exception) << asNew;
+        EXPECT_EQ(Names(LabelLayoutsByName()), QStringList({ "Gezeigt" }));
+        EXPECT_EQ(CurrentLabelLayout, current);
+        EXPECT_EQ(LoadedLabelLayoutNr, shown);
+        EXPECT_EQ(LabelLayoutName, QStringLiteral("Gezeigt"));
+        EXPECT_EQ(TopLabelFormat.Spalten, before.Top.Spalten);
+    }
+    // A layout whose row went meanwhile is not written anew.
+    LoadedLabelLayoutNr = shown + 100;
+    EXPECT_EQ(StoreLayout(false, before, false), nullptr);
+    EXPECT_EQ(LoadedLabelLayoutNr, shown + 100);
+}
+
+TEST_F(LayoutQueuesTest, RemovingTheCurrentLayoutShowsTheFirstByName)
+{
+    const int zweck = AddLabelLayoutRow("Zweckform");
+    const int avery = AddLabelLayoutRow("avery");
+    LoadLayoutLists(false);
+    CurrentLabelLayout = LabelLayoutByNumber(zweck);
+    QueueMediumForLabel(zweck, 3);
+    TLayoutInfo *next = RemoveCurrentLayout(false);
+    EXPECT_EQ(next->LfdNr, avery);
+    EXPECT_EQ(CurrentLabelLayout, next);
+    EXPECT_EQ(LoadedLabelLayoutNr, avery);
+    EXPECT_EQ(LabelLayoutName, QStringLiteral("avery"));
+    EXPECT_TRUE(Queue("TVX2-Etiketten").isEmpty());
+    EXPECT_EQ(RemoveCurrentLayout(false), NoLayout);
+    EXPECT_EQ(CurrentLabelLayout, NoLayout);
+    EXPECT_EQ(LabelLayoutsByName().Count(), 0);
+    EXPECT_EQ(RemoveCurrentLayout(false), NoLayout);
 }

@@ -30,6 +30,25 @@ TEST(TQDLLayoutItemTest, ItemsAreStoredDoubledAndInHundredthsOfAMillimetre)
     EXPECT_GT(changes, 0);
 }
 
+TEST(TQDLLayoutItemTest, TheCaptionStandsOnceBesideTheCheckBox)
+{
+    TQDLLayoutItem control;
+    control.resize(400, 28);
+    control.SetCaption("Aufn.-Zeitraum");
+    const QImage picture = control.grab().toImage();
+    // Columns with text pixels: from the caption's place on, and nowhere
+    // past it (a centred copy would lie there).
+    const int start = control.CheckBox()->geometry().right() + 1;
+    const int end = start + QFontMetrics(control.font()).horizontalAdvance(control.Caption()) + 24;
+    int inside = 0, beyond = 0;
+    for (int x = start; x < control.WidthInput()->x(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 100)
+                (x < end ? inside : beyond) += 1;
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(beyond, 0);
+}
+
 TEST(TQDLLayoutItemTest, CheckingAndTheAlwaysCheckedTitle)
 {
     TQDLLayoutItem control;

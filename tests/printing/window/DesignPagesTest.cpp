@@ -1,14 +1,24 @@
 #include "PrintWindowFixture.h"
 
+#include "Colors.h"
+#include "InputEvents.h"
 #include "LabelDrawing.h"
 #include "MediaModel.h"
+#include "TColorBlend.h"
+#include "TDlgColors.h"
+#include "TImgSpeedBtn.h"
+#include "TIntInput.h"
+#include "TMyCheckBox.h"
 #include "TPreview.h"
 #include "TQDLLayoutItem.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +177,68 @@ TEST_F(DesignPagesTest, BackLabelsPlaceTheirInfosAtTheEndsAndSymbolsInTitles)
     };
     EXPECT_EQ(starting(QStringLiteral("Ende")), 1);
     EXPECT_EQ(starting(QStringLiteral("©")), 1);
+}
+
+TEST_F(DesignPagesTest, AClickOnAColourBoxPicksTheBackgroundInTheColourDialog)
+{
+    TFrmDrucken *w = OpenLabels();
+    w->PCEtiketten->setCurrentIndex(0);
+    w->CBFarbe->click();
+    ASSERT_TRUE(PrintDesigns()[pdBackLabel].Background.Enabled);
+    const TColor chosen = NamedGridColor(3, 8);
+    const struct
+    {
+        bool accept;
+        TColor color1; // of the design afterwards
+    } cases[] = { { false, PrintDesigns()[pdBackLabel].Background.Color1 }, { true, chosen } };
+    for (const auto &c : cases) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TDlgColors *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            // A background cannot be transparent: the dialog does not offer it.
+            EXPECT_EQ(dialog->findChild<QStackedWidget *>(QStringLiteral("NBZusatz"))->currentIndex(), 1);
+            dialog->PressCell(3, 8);
+            c.accept ? dialog->accept() : dialog->reject();
+        });
+        inputevents::click(w->ColFarbe->ColorBox1()->Button());
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(PrintDesigns()[pdBackLabel].Background.Color1, c.color1) << c.accept;
+        EXPECT_EQ(w->ColFarbe->Color1(), c.color1);
+    }
+    // The preview shows the colour picked.
+    PrintDesigns()[pdBackLabel].Background.BlendFill = bfColor1;
+    w->RefreshPreview();
+    const QImage &picture = w->Previews[pdBackLabel]->Render();
+    const QColor expected = ColorToQColor(chosen);
+    int shown = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            shown += picture.pixelColor(x, y) == expected;
+    EXPECT_GT(shown, 100);
+}
+
+TEST_F(DesignPagesTest, TheLineItemsReadInAWindowOfTheSmallScreen)
+{
+    TFrmDrucken *w = OpenLabels();
+    form->resize(1024, 740);
+    form->show();
+    QApplication::processEvents();
+    const QStringList captions { "Titel", "Position", "Timecode", "Kategorie", "Aufn.-Zeitraum",
+        "Aufn.-Länge", "Bild-Info", "Ton-Info", "Generation" };
+    for (int page : { 0, 1 }) {
+        w->PCEtiketten->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (int k = 0; k < LayoutItemCount; ++k) {
+            TQDLLayoutItem *item = w->LIItems[k];
+            ASSERT_TRUE(item->isVisible()) << k;
+            EXPECT_EQ(item->Caption(), captions[k]);
+            // The caption has its room between the check box and the width.
+            const int room = item->WidthInput()->x() - item->CheckBox()->geometry().right() - 4;
+            EXPECT_GE(room, QFontMetrics(item->font()).horizontalAdvance(captions[k])) << k << " " << page;
+        }
+    }
 }
 
 } // namespace

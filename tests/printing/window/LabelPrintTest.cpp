@@ -3,6 +3,7 @@
 #include "InputEvents.h"
 #include "LabelGeometry.h"
 #include "MediaModel.h"
+#include "TDMPiktogramme.h"
 #include "TFrmEtikettenStart.h"
 #include "TZorPrinterSetup.h"
 
@@ -260,6 +261,89 @@ TEST_F(LabelPrintTest, TheStartLabelPictureAnswersKeysOneToNineAndAToZ)
     QApplication::sendEvent(dialog.Panels()[2], &twice);
     EXPECT_EQ(dialog.Chosen(), 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(LabelPrintTest, TopLabelSheetsPrintEachNumberAtItsPlace)
+{
+    start();
+    const int layout = LabelLayout(QStringLiteral("Oben 2x3"), 1, 10, 3);
+    TFrmDrucken *w = Open(0, layout);
+    ASSERT_EQ(w->LabelsPerSheet, 6);
+    EXPECT_FALSE(w->PCEtiketten->isTabVisible(0));
+    PrintDesigns()[pdTopLabel].Flags[TPrintDesign::ShowNumber] = true;
+    PrintDesigns()[pdBackLabel].Flags[TPrintDesign::ShowNumber] = true;
+    const std::vector<TMediumInfo *> tapes = Cassettes(7);
+    QueueMediaForLayout(false, layout, Numbers(tapes));
+    w->ShowLabelQueueCount();
+    const QString pdf = PdfTarget(QStringLiteral("top"));
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrNo);
+    w->BtnDrucken->click();
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 2);
+    const auto words = testsupport::pdfWords(pdf);
+    const auto places = LabelPlaces(TopLabelFormat);
+    for (size_t i = 0; i < tapes.size(); ++i) {
+        const QString number = MediumNumberText(tapes[i]);
+        QStringList seen;
+        for (const auto &word : words)
+            if (word.text == number)
+                seen << QStringLiteral("%1/%2").arg(word.page).arg(
+                    places[i % 6].Rect.contains(Box(word).center().toPoint()));
+        // Once, on its label: no back label is printed.
+        EXPECT_EQ(seen, QStringList({ QStringLiteral("%1/1").arg(i / 6 + 1) })) << i;
+    }
+}
+
+TEST_F(LabelPrintTest, BlendsAndPictogramsAreRenderedOnTheSheet)
+{
+    int layout = 0;
+    TFrmDrucken *w = OpenWithTen(layout);
+    ASSERT_NE(DMPiktogramme, nullptr);
+    TMediumInfo *tape = Cassettes(1)[0];
+    tape->SymbolNr = 1;
+    ASSERT_FALSE(DMPiktogramme->Pictogram(1).isNull());
+    TPrintDesign &d = PrintDesigns()[pdBackLabel];
+    d.Flags[TPrintDesign::ShowNumber] = false;
+    d.Background = TColorBlendInfo { clRed, 255, clBlue, 255, bfVert, true };
+    QueueMediaForLayout(false, layout, { tape->LfdNr });
+    w->ShowLabelQueueCount();
+    const int dpi = 100;
+    auto print = [&](bool pictogram) {
+        d.Flags[TPrintDesign::ShowPictogram] = pictogram;
+        const QString pdf = PdfTarget(QStringLiteral("blend-%1").arg(pictogram));
+        DialogAnswers answers;
+        answers.Answer(mrYes).Answer(mrNo);
+        w->BtnDrucken->click();
+        return testsupport::pdfPageImage(pdf, 1, dpi);
+    };
+    const QImage plain = print(false);
+    const QImage with = print(true);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(with.isNull());
+    const QRect label = LabelPlaces(BackLabelFormat)[0].Rect;
+    const QRect pixels(label.topLeft() * dpi / 2540, label.size() * dpi / 2540);
+    // A vertical blend runs from red at the label's top to blue at its foot.
+    for (double f : { 0.1, 0.5, 0.9 }) {
+        const QColor c
+            = plain.pixelColor(pixels.left() + pixels.width() / 2, pixels.top() + int(f * pixels.height()));
+        EXPECT_NEAR(c.red(), 255 * (1 - f), 40) << f;
+        EXPECT_NEAR(c.green(), 0, 40) << f;
+        EXPECT_NEAR(c.blue(), 255 * f, 40) << f;
+    }
+    // The pictogram is the only difference, a square at one end.
+    QRect changed;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor a = plain.pixelColor(x, y), b = with.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+                > 90)
+                changed |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_LE(changed.width(), pixels.height());
+    EXPECT_GT(changed.width(), pixels.height() / 4);
+    EXPECT_TRUE(changed.left() - pixels.left() < pixels.width() / 4
+        || pixels.right() - changed.right() < pixels.width() / 4);
 }
 
 } // namespace

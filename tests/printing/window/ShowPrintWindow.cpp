@@ -6,10 +6,12 @@
 #include "PrintWindowFixture.h"
 
 #include "TFrmEtikettenStart.h"
+#include "TFrmLayoutDefDlg.h"
 #include "TFrmMerkliste.h"
 #include "TQDLKassVonBis.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QSpinBox>
 
@@ -35,8 +37,7 @@ TEST_F(ShowPrintWindow, EveryPageInTurn)
     const int inlays = InlayLayout(QStringLiteral("Video8"), 1400);
     const auto tapes = Cassettes(12);
     QueueMediaForLayout(false, labels, Numbers(tapes));
-    form->resize(1000, 740);
-    form->show();
+    form->showMaximized();
     for (TPrintDesignKind kind : { pdBackLabel, pdTopLabel, pdInlayA, pdInlayB, pdInlayC }) {
         TPrintDesign &d = PrintDesigns()[kind];
         d.Flags[TPrintDesign::ShowNumber] = d.Flags[TPrintDesign::ShowTitle] = true;
@@ -71,6 +72,20 @@ TEST_F(ShowPrintWindow, EveryPageInTurn)
     });
     w->BtnEtiListeSehen->click();
     TFrmMerkliste::SetExecHook({});
+    // The layout dialog of each kind, shown and while editing with a
+    // measure marked.
+    TFrmLayoutDefDlg::SetExecHook([ms](TFrmLayoutDefDlg &dialog) {
+        showFor(ms);
+        dialog.BtnAendern->click();
+        QDoubleSpinBox *measure = dialog.ForLabels ? dialog.Ruecken.Hoehe : dialog.BereichB.Breite;
+        measure->setFocus();
+        showFor(ms);
+        dialog.BtnCancel->click();
+    });
+    w->BtnEtiDefinieren->click();
+    w->ShowTab(TFrmDrucken::TabEinleger);
+    w->BtnEinDefinieren->click();
+    TFrmLayoutDefDlg::SetExecHook({});
 }
 
 } // namespace

@@ -20,10 +20,7 @@ TListPrintTab::TListPrintTab(QWidget *parent)
 
 void TListPrintTab::ShareFonts(TListFontPanel *fonts)
 {
-    if (!fonts || fonts == PnFonts)
-        return;
-    delete PnFonts;
-    PnFonts = fonts;
+    share(PnFonts, fonts);
 }
 
 void TListPrintTab::TakeSharedControls()

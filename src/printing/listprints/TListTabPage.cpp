@@ -16,6 +16,8 @@ TListTabPage::TListTabPage(QWidget *parent)
     , m_rangeHost(new QWidget(this))
 {
     m_rangeHost->setObjectName(QStringLiteral("PnRangeHost"));
+    // The range is one row high, whatever room the tab has.
+    m_rangeHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *hostLayout = new QVBoxLayout(m_rangeHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     KassVonBis2->setObjectName(QStringLiteral("KassVonBis2"));
@@ -37,10 +39,7 @@ void TListTabPage::wireRange()
 
 void TListTabPage::ShareRange(TQDLKassVonBis *range)
 {
-    if (!range || range == KassVonBis2)
-        return;
-    delete KassVonBis2;
-    KassVonBis2 = range;
+    share(KassVonBis2, range);
 }
 
 void TListTabPage::TakeSharedControls()

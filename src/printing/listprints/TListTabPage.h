@@ -59,6 +59,14 @@ protected:
         const QDoubleSpinBox *left, const QDoubleSpinBox *right);
     // Moves a shared control into a host of this page.
     static void adopt(QWidget *host, QWidget *control);
+    // The page's own control gives way to the window's one.
+    template<class Control> static void share(Control *&own, Control *shared)
+    {
+        if (!shared || shared == own)
+            return;
+        delete own;
+        own = shared;
+    }
     // Any change of what the tab prints.
     virtual void changed() { }
 

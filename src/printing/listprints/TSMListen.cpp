@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -120,28 +121,31 @@ TSMListen::TSMListen(QWidget *parent)
 
     TVMZListe = new TFieldTreeView(ftMultiLine, this);
     TVMZListe->OnChange = [this] { SavePrintSet(QStringLiteral("TVMZListe"), TVMZListe->Fields()); };
-    TVMZListe->setMinimumWidth(240);
-    layout->addWidget(TVMZListe, 1, 2, 3, 1);
-    layout->setColumnStretch(2, 1);
+    TVMZListe->setMinimumSize(240, 160);
 
+    // The orders, the options and the filters over the width of the tab,
+    // so that a screen 768 pixels high shows the whole tab.
     auto *options = new QWidget(this);
-    auto *optionLayout = new QGridLayout(options);
+    auto *optionLayout = new QVBoxLayout(options);
+    optionLayout->setContentsMargins(0, 0, 0, 0);
     CBMZLAlphaSort
         = new QCheckBox(QStringLiteral("Auch bei festgelegter Rangfolge alphabetisch sortieren."), options);
     CBMZLAlphaSort->setObjectName(QStringLiteral("CBMZLAlphaSort"));
-    optionLayout->addWidget(CBMZLAlphaSort, 0, 0, 1, 4);
-    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Personen:"), RBMzlPersAlle, RBMzlPersNur,
-                                IIMzlPers, CBMzlPersMehrere, "Pers"),
-        1, 0, 1, 2);
-    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
-                                IIMzlStw, CBMzlStwMehrere, "Stw"),
-        1, 2, 1, 2);
-    optionLayout->addWidget(
-        marginRow("FIMListLinks", "FIMListRechts", FIMListLinks, FIMListRechts), 2, 0, 1, 4);
-    optionLayout->addWidget(fontHost(), 3, 0, 1, 4);
-    layout->addWidget(options, 2, 0, 1, 2);
-    layout->addWidget(GBFilter, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    optionLayout->addWidget(CBMZLAlphaSort);
+    auto *limits = new QHBoxLayout;
+    limits->addWidget(limitGroup(QStringLiteral("Ausgabe von Personen:"), RBMzlPersAlle, RBMzlPersNur,
+        IIMzlPers, CBMzlPersMehrere, "Pers"));
+    limits->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
+        IIMzlStw, CBMzlStwMehrere, "Stw"));
+    optionLayout->addLayout(limits);
+    optionLayout->addWidget(marginRow("FIMListLinks", "FIMListRechts", FIMListLinks, FIMListRechts));
+    optionLayout->addWidget(fontHost());
+    optionLayout->addStretch(1);
+    layout->addWidget(options, 1, 2);
+    layout->addWidget(GBFilter, 2, 0, 1, 2);
+    layout->addWidget(TVMZListe, 2, 2);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(2, 1);
 }
 
 QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRadioButton *&only,
@@ -160,10 +164,12 @@ QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRa
     wrap = new QCheckBox(QStringLiteral("ggf. mehrere Zeilen"), box);
     wrap->setObjectName(QStringLiteral("CBMzl") + name + QStringLiteral("Mehrere"));
     all->setChecked(true);
-    grid->addWidget(all, 0, 0);
-    grid->addWidget(wrap, 0, 1);
-    grid->addWidget(only, 1, 0);
-    grid->addWidget(count, 1, 1);
+    // The wrap choice belongs to "alle" and sits below it, indented, so that
+    // the group stays narrow.
+    grid->addWidget(all, 0, 0, 1, 2);
+    grid->addWidget(wrap, 1, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(only, 2, 0);
+    grid->addWidget(count, 2, 1);
     QCheckBox *wrapBox = wrap;
     QRadioButton *onlyButton = only;
     connect(all, &QRadioButton::toggled, wrapBox, &QWidget::setEnabled);

@@ -217,10 +217,15 @@ TEST_F(ListTabsInPrintWindowTest, EveryTabKeepsItsSettingsOverAReopening)
                 EXPECT_DOUBLE_EQ(p->FIEListLinks->value(), 5);
                 NextFont(11);
                 p->PnFonts->BtnLstTexte->click();
+                // "Druck begrenzen auf:" the cassettes and internal media.
+                w->CBDVD->click();
+                w->CBExtern->click();
             },
             [](W w) {
                 TSEListen *p = PageOf<TSEListen>(w);
                 EXPECT_EQ(p->ShownListKind(), lkScenes);
+                EXPECT_TRUE(w->CBIntern->isChecked() && w->CBKassetten->isChecked());
+                EXPECT_FALSE(w->CBDVD->isChecked() || w->CBExtern->isChecked());
                 EXPECT_TRUE(p->RGEListenArt[1]->isChecked());
                 EXPECT_EQ(p->CBSpInhalt[0]->currentText(), QStringLiteral("Medien-Nr."));
                 EXPECT_EQ(p->CBSpAttribut[0]->currentIndex(), 2);

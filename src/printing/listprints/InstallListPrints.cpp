@@ -8,7 +8,9 @@
 #include "TFrmDrucken.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmPrintOptions.h"
+#include "TListFontPanel.h"
 #include "TPrinter.h"
+#include "TQDLKassVonBis.h"
 #include "TSEListen.h"
 #include "TSInhalt.h"
 #include "TSMListen.h"
@@ -18,12 +20,18 @@
 #include <QPointer>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
 template<class Page> void addTab(TFrmDrucken &window, int number, const QString &caption, int helpContext)
 {
     auto *page = new Page;
+    // The tabs of one window share one range control and one pair of list
+    // fonts: the first tab's, moving onto the tab shown.
+    page->ShareRange(window.findChild<TQDLKassVonBis *>(QStringLiteral("KassVonBis2")));
+    if constexpr (std::is_base_of_v<TListPrintTab, Page>)
+        page->ShareFonts(window.findChild<TListFontPanel *>(QStringLiteral("PnFonts")));
     QPointer<TFrmDrucken> host(&window);
     page->MediumKinds = [host]() -> TMediumKinds {
         if (!host)
@@ -42,16 +50,29 @@ template<class Page> void addTab(TFrmDrucken &window, int number, const QString 
     tab.HelpContext = helpContext;
     tab.Page = page;
     tab.Activated = [page, stale] {
+        page->TakeSharedControls();
         if (*stale) {
             page->DatabaseOpened();
             *stale = false;
         }
     };
-    tab.Leaving = [page] { page->SaveSettings(); };
+    // A page not shown since the opening holds nothing of this database.
+    tab.Leaving = [page, stale] {
+        if (!*stale)
+            page->SaveSettings();
+    };
     tab.Print = [page] { page->Print(); };
     window.AddTabPage(tab);
-    // Every page of a newly opened database starts from it again.
-    AddDatabaseClosedHandler([stale] { *stale = true; });
+    // Every page of a newly opened database starts from it again, and no
+    // medium of the closed one stays in the range.
+    QPointer<TQDLKassVonBis> range(page->KassVonBis2);
+    AddDatabaseClosedHandler([stale, range] {
+        *stale = true;
+        if (range) {
+            range->SetRangeFrom(nullptr);
+            range->SetRangeTo(nullptr);
+        }
+    });
 }
 
 } // namespace

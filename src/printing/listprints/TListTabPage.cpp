@@ -1,26 +1,60 @@
 #include "TListTabPage.h"
 
-#include "ChooseFont.h"
 #include "DatabaseSettings.h"
+#include "TMyMemIniFile.h"
 #include "TQDLKassVonBis.h"
 
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+
+#include <cmath>
 
 TListTabPage::TListTabPage(QWidget *parent)
     : QWidget(parent)
     , KassVonBis2(new TQDLKassVonBis(this))
+    , m_rangeHost(new QWidget(this))
 {
+    m_rangeHost->setObjectName(QStringLiteral("PnRangeHost"));
+    // The range is one row high, whatever room the tab has.
+    m_rangeHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *hostLayout = new QVBoxLayout(m_rangeHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
     KassVonBis2->setObjectName(QStringLiteral("KassVonBis2"));
     KassVonBis2->SetCaption(QStringLiteral("Drucken der folgenden Medien: "));
     KassVonBis2->setMinimumHeight(KassVonBis2->sizeHint().height());
-    auto resolve = [this](QObject *) {
-        KassVonBis2->FromMedium = NearestMedium(KassVonBis2->FromPrefix(), KassVonBis2->FromNumber());
-        KassVonBis2->ToMedium = NearestMedium(KassVonBis2->ToPrefix(), KassVonBis2->ToNumber());
+    adopt(m_rangeHost, KassVonBis2);
+    wireRange();
+}
+
+void TListTabPage::wireRange()
+{
+    TQDLKassVonBis *range = KassVonBis2;
+    range->OnChange = [this, range](QObject *) {
+        range->FromMedium = NearestMedium(range->FromPrefix(), range->FromNumber());
+        range->ToMedium = NearestMedium(range->ToPrefix(), range->ToNumber());
         changed();
     };
-    KassVonBis2->OnChange = resolve;
+}
+
+void TListTabPage::ShareRange(TQDLKassVonBis *range)
+{
+    share(KassVonBis2, range);
+}
+
+void TListTabPage::TakeSharedControls()
+{
+    adopt(m_rangeHost, KassVonBis2);
+    wireRange();
+}
+
+void TListTabPage::adopt(QWidget *host, QWidget *control)
+{
+    if (control->parentWidget() == host)
+        return;
+    control->setParent(host);
+    host->layout()->addWidget(control);
+    control->show();
 }
 
 void TListTabPage::DatabaseOpened()
@@ -49,38 +83,55 @@ void TListTabPage::SetRange(TMediumInfo *from, TMediumInfo *to)
 {
     KassVonBis2->SetRangeFrom(from);
     KassVonBis2->SetRangeTo(to);
-    KassVonBis2->FromMedium = from;
-    KassVonBis2->ToMedium = to;
     if (from != to)
         KassVonBis2->SetChecked(true);
+    // The control's own handlers look the typed numbers up again; the
+    // media given are the range.
+    KassVonBis2->FromMedium = from;
+    KassVonBis2->ToMedium = to;
     changed();
 }
 
-QPushButton *TListTabPage::fontButton(const char *name, const QString &caption, TFont &font, int minSize,
-    int maxSize, QLabel *shown, std::function<void()> after)
+QWidget *TListTabPage::marginRow(
+    const char *leftName, const char *rightName, QDoubleSpinBox *&left, QDoubleSpinBox *&right)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    if (shown)
-        SetFontCaption(shown, font);
-    connect(button, &QPushButton::clicked, this, [this, &font, minSize, maxSize, shown, after] {
-        if (!ChooseFont(this, font, minSize, maxSize))
-            return;
-        if (shown)
-            SetFontCaption(shown, font);
-        if (after)
-            after();
-    });
-    return button;
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto make = [this, row](const char *name) {
+        auto *box = new QDoubleSpinBox(row);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(0, 100);
+        box->setDecimals(1);
+        box->setSuffix(QStringLiteral(" mm"));
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
+        return box;
+    };
+    left = make(leftName);
+    right = make(rightName);
+    layout->addWidget(new QLabel(QStringLiteral("Rand links:"), row));
+    layout->addWidget(left);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(QStringLiteral("Rand rechts:"), row));
+    layout->addWidget(right);
+    layout->addStretch(1);
+    return row;
 }
 
-QDoubleSpinBox *TListTabPage::marginBox(QWidget *parent, const char *name)
+void TListTabPage::loadMargins(const QString &section, const QString &leftKey, const QString &rightKey,
+    QDoubleSpinBox *left, QDoubleSpinBox *right)
 {
-    auto *box = new QDoubleSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(0, 100);
-    box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" mm"));
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
-    return box;
+    if (!DatabaseIni)
+        return;
+    left->setValue(DatabaseIni->ReadInteger(section, leftKey, 0) / 100.0);
+    right->setValue(DatabaseIni->ReadInteger(section, rightKey, 0) / 100.0);
+}
+
+void TListTabPage::saveMargins(const QString &section, const QString &leftKey, const QString &rightKey,
+    const QDoubleSpinBox *left, const QDoubleSpinBox *right)
+{
+    if (!DatabaseIni)
+        return;
+    DatabaseIni->WriteInteger(section, leftKey, int(std::lround(left->value() * 100)));
+    DatabaseIni->WriteInteger(section, rightKey, int(std::lround(right->value() * 100)));
 }

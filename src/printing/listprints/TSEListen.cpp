@@ -5,7 +5,10 @@
 #include "ListPrintCommands.h"
 #include "StringHelpers.h"
 #include "TListFilterGroup.h"
-#include "TQDLKassVonBis.h"
+#include "TListFontPanel.h"
+#include "TMyMemIniFile.h"
+
+#include <QtEndian>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,14 +29,30 @@ bool hasSortOrder(int key)
     return key > 0 && key != 3 && key != 4 && key != 9 && key != 10;
 }
 
+// The columns a list kind starts with: normal list "Medien-Nr./Pos.",
+// "Aufn.-Titel", "Kategorie", "Datum", "Aufn.-Länge", "Projekt"; scene list
+// "Szenentitel", "Start[abs]", "S-Länge", "Medien-Nr.", "Aufn.-Titel",
+// "Zeitraum"; music list "Musiktitel", "Interpret", "Start[abs]", "M-Länge",
+// "Medien-Nr.", "Aufn.-Titel".
+constexpr int DefaultColumns[3][6]
+    = { { 13, 17, 18, 21, 23, 33 }, { 1, 3, 4, 12, 17, 20 }, { 5, 6, 9, 10, 12, 17 } };
+
+// k-Spalten: per column the items of content, attribute and colour, then
+// the width: -1 "Automatisch", -2 "Überschrift", else the mm typed.
+constexpr int ColumnValues = 4;
+constexpr int WidthAuto = -1;
+constexpr int WidthCaption = -2;
+
+const QString FormSection = QStringLiteral("FrmDrucken");
+
 } // namespace
 
 TSEListen::TSEListen(QWidget *parent)
-    : TListTabPage(parent)
+    : TListPrintTab(parent)
 {
     setObjectName(QStringLiteral("TSEListen"));
     auto *layout = new QGridLayout(this);
-    layout->addWidget(KassVonBis2, 0, 0, 1, 2);
+    layout->addWidget(rangeHost(), 0, 0, 1, 2);
 
     auto *kinds = new QGroupBox(QStringLiteral("Listen-Art: "), this);
     kinds->setObjectName(QStringLiteral("RGEListenArt"));
@@ -49,12 +68,9 @@ TSEListen::TSEListen(QWidget *parent)
     connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
         if (TListKind(id) == m_shownKind)
             return;
-        // Each list kind keeps its own filter choice.
-        SaveSettings();
-        m_shownKind = TListKind(id);
-        fillKeys();
-        if (DatabaseIni)
-            GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
+        saveColumns();
+        saveFilters();
+        showKind(TListKind(id));
     });
     layout->addWidget(kinds, 1, 0);
 
@@ -124,31 +140,99 @@ TSEListen::TSEListen(QWidget *parent)
     CBEZLAlphaSort
         = new QCheckBox(QStringLiteral("Auch bei festgelegter Rangfolge alphabetisch sortieren."), options);
     CBEZLAlphaSort->setObjectName(QStringLiteral("CBEZLAlphaSort"));
-    FIEListLinks = marginBox(options, "FIEListLinks");
-    FIEListRechts = marginBox(options, "FIEListRechts");
-    TxtLstLabel = new QLabel(options);
-    TxtLstLabel->setObjectName(QStringLiteral("TxtLstLabel"));
-    TxtLstTexte = new QLabel(options);
-    TxtLstTexte->setObjectName(QStringLiteral("TxtLstTexte"));
-    BtnLstLabel
-        = fontButton("BtnLstLabel", QStringLiteral("Beschriftungen"), LabelFont, 6, 12, TxtLstLabel, {});
-    BtnLstTexte = fontButton("BtnLstTexte", QStringLiteral("Angaben"), ValueFont, 6, 12, TxtLstTexte, {});
-    optionLayout->addWidget(CBSpaltenKoepfe, 0, 0, 1, 2);
-    optionLayout->addWidget(CBEZLAlphaSort, 1, 0, 1, 2);
-    optionLayout->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 2, 0);
-    optionLayout->addWidget(FIEListLinks, 2, 1);
-    optionLayout->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 3, 0);
-    optionLayout->addWidget(FIEListRechts, 3, 1);
-    optionLayout->addWidget(BtnLstLabel, 4, 0);
-    optionLayout->addWidget(TxtLstLabel, 4, 1);
-    optionLayout->addWidget(BtnLstTexte, 5, 0);
-    optionLayout->addWidget(TxtLstTexte, 5, 1);
+    optionLayout->addWidget(CBSpaltenKoepfe, 0, 0);
+    optionLayout->addWidget(CBEZLAlphaSort, 1, 0);
+    optionLayout->addWidget(marginRow("FIEListLinks", "FIEListRechts", FIEListLinks, FIEListRechts), 2, 0);
+    optionLayout->addWidget(fontHost(), 3, 0);
     layout->addWidget(options, 2, 0);
 
-    GBFilter = new TListFilterGroup(this);
     layout->addWidget(GBFilter, 2, 1);
     layout->setRowStretch(3, 1);
+    showKind(lkNormal);
+}
+
+void TSEListen::showKind(TListKind kind)
+{
+    m_shownKind = kind;
     fillKeys();
+    for (size_t c = 0; c < 6; ++c) {
+        CBSpInhalt[c]->setCurrentIndex(std::max(0, CBSpInhalt[c]->findData(DefaultColumns[kind][c])));
+        CBSpAttribut[c]->setCurrentIndex(0);
+        CBSpFarbe[c]->setCurrentIndex(16);
+        CBSpBreite[c]->setCurrentIndex(0);
+    }
+    loadColumns();
+    loadFilters();
+    for (int c = 0; c < 6; ++c)
+        columnChanged(c);
+}
+
+QString TSEListen::kindKey(const char *key) const
+{
+    return QStringLiteral("TSEListen%1-").arg(int(m_shownKind)) + QString::fromUtf8(key);
+}
+
+QString TSEListen::filterPrefix() const
+{
+    return QStringLiteral("TSEListen%1-").arg(int(m_shownKind));
+}
+
+void TSEListen::loadColumns()
+{
+    if (!DatabaseIni)
+        return;
+    const TMyMemIniFile &ini = *DatabaseIni;
+    const QString section = listSection();
+    loadMargins(section, kindKey("RandLinks"), kindKey("RandRechts"), FIEListLinks, FIEListRechts);
+    BtnSortAbst1->setChecked(ini.ReadBool(section, kindKey("Absteigend1"), false));
+    BtnSortAbst2->setChecked(ini.ReadBool(section, kindKey("Absteigend2"), false));
+    CBSpaltenKoepfe->setChecked(ini.ReadBool(section, kindKey("Spalten-Köpfe"), true));
+    qint32 stored[6][ColumnValues];
+    if (!ini.ReadBinary(section, kindKey("Spalten"), stored, int(sizeof stored)))
+        return;
+    for (size_t c = 0; c < 6; ++c) {
+        auto item = [&stored, c](int value, QComboBox *box) {
+            const int index = qFromLittleEndian(stored[c][value]);
+            if (index >= 0 && index < box->count())
+                box->setCurrentIndex(index);
+        };
+        item(0, CBSpInhalt[c]);
+        item(1, CBSpAttribut[c]);
+        item(2, CBSpFarbe[c]);
+        const int width = qFromLittleEndian(stored[c][3]);
+        if (width == WidthCaption)
+            CBSpBreite[c]->setCurrentIndex(1);
+        else if (width == WidthAuto)
+            CBSpBreite[c]->setCurrentIndex(0);
+        else {
+            CBSpBreite[c]->setCurrentIndex(-1);
+            CBSpBreite[c]->setEditText(QString::number(width));
+        }
+    }
+}
+
+void TSEListen::saveColumns()
+{
+    if (!DatabaseIni)
+        return;
+    TMyMemIniFile &ini = *DatabaseIni;
+    const QString section = listSection();
+    saveMargins(section, kindKey("RandLinks"), kindKey("RandRechts"), FIEListLinks, FIEListRechts);
+    ini.WriteBool(section, kindKey("Absteigend1"), BtnSortAbst1->isChecked());
+    ini.WriteBool(section, kindKey("Absteigend2"), BtnSortAbst2->isChecked());
+    ini.WriteBool(section, kindKey("Spalten-Köpfe"), CBSpaltenKoepfe->isChecked());
+    qint32 stored[6][ColumnValues];
+    for (size_t c = 0; c < 6; ++c) {
+        const QString width = CBSpBreite[c]->currentText().trimmed();
+        bool number = false;
+        const int mm = width.toInt(&number);
+        const int code = width == QStringLiteral("Überschrift") ? WidthCaption : number ? mm : WidthAuto;
+        const int values[ColumnValues] = { CBSpInhalt[c]->currentIndex(), CBSpAttribut[c]->currentIndex(),
+            CBSpFarbe[c]->currentIndex(), code };
+        for (int v = 0; v < ColumnValues; ++v)
+            stored[c][v] = qToLittleEndian(qint32(values[v]));
+    }
+    ini.WriteBinary(section, kindKey("Spalten"), stored, int(sizeof stored));
 }
 
 void TSEListen::fillKeys()
@@ -188,10 +272,17 @@ void TSEListen::columnChanged(int column)
 
 void TSEListen::DatabaseOpened()
 {
-    TListTabPage::DatabaseOpened();
-    GBFilter->Fill();
-    if (DatabaseIni)
-        GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
+    TListPrintTab::DatabaseOpened();
+    int kind = 0;
+    if (DatabaseIni) {
+        kind = DatabaseIni->ReadInteger(FormSection, QStringLiteral("RGEListenArt"), 0);
+        CBEZLAlphaSort->setChecked(
+            DatabaseIni->ReadBool(listSection(), QStringLiteral("EZLAlphaSort"), false));
+    }
+    if (kind < 0 || kind > 2)
+        kind = 0;
+    RGEListenArt[size_t(kind)]->setChecked(true);
+    showKind(TListKind(kind));
 }
 
 TListKind TSEListen::ShownListKind() const
@@ -224,22 +315,24 @@ TSingleLineListOptions TSEListen::Options() const
     options.AlphaSort = CBEZLAlphaSort->isChecked();
     options.MarginLeft = FIEListLinks->value();
     options.MarginRight = FIEListRechts->value();
-    options.LabelFont = LabelFont;
-    options.ValueFont = ValueFont;
+    options.LabelFont = PnFonts->LabelFont;
+    options.ValueFont = PnFonts->ValueFont;
     options.FromNumber = MediumNumberText(From());
     options.ToNumber = MediumNumberText(To());
     return options;
 }
 
-bool TSEListen::Print()
+bool TSEListen::run(const TListFilters &filters)
 {
-    TListFilters filters = GBFilter->Filters();
-    filters.Kinds = kinds();
     return RunSingleLineList(this, From(), To(), filters, Options());
 }
 
 void TSEListen::SaveSettings()
 {
-    if (DatabaseIni)
-        GBFilter->SaveSelections(*DatabaseIni, QStringLiteral("TSEListen%1-").arg(int(m_shownKind)));
+    saveColumns();
+    saveFilters();
+    if (!DatabaseIni)
+        return;
+    DatabaseIni->WriteInteger(FormSection, QStringLiteral("RGEListenArt"), int(m_shownKind));
+    DatabaseIni->WriteBool(listSection(), QStringLiteral("EZLAlphaSort"), CBEZLAlphaSort->isChecked());
 }

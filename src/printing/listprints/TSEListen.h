@@ -1,23 +1,23 @@
 #pragma once
 
 #include "SingleLineList.h"
-#include "TListTabPage.h"
+#include "TListPrintTab.h"
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TListFilterGroup;
 
 // The tab "Einzeilige Listen": the list kind, six columns of content, font
 // attribute, colour and width (the first two also the sort keys with their
-// directions), heads, margins, fonts and the filters.
-class TSEListen : public TListTabPage
+// directions), heads, margins, fonts and the filters. Each list kind keeps
+// its own columns, margins, directions, heads and filter choice: stored
+// when another kind is chosen or the tab is left, read back when the kind
+// is shown again.
+class TSEListen : public TListPrintTab
 {
     Q_OBJECT
 
@@ -25,8 +25,6 @@ public:
     explicit TSEListen(QWidget *parent = nullptr);
 
     void DatabaseOpened() override;
-    bool Print() override;
-    // The filter choices of the tab (of the list kind shown).
     void SaveSettings() override;
     TSingleLineListOptions Options() const;
     TListKind ShownListKind() const;
@@ -43,15 +41,18 @@ public:
     QCheckBox *CBEZLAlphaSort;
     QDoubleSpinBox *FIEListLinks;
     QDoubleSpinBox *FIEListRechts;
-    QPushButton *BtnLstLabel;
-    QPushButton *BtnLstTexte;
-    QLabel *TxtLstLabel;
-    QLabel *TxtLstTexte;
-    TListFilterGroup *GBFilter;
-    TFont LabelFont { QStringLiteral("Times New Roman"), 10, 0, 0 };
-    TFont ValueFont { QStringLiteral("Arial"), 10, 0, 0 };
+
+protected:
+    QString filterPrefix() const override;
+    bool run(const TListFilters &filters) override;
 
 private:
+    // The list kind chosen becomes the one shown: its keys, its defaults,
+    // then what is stored for it.
+    void showKind(TListKind kind);
+    void loadColumns();
+    void saveColumns();
+    QString kindKey(const char *key) const;
     void fillKeys();
     void columnChanged(int column);
     TListKind m_shownKind = lkNormal;

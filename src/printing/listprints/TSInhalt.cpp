@@ -3,8 +3,9 @@
 #include "DatabaseSettings.h"
 #include "ListPrintCommands.h"
 #include "TFieldTreeView.h"
+#include "TListFontPanel.h"
+#include "TMyMemIniFile.h"
 #include "TPreview.h"
-#include "TQDLKassVonBis.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -17,12 +18,19 @@
 
 #include <climits>
 
+namespace {
+
+const QString ContentsSection = QStringLiteral("Drucken\\Inhalt");
+const QString FormSection = QStringLiteral("FrmDrucken");
+
+} // namespace
+
 TSInhalt::TSInhalt(QWidget *parent)
     : TListTabPage(parent)
 {
     setObjectName(QStringLiteral("TSInhalt"));
     auto *layout = new QGridLayout(this);
-    layout->addWidget(KassVonBis2, 0, 0, 1, 3);
+    layout->addWidget(rangeHost(), 0, 0, 1, 3);
 
     TVInhalt = new TFieldTreeView(ftContents, this);
     TVInhalt->OnChange = [this] {
@@ -72,37 +80,33 @@ TSInhalt::TSInhalt(QWidget *parent)
     grid->addWidget(
         limit(QStringLiteral("Ausgabe von Personen:"), RBInhPersAlle, RBInhPersNur, NUDInhPers, "Pers"), 3,
         1);
-    FIInhRandLinks = marginBox(options, "FIInhRandLinks");
-    FIInhRandRechts = marginBox(options, "FIInhRandRechts");
-    grid->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 4, 0);
-    grid->addWidget(FIInhRandLinks, 4, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 5, 0);
-    grid->addWidget(FIInhRandRechts, 5, 1);
+    grid->addWidget(
+        marginRow("FIInhRandLinks", "FIInhRandRechts", FIInhRandLinks, FIInhRandRechts), 4, 0, 1, 2);
     for (QCheckBox *box : { CBNeueSeite, CBLeereAngaben, CBTitelRahmen })
         connect(box, &QCheckBox::toggled, this, [this] { changed(); });
 
     auto *fonts = new QGroupBox(QStringLiteral(" Schriften: "), options);
     auto *fontLayout = new QGridLayout(fonts);
     auto repaint = [this] { changed(); };
-    BtnInhKassNr = fontButton(
-        "BtnInhKassNr", QStringLiteral("&Medien-Nummer"), Fonts.NumberFont, 10, 24, nullptr, repaint);
-    BtnInhPosNr = fontButton(
-        "BtnInhPosNr", QStringLiteral("&Positionsnummer"), Fonts.PositionFont, 10, 18, nullptr, repaint);
-    BtnInhLabel = fontButton(
-        "BtnInhLabel", QStringLiteral("&Beschriftungen"), Fonts.LabelFont, 8, 12, nullptr, repaint);
-    BtnInhTexte
-        = fontButton("BtnInhTexte", QStringLiteral("&Angaben"), Fonts.ValueFont, 8, 12, nullptr, repaint);
-    BtnInhalt = fontButton(
-        "BtnInhalt", QStringLiteral("&Inhaltsangabe"), Fonts.ContentFont, 6, 12, nullptr, repaint);
-    BtnKommentar = fontButton(
-        "BtnKommentar", QStringLiteral("&Kommentar"), Fonts.CommentFont, 6, 12, nullptr, repaint);
+    BtnInhKassNr = MakeFontButton(
+        this, "BtnInhKassNr", QStringLiteral("&Medien-Nummer"), Fonts.NumberFont, 10, 24, nullptr, repaint);
+    BtnInhPosNr = MakeFontButton(this, "BtnInhPosNr", QStringLiteral("&Positionsnummer"), Fonts.PositionFont,
+        10, 18, nullptr, repaint);
+    BtnInhLabel = MakeFontButton(
+        this, "BtnInhLabel", QStringLiteral("&Beschriftungen"), Fonts.LabelFont, 8, 12, nullptr, repaint);
+    BtnInhTexte = MakeFontButton(
+        this, "BtnInhTexte", QStringLiteral("&Angaben"), Fonts.ValueFont, 8, 12, nullptr, repaint);
+    BtnInhalt = MakeFontButton(
+        this, "BtnInhalt", QStringLiteral("&Inhaltsangabe"), Fonts.ContentFont, 6, 12, nullptr, repaint);
+    BtnKommentar = MakeFontButton(
+        this, "BtnKommentar", QStringLiteral("&Kommentar"), Fonts.CommentFont, 6, 12, nullptr, repaint);
     int i = 0;
     for (QPushButton *button :
         { BtnInhKassNr, BtnInhPosNr, BtnInhLabel, BtnInhTexte, BtnInhalt, BtnKommentar }) {
         fontLayout->addWidget(button, i / 2, i % 2);
         ++i;
     }
-    grid->addWidget(fonts, 6, 0, 1, 2);
+    grid->addWidget(fonts, 5, 0, 1, 2);
     layout->addWidget(options, 1, 1);
 
     PvInhalt = new TPreview(this);
@@ -122,7 +126,44 @@ void TSInhalt::DatabaseOpened()
     ReadPrintSet(QStringLiteral("TVInhalt"), stored);
     TVInhalt->Rebuild(stored);
     VarSetFree(stored);
+    ReadPrintFont(QStringLiteral("BtnInhKassNr"), Fonts.NumberFont, 14);
+    ReadPrintFont(QStringLiteral("BtnInhPosNr"), Fonts.PositionFont, 12);
+    ReadPrintFont(QStringLiteral("BtnInhLabel"), Fonts.LabelFont, 10);
+    ReadPrintFont(QStringLiteral("BtnInhTexte"), Fonts.ValueFont, 10);
+    ReadPrintFont(QStringLiteral("BtnInhalt"), Fonts.ContentFont, 10);
+    ReadPrintFont(QStringLiteral("BtnKommentar"), Fonts.CommentFont, 10);
+    if (DatabaseIni) {
+        const TMyMemIniFile &ini = *DatabaseIni;
+        CBLeereAngaben->setChecked(ini.ReadBool(FormSection, QStringLiteral("CBLeereAngaben"), false));
+        CBTitelRahmen->setChecked(ini.ReadBool(FormSection, QStringLiteral("CBTitelRahmen"), true));
+        CBNeueSeite->setChecked(ini.ReadBool(ContentsSection, QStringLiteral("NeueSeite"), false));
+        // The counts first: entering one chooses "nur die ersten".
+        NUDInhStw->setValue(ini.ReadInteger(ContentsSection, QStringLiteral("Stichworte"), 2));
+        NUDInhPers->setValue(ini.ReadInteger(ContentsSection, QStringLiteral("Personen"), 2));
+        (ini.ReadBool(ContentsSection, QStringLiteral("RBInhStwNur"), false) ? RBInhStwNur : RBInhStwAlle)
+            ->setChecked(true);
+        (ini.ReadBool(ContentsSection, QStringLiteral("RBInhPersNur"), false) ? RBInhPersNur : RBInhPersAlle)
+            ->setChecked(true);
+        loadMargins(ContentsSection, QStringLiteral("RandLinks"), QStringLiteral("RandRechts"),
+            FIInhRandLinks, FIInhRandRechts);
+    }
     changed();
+}
+
+void TSInhalt::SaveSettings()
+{
+    if (!DatabaseIni)
+        return;
+    TMyMemIniFile &ini = *DatabaseIni;
+    ini.WriteBool(FormSection, QStringLiteral("CBLeereAngaben"), CBLeereAngaben->isChecked());
+    ini.WriteBool(FormSection, QStringLiteral("CBTitelRahmen"), CBTitelRahmen->isChecked());
+    ini.WriteBool(ContentsSection, QStringLiteral("NeueSeite"), CBNeueSeite->isChecked());
+    ini.WriteInteger(ContentsSection, QStringLiteral("Stichworte"), NUDInhStw->value());
+    ini.WriteInteger(ContentsSection, QStringLiteral("Personen"), NUDInhPers->value());
+    ini.WriteBool(ContentsSection, QStringLiteral("RBInhStwNur"), RBInhStwNur->isChecked());
+    ini.WriteBool(ContentsSection, QStringLiteral("RBInhPersNur"), RBInhPersNur->isChecked());
+    saveMargins(ContentsSection, QStringLiteral("RandLinks"), QStringLiteral("RandRechts"), FIInhRandLinks,
+        FIInhRandRechts);
 }
 
 TContentsOptions TSInhalt::Options() const

@@ -24,6 +24,8 @@ public:
     // The tree is built again from the opened database before its stored
     // set is applied.
     void DatabaseOpened() override;
+    // The options, margins and limits; fonts are stored when chosen.
+    void SaveSettings() override;
     bool Print() override;
     TContentsOptions Options() const;
     // How often the preview was painted (for the tests of its repaints).

@@ -4,15 +4,18 @@
 #include "ListPrintCommands.h"
 #include "TFieldTreeView.h"
 #include "TListFilterGroup.h"
-#include "TQDLKassVonBis.h"
+#include "TListFontPanel.h"
+#include "TMyMemIniFile.h"
 
+#include <QtEndian>
+
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -62,14 +65,21 @@ const std::vector<SortPage> &sortPages()
     return pages;
 }
 
+// "Sortierung": the primary order, the value of the first page's group
+// (1 "nach Positionen", 2 "nach Titeln"), then the items of the other
+// pages in the order RGSort21, 22, 23, 24, 25, 26, 27; our pages stand in
+// the order of the primary orders, where RGSort25 comes before RGSort24.
+constexpr int SortValues = 9;
+constexpr size_t StoredPage[SortValues - 2] = { 1, 2, 3, 5, 4, 6, 7 };
+
 } // namespace
 
 TSMListen::TSMListen(QWidget *parent)
-    : TListTabPage(parent)
+    : TListPrintTab(parent)
 {
     setObjectName(QStringLiteral("TSMListen"));
     auto *layout = new QGridLayout(this);
-    layout->addWidget(KassVonBis2, 0, 0, 1, 3);
+    layout->addWidget(rangeHost(), 0, 0, 1, 3);
 
     auto *primary = new QGroupBox(QStringLiteral("Sortiert nach "), this);
     primary->setObjectName(QStringLiteral("RGSort10"));
@@ -111,44 +121,31 @@ TSMListen::TSMListen(QWidget *parent)
 
     TVMZListe = new TFieldTreeView(ftMultiLine, this);
     TVMZListe->OnChange = [this] { SavePrintSet(QStringLiteral("TVMZListe"), TVMZListe->Fields()); };
-    TVMZListe->setMinimumWidth(240);
-    layout->addWidget(TVMZListe, 1, 2, 3, 1);
-    layout->setColumnStretch(2, 1);
+    TVMZListe->setMinimumSize(240, 160);
 
+    // The orders, the options and the filters over the width of the tab,
+    // so that a screen 768 pixels high shows the whole tab.
     auto *options = new QWidget(this);
-    auto *optionLayout = new QGridLayout(options);
+    auto *optionLayout = new QVBoxLayout(options);
+    optionLayout->setContentsMargins(0, 0, 0, 0);
     CBMZLAlphaSort
         = new QCheckBox(QStringLiteral("Auch bei festgelegter Rangfolge alphabetisch sortieren."), options);
     CBMZLAlphaSort->setObjectName(QStringLiteral("CBMZLAlphaSort"));
-    optionLayout->addWidget(CBMZLAlphaSort, 0, 0, 1, 4);
-    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Personen:"), RBMzlPersAlle, RBMzlPersNur,
-                                IIMzlPers, CBMzlPersMehrere, "Pers"),
-        1, 0, 1, 2);
-    optionLayout->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
-                                IIMzlStw, CBMzlStwMehrere, "Stw"),
-        1, 2, 1, 2);
-    FIMListLinks = marginBox(options, "FIMListLinks");
-    FIMListRechts = marginBox(options, "FIMListRechts");
-    optionLayout->addWidget(new QLabel(QStringLiteral("Rand links:"), options), 2, 0);
-    optionLayout->addWidget(FIMListLinks, 2, 1);
-    optionLayout->addWidget(new QLabel(QStringLiteral("Rand rechts:"), options), 2, 2);
-    optionLayout->addWidget(FIMListRechts, 2, 3);
-    TxtLstLabel = new QLabel(options);
-    TxtLstLabel->setObjectName(QStringLiteral("TxtLstLabel"));
-    TxtLstTexte = new QLabel(options);
-    TxtLstTexte->setObjectName(QStringLiteral("TxtLstTexte"));
-    BtnLstLabel
-        = fontButton("BtnLstLabel", QStringLiteral("Beschriftungen"), LabelFont, 6, 12, TxtLstLabel, {});
-    BtnLstTexte = fontButton("BtnLstTexte", QStringLiteral("Angaben"), ValueFont, 6, 12, TxtLstTexte, {});
-    optionLayout->addWidget(BtnLstLabel, 3, 0);
-    optionLayout->addWidget(TxtLstLabel, 3, 1);
-    optionLayout->addWidget(BtnLstTexte, 3, 2);
-    optionLayout->addWidget(TxtLstTexte, 3, 3);
-    layout->addWidget(options, 2, 0, 1, 2);
-
-    GBFilter = new TListFilterGroup(this);
-    layout->addWidget(GBFilter, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    optionLayout->addWidget(CBMZLAlphaSort);
+    auto *limits = new QHBoxLayout;
+    limits->addWidget(limitGroup(QStringLiteral("Ausgabe von Personen:"), RBMzlPersAlle, RBMzlPersNur,
+        IIMzlPers, CBMzlPersMehrere, "Pers"));
+    limits->addWidget(limitGroup(QStringLiteral("Ausgabe von Stichworten:"), RBMzlStwAlle, RBMzlStwNur,
+        IIMzlStw, CBMzlStwMehrere, "Stw"));
+    optionLayout->addLayout(limits);
+    optionLayout->addWidget(marginRow("FIMListLinks", "FIMListRechts", FIMListLinks, FIMListRechts));
+    optionLayout->addWidget(fontHost());
+    optionLayout->addStretch(1);
+    layout->addWidget(options, 1, 2);
+    layout->addWidget(GBFilter, 2, 0, 1, 2);
+    layout->addWidget(TVMZListe, 2, 2);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(2, 1);
 }
 
 QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRadioButton *&only,
@@ -167,10 +164,12 @@ QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRa
     wrap = new QCheckBox(QStringLiteral("ggf. mehrere Zeilen"), box);
     wrap->setObjectName(QStringLiteral("CBMzl") + name + QStringLiteral("Mehrere"));
     all->setChecked(true);
-    grid->addWidget(all, 0, 0);
-    grid->addWidget(wrap, 0, 1);
-    grid->addWidget(only, 1, 0);
-    grid->addWidget(count, 1, 1);
+    // The wrap choice belongs to "alle" and sits below it, indented, so that
+    // the group stays narrow.
+    grid->addWidget(all, 0, 0, 1, 2);
+    grid->addWidget(wrap, 1, 0, 1, 2, Qt::AlignRight);
+    grid->addWidget(only, 2, 0);
+    grid->addWidget(count, 2, 1);
     QCheckBox *wrapBox = wrap;
     QRadioButton *onlyButton = only;
     connect(all, &QRadioButton::toggled, wrapBox, &QWidget::setEnabled);
@@ -180,14 +179,38 @@ QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRa
 
 void TSMListen::DatabaseOpened()
 {
-    TListTabPage::DatabaseOpened();
-    GBFilter->Fill();
-    if (DatabaseIni)
-        GBFilter->LoadSelections(*DatabaseIni, QStringLiteral("TSMListen-"));
+    TListPrintTab::DatabaseOpened();
     TVarSet stored = VarSetCreate(255);
     ReadPrintSet(QStringLiteral("TVMZListe"), stored);
     TVMZListe->Rebuild(stored);
     VarSetFree(stored);
+    if (!DatabaseIni)
+        return;
+    const TMyMemIniFile &ini = *DatabaseIni;
+    qint32 sort[SortValues];
+    if (ini.ReadBinary(listSection(), QStringLiteral("Sortierung"), sort, int(sizeof sort))) {
+        auto choose = [](QButtonGroup *group, qint32 id) {
+            if (QAbstractButton *button = group->button(id))
+                button->setChecked(true);
+        };
+        choose(RGSort10, qFromLittleEndian(sort[0]));
+        choose(PageGroups[0], qFromLittleEndian(sort[1]) - 1);
+        for (int i = 2; i < SortValues; ++i)
+            choose(PageGroups[StoredPage[i - 2]], qFromLittleEndian(sort[i]));
+    }
+    NBSort2->setCurrentIndex(std::max(0, RGSort10->checkedId()));
+    CBMZLAlphaSort->setChecked(ini.ReadBool(listSection(), QStringLiteral("MZLAlphaSort"), false));
+    // The counts first: entering one chooses "nur die ersten".
+    IIMzlStw->setValue(ini.ReadInteger(listSection(), QStringLiteral("Stichworte"), 2));
+    IIMzlPers->setValue(ini.ReadInteger(listSection(), QStringLiteral("Personen"), 2));
+    (ini.ReadBool(listSection(), QStringLiteral("RBMzlStwNur"), false) ? RBMzlStwNur : RBMzlStwAlle)
+        ->setChecked(true);
+    (ini.ReadBool(listSection(), QStringLiteral("RBMzlPersNur"), false) ? RBMzlPersNur : RBMzlPersAlle)
+        ->setChecked(true);
+    CBMzlStwMehrere->setChecked(ini.ReadBool(listSection(), QStringLiteral("CBMzlStwMehrere"), false));
+    CBMzlPersMehrere->setChecked(ini.ReadBool(listSection(), QStringLiteral("CBMzlPersMehrere"), false));
+    loadMargins(listSection(), QStringLiteral("RandLinks"), QStringLiteral("RandRechts"), FIMListLinks,
+        FIMListRechts);
 }
 
 TMultiLineListOptions TSMListen::Options() const
@@ -204,22 +227,37 @@ TMultiLineListOptions TSMListen::Options() const
     options.PersonWrap = RBMzlPersAlle->isChecked() && CBMzlPersMehrere->isChecked();
     options.KeywordWrap = RBMzlStwAlle->isChecked() && CBMzlStwMehrere->isChecked();
     options.Fields = TVMZListe->Fields();
-    options.LabelFont = LabelFont;
-    options.ValueFont = ValueFont;
+    options.LabelFont = PnFonts->LabelFont;
+    options.ValueFont = PnFonts->ValueFont;
     options.FromNumber = MediumNumberText(From());
     options.ToNumber = MediumNumberText(To());
     return options;
 }
 
-bool TSMListen::Print()
+bool TSMListen::run(const TListFilters &filters)
 {
-    TListFilters filters = GBFilter->Filters();
-    filters.Kinds = kinds();
     return RunMultiLineList(this, From(), To(), filters, Options());
 }
 
 void TSMListen::SaveSettings()
 {
-    if (DatabaseIni)
-        GBFilter->SaveSelections(*DatabaseIni, QStringLiteral("TSMListen-"));
+    saveFilters();
+    if (!DatabaseIni)
+        return;
+    TMyMemIniFile &ini = *DatabaseIni;
+    qint32 sort[SortValues];
+    sort[0] = qToLittleEndian(qint32(std::max(0, RGSort10->checkedId())));
+    sort[1] = qToLittleEndian(qint32(std::max(0, PageGroups[0]->checkedId()) + 1));
+    for (int i = 2; i < SortValues; ++i)
+        sort[i] = qToLittleEndian(qint32(std::max(0, PageGroups[StoredPage[i - 2]]->checkedId())));
+    ini.WriteBinary(listSection(), QStringLiteral("Sortierung"), sort, int(sizeof sort));
+    ini.WriteBool(listSection(), QStringLiteral("MZLAlphaSort"), CBMZLAlphaSort->isChecked());
+    ini.WriteBool(listSection(), QStringLiteral("RBMzlStwNur"), RBMzlStwNur->isChecked());
+    ini.WriteBool(listSection(), QStringLiteral("RBMzlPersNur"), RBMzlPersNur->isChecked());
+    ini.WriteBool(listSection(), QStringLiteral("CBMzlStwMehrere"), CBMzlStwMehrere->isChecked());
+    ini.WriteBool(listSection(), QStringLiteral("CBMzlPersMehrere"), CBMzlPersMehrere->isChecked());
+    ini.WriteInteger(listSection(), QStringLiteral("Stichworte"), IIMzlStw->value());
+    ini.WriteInteger(listSection(), QStringLiteral("Personen"), IIMzlPers->value());
+    saveMargins(listSection(), QStringLiteral("RandLinks"), QStringLiteral("RandRechts"), FIMListLinks,
+        FIMListRechts);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MultiLineList.h"
-#include "TListTabPage.h"
+#include "TListPrintTab.h"
 
 #include <array>
 
@@ -9,18 +9,16 @@ class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
-class QLabel;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class TFieldTreeView;
-class TListFilterGroup;
 
 // The tab "Mehrzeilige Listen": the primary order with the page of its
 // secondary choices, the person and keyword limits, the information-field
-// tree, margins, fonts and the filters.
-class TSMListen : public TListTabPage
+// tree, margins, fonts and the filters. Everything but the fonts is stored
+// when the tab is left and read back at the next opening of the database.
+class TSMListen : public TListPrintTab
 {
     Q_OBJECT
 
@@ -30,8 +28,6 @@ public:
     // The tree is built again from the opened database before its stored
     // set is applied.
     void DatabaseOpened() override;
-    bool Print() override;
-    // The filter choices of the tab (of the list kind shown).
     void SaveSettings() override;
     TMultiLineListOptions Options() const;
 
@@ -52,13 +48,10 @@ public:
     QSpinBox *IIMzlStw;
     QCheckBox *CBMzlStwMehrere;
     TFieldTreeView *TVMZListe;
-    QPushButton *BtnLstLabel;
-    QPushButton *BtnLstTexte;
-    QLabel *TxtLstLabel;
-    QLabel *TxtLstTexte;
-    TListFilterGroup *GBFilter;
-    TFont LabelFont { QStringLiteral("Times New Roman"), 10, 0, 0 };
-    TFont ValueFont { QStringLiteral("Arial"), 10, 0, 0 };
+
+protected:
+    QString filterPrefix() const override { return QStringLiteral("TSMListen-"); }
+    bool run(const TListFilters &filters) override;
 
 private:
     QGroupBox *limitGroup(const QString &caption, QRadioButton *&all, QRadioButton *&only, QSpinBox *&count,

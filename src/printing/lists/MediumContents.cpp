@@ -20,6 +20,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -51,6 +52,55 @@ int wrappedHeight(const QFont &font, int width, const QString &text)
         return 0;
     const QRectF box(0, 0, std::max(1, width), 1e8);
     return int(std::ceil(QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap, text).height()));
+}
+
+// The text word-wrapped into the box as far as whole lines fit; when text
+// is left over, the last line shown ends with an ellipsis, so a cut text
+// says so and no half line is printed. The painter's font is the font.
+void drawWrappedText(QPainter &painter, const QFont &font, const QRect &box, QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    struct Line
+    {
+        int start;
+        int length;
+        qreal y;
+    };
+    std::vector<Line> lines;
+    bool more = false;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (y + line.height() > box.height()) {
+            more = true;
+            break;
+        }
+        lines.push_back({ line.textStart(), line.textLength(), y });
+        y += line.height();
+    }
+    layout.endLayout();
+    const QFontMetricsF metrics(font);
+    const QChar ellipsis(0x2026);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QString piece = text.mid(lines[i].start, lines[i].length);
+        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
+            piece.chop(1);
+        if (more && i + 1 == lines.size()) {
+            if (metrics.horizontalAdvance(piece + ellipsis) > box.width()) {
+                QString rest = text.mid(lines[i].start);
+                rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+                piece = metrics.elidedText(rest, Qt::ElideRight, box.width());
+            } else
+                piece += ellipsis;
+        }
+        painter.drawText(QPointF(box.left(), box.top() + lines[i].y + metrics.ascent()), piece);
+    }
 }
 
 // The fonts of a contents page, made for 0.01 mm.
@@ -296,12 +346,8 @@ int ContentsDrawer::longText(QPainter *painter, int left, int right, int y, cons
         use(*painter, font, colour);
         const int top = y + P.L;
         const int bottom = std::min(top + height, P.Bottom - P.L);
-        if (bottom > top) {
-            painter->save();
-            painter->setClipRect(QRect(left, top, right - left, bottom - top));
-            painter->drawText(QRectF(left, top, right - left, height), Qt::TextWordWrap, text);
-            painter->restore();
-        }
+        if (bottom > top)
+            drawWrappedText(*painter, font, QRect(left, top, right - left, bottom - top), text);
     }
     return height + P.L;
 }

@@ -713,6 +713,19 @@ void TFrmDrucken::LoadSettings()
         Zeilen[p.kind]->setValue(
             std::clamp(ini.ReadInteger(p.section, prefix + QStringLiteral("-Zeilen"), p.lines), 1, 15));
     }
+    // "Druck begrenzen auf:": bit k for medium kind k; a stored set without
+    // any kind would leave nothing to print and is ignored.
+    TSet40 kinds;
+    const bool stored = ini.ReadSet(QStringLiteral("FrmDrucken"), QStringLiteral("PnFilter"), kinds);
+    const QList<int> chosen = kinds.Elements();
+    if (stored
+        && std::any_of(chosen.cbegin(), chosen.cend(), [](int kind) { return kind >= 1 && kind <= 4; })) {
+        for (QCheckBox *box : { CBIntern, CBKassetten, CBDVD, CBExtern }) {
+            const QSignalBlocker blockKind(box);
+            box->setChecked(kinds.Contains(box->property("Tag").toInt()));
+        }
+        mediumKindsClick();
+    }
     int tab = ini.ReadInteger(QStringLiteral("FrmDrucken"), QStringLiteral("Register"), 0);
     if (tab < 0 || tab > 4)
         tab = 0;
@@ -745,4 +758,9 @@ void TFrmDrucken::SaveTabSettings()
         ini.WriteBool(p.section, prefix + QStringLiteral("-Entwurf"), Entwurf[p.kind]->isChecked());
         ini.WriteInteger(p.section, prefix + QStringLiteral("-Zeilen"), Zeilen[p.kind]->value());
     }
+    TSet40 kinds;
+    for (QCheckBox *box : { CBIntern, CBKassetten, CBDVD, CBExtern })
+        if (box->isChecked())
+            kinds.Include(box->property("Tag").toInt());
+    ini.WriteSet(QStringLiteral("FrmDrucken"), QStringLiteral("PnFilter"), kinds);
 }

@@ -2,6 +2,7 @@
 
 #include "ChooseFont.h"
 #include "DatabaseSettings.h"
+#include "DialogSeam.h"
 #include "ProgramSettings.h"
 #include "TFieldTreeView.h"
 #include "TListFilterGroup.h"
@@ -146,7 +147,31 @@ TEST_F(ListTabPagesTest, TheSingleLineTabPrintsWhatItsColumnsSay)
     page.show();
     page.DatabaseOpened();
     page.SetRange(k1, intern);
-    EXPECT_FALSE(page.CBSpAttribut[0]->isEnabled());
+    ASSERT_EQ(page.To(), intern);
+    DialogAnswers answers;
+    // Each list kind starts with its own six columns.
+    const std::pair<int, QStringList> defaults[] = {
+        { 0, { "Medien-Nr./Pos.", "Aufn.-Titel", "Kategorie", "Datum", "Aufn.-Länge", "Projekt" } },
+        { 1, { "Szenentitel", "Start[abs]", "S-Länge", "Medien-Nr.", "Aufn.-Titel", "Zeitraum" } },
+        { 2, { "Musiktitel", "Interpret", "Start[abs]", "M-Länge", "Medien-Nr.", "Aufn.-Titel" } },
+        { 0, { "Medien-Nr./Pos.", "Aufn.-Titel", "Kategorie", "Datum", "Aufn.-Länge", "Projekt" } },
+    };
+    for (const auto &[kind, columns] : defaults) {
+        page.RGEListenArt[size_t(kind)]->click();
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(page.CBSpInhalt[size_t(c)]->currentText(), columns.at(c)) << kind << " " << c;
+    }
+    // "Start[abs]" has no sort order, and is offered only by the scene list.
+    EXPECT_LT(page.CBSpInhalt[0]->findText("Start[abs]"), 0);
+    page.RGEListenArt[1]->click();
+    EXPECT_EQ(page.ShownListKind(), lkScenes);
+    Select(page.CBSpInhalt[1], "Start[abs]");
+    EXPECT_FALSE(page.BtnSortAbst2->isEnabled());
+
+    page.RGEListenArt[0]->click();
+    for (int c = 2; c < 6; ++c)
+        Select(page.CBSpInhalt[size_t(c)], "(leer)");
+    EXPECT_FALSE(page.CBSpAttribut[5]->isEnabled());
     Select(page.CBSpInhalt[0], "Aufn.-Titel");
     EXPECT_TRUE(page.CBSpAttribut[0]->isEnabled());
     EXPECT_TRUE(page.BtnSortAbst1->isEnabled());
@@ -156,17 +181,11 @@ TEST_F(ListTabPagesTest, TheSingleLineTabPrintsWhatItsColumnsSay)
     EXPECT_EQ(page.CBSpBreite[1]->currentText(), "Automatisch");
     QTest::mouseClick(page.BtnSortAbst1, Qt::LeftButton);
     EXPECT_TRUE(page.Options().Descending1);
-    // "Start[abs]" has no sort order, and is offered only by the scene list.
-    EXPECT_LT(page.CBSpInhalt[0]->findText("Start[abs]"), 0);
-    page.RGEListenArt[1]->click();
-    EXPECT_EQ(page.ShownListKind(), lkScenes);
-    Select(page.CBSpInhalt[1], "Start[abs]");
-    EXPECT_FALSE(page.BtnSortAbst2->isEnabled());
-    page.RGEListenArt[0]->click();
-    Select(page.CBSpInhalt[1], "Medien-Nr.");
 
     const QString file = PdfFile(QStringLiteral("tab"));
     EXPECT_TRUE(page.Print());
+    for (const AskedDialog &asked : answers.Asked())
+        ADD_FAILURE() << asked.text.toStdString();
     const QString text = testsupport::pdfText(file);
     EXPECT_TRUE(text.contains("Liste Aufn.-Titel / Medien-Nr.")) << text.toStdString();
     // Descending by title: Zorro first.

@@ -142,6 +142,16 @@ TEST_F(MediumContentsTest, ABlockTallerThanAPageIsMarkedIncomplete)
     const QString text = testsupport::pdfText(Print(QStringLiteral("tall"), k1, k1));
     EXPECT_TRUE(text.contains("[Informationen nicht vollständig ausgedruckt!]")) << text.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(temp.file("tall.pdf")), 2);
+    // The text stops at the page's foot with an ellipsis: what is not shown
+    // is not in the file either, and no word before it is missing.
+    const qsizetype cut = text.indexOf(QChar(0x2026));
+    ASSERT_GE(cut, 0) << text.toStdString();
+    EXPECT_FALSE(text.contains("Wort899"));
+    const QString shown = text.left(cut).simplified();
+    const QStringList words = shown.mid(shown.indexOf("Wort0 ")).split(QLatin1Char(' '));
+    ASSERT_GT(words.size(), 50);
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        ASSERT_EQ(words.at(i), QStringLiteral("Wort%1").arg(i));
 }
 
 TEST_F(MediumContentsTest, ThePreviewStopsAtTheFirstBlockThatNeedsAPage)

@@ -8,9 +8,6 @@
 
 #include "InstallListPrints.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-
 namespace {
 
 class ShowListTabs : public PrintWindowFixture
@@ -24,14 +21,6 @@ protected:
     }
 };
 
-void showFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 TEST_F(ShowListTabs, EveryTabInTurn)
 {
     const int ms = qEnvironmentVariableIntValue("TVX_SHOW_MS");
@@ -42,10 +31,10 @@ TEST_F(ShowListTabs, EveryTabInTurn)
     form->showMaximized();
     TFrmDrucken *w = Open(TFrmDrucken::TabInhalt);
     ASSERT_NE(w, nullptr);
-    showFor(ms);
+    ShowFor(ms);
     for (int tab : { TFrmDrucken::TabMListen, TFrmDrucken::TabEListen }) {
         w->ShowTab(tab);
-        showFor(ms);
+        ShowFor(ms);
     }
 }
 

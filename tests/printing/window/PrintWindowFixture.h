@@ -15,8 +15,10 @@
 #include "TLayoutInfo.h"
 #include "TPrintDesign.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -117,6 +119,15 @@ protected:
         for (const TMediumInfo *m : media)
             numbers.push_back(m->LfdNr);
         return numbers;
+    }
+
+    // Lets a real display show the window for a while (the show tests).
+    static void ShowFor(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
 
     // Prints to a PDF file of the test folder.

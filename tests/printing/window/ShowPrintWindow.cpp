@@ -10,22 +10,12 @@
 #include "TFrmMerkliste.h"
 #include "TQDLKassVonBis.h"
 
-#include <QApplication>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QSpinBox>
 
 namespace {
 
 using ShowPrintWindow = PrintWindowFixture;
-
-void showFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
 
 TEST_F(ShowPrintWindow, EveryPageInTurn)
 {
@@ -51,23 +41,23 @@ TEST_F(ShowPrintWindow, EveryPageInTurn)
     w->Zeilen[pdTopLabel]->setValue(5);
     for (int page = 0; page < 2; ++page) {
         w->PCEtiketten->setCurrentIndex(page);
-        showFor(ms);
+        ShowFor(ms);
     }
     w->ShowTab(TFrmDrucken::TabEinleger);
     for (int page = 0; page < 3; ++page) {
         w->PCEinleger->setCurrentIndex(page);
         w->Entwurf[pdInlayA + page]->setChecked(true);
-        showFor(ms);
+        ShowFor(ms);
     }
     w->ShowTab(TFrmDrucken::TabEtiketten);
     TFrmEtikettenStart start(w);
     start.Choose(4);
     start.show();
-    showFor(ms);
+    ShowFor(ms);
     start.hide();
     TFrmMerkliste::SetExecHook([ms](TFrmMerkliste &list) {
         list.show();
-        showFor(ms);
+        ShowFor(ms);
         return int(QDialog::Accepted);
     });
     w->BtnEtiListeSehen->click();
@@ -75,11 +65,11 @@ TEST_F(ShowPrintWindow, EveryPageInTurn)
     // The layout dialog of each kind, shown and while editing with a
     // measure marked.
     TFrmLayoutDefDlg::SetExecHook([ms](TFrmLayoutDefDlg &dialog) {
-        showFor(ms);
+        ShowFor(ms);
         dialog.BtnAendern->click();
         QDoubleSpinBox *measure = dialog.ForLabels ? dialog.Ruecken.Hoehe : dialog.BereichB.Breite;
         measure->setFocus();
-        showFor(ms);
+        ShowFor(ms);
         dialog.BtnCancel->click();
     });
     w->BtnEtiDefinieren->click();

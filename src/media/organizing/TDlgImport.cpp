@@ -91,6 +91,7 @@ TDlgImport::TDlgImport(QWidget *parent)
     CBPraefix->setEditable(true);
     CBPraefix->setInsertPolicy(QComboBox::NoInsert);
     CBPraefix->setCompleter(nullptr);
+    CBPraefix->setMinimumWidth(70);
     RBNrNeuNummer = Option(GBNummern, "RBNrNeuNummer",
         QStringLiteral("... eventuellen Präfix beibehalten und neue fortlaufende Nummer erzeugen."));
     RBNrErsetzen = Option(GBNummern, "RBNrErsetzen",

@@ -71,7 +71,7 @@ QWidget *WithNewButton(QWidget *parent, TMyComboBox *box, TImgSpeedBtn *&button,
     auto *holder = new QWidget(parent);
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
+    row->setSpacing(1);
     box->setParent(holder);
     button = new TImgSpeedBtn(holder);
     button->setObjectName(name);

@@ -385,4 +385,3 @@ TEST(ScreenFit, AFormThatGrowsAsItIsShownIsPlacedByItsShownSize)
 }
 
 } // namespace
-

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QSize>
 #include <QList>
+#include <QSize>
 
 #include <memory>
 

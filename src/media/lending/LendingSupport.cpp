@@ -91,7 +91,6 @@ void PrintLendingList(QWidget *owner, const QString &title, TSortListView *list)
         listPrint()(owner, title, list);
 }
 
-
 QString LendingPageText(int page, int pageCount)
 {
     return pageCount > 1 ? QStringLiteral("Seite %1/%2").arg(page).arg(pageCount) : QString();

@@ -18,12 +18,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -237,7 +237,8 @@ void TFrmSuchen::buildFilterChoice()
         frame.initFrom(edit);
         const QSize text(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")),
             edit->fontMetrics().height());
-        edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width());
+        edit->setMinimumWidth(
+            edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width());
         connect(edit, &QLineEdit::editingFinished, this, [edit] {
             QString text;
             FormatPartialDate(ParsePartialDate(edit->text()), false, text);

@@ -9,8 +9,7 @@
 // same names where the form has them. A view whose form answers a hook in
 // its own way overrides that hook; a form deleted elsewhere leaves every
 // hook doing nothing.
-template<class Window>
-class TFormView : public TView
+template<class Window> class TFormView : public TView
 {
 public:
     explicit TFormView(Window *form)
@@ -23,7 +22,7 @@ public:
     {
         if (!m_form)
             return;
-        if constexpr (requires(Window &w, int p) { w.ShowView(p); })
+        if constexpr (requires(Window & w, int p) { w.ShowView(p); })
             m_form->ShowView(page);
         else
             m_form->ShowView();
@@ -31,7 +30,7 @@ public:
     // A form without pages is shown again.
     void SelectPage(int page) override
     {
-        if constexpr (requires(Window &w, int p) { w.SelectPage(p); }) {
+        if constexpr (requires(Window & w, int p) { w.SelectPage(p); }) {
             if (m_form)
                 m_form->SelectPage(page);
         } else {
@@ -40,21 +39,21 @@ public:
     }
     void HideView() override
     {
-        if constexpr (requires(Window &w) { w.HideView(); }) {
+        if constexpr (requires(Window & w) { w.HideView(); }) {
             if (m_form)
                 m_form->HideView();
         }
     }
     void DatabaseOpened() override
     {
-        if constexpr (requires(Window &w) { w.DatabaseOpened(); }) {
+        if constexpr (requires(Window & w) { w.DatabaseOpened(); }) {
             if (m_form)
                 m_form->DatabaseOpened();
         }
     }
     void DatabaseClosed() override
     {
-        if constexpr (requires(Window &w) { w.DatabaseClosed(); }) {
+        if constexpr (requires(Window & w) { w.DatabaseClosed(); }) {
             if (m_form)
                 m_form->DatabaseClosed();
         }

@@ -443,8 +443,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         // to their first letters, and side by side in one category the bars
         // were too narrow for their marks.
         const bool columns = kind == 2;
-        QAbstractBarSeries *bars = columns ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
-                                           : static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries);
+        QAbstractBarSeries *bars = columns
+            ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
+            : static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries);
         QList<const TChartPoint *> shown;
         for (const TChartPoint &p : chart.Points)
             if (p.Value > 0)

@@ -7,6 +7,7 @@
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "LookupCaches.h"
+#include "ScreenFit.h"
 #include "ShellCommands.h"
 #include "TDataComboBox.h"
 #include "TDlgPersonen.h"
@@ -19,12 +20,11 @@
 #include "TMusikInfo.h"
 #include "TMyCheckBox.h"
 #include "TMyEdit.h"
+#include "TMyMemIniFile.h"
 #include "TPersPool.h"
 #include "TSetsBox.h"
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
-#include "ScreenFit.h"
-#include "TMyMemIniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1254,4 +1254,3 @@ TEST(TFrmEingabePlacement, LiesWhollyOnASmallScreenAndCentredOnALargeOne)
 }
 
 } // namespace
-

@@ -154,7 +154,8 @@ TEST_F(SearchWindowTest, TheFilterRowFitsASmallMainWindow)
 {
     start();
     form->resize(900, 640);
-    for (int page : { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik }) {
+    for (int page :
+        { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik }) {
         SCOPED_TRACE(page);
         TFrmSuchen *search = OpenSearch(page);
         ASSERT_NE(search, nullptr);
@@ -163,7 +164,8 @@ TEST_F(SearchWindowTest, TheFilterRowFitsASmallMainWindow)
         const int around = form->width() - search->PnFilter->width();
         EXPECT_LE(search->PnFilter->minimumSizeHint().width() + around, 900);
         for (QLineEdit *date : { search->EdtVonDatum, search->EdtBisDatum })
-            EXPECT_GE(date->minimumWidth(), date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2000")) + 8)
+            EXPECT_GE(
+                date->minimumWidth(), date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2000")) + 8)
                 << date->objectName().toStdString();
         form->hide();
     }

@@ -107,4 +107,3 @@ TEST_F(StatisticsWindowTest, ColumnsAndBarsAreNamedByTheirAxisWithReadableMarks)
 }
 
 } // namespace
-

@@ -1,6 +1,7 @@
 #include "OrganizingCalls.h"
 
 #include "FileDialogFolder.h"
+#include "MediaWindowCalls.h"
 
 #include <QFileDialog>
 
@@ -10,12 +11,6 @@ TOrganizingCalls &calls()
 {
     static TOrganizingCalls installed;
     return installed;
-}
-
-template<class F> void take(F &target, const F &source)
-{
-    if (source)
-        target = source;
 }
 
 TOrganizingFileQuestion &question()
@@ -29,11 +24,11 @@ TOrganizingFileQuestion &question()
 void SetOrganizingCalls(const TOrganizingCalls &c)
 {
     TOrganizingCalls &t = calls();
-    take(t.exportMediumXml, c.exportMediumXml);
-    take(t.exportMediaXml, c.exportMediaXml);
-    take(t.exportRecordingXml, c.exportRecordingXml);
-    take(t.importMediaXml, c.importMediaXml);
-    take(t.importRecordingXml, c.importRecordingXml);
+    TakeInstalledCall(t.exportMediumXml, c.exportMediumXml);
+    TakeInstalledCall(t.exportMediaXml, c.exportMediaXml);
+    TakeInstalledCall(t.exportRecordingXml, c.exportRecordingXml);
+    TakeInstalledCall(t.importMediaXml, c.importMediaXml);
+    TakeInstalledCall(t.importRecordingXml, c.importRecordingXml);
 }
 
 void ClearOrganizingCalls()

@@ -8,32 +8,26 @@ TMediaWindowCalls &calls()
     return installed;
 }
 
-template<class F> void take(F &target, const F &source)
-{
-    if (source)
-        target = source;
-}
-
 } // namespace
 
 void SetMediaWindowCalls(const TMediaWindowCalls &c)
 {
     TMediaWindowCalls &t = calls();
-    take(t.newMedium, c.newMedium);
-    take(t.askDeleteMedium, c.askDeleteMedium);
-    take(t.askDeleteRecording, c.askDeleteRecording);
-    take(t.queueLabelPrint, c.queueLabelPrint);
-    take(t.queueInlayPrint, c.queueInlayPrint);
-    take(t.showMediumQuickInfo, c.showMediumQuickInfo);
-    take(t.showRecordingQuickInfo, c.showRecordingQuickInfo);
-    take(t.fillMediumQuickInfo, c.fillMediumQuickInfo);
-    take(t.lendMedium, c.lendMedium);
-    take(t.copyRecording, c.copyRecording);
-    take(t.copyMedium, c.copyMedium);
-    take(t.exportRecordingXml, c.exportRecordingXml);
-    take(t.importRecordingsXml, c.importRecordingsXml);
-    take(t.saveFileName, c.saveFileName);
-    take(t.openFileName, c.openFileName);
+    TakeInstalledCall(t.newMedium, c.newMedium);
+    TakeInstalledCall(t.askDeleteMedium, c.askDeleteMedium);
+    TakeInstalledCall(t.askDeleteRecording, c.askDeleteRecording);
+    TakeInstalledCall(t.queueLabelPrint, c.queueLabelPrint);
+    TakeInstalledCall(t.queueInlayPrint, c.queueInlayPrint);
+    TakeInstalledCall(t.showMediumQuickInfo, c.showMediumQuickInfo);
+    TakeInstalledCall(t.showRecordingQuickInfo, c.showRecordingQuickInfo);
+    TakeInstalledCall(t.fillMediumQuickInfo, c.fillMediumQuickInfo);
+    TakeInstalledCall(t.lendMedium, c.lendMedium);
+    TakeInstalledCall(t.copyRecording, c.copyRecording);
+    TakeInstalledCall(t.copyMedium, c.copyMedium);
+    TakeInstalledCall(t.exportRecordingXml, c.exportRecordingXml);
+    TakeInstalledCall(t.importRecordingsXml, c.importRecordingsXml);
+    TakeInstalledCall(t.saveFileName, c.saveFileName);
+    TakeInstalledCall(t.openFileName, c.openFileName);
 }
 
 void ClearMediaWindowCalls()

@@ -7,6 +7,15 @@
 struct TAufnInfo;
 struct TMediumInfo;
 
+// Installing a calls table takes the parts it brings and keeps those
+// installed before where it brings none, so that each library can install
+// its own parts in any order.
+template<class F> void TakeInstalledCall(F &target, const F &source)
+{
+    if (source)
+        target = source;
+}
+
 // What the media window asks of its neighbours: the main window's medium
 // and recording routines and its quick-info panel, the lend dialog, the
 // copy-target dialog, the XML exchange and the main window's file dialogs.

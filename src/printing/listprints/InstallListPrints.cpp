@@ -33,6 +33,10 @@ template<class Page> void addTab(TFrmDrucken &window, int number, const QString 
     if constexpr (std::is_base_of_v<TListPrintTab, Page>)
         page->ShareFonts(window.findChild<TListFontPanel *>(QStringLiteral("PnFonts")));
     QPointer<TFrmDrucken> host(&window);
+    page->OnRangeChanged = [host] {
+        if (host)
+            host->ListRangeChanged();
+    };
     page->MediumKinds = [host]() -> TMediumKinds {
         if (!host)
             return AllMediumKinds;

@@ -34,6 +34,8 @@ void TListTabPage::wireRange()
         range->FromMedium = NearestMedium(range->FromPrefix(), range->FromNumber());
         range->ToMedium = NearestMedium(range->ToPrefix(), range->ToNumber());
         changed();
+        if (OnRangeChanged)
+            OnRangeChanged();
     };
 }
 

@@ -43,6 +43,8 @@ public:
     TQDLKassVonBis *KassVonBis2;
     // The window's choice of kinds; all kinds without a window.
     std::function<TMediumKinds()> MediumKinds;
+    // Told when the user changes the range, so that the window counts it.
+    std::function<void()> OnRangeChanged;
 
 protected:
     TMediumKinds kinds() const { return MediumKinds ? MediumKinds() : AllMediumKinds; }

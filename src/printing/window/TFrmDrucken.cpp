@@ -304,6 +304,7 @@ void TFrmDrucken::registerChange()
     for (const TPrintTabPage &page : m_pages)
         if (page.Number == tab && page.Activated)
             page.Activated();
+    ListRangeChanged();
 }
 
 void TFrmDrucken::rangeChange()
@@ -402,18 +403,25 @@ void TFrmDrucken::mediumKindsClick()
         }
     for (QCheckBox *box : boxes)
         box->setEnabled(!(checked == 1 && box->isChecked()));
-    if (NBZusatz->currentIndex() == 1 && KassVonBis1->FromMedium) {
-        TMediumKinds kinds {};
-        for (QCheckBox *box : boxes)
-            if (box->isChecked())
-                kinds |= MediumKindBit(box->property("Tag").toInt());
-        TMediumInfo *from = KassVonBis1->FromMedium;
-        TMediumInfo *to = KassVonBis1->Checked() ? KassVonBis1->ToMedium : from;
-        const int media = CountMediaInRange(from, to, kinds);
-        SBStatus[1]->setText(QString::number(media));
-        SBStatus[3]->setText(QString::number(CountTitlesInRange(from, to, kinds)));
-        BtnDrucken->setEnabled(media > 0);
-    }
+    if (NBZusatz->currentIndex() == 1)
+        ListRangeChanged();
+}
+
+void TFrmDrucken::ListRangeChanged()
+{
+    const auto *range = findChild<TQDLKassVonBis *>(QStringLiteral("KassVonBis2"));
+    if (!range || NBZusatz->currentIndex() != 1)
+        return;
+    TMediumKinds kinds {};
+    for (QCheckBox *box : { CBIntern, CBKassetten, CBDVD, CBExtern })
+        if (box->isChecked())
+            kinds |= MediumKindBit(box->property("Tag").toInt());
+    TMediumInfo *from = range->FromMedium;
+    TMediumInfo *to = range->Checked() ? range->ToMedium : from;
+    const int media = from && to ? CountMediaInRange(from, to, kinds) : 0;
+    SBStatus[1]->setText(QString::number(media));
+    SBStatus[3]->setText(QString::number(from && to ? CountTitlesInRange(from, to, kinds) : 0));
+    BtnDrucken->setEnabled(media > 0);
 }
 
 void TFrmDrucken::btnDruckenClick()

@@ -65,6 +65,10 @@ public:
     explicit TFrmDrucken(QWidget *parent = nullptr);
     ~TFrmDrucken() override;
 
+    // The contents and list tabs' range (KassVonBis2) counted in the status
+    // bar with the chosen kinds; "&Drucken" only while it holds a medium.
+    void ListRangeChanged();
+
     // The view hooks.
     void LoadSettings();
     void PrepareShow();

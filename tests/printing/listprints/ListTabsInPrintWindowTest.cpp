@@ -349,6 +349,17 @@ TEST_F(ListTabsInPrintWindowTest, TheRangeMovesWithTheTabAndPrintsFromThere)
     QTest::keyClick(to, Qt::Key_Return);
     ASSERT_EQ(contents->From(), tapes[0]);
     ASSERT_EQ(contents->To(), tapes[1]);
+    // The status bar counts this range with the chosen kinds, and
+    // "&Drucken" waits for a medium in it.
+    EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->SBStatus[3]->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->BtnDrucken->isEnabled());
+    w->CBKassetten->click();
+    EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w->BtnDrucken->isEnabled());
+    w->CBKassetten->click();
+    EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("2"));
+    EXPECT_TRUE(w->BtnDrucken->isEnabled());
 
     ClickTab(w, QStringLiteral("Mehrzeilige Listen"));
     EXPECT_TRUE(multi->isAncestorOf(range));

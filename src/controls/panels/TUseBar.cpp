@@ -82,7 +82,8 @@ void TUseBar::paintEvent(QPaintEvent *)
             continue;
         const int textWidth = metrics.horizontalAdvance(tick.Label);
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(QRect(tick.X - textWidth / 2, innerBottom + 9, textWidth + 1, metrics.height()),
+        painter.drawText(QRect(ScaleLabelLeft(tick.X, textWidth, width()), innerBottom + 9, textWidth + 1,
+                             metrics.height()),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tick.Label);
     }
     DrawSegments(painter);

@@ -301,3 +301,9 @@ QString UseBarModel::HintText(int index) const
     text += TimeText(segment.Start) + QStringLiteral(" - ") + TimeText(segment.Start + segment.Length);
     return text;
 }
+
+int ScaleLabelLeft(int tickX, int textWidth, int barWidth)
+{
+    const int centred = tickX - textWidth / 2;
+    return std::max(0, std::min(centred, barWidth - textWidth - 1));
+}

@@ -123,3 +123,8 @@ private:
     bool FShowCapacity = false;
     std::vector<std::unique_ptr<TUsedInfo>> FSegments;
 };
+
+// Where a scale label's text begins: centred under its tick, moved inward
+// where it would run past either edge of a bar that many pixels wide (the
+// last label, the scale length, stands at the right edge).
+int ScaleLabelLeft(int tickX, int textWidth, int barWidth);

@@ -74,6 +74,20 @@ TEST(UseBarModel, ScaleOf5000SecondsEndsWithLabel83AtTheRightEdge)
     EXPECT_EQ(ticks[9].Label, QStringLiteral("83"));
 }
 
+// Labels stand centred under their ticks but never run past the bar: "210"
+// at the right edge of the options page was cut to "21".
+TEST(UseBarModel, ScaleLabelsStayInsideTheBar)
+{
+    struct Case
+    {
+        int tickX, textWidth, barWidth, left;
+    };
+    for (const Case &c : { Case { 100, 20, 400, 90 }, Case { 2, 20, 400, 0 }, Case { 398, 20, 400, 379 },
+             Case { 390, 21, 400, 378 }, Case { 380, 20, 400, 370 }, Case { 5, 30, 20, 0 } }) {
+        EXPECT_EQ(ScaleLabelLeft(c.tickX, c.textWidth, c.barWidth), c.left) << c.tickX << " " << c.textWidth;
+    }
+}
+
 TEST(UseBarModel, NarrowTicksAreLabelledEverySecondOrThirdTick)
 {
     UseBarModel bar; // 8 ticks: every second one

@@ -1,6 +1,7 @@
 #include "TFrmPersonenSuchen.h"
 
 #include "FormHelpers.h"
+#include "LinkEditing.h"
 #include "MessageParts.h"
 #include "PersonSearch.h"
 #include "PoolTables.h"
@@ -393,10 +394,10 @@ void TFrmPersonenSuchen::Merge()
     const int keptNumber = PoolRefEntry(m_kept);
     for (QListWidgetItem *item : items) {
         const int merged = item->data(Qt::UserRole).toInt();
-        if (mergePerson)
-            mergePerson(MakePoolRef(group->number, merged), MakePoolRef(group->number, keptNumber));
-        else
-            MergePersons(group, merged, keptNumber, {});
+        // Through the model's operation, so that the link hook and every
+        // view of the changed recordings hear of it.
+        const auto merge = mergePerson ? mergePerson : MergePerson;
+        merge(MakePoolRef(group->number, merged), MakePoolRef(group->number, keptNumber));
         delete LVErgebnis->takeItem(LVErgebnis->row(item));
     }
     SetFlag(kept, 0);

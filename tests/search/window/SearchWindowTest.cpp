@@ -373,9 +373,18 @@ TEST_F(SearchWindowTest, PersonSearchFindsAndMergesThreeIntoOne)
         w.LVErgebnis->setCurrentRow(0);
         return int(QDialog::Accepted);
     });
+    // Without the organizing window the merge still tells the link hook
+    // (and through the model the views of the recording).
+    int told = 0;
+    PersLinkHook = [&](TPoolRef to) {
+        EXPECT_EQ(PoolRefEntry(to), kept);
+        ++told;
+    };
     TPoolRef ref = MakePoolRef(group->number, kept);
     EXPECT_TRUE(window.Execute(ref, 3)); // similar names
     TFrmPersonenSuchen::SetRunner({});
+    PersLinkHook = nullptr;
+    EXPECT_EQ(told, 3);
     EXPECT_EQ(PoolRefEntry(ref), kept);
     // One link left on the recording, none on the merged persons.
     EXPECT_EQ(group->links->UseCount(kept), 1);

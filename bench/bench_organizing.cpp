@@ -1,13 +1,15 @@
 // The organizing window over a catalogue of 10,000 media with 100,000
-// recordings, the media spread over three locations. Goals: the "Standorte"
-// page built with every location expanded in both trees in at most 100 ms,
-// and the title list of 100,000 recordings filled in at most 300 ms.
+// recordings, the media spread over three locations, every node with its
+// picture. Goals: the "Standorte" page built with every location expanded
+// in both trees in at most 100 ms, and the title list of 100,000
+// recordings filled in at most 300 ms.
 #include "BenchSupport.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "MediaModel.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
+#include "TDMPiktogramme.h"
 #include "TFrmOrganisieren.h"
 #include "TPlaceTreeView.h"
 #include "TSortListView.h"
@@ -48,6 +50,9 @@ void OpenCatalogue()
     Exec(folder + QStringLiteral("DB/Katalog.DB"),
         "INSERT INTO \"TVX2-Standorte\"(LfdNr, Rang, Name) VALUES (2, 1, 'Keller'), (3, 2, 'Regal');"
         "UPDATE \"TVX2-Medien\" SET Standort = 1 + LfdNr % 3;");
+    // The trees show their pictures as in the program, which loads the
+    // pictograms with the database.
+    static TDMPiktogramme pictograms;
     SetCurrentDatabase(folder, name);
     OpenDatabaseIni(folder, name);
     if (OpenDatabaseFiles(CurrentDBTablesFolder) != OpenResultOK)
@@ -72,6 +77,12 @@ void BM_LocationsExpanded(benchmark::State &state)
             }
     }
     state.counters["media nodes"] = nodes;
+    int pictured = 0;
+    for (TPlaceTreeView *tree : { window.StandorteL, window.StandorteR })
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                pictured += tree->topLevelItem(i)->child(j)->icon(0).isNull() ? 0 : 1;
+    state.counters["with picture"] = pictured;
 }
 
 void BM_TitleList(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "TClassTreeView.h"
 
+#include "TDMPiktogramme.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -8,6 +10,7 @@ TClassTreeView::TClassTreeView(QWidget *parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
+    setIconSize(QSize(PictogramSize, PictogramSize));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragDropMode(QAbstractItemView::NoDragDrop);

@@ -5,6 +5,7 @@
 #include "DisplayTexts.h"
 #include "FormHelpers.h"
 #include "MediaModel.h"
+#include "NodePictures.h"
 #include "QuickInfoGrids.h"
 #include "RecordingEntry.h"
 #include "RecordingTitles.h"
@@ -12,6 +13,7 @@
 #include "StringHelpers.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
+#include "TDMPiktogramme.h"
 #include "TFrmMenue.h"
 #include "TLinkTreeView.h"
 #include "TMediumInfo.h"
@@ -161,6 +163,16 @@ void UpdateToolButtons()
         menu->UpdateToolButtons();
 }
 
+// The tabs show the pictogram of what their page lists; the titles, which
+// have no pictogram of their own, a book.
+void SetPageIcons(QTabWidget *pages)
+{
+    const int images[TFrmOrganisieren::PageCount]
+        = { PicKassette, PicThema, PicProjekt, PicStandort, PicStichwort, PicPerson, PicKlasse };
+    for (int page = 0; page < TFrmOrganisieren::PageCount; ++page)
+        pages->setTabIcon(page, NodePictures::Icon(images[page]));
+}
+
 } // namespace
 
 TFrmOrganisieren *FrmOrganisieren()
@@ -196,6 +208,8 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
         Pages[page]->setObjectName(QString::fromLatin1(PageNames[page]));
         PageControl1->addTab(Pages[page], QString::fromUtf8(PageCaptions[page]));
     }
+    PageControl1->setIconSize(QSize(PictogramSize, PictogramSize));
+    SetPageIcons(PageControl1);
     auto *client = new QVBoxLayout(PnClient);
     client->setContentsMargins(0, 0, 0, 0);
     client->addWidget(PageControl1);
@@ -501,6 +515,8 @@ void TFrmOrganisieren::ShowView(int page)
         if (column->Tag == 118 || column->Tag == 119)
             column->SetCaption(DatabaseSettings.ExtraCaption[column->Tag - 118]);
     }
+    // The pictograms are the open database's.
+    SetPageIcons(PageControl1);
     if (CurrentMedium)
         LVKassetten->SelectOnly(CurrentMedium);
     for (int p = PageProjekte; p < PageCount; ++p)

@@ -6,6 +6,7 @@
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "LookupDeletion.h"
+#include "NodePictures.h"
 #include "OrganizingMenus.h"
 #include "OrganizingQuestion.h"
 #include "RecordingsModel.h"
@@ -47,6 +48,7 @@ TLookupInfo *ClassByNumber(qint32 number)
 QTreeWidgetItem *MakeNode(int level, qint32 number, const QString &text)
 {
     auto *item = new QTreeWidgetItem(QStringList { text });
+    item->setIcon(0, NodePictures::Icon(NodePictures::ClassNodeImage(level, number)));
     item->setData(0, Qt::UserRole, number);
     item->setData(0, Qt::UserRole + 1, level);
     return item;

@@ -68,6 +68,14 @@ QList<TPoolRef> RefsOf(int category, const QList<int> &entries)
     return refs;
 }
 
+// The help pages of the link menus, the same on both pages: the menu of the
+// left tree explains the entries' view, that of the right tree the
+// recordings' view.
+constexpr int HelpEntryLeft = 472;
+constexpr int HelpEntryRight = 485;
+constexpr int HelpRecordingLeft = 478;
+constexpr int HelpRecordingRight = 486;
+
 } // namespace
 
 // Deleting and merging -------------------------------------------------------
@@ -298,6 +306,7 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
     switch (node.kind) {
     case TLinkKind::Recording: {
         menu->setObjectName(keywords ? QStringLiteral("PMStwAufnahmen") : QStringLiteral("PMPersAufnahmen"));
+        menu->setProperty("HelpContext", left ? HelpRecordingLeft : HelpRecordingRight);
         add(menu, QStringLiteral("&Infos zum Titel"),
             [this, findRecording] { RecordingInfos(findRecording()); });
         add(menu, QStringLiteral("&Ändern des Titels"),
@@ -338,6 +347,8 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
     }
     case TLinkKind::Group:
         menu->setObjectName(keywords ? QStringLiteral("PMStwGruppe") : QStringLiteral("PMPersFunktion"));
+        // The group menus have no help page of their own.
+        menu->setProperty("HelpContext", QVariant());
         add(menu,
             keywords ? QStringLiteral("&Neues Stichwort in dieser Gruppe")
                      : QStringLiteral("&Neue Person in dieser Funktion"),
@@ -345,6 +356,7 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
         break;
     case TLinkKind::Entry: {
         menu->setObjectName(keywords ? QStringLiteral("PMStwStichworte") : QStringLiteral("PMPersPersonen"));
+        menu->setProperty("HelpContext", left ? HelpEntryLeft : HelpEntryRight);
         const TPoolRef ref = node.ref;
         add(menu, keywords ? QStringLiteral("&Ändern des Stichwortes") : QStringLiteral("&Ändern der Person"),
             [this, &page, ref] { EditEntry(page, ref); });

@@ -6,11 +6,13 @@
 #include "DatabaseSettings.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
+#include "NodePictures.h"
 #include "PoolHooks.h"
 #include "ProgressIndicator.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
+#include "TDMPiktogramme.h"
 #include "TFilterBox.h"
 #include "TFrmMenue.h"
 #include "TFrmPersonenSuchen.h"
@@ -197,6 +199,18 @@ TLinkFilters TFrmOrganisieren::linkFilters(const LinkPageControls &page) const
 
 void TFrmOrganisieren::fillLinkBoxes(LinkPageControls &page)
 {
+    // Categories and functions show their pictograms; keyword groups have none.
+    const MaskedImageList *pictograms = DMPiktogramme ? &DMPiktogramme->ILPiktogramme : nullptr;
+    page.fbKategorien->SetImages(pictograms);
+    page.fbKategorien->OnGetImageIndex = [](TFilterBox *, void *ptr, int &imageIndex) {
+        imageIndex = NodePictures::CategoryImage(CategoryByNumber(DataToPoolNumber(ptr)));
+    };
+    if (!Keywords(page)) {
+        page.fbGruppen->SetImages(pictograms);
+        page.fbGruppen->OnGetImageIndex = [](TFilterBox *, void *ptr, int &imageIndex) {
+            imageIndex = NodePictures::FunctionImage(DataToPoolNumber(ptr));
+        };
+    }
     page.fbKategorien->clear();
     const TSortList &categories = CategoriesByRank();
     for (int i = 0; i < categories.Count(); ++i) {

@@ -1,6 +1,8 @@
 #include "TLinkTreeView.h"
 
 #include "Collation.h"
+#include "NodePictures.h"
+#include "TDMPiktogramme.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -29,6 +31,7 @@ TLinkTreeView::TLinkTreeView(TLinkPage page, TLinkSide side, QWidget *parent)
     , m_side(side)
     , m_drag(this)
 {
+    setIconSize(QSize(PictogramSize, PictogramSize));
     DropTrees.append(this);
     m_drag.CanStart = [this](QTreeWidgetItem *pressed) {
         m_dragged = NodeOf(pressed);
@@ -77,6 +80,7 @@ TLinkFilters TLinkTreeView::filters() const
 QTreeWidgetItem *TLinkTreeView::makeNode(const TLinkNode &node)
 {
     auto *item = new QTreeWidgetItem(QStringList(LinkNodeText(m_page, m_side, node)));
+    item->setIcon(0, NodePictures::Icon(NodePictures::LinkNodeImage(m_page, m_side, node)));
     item->setData(0, KindRole, static_cast<int>(node.kind));
     item->setData(0, RecordingRole, node.recording);
     item->setData(0, RefRole, node.ref);
@@ -91,6 +95,10 @@ void TLinkTreeView::setHasChildren(QTreeWidgetItem *item, bool has)
 {
     item->setChildIndicatorPolicy(
         has ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // A keyword of the left tree carries the used mark while it has links,
+    // which is what its children are.
+    if (m_page == TLinkPage::Keywords && m_side == TLinkSide::Left && NodeOf(item).kind == TLinkKind::Entry)
+        item->setIcon(0, NodePictures::Icon(PicStichwort, has));
 }
 
 void TLinkTreeView::Fill(const std::function<void()> &step)

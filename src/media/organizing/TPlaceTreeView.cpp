@@ -1,7 +1,9 @@
 #include "TPlaceTreeView.h"
 
 #include "Collation.h"
+#include "NodePictures.h"
 #include "TAufnInfo.h"
+#include "TDMPiktogramme.h"
 #include "TMediumInfo.h"
 #include "TProjektInfo.h"
 #include "TSortList.h"
@@ -36,6 +38,7 @@ TPlaceTreeView::TPlaceTreeView(TPlaceTree kind, QWidget *parent)
     , m_kind(kind)
     , m_drag(this)
 {
+    setIconSize(QSize(PictogramSize, PictogramSize));
     DropTrees.append(this);
     m_drag.CanStart = [this](QTreeWidgetItem *pressed) {
         // The dragged node is the selected one, as a press selected it.
@@ -71,6 +74,7 @@ TOrgNode TPlaceTreeView::SelectedNode() const
 QTreeWidgetItem *TPlaceTreeView::makeNode(const TOrgNode &node, const QString &text)
 {
     auto *item = new QTreeWidgetItem(QStringList(text));
+    item->setIcon(0, NodePictures::Icon(NodePictures::PlaceNodeImage(m_kind, node)));
     item->setData(0, LevelRole, node.level);
     item->setData(0, NumberRole, node.number);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

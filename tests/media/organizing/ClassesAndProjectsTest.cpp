@@ -136,6 +136,47 @@ TEST_F(ClassesAndProjectsTest, TheClassPageListsTheClassesByRankWithTheirRecordi
     EXPECT_EQ(window->PageState(TFrmOrganisieren::PageKlasse), TFrmOrganisieren::MustBuild);
 }
 
+TEST_F(ClassesAndProjectsTest, ClassNodesShowTheClassImageAndRecordingsAnEditedPictogramWhenListedAgain)
+{
+    ShowWindow(TFrmOrganisieren::PageKlasse);
+    const auto recordingNode = [this](const TAufnInfo *recording) -> QTreeWidgetItem * {
+        QTreeWidgetItem *film = window->TVKlasse->ClassNode(Class("Spielfilm")->LfdNr);
+        film->setExpanded(true);
+        for (int i = 0; i < film->childCount(); ++i)
+            if (TClassTreeView::NumberOf(film->child(i)) == recording->LfdNr)
+                return film->child(i);
+        return nullptr;
+    };
+    // With or without recordings.
+    EXPECT_EQ(PictureOf(window->TVKlasse->ClassNode(Class("Spielfilm")->LfdNr)), PicKlasse);
+    EXPECT_EQ(PictureOf(window->TVKlasse->ClassNode(Class("Doku")->LfdNr)), PicKlasse);
+    const TAufnInfo *onCassette = RecordingOn(5, 1);
+    const TAufnInfo *onDvd = RecordingOn(3, 0);
+    for (const TAufnInfo *recording : { onCassette, onDvd }) {
+        QTreeWidgetItem *node = recordingNode(recording);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(PictureOf(node), CategoryPicture(recording));
+    }
+
+    // The user redraws the category's pictogram: the next listing shows it.
+    const int index = CategoryPicture(onCassette);
+    QImage drawn(PictogramSize, PictogramSize, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    SetPictogramEditor([&drawn](QImage &bitmap) {
+        bitmap = drawn;
+        return true;
+    });
+    ASSERT_TRUE(DMPiktogramme->EditPictogram(index));
+    SetPictogramEditor({});
+    window->SelectPageWith(TFrmOrganisieren::PageMedien, nullptr, nullptr);
+    window->SelectPageWith(TFrmOrganisieren::PageKlasse, nullptr, nullptr);
+    QTreeWidgetItem *node = recordingNode(onCassette);
+    ASSERT_NE(node, nullptr);
+    const QImage shown = node->icon(0).pixmap(PictogramSize, PictogramSize).toImage();
+    EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::red).rgb());
+    EXPECT_EQ(PictureOf(node), index);
+}
+
 TEST_F(ClassesAndProjectsTest, ANewClassIsRefusedWhenEmptyOrTakenInAnyLetterCase)
 {
     ShowWindow(TFrmOrganisieren::PageKlasse);

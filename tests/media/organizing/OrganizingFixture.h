@@ -1,9 +1,11 @@
 #pragma once
 
-// A sample database in a temporary folder, opened as the program opens it,
-// arranged into two locations and two projects, and the organizing window
-// over it. Reopen reads everything back from a fresh open.
+// A sample database in a temporary folder, opened as the program opens it
+// (with its pictograms), arranged into two locations and two projects, and
+// the organizing window over it. Reopen reads everything back from a fresh
+// open.
 
+#include "CreateDatabase.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
@@ -16,6 +18,7 @@
 #include "SampleDatabaseFixture.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
+#include "TDMPiktogramme.h"
 #include "TFrmOrganisieren.h"
 #include "TKategorie.h"
 #include "TMediumInfo.h"
@@ -48,6 +51,17 @@ inline void PrintTo(const QStringList &texts, std::ostream *os)
     *os << "{ \"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\" }";
 }
 
+// The default pictures drawn at build time, so that the sample's pictograms
+// differ from one another as a new database's do.
+inline QString DefaultBitmapFolder()
+{
+#ifdef TVX_BITMAPS_DIR
+    return QStringLiteral(TVX_BITMAPS_DIR);
+#else
+    return QString();
+#endif
+}
+
 class OrganizingFixture : public SampleDatabaseFixture
 {
 protected:
@@ -55,6 +69,7 @@ protected:
     // DVD, 5 and 6 cassettes, two recordings each.
     void SetUp() override
     {
+        SetBitmapFolder(DefaultBitmapFolder());
         SampleDatabaseFixture::SetUp();
         Arrange();
     }
@@ -64,6 +79,7 @@ protected:
         window.reset();
         ClearRecordingEntryWindows();
         SampleDatabaseFixture::TearDown();
+        SetBitmapFolder(QString());
     }
 
     // The window goes first: it holds nothing of the catalogue across an
@@ -184,11 +200,34 @@ protected:
         return {};
     }
 
+    // The image of the pictogram list that the node's icon shows: the first
+    // one equal to it, -1 for no icon, -2 for a picture not in the list.
+    static int PictureOf(const QTreeWidgetItem *item)
+    {
+        const QIcon icon = item->icon(0);
+        if (icon.isNull())
+            return -1;
+        const QImage shown = icon.pixmap(QSize(PictogramSize, PictogramSize))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const MaskedImageList &images = DMPiktogramme->ILPiktogramme;
+        for (int index = 0; index < images.Count(); ++index)
+            if (images.Image(index).convertToFormat(QImage::Format_ARGB32_Premultiplied) == shown)
+                return index;
+        return -2;
+    }
+    static int CategoryPicture(const TAufnInfo *recording)
+    {
+        return TDMPiktogramme::ImageIndexOf(recording->Kategorie->PicNr);
+    }
+
     static TOrgNode Node(const TStandortInfo *location) { return { 0, location->LfdNr }; }
     static TOrgNode Node(const TProjektInfo *project) { return { 0, project->LfdNr }; }
     static TOrgNode Node(const TMediumInfo *medium) { return { 1, medium->LfdNr }; }
     static TOrgNode Node(const TAufnInfo *recording) { return { 2, recording->LfdNr }; }
 
+    // Made before the database opens, which loads the pictograms into it.
+    std::unique_ptr<TDMPiktogramme> pictograms = std::make_unique<TDMPiktogramme>();
     std::unique_ptr<TFrmOrganisieren> window;
 };
 

@@ -6,6 +6,7 @@
 #include "ImageButtonKinds.h"
 #include "LinkEditing.h"
 #include "LookupCaches.h"
+#include "NodePictures.h"
 #include "PoolHooks.h"
 #include "TDlgStichworte.h"
 #include "TFilterBox.h"
@@ -209,6 +210,130 @@ TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
             "    " + Title(Film()) }));
     EXPECT_EQ(TreeTexts(window->Pers.right),
         (QStringList { Title(Film()), "  Regie", "    Alfred" + nbsp + "Hitchcock" }));
+}
+
+TEST_F(OrganizingLinksTest, NodesShowTheirPicturesAndUsedKeywordsAMarkThatFollowsTheLinks)
+{
+    ShowPage(TFrmOrganisieren::PageStichworte);
+    window->PageControl1->setCurrentIndex(TFrmOrganisieren::PagePersonen);
+    const int film = CategoryPicture(FindRecordingByLfdNr(Film()));
+    // A function's Data counts the user pictograms from 0: "Regie" shows
+    // "PersRegie", the picture after "KatSchule".
+    ASSERT_EQ(PersFktsLookup->ByNumber(Regie)->Data, 16);
+    const int regie = TDMPiktogramme::ImageIndexOf(17);
+    const int themen = StwCategoryByName("Themen")->number;
+    const auto function = [](TLinkTreeView *tree, int fkt) {
+        return Find(tree, [=](const TLinkNode &n) { return n.kind == TLinkKind::Group && n.fkt == fkt; });
+    };
+    constexpr int Marked = -2;
+    TLinkTreeView *stwLeft = window->Stw.left;
+    TLinkTreeView *stwRight = window->Stw.right;
+    TLinkTreeView *persLeft = window->Pers.left;
+    TLinkTreeView *persRight = window->Pers.right;
+    const struct
+    {
+        const char *what;
+        QTreeWidgetItem *item;
+        int picture;
+    } rows[] = {
+        { "used keyword", stwLeft->TopOfEntry(Krimi()), Marked },
+        { "unused keyword", stwLeft->TopOfEntry(Liebe()), PicStichwort },
+        { "recording of a keyword", RecordingIn(stwLeft, Film()), film },
+        { "recording with keywords", RecordingIn(stwRight, Film()), film },
+        { "keyword group", GroupIn(stwRight, Film(), themen), PicStwGrp },
+        { "keyword of a recording", EntryIn(stwRight, Krimi()), PicStichwort },
+        { "person", persLeft->TopOfEntry(Hitchcock()), PicPerson },
+        { "function of a person", function(persLeft, Regie), regie },
+        { "recording of a person", RecordingIn(persLeft, Film()), film },
+        { "recording with persons", RecordingIn(persRight, Film()), film },
+        { "function of a recording", function(persRight, Regie), regie },
+        { "person of a recording", EntryIn(persRight, Kelly()), PicPerson },
+    };
+    for (const auto &row : rows) {
+        ASSERT_NE(row.item, nullptr) << row.what;
+        EXPECT_EQ(PictureOf(row.item), row.picture) << row.what;
+    }
+    // The mark leaves the keyword image as it is but for its lower right.
+    const auto upperLeft = [](const QImage &image) {
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(0, 0, 10, 10);
+    };
+    const QImage keyword = DMPiktogramme->ILPiktogramme.Image(PicStichwort);
+    QTreeWidgetItem *krimi = stwLeft->TopOfEntry(Krimi());
+    EXPECT_EQ(upperLeft(krimi->icon(0).pixmap(20, 20).toImage()), upperLeft(keyword));
+
+    // The mark follows the links, whichever way they change.
+    UnlinkKeyword(Krimi(), Film());
+    LinkKeyword(Liebe(), Serie(), -2);
+    EXPECT_EQ(PictureOf(stwLeft->TopOfEntry(Krimi())), PicStichwort);
+    EXPECT_EQ(PictureOf(stwLeft->TopOfEntry(Liebe())), Marked);
+
+    // The filter boxes draw the category and function pictograms; keyword
+    // groups have none.
+    TFilterBox *categories = window->Stw.fbKategorien;
+    TFilterBox *functions = window->Pers.fbGruppen;
+    EXPECT_EQ(categories->Images(), &DMPiktogramme->ILPiktogramme);
+    EXPECT_EQ(window->Stw.fbGruppen->Images(), nullptr);
+    ASSERT_GT(categories->count(), 1);
+    for (int i = 0; i < categories->count(); ++i) {
+        int image = -1;
+        categories->OnGetImageIndex(categories, categories->ItemObject(i), image);
+        EXPECT_EQ(image, TDMPiktogramme::ImageIndexOf(CategoryByNumber(categories->ItemNumber(i))->PicNr))
+            << categories->DisplayText(i).toStdString();
+    }
+    ASSERT_EQ(functions->Images(), &DMPiktogramme->ILPiktogramme);
+    for (int i = 0; i < functions->count(); ++i) {
+        int image = -1;
+        functions->OnGetImageIndex(functions, functions->ItemObject(i), image);
+        EXPECT_EQ(
+            image, TDMPiktogramme::ImageIndexOf(PersFktsLookup->ByNumber(functions->ItemNumber(i))->Data + 1))
+            << functions->DisplayText(i).toStdString();
+    }
+}
+
+TEST_F(OrganizingLinksTest, EachLinkMenuCarriesTheHelpContextOfItsTreeAndNode)
+{
+    ShowPage(TFrmOrganisieren::PageStichworte);
+    window->PageControl1->setCurrentIndex(TFrmOrganisieren::PagePersonen);
+    const auto group = [](TLinkTreeView *tree) {
+        return Find(tree, [](const TLinkNode &n) { return n.kind == TLinkKind::Group; });
+    };
+    constexpr int None = -1;
+    TLinkTreeView *stwLeft = window->Stw.left;
+    TLinkTreeView *stwRight = window->Stw.right;
+    TLinkTreeView *persLeft = window->Pers.left;
+    TLinkTreeView *persRight = window->Pers.right;
+    // In an order where each menu follows one with another context.
+    const struct
+    {
+        const char *what;
+        TLinkTreeView *tree;
+        QTreeWidgetItem *item;
+        const char *menu;
+        int help;
+    } rows[] = {
+        { "left keyword", stwLeft, stwLeft->TopOfEntry(Krimi()), "PMStwStichworte", 472 },
+        { "left keyword's recording", stwLeft, RecordingIn(stwLeft, Film()), "PMStwAufnahmen", 478 },
+        { "right recording", stwRight, RecordingIn(stwRight, Film()), "PMStwAufnahmen", 486 },
+        { "right keyword", stwRight, EntryIn(stwRight, Krimi()), "PMStwStichworte", 485 },
+        { "right keyword group", stwRight, group(stwRight), "PMStwGruppe", None },
+        { "left person", persLeft, persLeft->TopOfEntry(Hitchcock()), "PMPersPersonen", 472 },
+        { "left person's recording", persLeft, RecordingIn(persLeft, Film()), "PMPersAufnahmen", 478 },
+        { "left function, for its person", persLeft, group(persLeft), "PMPersPersonen", 472 },
+        { "right person", persRight, EntryIn(persRight, Kelly()), "PMPersPersonen", 485 },
+        { "right function", persRight, group(persRight), "PMPersFunktion", None },
+        { "right recording with persons", persRight, RecordingIn(persRight, Film()), "PMPersAufnahmen", 486 },
+    };
+    for (const auto &row : rows) {
+        ASSERT_NE(row.item, nullptr) << row.what;
+        row.tree->scrollToItem(row.item);
+        emit row.tree->customContextMenuRequested(row.tree->visualItemRect(row.item).center());
+        QMenu *menu = window->PMLinks;
+        EXPECT_TRUE(menu->isVisible()) << row.what;
+        EXPECT_EQ(menu->objectName(), row.menu) << row.what;
+        const QVariant help = menu->property("HelpContext");
+        EXPECT_EQ(help.isValid() ? help.toInt() : None, row.help) << row.what;
+        menu->hide();
+    }
 }
 
 TEST_F(OrganizingLinksTest, KeywordDropsFollowTheTable)

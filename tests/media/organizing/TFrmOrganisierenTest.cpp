@@ -81,6 +81,47 @@ TEST_F(TFrmOrganisierenTest, EachTreeShowsItsPlacesWithTheirMediaAndRecordings)
     EXPECT_EQ(window->LVKassetten->GetItemCount(), 6);
 }
 
+TEST_F(TFrmOrganisierenTest, PlaceTreeNodesAndPageTabsShowThePictureOfWhatTheyList)
+{
+    ShowWindow(TFrmOrganisieren::PageStandorte);
+    window->SelectPageWith(TFrmOrganisieren::PageProjekte, nullptr, nullptr);
+    TPlaceTreeView *projects = window->TVProjekte;
+    const TAufnInfo *onCassette = RecordingOn(5, 1);
+    const TAufnInfo *onDvd = RecordingOn(3, 0);
+    ASSERT_NE(CategoryPicture(onCassette), CategoryPicture(onDvd));
+    const struct
+    {
+        const char *what;
+        TPlaceTreeView *tree;
+        TOrgNode node;
+        int picture;
+    } rows[] = {
+        { "location", window->StandorteL, Node(Location("Keller")), PicStandort },
+        { "the default location", window->StandorteR, { 0, 1 }, PicStandort },
+        { "medium at a location", window->StandorteL, Node(Medium(5)), PicKassette },
+        { "internal medium at a location", window->StandorteR, Node(Medium(1)), PicKassette },
+        { "recording at a location", window->StandorteL, Node(onCassette), CategoryPicture(onCassette) },
+        { "other recording at a location", window->StandorteR, Node(onDvd), CategoryPicture(onDvd) },
+        { "project", projects, Node(Medium(3)->Projekt), PicProjekt },
+        { "(Ohne Projekt)", projects, Node(OhneProjekt()), PicProjekt },
+        { "medium of a project", projects, Node(Medium(4)), PicKassette },
+        { "recording of a project", projects, Node(onDvd), CategoryPicture(onDvd) },
+    };
+    for (const auto &row : rows) {
+        QTreeWidgetItem *item = Item(row.tree, row.node);
+        ASSERT_NE(item, nullptr) << row.what;
+        EXPECT_EQ(PictureOf(item), row.picture) << row.what;
+    }
+
+    const int tabs[] = { PicKassette, PicThema, PicProjekt, PicStandort, PicStichwort, PicPerson, PicKlasse };
+    for (int page = 0; page < TFrmOrganisieren::PageCount; ++page) {
+        const QImage shown = window->PageControl1->tabIcon(page).pixmap(QSize(20, 20)).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            DMPiktogramme->ILPiktogramme.Image(tabs[page]))
+            << "tab " << page;
+    }
+}
+
 TEST_F(TFrmOrganisierenTest, PagesAreBuiltOnActivationAndOnlyRecheckedAfterTheViewCameBack)
 {
     ShowWindow(TFrmOrganisieren::PageStandorte);

@@ -113,12 +113,14 @@ public:
         , m_box(box)
     { }
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         int height = GlyphSize;
         if (m_box->m_images && m_box->OnGetImageIndex)
             height = qMax(m_box->m_images->Height(), GlyphSize) + 4;
-        return { option.rect.width() > 0 ? option.rect.width() : m_box->viewport()->width(), height };
+        // As wide as the list shows, its scroll bar left out, so that the
+        // tick at the right end is never cut.
+        return { m_box->viewport()->width(), height };
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -189,6 +191,9 @@ TFilterBox::TFilterBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::MultiSelection);
     setUniformItemSizes(false);
     setItemDelegate(new FilterBoxDelegate(this));
+    // The items follow the list's width; it only ever scrolls down.
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TFilterBox::AddItem(const QString &text, void *ptr)

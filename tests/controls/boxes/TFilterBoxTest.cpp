@@ -7,7 +7,9 @@
 #include "TMyMemIniFile.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -221,6 +223,20 @@ TEST_F(FilterBoxForm, ItemHeightFollowsThePictures)
     box->SetImages(&images);
     EXPECT_EQ(box->sizeHintForRow(0), 36);
     box->SetImages(nullptr);
+}
+
+TEST_F(FilterBoxForm, ItemsFitBesideTheScrollBarOfALongList)
+{
+    for (int i = 0; i < 20; ++i)
+        box->AddItem(QStringLiteral("Kategorie %1").arg(i), &unknown);
+    form.resize(200, 150);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    ASSERT_TRUE(box->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+    for (int row : { 0, box->count() - 1 })
+        EXPECT_LE(box->visualItemRect(box->item(row)).right(), box->viewport()->rect().right()) << row;
 }
 
 TEST_F(FilterBoxForm, RendersOnAndOffItems)

@@ -174,6 +174,27 @@ protected:
     }
 
     void ShowPage(int page) { ShowWindow(page, 1200, 800); }
+    // Both pages built, the persons' shown, and their four trees.
+    void ShowBothPages()
+    {
+        ShowPage(TFrmOrganisieren::PageStichworte);
+        window->PageControl1->setCurrentIndex(TFrmOrganisieren::PagePersonen);
+        stwLeft = window->Stw.left;
+        stwRight = window->Stw.right;
+        persLeft = window->Pers.left;
+        persRight = window->Pers.right;
+    }
+    // A group or function node; fkt 0: any.
+    static QTreeWidgetItem *GroupNodeIn(TLinkTreeView *tree, int fkt = 0)
+    {
+        return Find(tree,
+            [=](const TLinkNode &n) { return n.kind == TLinkKind::Group && (fkt == 0 || n.fkt == fkt); });
+    }
+
+    TLinkTreeView *stwLeft = nullptr;
+    TLinkTreeView *stwRight = nullptr;
+    TLinkTreeView *persLeft = nullptr;
+    TLinkTreeView *persRight = nullptr;
 };
 
 TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
@@ -214,22 +235,14 @@ TEST_F(OrganizingLinksTest, TreesListKeywordsAndPersonsFromBothSides)
 
 TEST_F(OrganizingLinksTest, NodesShowTheirPicturesAndUsedKeywordsAMarkThatFollowsTheLinks)
 {
-    ShowPage(TFrmOrganisieren::PageStichworte);
-    window->PageControl1->setCurrentIndex(TFrmOrganisieren::PagePersonen);
+    ShowBothPages();
     const int film = CategoryPicture(FindRecordingByLfdNr(Film()));
     // A function's Data counts the user pictograms from 0: "Regie" shows
     // "PersRegie", the picture after "KatSchule".
     ASSERT_EQ(PersFktsLookup->ByNumber(Regie)->Data, 16);
     const int regie = TDMPiktogramme::ImageIndexOf(17);
     const int themen = StwCategoryByName("Themen")->number;
-    const auto function = [](TLinkTreeView *tree, int fkt) {
-        return Find(tree, [=](const TLinkNode &n) { return n.kind == TLinkKind::Group && n.fkt == fkt; });
-    };
     constexpr int Marked = -2;
-    TLinkTreeView *stwLeft = window->Stw.left;
-    TLinkTreeView *stwRight = window->Stw.right;
-    TLinkTreeView *persLeft = window->Pers.left;
-    TLinkTreeView *persRight = window->Pers.right;
     const struct
     {
         const char *what;
@@ -243,10 +256,10 @@ TEST_F(OrganizingLinksTest, NodesShowTheirPicturesAndUsedKeywordsAMarkThatFollow
         { "keyword group", GroupIn(stwRight, Film(), themen), PicStwGrp },
         { "keyword of a recording", EntryIn(stwRight, Krimi()), PicStichwort },
         { "person", persLeft->TopOfEntry(Hitchcock()), PicPerson },
-        { "function of a person", function(persLeft, Regie), regie },
+        { "function of a person", GroupNodeIn(persLeft, Regie), regie },
         { "recording of a person", RecordingIn(persLeft, Film()), film },
         { "recording with persons", RecordingIn(persRight, Film()), film },
-        { "function of a recording", function(persRight, Regie), regie },
+        { "function of a recording", GroupNodeIn(persRight, Regie), regie },
         { "person of a recording", EntryIn(persRight, Kelly()), PicPerson },
     };
     for (const auto &row : rows) {
@@ -292,16 +305,8 @@ TEST_F(OrganizingLinksTest, NodesShowTheirPicturesAndUsedKeywordsAMarkThatFollow
 
 TEST_F(OrganizingLinksTest, EachLinkMenuCarriesTheHelpContextOfItsTreeAndNode)
 {
-    ShowPage(TFrmOrganisieren::PageStichworte);
-    window->PageControl1->setCurrentIndex(TFrmOrganisieren::PagePersonen);
-    const auto group = [](TLinkTreeView *tree) {
-        return Find(tree, [](const TLinkNode &n) { return n.kind == TLinkKind::Group; });
-    };
+    ShowBothPages();
     constexpr int None = -1;
-    TLinkTreeView *stwLeft = window->Stw.left;
-    TLinkTreeView *stwRight = window->Stw.right;
-    TLinkTreeView *persLeft = window->Pers.left;
-    TLinkTreeView *persRight = window->Pers.right;
     // In an order where each menu follows one with another context.
     const struct
     {
@@ -315,12 +320,12 @@ TEST_F(OrganizingLinksTest, EachLinkMenuCarriesTheHelpContextOfItsTreeAndNode)
         { "left keyword's recording", stwLeft, RecordingIn(stwLeft, Film()), "PMStwAufnahmen", 478 },
         { "right recording", stwRight, RecordingIn(stwRight, Film()), "PMStwAufnahmen", 486 },
         { "right keyword", stwRight, EntryIn(stwRight, Krimi()), "PMStwStichworte", 485 },
-        { "right keyword group", stwRight, group(stwRight), "PMStwGruppe", None },
+        { "right keyword group", stwRight, GroupNodeIn(stwRight), "PMStwGruppe", None },
         { "left person", persLeft, persLeft->TopOfEntry(Hitchcock()), "PMPersPersonen", 472 },
         { "left person's recording", persLeft, RecordingIn(persLeft, Film()), "PMPersAufnahmen", 478 },
-        { "left function, for its person", persLeft, group(persLeft), "PMPersPersonen", 472 },
+        { "left function, for its person", persLeft, GroupNodeIn(persLeft), "PMPersPersonen", 472 },
         { "right person", persRight, EntryIn(persRight, Kelly()), "PMPersPersonen", 485 },
-        { "right function", persRight, group(persRight), "PMPersFunktion", None },
+        { "right function", persRight, GroupNodeIn(persRight), "PMPersFunktion", None },
         { "right recording with persons", persRight, RecordingIn(persRight, Film()), "PMPersAufnahmen", 486 },
     };
     for (const auto &row : rows) {

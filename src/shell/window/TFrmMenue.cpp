@@ -218,6 +218,9 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     setMinimumSize(760, 570);
     resize(900, 640);
     setProperty("HelpContext", 1000);
+    // The windows' help buttons and F1 on a menu reach the help from the
+    // start, not only once a help menu entry has been used.
+    SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
     InstallMenuHelp();
 
     reserveMemory(10240);

@@ -550,12 +550,18 @@ TEST_F(MainWindowTest, TheHelpMenusSharedLetterReachesBothCommandsAndInfoShowsTh
     EXPECT_EQ(version, "Version: 2.15 (Build: 2.15.0.212)");
 }
 
-TEST_F(MainWindowTest, FOneOnAnOpenMenuOpensTheHelpOfItsHighlightedEntry)
+TEST_F(MainWindowTest, HelpButtonsWorkFromTheStartAndFOneOnAMenuOpensItsHighlightedEntrysHelp)
 {
-    HelpSystem(); // installs its own handler first, so ours stays
+    // Before any help entry was used, a help button reaches the help.
+    SetHelpContextHandler({});
+    form = std::make_unique<TFrmMenue>();
+    EXPECT_TRUE(OpenHelpContext(1000));
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/hauptfenster.html"))
+        << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
+
     QList<int> opened;
     SetHelpContextHandler([&opened](int context) { opened.append(context); });
-    form = std::make_unique<TFrmMenue>();
     form->show();
     QApplication::setActiveWindow(form.get());
 

@@ -230,7 +230,6 @@ void TFrmVorgaben::BuildPersStwPage()
     LbPersFktPic->setObjectName(QStringLiteral("LbPersFktPic"));
     PCBPersFkts = new TPicChoiseBox(pers);
     PCBPersFkts->setObjectName(QStringLiteral("PCBPersFkts"));
-    PCBPersFkts->setMinimumSize(90, 28);
     persLayout->addWidget(ELVPersGrps, 0, 0, 2, 1);
     persLayout->addWidget(ELVPersFkts, 0, 1, 1, 2);
     persLayout->addWidget(LbPersFktPic, 1, 1);

@@ -15,7 +15,11 @@
 #include "TStwPool.h"
 #include "TView.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +127,57 @@ TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
     EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
     EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
     EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}
+
+// Whether a layout places the widget (the parts of a compound control
+// place themselves).
+bool LaidOut(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || LaidOut(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// The least the window gets: its own minimum width, and the height the main
+// window leaves it at its least size (760 x 570) on a 1024 x 768 screen.
+// Every control of every page, the category page's two sheets included,
+// lies inside its page, and every laid-out control gets at least the room
+// its text needs.
+TEST_F(OtherPagesTest, EveryPageFitsAtTheLeastSize)
+{
+    window->resize(window->minimumWidth(), 490);
+    Show(TFrmVorgaben::PgKategorien);
+    auto check = [](QWidget *page, const QString &where) {
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)
+                || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)
+                || w->inherits("TCustomSpeedBtn");
+            if (!control || !w->isVisibleTo(page) || w->isWindow())
+                continue;
+            const QRect at(w->mapTo(page, QPoint(0, 0)), w->size());
+            const std::string name = (where + QLatin1Char('/')
+                + (w->objectName().isEmpty() ? w->property("text").toString() : w->objectName()))
+                                         .toStdString();
+            EXPECT_TRUE(page->rect().contains(at))
+                << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                << " in " << page->width() << "x" << page->height();
+            if (w->minimumSize() != w->maximumSize() && LaidOut(w->parentWidget()->layout(), w)) {
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
+            }
+        }
+    };
+    for (int page = 0; page < TFrmVorgaben::PageCount; ++page) {
+        window->SelectPage(page);
+        QApplication::processEvents();
+        check(window->Sheets[std::size_t(page)], QString::number(page));
+    }
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    window->PCKategorie->setCurrentWidget(window->PnKatGruppen);
+    QApplication::processEvents();
+    check(window->PnKatGruppen, QStringLiteral("PnKatGruppen"));
 }
 
 // Pictures of every page and of the delete dialog at two sizes, to look at

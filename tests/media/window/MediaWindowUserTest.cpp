@@ -1,10 +1,13 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
 #include "TAufnInfo.h"
+#include "TDataComboBox.h"
+#include "TDlgMedien.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
 #include "TImgButton.h"
@@ -15,6 +18,8 @@
 #include "TView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
@@ -176,5 +181,62 @@ TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
     QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(asked, QStringList { "new medium" });
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    SetMediumDialog({});
+}
+
+// A prefix first given in the medium dialog, to a changed medium and to a
+// new one, is offered and shown by the prefix box at once, and is kept.
+TEST_F(MediaWindowUserTest, APrefixGivenInTheMediumDialogShowsInThePrefixBox)
+{
+    makeDatabase(3, 1);
+    DialogAnswers answers;
+    InstallMediaMedium();
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->CBMediumPraefix->isEnabled());
+    // Types the prefix as a user does and accepts the dialog, once it shows
+    // (the main window works through pending events before it opens it).
+    QTimer poll;
+    const char *prefix = nullptr;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog || !prefix)
+            return;
+        QLineEdit *edit = dialog->CBPraefix->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(prefix));
+        prefix = nullptr;
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    auto givePrefix = [&](const char *text) { prefix = text; };
+    givePrefix("qq");
+    QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+    EXPECT_EQ(CurrentMedium->Praefix, "QQ");
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "QQ");
+    givePrefix("zz");
+    QTest::mouseClick(view->BtnMediumNeu, Qt::LeftButton);
+    ASSERT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_EQ(CurrentMedium->Praefix, "ZZ");
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "ZZ");
+    EXPECT_GE(view->CBMediumPraefix->findText("QQ"), 0);
+    const QString number = view->NEMediumNr->text();
+
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Medien\" WHERE Praefix IN ('QQ', 'ZZ')"), 2);
+    startProgram();
+    view = FrmMedienVerw();
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "ZZ");
+    EXPECT_EQ(view->NEMediumNr->text(), number);
     SetMediumDialog({});
 }

@@ -1,11 +1,14 @@
 #include "TQDLKassVonBis.h"
 
 #include "FontSubstitution.h"
+#include "ImageButtonKinds.h"
+#include "StandardButtonImages.h"
 #include "TDataComboBox.h"
 #include "TImgSpeedBtn.h"
 #include "TIntInput.h"
 #include "TMediumInfo.h"
 #include "TMyCheckBox.h"
+#include "TMyImageList.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,6 +29,20 @@ TImgSpeedBtn *navigationButton(QWidget *parent, const char *name, const char *hi
     button->resize(16, 26);
     button->setToolTip(QString::fromLatin1(hint));
     return button;
+}
+
+// The navigation buttons' own pictures, the media window's arrows made
+// small enough for the narrow buttons; an owner may give others.
+const TMyImageList *navigationPictures()
+{
+    static TMyImageList *pictures = [] {
+        auto *list = new TMyImageList(12, 12);
+        const TMyImageList &standard = StandardButtonImages(dsImages22);
+        for (TImgButtonKind kind : { bkArrowStart, bkDblArrowLeft, bkDblArrowRight, bkArrowEnd })
+            list->AddBitmap(standard.Image(KindImageIndex(kind)));
+        return list;
+    }();
+    return pictures;
 }
 
 TIntInput *numberInput(QWidget *parent, const char *name)
@@ -74,6 +91,9 @@ TQDLKassVonBis::TQDLKassVonBis(QWidget *parent)
     BtnPraeLast->setEnabled(false);
     BtnNrLast = navigationButton(this, "BtnNrLast", "#NavKasNrLast");
     resize(377, 41 + fontMetrics().height());
+    // Disabled, the same pictures are drawn greyed.
+    SetImages(navigationPictures());
+    SetButtonImages(0, 1, 2, 3);
 
     BtnNrFirst->OnClick = [this](QObject *) { fire(OnFirstNrClick); };
     BtnPraeFirst->OnClick = [this](QObject *) { fire(OnFirstChClick); };

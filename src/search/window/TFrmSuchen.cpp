@@ -1436,6 +1436,13 @@ void TFrmSuchen::popupCommand(QAction *action)
 
 bool TFrmSuchen::eventFilter(QObject *watched, QEvent *event)
 {
+    // A list grown or shrunk shows other rows without scrolling; the list
+    // counts its rows only after its viewport has taken the new size.
+    if (event->type() == QEvent::Resize) {
+        if (TSortListView *list = ActiveList(); list && watched == list->viewport())
+            QTimer::singleShot(0, this, [this] { UpdateCounters(); });
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int page : SearchPages) {
             TSortListView *list = ListOf(page);

@@ -17,6 +17,7 @@
 #include "StringHelpers.h"
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
+#include "TImgButton.h"
 #include "TLookupClass.h"
 #include "TTimeIndexFormat.h"
 #include "TUseBar.h"
@@ -49,6 +50,13 @@ TColor BuiltIn(int tag)
 {
     static const TColor colours[] = { clRed, clFuchsia, clSilver, clAqua, clGreen, clWhite, clBlack };
     return colours[tag - 4];
+}
+
+// The help context of each page, in page order.
+int pageHelpContext(int page)
+{
+    static const int contexts[] = { 387, 1400, 160, 391, 90, 19, 544 };
+    return contexts[qBound(0, page, 6)];
 }
 
 TColor *ProgramColour(int tag)
@@ -477,9 +485,11 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
                 LoadProtectionPage();
         }
         FLastPage = index;
-        static const int contexts[] = { 387, 1400, 160, 391, 90, 19, 544 };
-        setProperty("HelpContext", contexts[qBound(0, index, 6)]);
+        setProperty("HelpContext", pageHelpContext(index));
     });
+    // The form's context follows its page, also the page it opened on.
+    connect(BtnHilfe, &QPushButton::clicked, this,
+        [this] { OpenHelpContext(pageHelpContext(PageControl1->currentIndex())); });
 
     DlgPassword = MakeMessage(this, "DlgPassword", QStringLiteral("Fehlerhafte Eingabe!"), mtError,
         { QStringLiteral("Das Kennwort muss mindestens "), QStringLiteral("vier Zeichen lang sein."),

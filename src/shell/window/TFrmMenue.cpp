@@ -12,6 +12,7 @@
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
 #include "MediaModel.h"
+#include "MenuHelp.h"
 #include "MessageParts.h"
 #include "MnemonicPrecedence.h"
 #include "ProgramFolders.h"
@@ -217,6 +218,10 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     setMinimumSize(760, 570);
     resize(900, 640);
     setProperty("HelpContext", 1000);
+    // The windows' help buttons and F1 on a menu reach the help from the
+    // start, not only once a help menu entry has been used.
+    SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
+    InstallMenuHelp();
 
     reserveMemory(10240);
     for (int i = 0; i < 10; ++i) {

@@ -1,7 +1,9 @@
 #include "TDataComboBox.h"
+#include "TImgSpeedBtn.h"
 #include "TIntInput.h"
 #include "TMediumInfo.h"
 #include "TMyCheckBox.h"
+#include "TMyImageList.h"
 #include "TQDLKassVonBis.h"
 #include "TQDLLayoutItem.h"
 #include "TUpDownBase.h"
@@ -149,4 +151,22 @@ TEST(TQDLKassVonBisTest, DigitsPrefixesAndSeparators)
     EXPECT_EQ(range.FromPrefix(), "K");
     range.SetToPrefix("X");
     EXPECT_EQ(range.ToPrefix(), QString());
+}
+
+TEST(TQDLKassVonBisTest, TheNavigationButtonsShowTheirArrowsEnabledAndDisabled)
+{
+    TQDLKassVonBis range;
+    range.show();
+    for (TImgSpeedBtn *button :
+        { range.BtnNrFirst, range.BtnPraeFirst, range.BtnPraeLast, range.BtnNrLast }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        for (bool enabled : { true, false }) {
+            button->setEnabled(enabled);
+            const ButtonPicture picture = button->CurrentPicture();
+            ASSERT_TRUE(picture.list.isSet());
+            ASSERT_TRUE(picture.list.alpha);
+            EXPECT_FALSE(picture.list.alpha->Image(picture.index).isNull()) << enabled;
+            EXPECT_EQ(picture.enabled, enabled); // greyed when disabled
+        }
+    }
 }

@@ -53,6 +53,29 @@ protected:
     }
 };
 
+TEST_F(SearchWindowTest, TheShownRowsCounterFollowsTheListsHeight)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    for (int i = 0; i < 60; ++i)
+        Recording(m, QStringLiteral("Film %1").arg(i, 2, 10, QLatin1Char('0')), i * 60, 60);
+    form->resize(900, 640);
+    form->show();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w->Titel.Term1.Edit, QStringLiteral("film"));
+    QTest::keyClick(w->Titel.Term1.Edit, Qt::Key_Return);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 60);
+    const auto shown = [w] { return QStringLiteral("1 - %1").arg(w->LVTitel->GetVisibleEnd()); };
+    EXPECT_EQ(w->SBStatus[3]->text(), shown());
+    const int before = w->LVTitel->GetVisibleEnd();
+    // A taller window shows more rows, and the counter says so.
+    form->resize(900, 900);
+    QCoreApplication::processEvents();
+    EXPECT_GT(w->LVTitel->GetVisibleEnd(), before);
+    EXPECT_EQ(w->SBStatus[3]->text(), shown());
+}
+
 TEST_F(SearchWindowTest, TypedTermAndEnterListTheHitsWithoutFreeAreas)
 {
     start();

@@ -5,6 +5,7 @@
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "TFrmOptionen.h"
+#include "TImgButton.h"
 #include "TLookupClass.h"
 
 #include <QCheckBox>
@@ -111,6 +112,27 @@ TEST_F(OptionsTest, EveryPagesTabIsInView)
             EXPECT_LE(d.frameGeometry().width(), 1024);
         },
         false);
+}
+
+TEST_F(OptionsTest, HilfeOpensTheHelpOfTheShownPage)
+{
+    start();
+    const int contexts[] = { 387, 1400, 160, 391, 90, 19, 544 };
+    QList<int> opened;
+    int first = -1;
+    SetHelpContextHandler([&opened](int context) { opened.append(context); });
+    Run(
+        [&first](TFrmOptionen &d) {
+            // The page it opens on (the last one shown), then one chosen.
+            first = d.PageControl1->currentIndex();
+            d.BtnHilfe->click();
+            d.PageControl1->setCurrentIndex(first == 4 ? 3 : 4);
+            d.BtnHilfe->click();
+        },
+        false);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(opened, QList<int>({ contexts[first], first == 4 ? 391 : 90 }));
+    SetHelpContextHandler({});
 }
 
 TEST_F(OptionsTest, VerwerfenWritesNothing)

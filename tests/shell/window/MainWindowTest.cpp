@@ -8,6 +8,7 @@
 #include "EOutOfResources.h"
 #include "EPrinter.h"
 #include "FakePrinters.h"
+#include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "MediaModel.h"
 #include "ProgramFolders.h"
@@ -547,6 +548,71 @@ TEST_F(MainWindowTest, TheHelpMenusSharedLetterReachesBothCommandsAndInfoShowsTh
     });
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(version, "Version: 2.15 (Build: 2.15.0.212)");
+}
+
+TEST_F(MainWindowTest, HelpButtonsWorkFromTheStartAndFOneOnAMenuOpensItsHighlightedEntrysHelp)
+{
+    // Before any help entry was used, a help button reaches the help.
+    SetHelpContextHandler({});
+    form = std::make_unique<TFrmMenue>();
+    EXPECT_TRUE(OpenHelpContext(1000));
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/hauptfenster.html"))
+        << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
+
+    QList<int> opened;
+    SetHelpContextHandler([&opened](int context) { opened.append(context); });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+
+    struct Case
+    {
+        const char *menu;
+        const char *entry;
+        int context;
+    };
+    const Case cases[] = {
+        { "MnDatenbank", "AcDBNeue", 550 },
+        { "MnDatenbank", "AcDBOeffnen", 412 },
+        { "MnExtras", "MIExDatensicherung", 317 },
+        { "MnExtras", "AcExOptionen", 97 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        opened.clear();
+        // Opened directly and the entry enabled: before the start-up steps
+        // the entries are disabled, and a disabled one is never highlighted.
+        QMenu *menu = form->Menu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        menu->popup(form->mapToGlobal(QPoint(20, 20)));
+        QAction *entry = form->Action(c.entry);
+        if (!entry && form->Menu(c.entry))
+            entry = form->Menu(c.entry)->menuAction();
+        ASSERT_NE(entry, nullptr);
+        entry->setEnabled(true);
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_F1);
+        EXPECT_EQ(opened, QList<int> { c.context });
+        // The menu closed for the help, and nothing of the entry ran.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // A context menu carries its context itself; one without leaves F1 alone.
+    QMenu context(form.get());
+    context.addAction(QStringLiteral("&Infos zum Titel"));
+    context.setProperty("HelpContext", 472);
+    context.popup(form->mapToGlobal(QPoint(40, 40)));
+    opened.clear();
+    QTest::keyClick(&context, Qt::Key_F1);
+    EXPECT_EQ(opened, QList<int> { 472 });
+    QMenu plain(form.get());
+    plain.addAction(QStringLiteral("&Eintrag"));
+    plain.popup(form->mapToGlobal(QPoint(40, 40)));
+    opened.clear();
+    QTest::keyClick(&plain, Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+    plain.close();
+    SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
 }
 
 TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)

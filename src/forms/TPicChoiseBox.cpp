@@ -12,6 +12,7 @@ TPicChoiseBox::TPicChoiseBox(QWidget *parent)
     : QFrame(parent)
 {
     setFrameStyle(QFrame::NoFrame);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_combo = new TMyComboBox(this);
     m_combo->setObjectName(QStringLiteral("ComboBox"));
     m_combo->SetStyle(csOwnerDrawFixed);
@@ -77,14 +78,25 @@ void TPicChoiseBox::SetNewStyle(bool value)
     m_btnEdit->SetEnabledIndex(value ? 57 : 15);
     m_btnNew->move(48, 2);
     m_btnEdit->move(value ? 78 : 73, 2);
-    resize(2 * size + 48, size + 4);
+    updateGeometry();
+    resize(sizeHint());
+}
+
+QSize TPicChoiseBox::sizeHint() const
+{
+    return QSize(2 * m_btnNew->width() + 48, m_btnNew->height() + 4);
+}
+
+QSize TPicChoiseBox::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 void TPicChoiseBox::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     // The size follows the buttons, whatever a layout asks for.
-    const QSize wanted(2 * m_btnNew->width() + 48, m_btnNew->height() + 4);
+    const QSize wanted = sizeHint();
     if (size() != wanted)
         resize(wanted);
 }

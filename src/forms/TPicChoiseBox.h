@@ -51,6 +51,10 @@ public:
     void NewPic();
     void EditPic();
 
+    // The box keeps the size of its buttons; a layout must give it that.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -487,6 +487,25 @@ void TExtListView::UpdateLayout()
     m_btnUp->move(width - 60, buttonTop);
 }
 
+QSize TExtListView::minimumSizeHint() const
+{
+    // A caption runs from the bar's left edge up to the first button: the
+    // new button stands 90 pixels from the right, the up button 60.
+    auto barWidth = [](const TZorPanel *bar, int buttons) {
+        const QString caption = bar->Caption();
+        return (caption.isEmpty() ? 0 : bar->fontMetrics().horizontalAdvance(caption) + 6) + buttons;
+    };
+    int width = barWidth(m_captionBar, 90);
+    int height = 2 * m_list->fontMetrics().height() + 2 * m_list->frameWidth();
+    if (m_showRank) {
+        width = std::max(width, barWidth(m_rankBar, 60));
+        height += barHeight + 1;
+    }
+    if (m_showCaption)
+        height += barHeight + 1;
+    return QSize(width + 2 * themedInset, height + 2 * themedInset);
+}
+
 void TExtListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -89,6 +89,9 @@ public:
     // A drop of the selected entry on the row at `row` (-1: below the last).
     void DropOn(int row);
 
+    // Room for each bar's caption beside its buttons and for two rows.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

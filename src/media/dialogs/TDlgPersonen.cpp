@@ -63,7 +63,8 @@ TDlgPersonen::TDlgPersonen(QWidget *parent)
     EdtSuchen = new TMyEdit(GBSuchen);
     EdtSuchen->setObjectName(QStringLiteral("EdtSuchen"));
     EdtSuchen->setMaxLength(20);
-    BtnSuchen = makeButton(GBSuchen, bkFolderFind, "BtnSuchen", QStringLiteral("&Suchen"));
+    // The search button shows its caption alone: it has no picture.
+    BtnSuchen = makeButton(GBSuchen, bkCustom, "BtnSuchen", QStringLiteral("&Suchen"));
     BtnHinzufuegen = makeButton(GBSuchen, bkNew, "BtnHinzufuegen", QStringLiteral("Hin&zufügen"));
     auto *search = new QHBoxLayout(GBSuchen);
     search->addWidget(EdtSuchen, 1);

@@ -496,6 +496,9 @@ bool TDlgMedien::MediumAendern(TMediumInfo *&medium, const QString &prefix, int 
         if (sortKeyChanged)
             MediaInNumberOrder().Resort();
     }
+    // The media window's prefix box and the import dialogs offer the known
+    // prefixes: a prefix first given here joins them at once.
+    AddMediumPrefix(target->Praefix);
     medium = target;
     // The record may be freed by others later: the dialog keeps no hold on it.
     EditedMedium = nullptr;

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,7 +150,16 @@ TFrmVorgaben::TFrmVorgaben(QWidget *parent)
         auto *sheet = new QWidget;
         sheet->setObjectName(QLatin1String(sheets[page][0]));
         Sheets[size_t(page)] = sheet;
-        PageControl1->addTab(sheet, QString::fromUtf8(sheets[page][1]));
+        // A page that needs more room than the window has scrolls instead
+        // of squeezing its captions: the lists' captions and buttons need
+        // more than the least width of the window on "Medien-Infos".
+        auto *scroller = new QScrollArea;
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->viewport()->setAutoFillBackground(false);
+        scroller->setWidget(sheet);
+        sheet->setAutoFillBackground(false);
+        PageControl1->addTab(scroller, QString::fromUtf8(sheets[page][1]));
     }
     BuildCategoriesPage();
     BuildLookupPage(PgMedienInfos);

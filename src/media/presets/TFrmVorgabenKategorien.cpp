@@ -224,7 +224,6 @@ void TFrmVorgaben::BuildCategoriesPage()
     line("Kategorie wird in Auswahl-Listen angeboten:", CBKatAktiv);
     CBKatPic = new TPicChoiseBox(PnKatAllgemein);
     CBKatPic->setObjectName(QStringLiteral("CBKatPic"));
-    CBKatPic->setMinimumSize(90, 28);
     general->addWidget(new QLabel(QStringLiteral("Piktogramm:"), PnKatAllgemein), row, 0);
     general->addWidget(CBKatPic, row++, 1, Qt::AlignLeft);
     CBKatBasis = new TMyComboBox(PnKatAllgemein);
@@ -252,12 +251,14 @@ void TFrmVorgaben::BuildCategoriesPage()
         auto *box = new TMyComboBox(PnKatGruppen);
         box->setObjectName(QStringLiteral("ECBStwPool%1").arg(i + 1));
         ECBStwPool[size_t(i)] = box;
+        // The long caption spans the person rows' caption and group
+        // columns, so that the pictogram column still fits the least width.
         groups->addWidget(
-            new QLabel(QStringLiteral("Stichworte #%1 aus Stichwort-Gruppe:").arg(i + 1), PnKatGruppen), i,
-            0);
+            new QLabel(QStringLiteral("Stichworte #%1 aus Stichwort-Gruppe:").arg(i + 1), PnKatGruppen), i, 0,
+            1, 2);
         groups->addWidget(WithNewButton(PnKatGruppen, box, BtnStwPoolNeu[size_t(i)],
                               QStringLiteral("BtnStwPoolNeu%1").arg(i + 1)),
-            i, 1, 1, 3);
+            i, 2, 1, 3);
         BtnStwPoolNeu[size_t(i)]->OnClick = [this, i](QObject *) { ECBStwPoolNewItem(i); };
     }
     for (int i = 0; i < 6; ++i) {
@@ -267,7 +268,6 @@ void TFrmVorgaben::BuildCategoriesPage()
         fkt->setObjectName(QStringLiteral("ECBKatPersFkt%1").arg(i + 1));
         auto *pic = new TPicChoiseBox(PnKatGruppen);
         pic->setObjectName(QStringLiteral("CBPersPic%1").arg(i + 1));
-        pic->setMinimumSize(90, 28);
         ECBKatPers[size_t(i)] = pers;
         ECBKatPersFkt[size_t(i)] = fkt;
         CBPersPic[size_t(i)] = pic;
@@ -352,6 +352,8 @@ void TFrmVorgaben::BuildCategoriesPage()
     moves->addWidget(BtnKatZumAnfang, 1, 0);
     moves->addWidget(BtnKatZumEnde, 1, 1);
     left->addLayout(moves);
+    // The commands run below the list and the sheets together: beside the
+    // list they would not fit the window's least width.
     auto *commands = new QHBoxLayout;
     commands->addWidget(BtnKatNeu);
     commands->addWidget(BtnKatAendern);
@@ -359,12 +361,12 @@ void TFrmVorgaben::BuildCategoriesPage()
     commands->addStretch();
     commands->addWidget(BtnKatOK);
     commands->addWidget(BtnKatCancel);
-    auto *right = new QVBoxLayout;
-    right->addWidget(PCKategorie, 1);
-    right->addLayout(commands);
-    auto *page = new QHBoxLayout(sheet);
-    page->addLayout(left, 1);
-    page->addLayout(right, 3);
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(PCKategorie, 3);
+    auto *page = new QVBoxLayout(sheet);
+    page->addLayout(top, 1);
+    page->addLayout(commands);
     SetEditMode(false);
 }
 

@@ -76,12 +76,17 @@ void TFrmVorgaben::BuildAnwInfosPage()
                 def = &d;
         }
         TExtListView *view = MakeList(*def, block);
-        // The label edit takes the place of the caption; the bar keeps its buttons.
+        // The label edit takes the place of the caption, centred in the
+        // list's 30-pixel caption bar (4 pixels in) and up to its buttons
+        // (the new button stands 90 pixels from the right edge).
         view->SetCaption(QString());
         auto *bar = new QGridLayout;
         bar->addWidget(view, 0, 0);
-        bar->addWidget(edit, 0, 0, Qt::AlignTop | Qt::AlignLeft);
-        edit->setFixedWidth(160);
+        auto *over = new QHBoxLayout;
+        over->setContentsMargins(4, 4 + std::max(0, (30 - edit->sizeHint().height()) / 2), 96, 0);
+        over->addWidget(edit);
+        bar->addLayout(over, 0, 0, Qt::AlignTop);
+        edit->setMinimumWidth(100);
         column->addWidget(box);
         column->addLayout(bar, 1);
         grid->addWidget(block, letter / 3, letter % 3);
@@ -230,7 +235,6 @@ void TFrmVorgaben::BuildPersStwPage()
     LbPersFktPic->setObjectName(QStringLiteral("LbPersFktPic"));
     PCBPersFkts = new TPicChoiseBox(pers);
     PCBPersFkts->setObjectName(QStringLiteral("PCBPersFkts"));
-    PCBPersFkts->setMinimumSize(90, 28);
     persLayout->addWidget(ELVPersGrps, 0, 0, 2, 1);
     persLayout->addWidget(ELVPersFkts, 0, 1, 1, 2);
     persLayout->addWidget(LbPersFktPic, 1, 1);

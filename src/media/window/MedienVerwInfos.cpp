@@ -191,6 +191,9 @@ void BuildFields(TPanels *panels, TDynObjects *manager)
                 field->Caption->SetCaption(RecordingColumnTitle(field->FieldID) + QLatin1Char(':'));
             }
             field->Info = NewFieldLabel(panels);
+            // A value wider than its field (a title of 90 characters) ends
+            // in "…", so that the user sees there is more of it.
+            field->Info->SetShowEllipsis(true);
         }
         if (field->MedienArt == 0 && field->Info)
             PlaceField(*field);

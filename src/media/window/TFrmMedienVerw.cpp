@@ -17,6 +17,7 @@
 #include "TPanels.h"
 #include "TUseBar.h"
 #include "TZorGroupBox.h"
+#include "ValueLabel.h"
 
 #include <QAction>
 #include <QEvent>
@@ -50,7 +51,7 @@ QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, i
 
 QLabel *Value(QWidget *parent, const char *name, int x, int y, int w)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ValueLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);

@@ -1,8 +1,13 @@
 #pragma once
 
 // Checks a dialog as a user would look at it: every caption whole, no two
-// visible controls of one container on top of each other. With
+// visible controls of one container on top of each other, no picture
+// button leaving room for a picture its list does not have. With
 // TVX_RENDER_DIR set the dialog is also saved there as a PNG.
+
+#include "MaskedImageList.h"
+#include "TImgButton.h"
+#include "TMyImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,14 @@ inline void ExpectLaidOutWhole(QWidget *dialog, const QString &name)
             EXPECT_GE(widget->width(), widget->sizeHint().width())
                 << name.toStdString() << ": " << widget->objectName().toStdString() << " \""
                 << (label ? label->text() : button->text()).toStdString() << "\" is cut";
+        }
+        if (const auto *picture = qobject_cast<TImgButton *>(widget)) {
+            const ButtonPicture shown = picture->CurrentPicture();
+            const int count = shown.list.alpha ? shown.list.alpha->Count()
+                : shown.list.masked            ? shown.list.masked->Count()
+                                               : 0;
+            EXPECT_LT(shown.index, count) << name.toStdString() << ": " << widget->objectName().toStdString()
+                                          << " leaves room for a picture it does not have";
         }
         if (!label && !button)
             continue;

@@ -15,8 +15,14 @@
 #include "TStwPool.h"
 #include "TView.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +129,71 @@ TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
     EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
     EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
     EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}
+
+// Whether a layout places the widget (the parts of a compound control
+// place themselves).
+bool LaidOut(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || LaidOut(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// The least the window gets: its own minimum width, and the height the main
+// window leaves it at its least size (760 x 570) on a 1024 x 768 screen.
+// The window takes that size (it needs no more); every control of every
+// page, the category page's two sheets included, lies inside its page and
+// gets at least the room its text needs, and a page wider than the window
+// scrolls.
+TEST_F(OtherPagesTest, EveryPageFitsAtTheLeastSize)
+{
+    const QSize least(window->minimumWidth(), 490);
+    window->resize(least);
+    Show(TFrmVorgaben::PgKategorien);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), least);
+    auto check = [](QWidget *page, const QString &where) {
+        for (QWidget *w : page->findChildren<QWidget *>()) {
+            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w)
+                || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)
+                || w->inherits("TCustomSpeedBtn") || w->inherits("TExtListView");
+            if (!control || !w->isVisibleTo(page) || w->isWindow())
+                continue;
+            const QRect at(w->mapTo(page, QPoint(0, 0)), w->size());
+            const std::string name = (where + QLatin1Char('/')
+                + (w->objectName().isEmpty() ? w->property("text").toString() : w->objectName()))
+                                         .toStdString();
+            EXPECT_TRUE(page->rect().contains(at))
+                << name << " at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                << " in " << page->width() << "x" << page->height();
+            if (w->minimumSize() != w->maximumSize() && LaidOut(w->parentWidget()->layout(), w)) {
+                EXPECT_GE(w->width(), w->minimumSizeHint().width()) << name;
+                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+            }
+        }
+    };
+    for (int page = 0; page < TFrmVorgaben::PageCount; ++page) {
+        window->SelectPage(page);
+        QApplication::processEvents();
+        QWidget *sheet = window->Sheets[std::size_t(page)];
+        check(sheet, QString::number(page));
+        auto *scroller = qobject_cast<QScrollArea *>(window->PageControl1->currentWidget());
+        ASSERT_NE(scroller, nullptr);
+        if (sheet->width() > scroller->viewport()->width()) {
+            EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible()) << page;
+        }
+        if (sheet->height() > scroller->viewport()->height()) {
+            EXPECT_TRUE(scroller->verticalScrollBar()->isVisible()) << page;
+        }
+    }
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    window->PCKategorie->setCurrentWidget(window->PnKatGruppen);
+    QApplication::processEvents();
+    check(window->PnKatGruppen, QStringLiteral("PnKatGruppen"));
 }
 
 // Pictures of every page and of the delete dialog at two sizes, to look at

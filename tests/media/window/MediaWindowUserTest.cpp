@@ -1,10 +1,13 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
 #include "TAufnInfo.h"
+#include "TDataComboBox.h"
+#include "TDlgMedien.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
 #include "TImgButton.h"
@@ -13,12 +16,16 @@
 #include "TMyListBox.h"
 #include "TPanels.h"
 #include "TView.h"
+#include "ValueLabel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -176,5 +183,139 @@ TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
     QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(asked, QStringList { "new medium" });
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    SetMediumDialog({});
+}
+
+// A prefix first given in the medium dialog, to a changed medium and to a
+// new one, is offered and shown by the prefix box at once, and is kept.
+TEST_F(MediaWindowUserTest, APrefixGivenInTheMediumDialogShowsInThePrefixBox)
+{
+    makeDatabase(3, 1);
+    DialogAnswers answers;
+    InstallMediaMedium();
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->CBMediumPraefix->isEnabled());
+    // Types the prefix as a user does and accepts the dialog, once it shows
+    // (the main window works through pending events before it opens it).
+    QTimer poll;
+    const char *prefix = nullptr;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog || !prefix)
+            return;
+        QLineEdit *edit = dialog->CBPraefix->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(prefix));
+        prefix = nullptr;
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    auto givePrefix = [&](const char *text) { prefix = text; };
+    givePrefix("qq");
+    QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+    EXPECT_EQ(CurrentMedium->Praefix, "QQ");
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "QQ");
+    givePrefix("zz");
+    QTest::mouseClick(view->BtnMediumNeu, Qt::LeftButton);
+    ASSERT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_EQ(CurrentMedium->Praefix, "ZZ");
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "ZZ");
+    EXPECT_GE(view->CBMediumPraefix->findText("QQ"), 0);
+    const QString number = view->NEMediumNr->text();
+
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Medien\" WHERE Praefix IN ('QQ', 'ZZ')"), 2);
+    startProgram();
+    view = FrmMedienVerw();
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), "ZZ");
+    EXPECT_EQ(view->NEMediumNr->text(), number);
+    SetMediumDialog({});
+}
+
+// A new medium with the longest value each of its fields takes, entered in
+// the dialog on a 1024 x 768 screen: every value reads back whole after the
+// program starts again, and a field too narrow for its value shows it
+// whole in its tooltip.
+TEST_F(MediaWindowUserTest, TheLongestValuesOfANewMediumReadBackWholeAndShowWhole)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    InstallMediaMedium();
+    startProgram();
+    form->resize(1024, 740);
+    form->show();
+    const QString title = QString(48, QLatin1Char('W')) + QStringLiteral("En");
+    const QString folder = QLatin1Char('/') + QString(235, QLatin1Char('v')) + QStringLiteral("Ende");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        auto type = [](QWidget *field, const QString &text) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text);
+        };
+        type(dialog->CBPraefix->lineEdit(), QStringLiteral("WWWW"));
+        type(dialog->NENummer, QStringLiteral("999"));
+        type(dialog->EdtTitel, title + QStringLiteral("de"));
+        type(dialog->EdtIntVerzeichnis, folder + QStringLiteral("x"));
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    QTest::mouseClick(FrmMedienVerw()->BtnMediumNeu, Qt::LeftButton);
+    ASSERT_EQ(MediaByLfdNr().Count(), 3);
+
+    form->CloseDatabase(true);
+    form.reset();
+    startProgram();
+    form->resize(1024, 740);
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    QApplication::processEvents();
+    const QString prefix = QStringLiteral("WWWW").left(DatabaseSettings.PrefixLength);
+    EXPECT_EQ(CurrentMedium->Praefix, prefix);
+    EXPECT_EQ(CurrentMedium->Nummer, 999);
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), prefix);
+    EXPECT_EQ(view->NEMediumNr->text(), "999");
+    struct Field
+    {
+        QLabel *label;
+        QString value;
+    };
+    for (const Field &field :
+        { Field { view->TxtMediumTitel, title }, Field { view->TxtIntVerzeichnis, folder } }) {
+        SCOPED_TRACE(field.label->objectName().toStdString());
+        auto *value = dynamic_cast<ValueLabel *>(field.label);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text(), field.value);
+        if (!value->IsCut())
+            continue;
+        EXPECT_TRUE(value->ShownText().endsWith(QChar(0x2026)));
+        QHelpEvent help(QEvent::ToolTip, value->rect().center(), value->mapToGlobal(value->rect().center()));
+        QApplication::sendEvent(value, &help);
+        EXPECT_EQ(QToolTip::text(), field.value);
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(dynamic_cast<ValueLabel *>(view->TxtIntVerzeichnis)->IsCut())
+        << "240 characters at 1024 pixels";
     SetMediumDialog({});
 }

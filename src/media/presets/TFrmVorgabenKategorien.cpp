@@ -4,6 +4,7 @@
 #include "ComboObjectStrings.h"
 #include "ExtInputQuery.h"
 #include "FormHelpers.h"
+#include "FunctionPictograms.h"
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "RecordingsModel.h"
@@ -297,8 +298,9 @@ void TFrmVorgaben::BuildCategoriesPage()
         };
         pic->OnNewPic = [this, i](TPicChoiseBox *box, int &picNr, bool &changed) {
             (void)box;
-            picNr = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
-            changed = picNr > 0;
+            const int number = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
+            picNr = FunctionPositionOf(number);
+            changed = number > 0;
             if (!changed)
                 return;
             TLookupInfo *f = Chosen<TLookupInfo>(ECBKatPersFkt[size_t(i)]);
@@ -312,7 +314,7 @@ void TFrmVorgaben::BuildCategoriesPage()
                     other->Items().AddObject(
                         QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
             }
-            CBKatPic->Items().AddObject(QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
+            CBKatPic->Items().AddObject(QString::number(number), reinterpret_cast<void *>(intptr_t(number)));
         };
         pic->OnEditPic = [](TPicChoiseBox *, int &imageIndex, bool &changed) {
             changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
@@ -325,8 +327,9 @@ void TFrmVorgaben::BuildCategoriesPage()
             return;
         if (m_shown)
             m_shown->PicNr = picNr;
+        const int position = FunctionPositionOf(picNr);
         for (TPicChoiseBox *other : CBPersPic)
-            other->Items().AddObject(QString::number(picNr), reinterpret_cast<void *>(intptr_t(picNr)));
+            other->Items().AddObject(QString::number(position), reinterpret_cast<void *>(intptr_t(position)));
     };
     CBKatPic->OnEditPic = [](TPicChoiseBox *, int &imageIndex, bool &changed) {
         changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
@@ -376,7 +379,7 @@ void TFrmVorgaben::FillCategoryChoices()
     FillBaseCategoryStrings(base);
     FillPictogramNumbers(CBKatPic);
     for (TPicChoiseBox *box : CBPersPic)
-        FillPictogramNumbers(box);
+        FillFunctionPictograms(box);
 }
 
 void TFrmVorgaben::LoadCategories()

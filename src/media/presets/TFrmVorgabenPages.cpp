@@ -4,6 +4,7 @@
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
 #include "ExtInputQuery.h"
+#include "FunctionPictograms.h"
 #include "LookupCaches.h"
 #include "TAufnOpt.h"
 #include "TDMPiktogramme.h"
@@ -260,8 +261,9 @@ void TFrmVorgaben::BuildPersStwPage()
         FlagCategoriesForReload();
     };
     PCBPersFkts->OnNewPic = [](TPicChoiseBox *, int &picNr, bool &changed) {
-        picNr = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
-        changed = picNr > 0;
+        const int number = DMPiktogramme ? DMPiktogramme->NewPictogram() : -1;
+        picNr = FunctionPositionOf(number);
+        changed = number > 0;
     };
     PCBPersFkts->OnEditPic = [](TPicChoiseBox *, int &imageIndex, bool &changed) {
         changed = DMPiktogramme && DMPiktogramme->EditPictogram(imageIndex);
@@ -285,13 +287,7 @@ void TFrmVorgaben::BuildPersStwPage()
 
 void TFrmVorgaben::LoadPersStw()
 {
-    ComboObjectStrings numbers(PCBPersFkts->Items());
-    numbers.Clear();
-    if (DMPiktogramme) {
-        DMPiktogramme->FillNumbers(numbers);
-        PCBPersFkts->ImageList = &DMPiktogramme->ILPiktogramme;
-        PCBPersFkts->PicSystem = PicBase;
-    }
+    FillFunctionPictograms(PCBPersFkts);
     FillGroups<TStwInfo>(ELVStwGrps, StwCategoryCount(), StwCategoryAt, StwNoneCategory());
     FillGroups<TPersInfo>(ELVPersGrps, PersCategoryCount(), PersCategoryAt, PersNoneCategory());
     for (const ListBinding &binding : m_lists) {

@@ -6,12 +6,15 @@
 #include "InstallMediaPresets.h"
 #include "PresetsInvalidation.h"
 #include "TAufnOpt.h"
+#include "TDMPiktogramme.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
 #include "TKategorie.h"
 #include "TMyCheckBox.h"
+#include "TMyComboBox.h"
 #include "TMyRadioButton.h"
 #include "TPersPool.h"
+#include "TPicChoiseBox.h"
 #include "TStwPool.h"
 #include "TView.h"
 
@@ -76,6 +79,45 @@ TEST_F(OtherPagesTest, AUserLabelOfBlanksIsRefusedAndAnotherIsTrimmed)
     ReopenWithWindow();
     EXPECT_EQ(DatabaseSettings.MediumInfoName[0], "Farbe");
     EXPECT_EQ(DatabaseSettings.MediumInfoInUse[0], !inUse);
+}
+
+TEST_F(OtherPagesTest, AFunctionsPictogramIsItsPositionAmongTheUserPictograms)
+{
+    // Loaded when the database opens, as in the program.
+    auto pictograms = std::make_unique<TDMPiktogramme>();
+    ReopenWithWindow();
+    ASSERT_GT(pictograms->PictogramCount(), 8);
+    TLookupInfo *f = PersFktsLookup->Add(QStringLiteral("Beleuchter"));
+    const qint32 number = f->LfdNr;
+    f->Data = 3; // the fourth user pictogram: number 4
+    PersFktsLookup->SetData(f);
+    TKategorie *category = CategoryByNumber(1);
+    category->PersFkt1 = f;
+    SaveCategory(category);
+    window->InvalidatePages(false);
+
+    Show(TFrmVorgaben::PgPersStwInfos);
+    window->ELVPersFkts->GetItems()->setCurrentRow(RowOf(window->ELVPersFkts, QStringLiteral("Beleuchter")));
+    TPicChoiseBox *choice = window->PCBPersFkts;
+    EXPECT_EQ(choice->GetPicNr(), 3);
+    EXPECT_EQ(choice->GetPicNr() + choice->PicSystem, TDMPiktogramme::ImageIndexOf(4));
+    // One item per user pictogram, none drawn past the list.
+    EXPECT_EQ(choice->Items().Count(), pictograms->PictogramCount() - 1);
+    // The one chosen is stored as its position.
+    choice->ComboBox()->setCurrentIndex(5);
+    emit choice->ComboBox()->activated(5);
+    ReopenWithWindow();
+    EXPECT_EQ(PersFktsLookup->ByNumber(number)->Data, 5);
+
+    // The category page draws the same pictogram for that function.
+    Show(TFrmVorgaben::PgKategorien);
+    const QList<QListWidgetItem *> rows
+        = window->LVKategorien->findItems(CategoryByNumber(1)->Name, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    window->LVKategorien->setCurrentItem(rows.first());
+    TPicChoiseBox *slot = window->CBPersPic[0];
+    EXPECT_EQ(slot->GetPicNr(), 5);
+    EXPECT_EQ(slot->GetPicNr() + slot->PicSystem, TDMPiktogramme::ImageIndexOf(6));
 }
 
 TEST_F(OtherPagesTest, DeletingAPersonGroupClearsItInEveryCategory)

@@ -9,12 +9,15 @@
 
 namespace {
 
+// One pass of the event loop at a time fires an overdue frame timer once,
+// so the condition sees every frame even on a loaded machine; a pass with
+// a time limit would step several frames between two looks.
 bool WaitFor(const std::function<bool()> &condition, int ms = 5000)
 {
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     return condition();
 }
 

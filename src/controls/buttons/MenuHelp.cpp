@@ -50,9 +50,11 @@ protected:
         if (type == QEvent::KeyPress) {
             // The help window must not open under an open popup: the menus
             // close first, as after choosing an entry.
-            for (QWidget *popup = QApplication::activePopupWidget(); popup;
-                 popup = QApplication::activePopupWidget())
+            while (QWidget *popup = QApplication::activePopupWidget()) {
                 popup->close();
+                if (QApplication::activePopupWidget() == popup)
+                    break; // one that stays open must not hold up the help
+            }
             OpenHelpContext(context);
         }
         return true;

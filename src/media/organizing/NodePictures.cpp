@@ -53,7 +53,7 @@ int PlaceNodeImage(TPlaceTree tree, const TOrgNode &node)
     }
 }
 
-int LinkNodeImage(TLinkPage page, TLinkSide, const TLinkNode &node)
+int LinkNodeImage(TLinkPage page, const TLinkNode &node)
 {
     const bool keywords = page == TLinkPage::Keywords;
     switch (node.kind) {

@@ -24,7 +24,8 @@ int RecordingImage(const TAufnInfo *recording);
 int FunctionImage(int fkt);
 
 int PlaceNodeImage(TPlaceTree tree, const TOrgNode &node);
-int LinkNodeImage(TLinkPage page, TLinkSide side, const TLinkNode &node);
+// Both trees of a page show an entry, recording or group alike.
+int LinkNodeImage(TLinkPage page, const TLinkNode &node);
 // Level 0 a class, 2 a recording (by number).
 int ClassNodeImage(int level, qint32 number);
 

@@ -5,6 +5,7 @@
 #include "DatabaseSettings.h"
 #include "LinkEditing.h"
 #include "MessageParts.h"
+#include "OrganizingQuestion.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -25,23 +26,12 @@ namespace {
 
 constexpr int GroupItemLength = 23;
 
-// One question of the pages: built, asked (through the seam) and freed.
+// The pages' questions: confirmations with Yes and No, or with buttons of
+// their own.
 int AskLinks(QWidget *owner, const char *name, const QString &title, const QStringList &lines,
     const QVariantList &values, const QStringList &ownButtons = {})
 {
-    TExtDialog dialog(owner);
-    dialog.setObjectName(QString::fromLatin1(name));
-    dialog.Title = title;
-    dialog.DialogType = mtConfirmation;
-    dialog.Info = lines;
-    if (ownButtons.isEmpty()) {
-        dialog.SetBtnSystem({ mbYes, mbNo });
-    } else {
-        SetOwnButtons(&dialog, ownButtons);
-        // The function names show their "&" as it stands.
-        dialog.ShowAccelChar = false;
-    }
-    return dialog.ExecuteFmt(values);
+    return Ask(owner, name, title, mtConfirmation, lines, { mbYes, mbNo }, values, ownButtons);
 }
 
 // "Achtung! ... Mal verwendet! Dennoch löschen?", or empty when unused.

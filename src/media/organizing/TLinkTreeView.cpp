@@ -80,7 +80,7 @@ TLinkFilters TLinkTreeView::filters() const
 QTreeWidgetItem *TLinkTreeView::makeNode(const TLinkNode &node)
 {
     auto *item = new QTreeWidgetItem(QStringList(LinkNodeText(m_page, m_side, node)));
-    item->setIcon(0, NodePictures::Icon(NodePictures::LinkNodeImage(m_page, m_side, node)));
+    item->setIcon(0, NodePictures::Icon(NodePictures::LinkNodeImage(m_page, node)));
     item->setData(0, KindRole, static_cast<int>(node.kind));
     item->setData(0, RecordingRole, node.recording);
     item->setData(0, RefRole, node.ref);

@@ -2,6 +2,7 @@
 // The folder ends up holding NAME.tx2db's tables ("DB") and pictures folder.
 #include "SampleCatalogue.h"
 
+#include "CreateDatabase.h"
 #include "ProgramSettings.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s holds a database already\n", qPrintable(folder));
         return 1;
     }
+    SetBitmapFolder(QStringLiteral(TVX_BITMAPS_DIR));
     try {
         MakeSampleCatalogue(folder, args[1], media, perMedium);
     } catch (const std::exception &e) {

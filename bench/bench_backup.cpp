@@ -90,9 +90,13 @@ void BM_RestoreVerified(benchmark::State &state)
         archive.SetCompressedFile(archivePath);
         TRestoreStage stage(archive, databaseFolder);
         const TBackupManifest manifest = stage.ReadManifest();
-        if (!ManifestProblem(manifest, archive.Headers()).isEmpty() || !stage.StageProgramOptions()
-            || !stage.StageDatabaseOptions() || !stage.StageDatabase(manifest.DBStart, manifest.DBEnde))
+        // In the restore's order: the catalogue is checked while the
+        // settings are extracted.
+        if (!ManifestProblem(manifest, archive.Headers()).isEmpty()
+            || !stage.StageDatabase(manifest.DBStart, manifest.DBEnde) || !stage.StageProgramOptions()
+            || !stage.StageDatabaseOptions())
             state.SkipWithError("restore refused");
+        stage.VerifyDatabase();
     }
     state.SetBytesProcessed(state.iterations() * sourceBytes);
 }

@@ -419,53 +419,64 @@ void Database::removeAbandonedBuilds(const QString &folder)
 
 QStringList VerifyCatalogue(const QString &file)
 {
-    const auto damaged = [&file](const QString &what) {
-        return EngineError(ErrorCode::Damaged,
-            QStringLiteral("Die Datenbankdatei \"%1\" ist beschädigt: %2")
-                .arg(QDir::toNativeSeparators(file), what));
-    };
     if (!QFileInfo(file).isFile())
-        throw damaged(QStringLiteral("sie fehlt."));
-    QStringList names;
+        throw EngineError(ErrorCode::Damaged,
+            QStringLiteral("Die Datenbankdatei \"%1\" ist beschädigt: sie fehlt.")
+                .arg(QDir::toNativeSeparators(file)));
     try {
         sqlite::Connection connection(file, true, false);
-        sqlite::Statement id(connection, QStringLiteral("PRAGMA application_id"));
-        if (!id.step() || id.columnInt(0) != applicationId)
-            throw damaged(QStringLiteral("sie ist keine Datenbank dieses Programms."));
-        sqlite::Statement version(connection, QStringLiteral("PRAGMA user_version"));
-        if (!version.step() || version.columnInt(0) < 1 || version.columnInt(0) > formatVersion)
-            throw damaged(QStringLiteral("unbekannte Format-Version."));
-        // The quick check reads every page of every table and index; the
-        // first problem it names is reason enough.
-        sqlite::Statement check(connection, QStringLiteral("PRAGMA quick_check(1)"));
-        if (!check.step())
-            throw damaged(QStringLiteral("die Prüfung ergab kein Ergebnis."));
-        const std::string_view result = check.columnBytes(0);
-        if (result != "ok")
-            throw damaged(QString::fromUtf8(result.data(), static_cast<qsizetype>(result.size())));
-        QSet<QString> present;
-        sqlite::Statement master(
-            connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-        while (master.step()) {
-            const std::string_view name = master.columnBytes(0);
-            present.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower());
-        }
-        if (!present.contains(QStringLiteral("tvx_tables")))
-            throw damaged(QStringLiteral("das Verzeichnis der Tabellen fehlt."));
-        sqlite::Statement rows(connection, QStringLiteral("SELECT name, definition FROM tvx_tables"));
-        while (rows.step()) {
-            const std::string_view text = rows.columnBytes(1);
-            TableDef definition;
-            if (!deserialise(QByteArray(text.data(), static_cast<qsizetype>(text.size())), definition))
-                throw damaged(QStringLiteral("eine Tabellenbeschreibung ist unlesbar."));
-            if (!present.contains(key(definition.name)))
-                throw damaged(QStringLiteral("die Tabelle \"%1\" fehlt.").arg(definition.name));
-            names << definition.name;
-        }
+        return detail::VerifyOpenCatalogue(connection, file);
     } catch (const EngineError &error) {
-        if (error.code() == ErrorCode::Damaged)
-            throw;
-        throw damaged(error.message());
+        throw detail::DamagedCatalogue(file, error);
+    }
+}
+
+EngineError detail::DamagedCatalogue(const QString &file, const EngineError &error)
+{
+    if (error.code() == ErrorCode::Damaged)
+        return error;
+    return EngineError(ErrorCode::Damaged,
+        QStringLiteral("Die Datenbankdatei \"%1\" ist beschädigt: %2")
+            .arg(QDir::toNativeSeparators(file), error.message()));
+}
+
+QStringList detail::VerifyOpenCatalogue(sqlite::Connection &connection, const QString &file)
+{
+    const auto damaged = [&file](const QString &what) {
+        return DamagedCatalogue(file, EngineError(ErrorCode::General, what));
+    };
+    QStringList names;
+    sqlite::Statement id(connection, QStringLiteral("PRAGMA application_id"));
+    if (!id.step() || id.columnInt(0) != applicationId)
+        throw damaged(QStringLiteral("sie ist keine Datenbank dieses Programms."));
+    sqlite::Statement version(connection, QStringLiteral("PRAGMA user_version"));
+    if (!version.step() || version.columnInt(0) < 1 || version.columnInt(0) > formatVersion)
+        throw damaged(QStringLiteral("unbekannte Format-Version."));
+    // The quick check reads every page of every table and index; the
+    // first problem it names is reason enough.
+    sqlite::Statement check(connection, QStringLiteral("PRAGMA quick_check(1)"));
+    if (!check.step())
+        throw damaged(QStringLiteral("die Prüfung ergab kein Ergebnis."));
+    const std::string_view result = check.columnBytes(0);
+    if (result != "ok")
+        throw damaged(QString::fromUtf8(result.data(), static_cast<qsizetype>(result.size())));
+    QSet<QString> present;
+    sqlite::Statement master(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    while (master.step()) {
+        const std::string_view name = master.columnBytes(0);
+        present.insert(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower());
+    }
+    if (!present.contains(QStringLiteral("tvx_tables")))
+        throw damaged(QStringLiteral("das Verzeichnis der Tabellen fehlt."));
+    sqlite::Statement rows(connection, QStringLiteral("SELECT name, definition FROM tvx_tables"));
+    while (rows.step()) {
+        const std::string_view text = rows.columnBytes(1);
+        TableDef definition;
+        if (!deserialise(QByteArray(text.data(), static_cast<qsizetype>(text.size())), definition))
+            throw damaged(QStringLiteral("eine Tabellenbeschreibung ist unlesbar."));
+        if (!present.contains(key(definition.name)))
+            throw damaged(QStringLiteral("die Tabelle \"%1\" fehlt.").arg(definition.name));
+        names << definition.name;
     }
     return names;
 }

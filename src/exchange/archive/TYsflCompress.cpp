@@ -574,6 +574,8 @@ qint64 TYsflCompress::InflateEntry(TFileHeader &header, QIODevice &target)
                     QStringLiteral("er ergibt mehr als die angegebenen %1 Bytes.").arg(b.UncompressedSize));
             if (target.write(reinterpret_cast<const char *>(output.data()), step) != step)
                 DoDiskFull();
+            if (OnEntryData)
+                OnEntryData(header, reinterpret_cast<const char *>(output.data()), step);
             produced += step;
             FTotalDone += step;
             FStats.FileBytesDone = qint32(produced);

@@ -16,6 +16,7 @@ class TYsflCompress;
 using TlzhFileStatsEvent = std::function<void(TYsflCompress &sender, const TlzhFileStats &stats)>;
 using TlzhNewDiskEvent = std::function<void(TYsflCompress &sender, int disk, QString &folder, bool again)>;
 using TArchiveNotifyEvent = std::function<void(TYsflCompress &sender)>;
+using TEntryDataEvent = std::function<void(const TFileHeader &header, const char *data, qint64 size)>;
 
 // The archive component: builds an archive from a list of files, copies a
 // finished chained archive onto volumes (the directory-first layout),
@@ -69,6 +70,10 @@ public:
     TlzhFileStatsEvent OnStatus, OnBeforeAdding, OnAfterAdding, OnBeforeExtracting, OnReplace;
     TlzhNewDiskEvent OnNewDisk;
     TArchiveNotifyEvent OnFullDisk, OnAborted;
+    // Ours: each block of an entry's bytes while it is extracted, once it
+    // is written, for a reader that wants them without reading the file
+    // again.
+    TEntryDataEvent OnEntryData;
 
     void Compress(bool append);
     void Extract(int index, int count);

@@ -10,6 +10,7 @@
 #include "FormatValues.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "StreamedCatalogueCheck.h"
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
 
@@ -363,6 +364,8 @@ bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TB
     return !refused;
 }
 
+qint64 TRestoreStage::StreamedCheckLimit = qint64(256) << 20;
+
 TRestoreStage::TRestoreStage(TYsflCompress &archive, const QString &databaseFolder)
     : FArchive(archive)
 {
@@ -388,7 +391,8 @@ bool TRestoreStage::HasManifest()
         && lastPart(headers.Items(0).FileName()).compare(ManifestName, Qt::CaseInsensitive) == 0;
 }
 
-bool TRestoreStage::extract(int first, int last, const QString &subFolder, qint64 limit)
+bool TRestoreStage::extract(
+    int first, int last, const QString &subFolder, qint64 limit, const TEntryDataEvent &onData)
 {
     const QString folder = FDir->filePath(subFolder);
     QDir(folder).removeRecursively();
@@ -397,10 +401,15 @@ bool TRestoreStage::extract(int first, int last, const QString &subFolder, qint6
     FArchive.FolderLevels = 0;
     FArchive.Overwrite = owAlways;
     FArchive.MaxEntrySize = limit;
+    FArchive.OnEntryData = onData;
     struct Unlimit
     {
         TYsflCompress &archive;
-        ~Unlimit() { archive.MaxEntrySize = 0; }
+        ~Unlimit()
+        {
+            archive.MaxEntrySize = 0;
+            archive.OnEntryData = nullptr;
+        }
     } unlimit { FArchive };
     FArchive.Extract(first, last - first + 1);
     return !FArchive.Abort;
@@ -431,12 +440,45 @@ bool TRestoreStage::StageDatabase(int first, int last)
 {
     if (first < 0 || last < first)
         throw EYCDamagedArchive(QStringLiteral("Die Sicherungs-Datei enthält keine Datenbank."));
-    if (!extract(first, last, QStringLiteral("DB"), 0))
+    // The catalogue's bytes are kept as they are extracted and checked in
+    // memory, on a thread of its own, from the last byte on: while the
+    // file is made durable and the later parts are staged. A catalogue too
+    // large to hold meanwhile is read again from its file when verified.
+    FCatalogueFile = engine::Database::catalogueFile(FDir->filePath(QStringLiteral("DB")));
+    const QString fileName = QFileInfo(FCatalogueFile).fileName();
+    const TFileHeaders &headers = FArchive.Headers();
+    // Extraction refuses entries that meet in one file, so one entry at
+    // most is the catalogue.
+    const TFileHeader *catalogueEntry = nullptr;
+    for (int i = first; i <= last && i < headers.Count(); ++i) {
+        if (lastPart(headers.Items(i).FileName()) == fileName)
+            catalogueEntry = &headers.Items(i);
+    }
+    FCatalogueCheck.reset();
+    TEntryDataEvent keep;
+    if (catalogueEntry && catalogueEntry->Block.UncompressedSize <= StreamedCheckLimit) {
+        FCatalogueCheck = std::make_unique<engine::StreamedCatalogueCheck>(
+            catalogueEntry->Block.UncompressedSize, FCatalogueFile);
+        keep = [this, catalogueEntry](const TFileHeader &header, const char *data, qint64 size) {
+            if (&header == catalogueEntry)
+                FCatalogueCheck->append(data, size);
+        };
+    }
+    if (!extract(first, last, QStringLiteral("DB"), 0, keep))
         return false;
+    if (FCatalogueCheck)
+        FCatalogueCheck->finish();
+    FDatabaseStaged = true;
+    return true;
+}
+
+void TRestoreStage::VerifyDatabase()
+{
+    if (!FDatabaseStaged)
+        return;
     // The catalogue is checked as the program will use it: read-only
     // through the engine, page by page, and with every table the program
     // opens. Only then may it replace the live one.
-    const QString file = engine::Database::catalogueFile(FDir->filePath(QStringLiteral("DB")));
     const auto refuse = [](const QString &why) {
         throw EYCDamagedArchive(
             QStringLiteral("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): %1")
@@ -444,7 +486,9 @@ bool TRestoreStage::StageDatabase(int first, int last)
     };
     QSet<QString> present;
     try {
-        for (const QString &name : engine::VerifyCatalogue(file))
+        const QStringList names
+            = FCatalogueCheck ? FCatalogueCheck->result() : engine::VerifyCatalogue(FCatalogueFile);
+        for (const QString &name : names)
             present.insert(name.toLower());
     } catch (const engine::EngineError &error) {
         refuse(error.message());
@@ -453,7 +497,6 @@ bool TRestoreStage::StageDatabase(int first, int last)
         if (!present.contains(table.name.toLower()))
             refuse(QStringLiteral("die Tabelle \"%1\" fehlt.").arg(table.name));
     }
-    return true;
 }
 
 bool TRestoreStage::StagePictures(int first, int last)

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace engine {
+class StreamedCatalogueCheck;
+}
+
 // The backup's work without windows: the manifest, the file list, writing
 // the archive, the staged restore and the known-backups records. The
 // dialog (TDlgBackup) adds the questions and the progress window.
@@ -91,10 +95,16 @@ public:
     // settings file may be, raises.
     bool StageProgramOptions();
     bool StageDatabaseOptions();
-    // The table entries, and a check that the catalogue file among them is
+    // The table entries; the check of the catalogue file among them starts
+    // and goes on meanwhile.
+    bool StageDatabase(int first, int last);
+    // After the staged database: waits for the check that the catalogue is
     // whole and one of this program with every table it opens
     // (EYCDamagedArchive otherwise, saying what was found).
-    bool StageDatabase(int first, int last);
+    void VerifyDatabase();
+    // The largest catalogue checked while it is extracted (its bytes held
+    // in memory meanwhile); a larger one is checked from its file after.
+    static qint64 StreamedCheckLimit;
     bool StagePictures(int first, int last);
 
     // The program-wide settings of the archive, keeping the known-database
@@ -107,10 +117,16 @@ public:
     void InstallPictures(const QString &picturesFolder);
 
 private:
-    // limit: the largest entry of the kind (0: the free space bounds it).
-    bool extract(int first, int last, const QString &subFolder, qint64 limit);
+    // limit: the largest entry of the kind (0: the free space bounds it);
+    // onData: sees the bytes of every entry as they are extracted.
+    bool extract(
+        int first, int last, const QString &subFolder, qint64 limit, const TEntryDataEvent &onData = {});
     TYsflCompress &FArchive;
     std::unique_ptr<QTemporaryDir> FDir;
+    QString FCatalogueFile;
+    bool FDatabaseStaged = false;
+    // Declared after the folder, so that the check ends before it goes.
+    std::unique_ptr<engine::StreamedCatalogueCheck> FCatalogueCheck;
 };
 
 // What a user reads when a restore fails: the German text of the error,

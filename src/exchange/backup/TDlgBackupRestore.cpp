@@ -174,21 +174,24 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
     } hideProgress { FrmDBKopieren };
 
     // Everything is extracted and verified before anything live changes.
+    // The database comes first: its catalogue is checked while the other
+    // parts are extracted.
     bool staged = true;
-    if (staged && programOptions)
-        staged = stage->StageProgramOptions();
-    if (staged && databaseOptions)
-        staged = stage->StageDatabaseOptions();
     if (staged && database)
         staged = stage->StageDatabase(manifest.DBStart, manifest.DBEnde);
     const bool withPictures
         = pictures && manifest.BilderStart > 0 && manifest.BilderEnde >= manifest.BilderStart;
     if (staged && withPictures)
         staged = stage->StagePictures(manifest.BilderStart, manifest.BilderEnde);
+    if (staged && programOptions)
+        staged = stage->StageProgramOptions();
+    if (staged && databaseOptions)
+        staged = stage->StageDatabaseOptions();
     if (!staged || archive.Abort) {
         Refused = true;
         return;
     }
+    stage->VerifyDatabase();
 
     // The database closes first (saving its settings as they were), so that
     // the restored settings files are the ones read when it opens again.

@@ -154,12 +154,19 @@ TEST_F(HostileRestore, EveryKindOfDamagedCatalogueIsRefusedBeforeAnythingMoves)
         { "a table missing", readBytes(lacking), "die Tabelle \"TVX2-Szenen\" fehlt." },
     };
     openDatabase();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        expectRefused(craft({ catalogueEntry(c.bytes) }),
-            QString::fromUtf8("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): ")
-                + QString::fromUtf8(c.reason));
+    // Checked while it is extracted, and from its file when it is too
+    // large to hold in memory meanwhile.
+    const qint64 streamedLimit = TRestoreStage::StreamedCheckLimit;
+    for (const qint64 limit : { streamedLimit, qint64(-1) }) {
+        TRestoreStage::StreamedCheckLimit = limit;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (limit < 0 ? " (from the file)" : " (streamed)"));
+            expectRefused(craft({ catalogueEntry(c.bytes) }),
+                QString::fromUtf8("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): ")
+                    + QString::fromUtf8(c.reason));
+        }
     }
+    TRestoreStage::StreamedCheckLimit = streamedLimit;
     // The real catalogue in the same kind of archive is restored.
     DialogAnswers answers;
     answers.Answer(mrYes).Answer(mrOk);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include <sys/mman.h>
@@ -97,8 +98,13 @@ void StreamedCatalogueCheck::finish()
     Image &image = *m_image;
     if (image.started)
         return;
-    image.thread = std::thread([&image] { image.check(); });
     image.started = true;
+    try {
+        image.thread = std::thread([&image] { image.check(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the check runs here, only later than it could.
+        image.check();
+    }
 }
 
 QStringList StreamedCatalogueCheck::result()

@@ -457,8 +457,14 @@ bool TRestoreStage::StageDatabase(int first, int last)
     FCatalogueCheck.reset();
     TEntryDataEvent keep;
     if (catalogueEntry && catalogueEntry->Block.UncompressedSize <= StreamedCheckLimit) {
-        FCatalogueCheck = std::make_unique<engine::StreamedCatalogueCheck>(
-            catalogueEntry->Block.UncompressedSize, FCatalogueFile);
+        try {
+            FCatalogueCheck = std::make_unique<engine::StreamedCatalogueCheck>(
+                catalogueEntry->Block.UncompressedSize, FCatalogueFile);
+        } catch (const std::bad_alloc &) {
+            // Without the memory the file is checked once it is written.
+        }
+    }
+    if (FCatalogueCheck) {
         keep = [this, catalogueEntry](const TFileHeader &header, const char *data, qint64 size) {
             if (&header == catalogueEntry)
                 FCatalogueCheck->append(data, size);

@@ -4,24 +4,12 @@
 #include "CatalogueCheck.h"
 #include "EngineFixture.h"
 
-#include <QFile>
-
 namespace {
 
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
 using namespace enginetest;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // The table names, or the message of the error.
 template<typename Check> QString outcome(Check &&check)

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -36,6 +38,19 @@ std::string selfExecutable()
 }
 
 } // namespace
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
 
 TempFolder::TempFolder()
     : m_dir(QDir::tempPath() + QStringLiteral("/tvx-test-XXXXXX"))

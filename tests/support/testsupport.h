@@ -22,6 +22,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A file's bytes (empty when it cannot be read), and a file made of bytes
+// (a failure to open it fails the test).
+QByteArray readBytes(const QString &path);
+void writeBytes(const QString &path, const QByteArray &bytes);
+
 // Routines a test can run in a child process of the same executable, for
 // crash, lock and single-instance tests. Register with TVX_CHILD_ROUTINE.
 using ChildRoutine = std::function<int(const QStringList &args)>;

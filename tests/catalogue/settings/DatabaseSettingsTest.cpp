@@ -16,11 +16,7 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readBytes;
 
 // A database "Filme" in a folder of the test's own; its settings file
 // holds `text` (none when empty).

@@ -18,15 +18,11 @@
 
 namespace {
 
+using testsupport::readBytes;
+
 using archivebuilder::Entry;
 
 constexpr qint64 MB = 1 << 20;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 qint64 peakMemoryKB()
 {

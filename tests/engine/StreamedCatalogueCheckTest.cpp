@@ -60,29 +60,14 @@ TEST_F(StreamedCatalogueCheckTest, SaysWhatTheCheckOfTheFinishedFileSays)
     const int page = (quint8(real[16]) << 8) | quint8(real[17]);
     ASSERT_GT(real.size(), 100 * page);
     const qsizetype half = real.size() / page / 2 * page;
-    QByteArray garbage = real.left(100);
-    for (qsizetype i = 100; i < real.size(); ++i)
-        garbage += char((i * 7919) >> 3);
     QByteArray flipped = real;
     for (qsizetype i = half; i < half + 12; ++i) // a page's header
         flipped[i] = char(~flipped[i]);
     QByteArray foreign = real;
     foreign[68] = char(foreign[68] + 1); // another application id
-    const struct
-    {
-        const char *what;
-        QByteArray bytes;
-    } cases[] = {
-        { "whole", real },
-        { "header and garbage", garbage },
-        { "first half", real.left(half) },
-        { "first page", real.left(page) },
-        { "second half zeroed", real.left(half) + QByteArray(real.size() - half, '\0') },
-        { "a page changed", flipped },
-        { "another program's", foreign },
-        { "empty", QByteArray() },
-        { "no database", QByteArray("SQLite format 3").repeated(400) },
-    };
+    QList<testsupport::DamagedCopy> cases = testsupport::damagedCopies(real);
+    cases += { { "whole", real }, { "a page changed", flipped }, { "another program's", foreign },
+        { "empty", QByteArray() }, { "no database", QByteArray("SQLite format 3").repeated(400) } };
     const QString file = temp.path() + QStringLiteral("/Katalog.DB");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,6 +45,18 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QList<DamagedCopy> damagedCopies(const QByteArray &catalogue)
+{
+    const int page = (quint8(catalogue[16]) << 8) | quint8(catalogue[17]);
+    const qsizetype half = catalogue.size() / page / 2 * page;
+    QByteArray garbage = catalogue.left(100);
+    for (qsizetype i = 100; i < catalogue.size(); ++i)
+        garbage += char((i * 7919) >> 3);
+    return { { "header and garbage", garbage }, { "first half", catalogue.left(half) },
+        { "first page", catalogue.left(page) },
+        { "second half zeroed", catalogue.left(half) + QByteArray(catalogue.size() - half, '\0') } };
+}
+
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,16 @@ private:
 // (a failure to open it fails the test).
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
+
+// Copies of a catalogue file's bytes as a bad disk or a cut copy leaves
+// them: its header with garbage behind, its first half, its first page,
+// its second half zeroed. Each names what it is.
+struct DamagedCopy
+{
+    const char *what;
+    QByteArray bytes;
+};
+QList<DamagedCopy> damagedCopies(const QByteArray &catalogue);
 
 // Routines a test can run in a child process of the same executable, for
 // crash, lock and single-instance tests. Register with TVX_CHILD_ROUTINE.

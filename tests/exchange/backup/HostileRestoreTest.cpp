@@ -119,12 +119,6 @@ TEST_F(HostileRestore, EveryKindOfDamagedCatalogueIsRefusedBeforeAnythingMoves)
 {
     CloseDatabaseFiles();
     const QByteArray real = readBytes(catalogue());
-    const int page = (quint8(real[16]) << 8) | quint8(real[17]);
-    ASSERT_GE(real.size(), 8 * page);
-    const qsizetype half = real.size() / page / 2 * page;
-    QByteArray garbage = real.left(100);
-    for (qsizetype i = 100; i < real.size(); ++i)
-        garbage += char((i * 7919) >> 3);
     // A catalogue of the right id with an empty schema, and one that lacks
     // a table the program opens.
     const QString empty = temp.file("leer/Katalog.DB");
@@ -136,19 +130,17 @@ TEST_F(HostileRestore, EveryKindOfDamagedCatalogueIsRefusedBeforeAnythingMoves)
     QDir().mkpath(temp.file("ohne"));
     QFile::copy(catalogue(), lacking);
     sqlExec(lacking, "DROP TABLE \"TVX2-Szenen\"; DELETE FROM tvx_tables WHERE name = 'TVX2-Szenen'");
-    const struct
+    struct Case
     {
         const char *what;
         QByteArray bytes;
         const char *reason;
-    } cases[] = {
-        { "header and garbage", garbage, "" },
-        { "first half", real.left(half), "" },
-        { "first page", real.left(page), "" },
-        { "second half zeroed", real.left(half) + QByteArray(real.size() - half, '\0'), "" },
-        { "empty schema", readBytes(empty), "die Tabelle \"TVX2-Artikel\" fehlt." },
-        { "a table missing", readBytes(lacking), "die Tabelle \"TVX2-Szenen\" fehlt." },
     };
+    QList<Case> cases;
+    for (const testsupport::DamagedCopy &copy : testsupport::damagedCopies(real))
+        cases.append({ copy.what, copy.bytes, "" });
+    cases.append({ "empty schema", readBytes(empty), "die Tabelle \"TVX2-Artikel\" fehlt." });
+    cases.append({ "a table missing", readBytes(lacking), "die Tabelle \"TVX2-Szenen\" fehlt." });
     openDatabase();
     // Checked while it is extracted, and from its file when it is too
     // large to hold in memory meanwhile.

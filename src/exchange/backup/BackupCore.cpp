@@ -384,6 +384,11 @@ QString TRestoreStage::Folder() const
     return FDir->path();
 }
 
+QString TRestoreStage::catalogueFile() const
+{
+    return engine::Database::catalogueFile(FDir->filePath(QStringLiteral("DB")));
+}
+
 bool TRestoreStage::HasManifest()
 {
     const TFileHeaders &headers = FArchive.Headers();
@@ -444,8 +449,7 @@ bool TRestoreStage::StageDatabase(int first, int last)
     // memory, on a thread of its own, from the last byte on: while the
     // file is made durable and the later parts are staged. A catalogue too
     // large to hold meanwhile is read again from its file when verified.
-    FCatalogueFile = engine::Database::catalogueFile(FDir->filePath(QStringLiteral("DB")));
-    const QString fileName = QFileInfo(FCatalogueFile).fileName();
+    const QString fileName = QFileInfo(catalogueFile()).fileName();
     const TFileHeaders &headers = FArchive.Headers();
     // Extraction refuses entries that meet in one file, so one entry at
     // most is the catalogue.
@@ -459,7 +463,7 @@ bool TRestoreStage::StageDatabase(int first, int last)
     if (catalogueEntry && catalogueEntry->Block.UncompressedSize <= StreamedCheckLimit) {
         try {
             FCatalogueCheck = std::make_unique<engine::StreamedCatalogueCheck>(
-                catalogueEntry->Block.UncompressedSize, FCatalogueFile);
+                catalogueEntry->Block.UncompressedSize, catalogueFile());
         } catch (const std::bad_alloc &) {
             // Without the memory the file is checked once it is written.
         }
@@ -493,7 +497,7 @@ void TRestoreStage::VerifyDatabase()
     QSet<QString> present;
     try {
         const QStringList names
-            = FCatalogueCheck ? FCatalogueCheck->result() : engine::VerifyCatalogue(FCatalogueFile);
+            = FCatalogueCheck ? FCatalogueCheck->result() : engine::VerifyCatalogue(catalogueFile());
         for (const QString &name : names)
             present.insert(name.toLower());
     } catch (const engine::EngineError &error) {

@@ -121,9 +121,10 @@ private:
     // onData: sees the bytes of every entry as they are extracted.
     bool extract(
         int first, int last, const QString &subFolder, qint64 limit, const TEntryDataEvent &onData = {});
+    // The staged catalogue file.
+    QString catalogueFile() const;
     TYsflCompress &FArchive;
     std::unique_ptr<QTemporaryDir> FDir;
-    QString FCatalogueFile;
     bool FDatabaseStaged = false;
     // Declared after the folder, so that the check ends before it goes.
     std::unique_ptr<engine::StreamedCatalogueCheck> FCatalogueCheck;

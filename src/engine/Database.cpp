@@ -323,7 +323,7 @@ Database::Database(const QString &folder, Mode mode)
     } catch (const EngineError &error) {
         m_connection.reset();
         if (error.code() == ErrorCode::General)
-            throw EngineError(ErrorCode::Damaged, error.message());
+            throw EngineError(ErrorCode::Damaged, causeMessage(ErrorCode::Damaged), error.detail());
         throw;
     }
     const QByteArray lockPath = QDir(folder).filePath(QString::fromLatin1(lockFileName)).toLocal8Bit();
@@ -879,17 +879,23 @@ void Database::rollback()
         return;
     suspendTables();
     --m_depth;
-    if (m_depth == 0) {
-        m_connection->exec("ROLLBACK");
-    } else {
-        m_connection->exec(QStringLiteral("ROLLBACK TO tvx_%1").arg(m_depth));
-        m_connection->exec(QStringLiteral("RELEASE tvx_%1").arg(m_depth));
+    // Whatever was read inside the transaction is stale now, even when
+    // rolling back fails: every cursor reads its row again.
+    noteChange();
+    // After a full disk or an I/O error SQLite may have rolled the whole
+    // transaction back already; rolling back what is gone would fail.
+    if (m_connection->inTransaction()) {
+        if (m_depth == 0) {
+            m_connection->exec("ROLLBACK");
+        } else {
+            m_connection->exec(QStringLiteral("ROLLBACK TO tvx_%1").arg(m_depth));
+            m_connection->exec(QStringLiteral("RELEASE tvx_%1").arg(m_depth));
+        }
     }
     // Definitions made inside the transaction are gone with it.
     m_definitions.clear();
     m_protection.clear();
     loadDefinitions();
-    noteChange();
 }
 
 Transaction::Transaction(Database &database)

@@ -7,9 +7,43 @@ DatabaseError::DatabaseError(const QString &message)
     , m_message(message)
 { }
 
-EngineError::EngineError(int code, const QString &message)
+EngineError::EngineError(int code, const QString &message, const QString &detail)
     : DatabaseError(message)
     , m_code(code)
+    , m_detail(detail)
 { }
+
+QString causeMessage(int code, const QString &table)
+{
+    const bool named = !table.isEmpty();
+    const QString subject
+        = named ? QStringLiteral("Tabelle \"%1.DB\"").arg(table) : QStringLiteral("Die Datenbank");
+    switch (code) {
+    case ErrorCode::KeyViolation:
+        return named
+            ? QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"%1.DB\".").arg(table)
+            : QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel.");
+    case ErrorCode::Refused:
+        return subject
+            + QStringLiteral(" kann nicht geändert werden: die Datenbank hat die Änderung abgewiesen.");
+    case ErrorCode::ReadOnly:
+        return subject + QStringLiteral(" kann nicht geändert werden: die Datei ist schreibgeschützt.");
+    case ErrorCode::DiskFull:
+        return subject + QStringLiteral(" kann nicht geschrieben werden: der Datenträger ist voll.");
+    case ErrorCode::WriteFailed:
+        return subject
+            + QStringLiteral(
+                " kann nicht geschrieben werden: Ein-/Ausgabefehler beim Zugriff auf die Datei.");
+    case ErrorCode::FileLocked:
+    case ErrorCode::TableBusy:
+        return subject + QStringLiteral(" ist gesperrt: ein anderes Programm hält die Datenbank.");
+    case ErrorCode::Damaged:
+        return named ? QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle: \"%1.DB\".").arg(table)
+                     : QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle.");
+    default:
+        return named ? QStringLiteral("Datenbankfehler in Tabelle \"%1.DB\".").arg(table)
+                     : QStringLiteral("Datenbankfehler.");
+    }
+}
 
 } // namespace engine

@@ -20,15 +20,19 @@ private:
 };
 
 // An error reported by the engine, with the numeric code callers classify
-// (lock conflicts, damaged files, key violations ...).
+// (lock conflicts, damaged files, key violations ...). The message is the
+// German text the user reads; what SQLite said stays in the detail, for
+// the debug log only.
 class EngineError : public DatabaseError
 {
 public:
-    EngineError(int code, const QString &message);
+    EngineError(int code, const QString &message, const QString &detail = {});
     int code() const { return m_code; }
+    QString detail() const { return m_detail; }
 
 private:
     int m_code;
+    QString m_detail;
 };
 
 // The codes the rest of the program relies on. Their values follow the
@@ -49,6 +53,14 @@ constexpr int IndexOutOfDate = 12034; // an index disagrees with its table
 constexpr int OutOfRange = 15361; // a value outside its field's range
 constexpr int RecordDeleted = 8708; // the row was deleted by another cursor
 constexpr int General = 8449; // any other failure of the underlying store
+constexpr int WriteFailed = 8450; // reading or writing the file failed (an I/O error)
+constexpr int DiskFull = 9475; // no space left for the catalogue file
+constexpr int Refused = 9733; // the file refused the change, though no key is duplicated
 } // namespace ErrorCode
+
+// The German message of a cause the store reports (the codes above that a
+// failed SQLite call can give): naming the table when one is given, else
+// the database.
+QString causeMessage(int code, const QString &table = {});
 
 } // namespace engine

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace engine::sqlite {
 
 namespace {
@@ -15,7 +17,10 @@ int collateGerman(void *, int na, const void *a, int nb, const void *b)
         std::string_view(static_cast<const char *>(b), static_cast<std::size_t>(nb)));
 }
 
-int classify(int rc)
+// The cause behind a failed call. SQLite reports a write beyond the
+// process's file-size limit, and on some file systems a full disk, as a
+// plain I/O error; the system's error number tells them apart.
+int classify(int rc, int systemError)
 {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
@@ -25,29 +30,30 @@ int classify(int rc)
     case SQLITE_NOTADB:
         return ErrorCode::Damaged;
     case SQLITE_CONSTRAINT:
-        return ErrorCode::KeyViolation;
+        // Only a unique index makes a duplicate key; a trigger, a check or
+        // a foreign key refuses for other reasons.
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY
+            || rc == SQLITE_CONSTRAINT_ROWID)
+            return ErrorCode::KeyViolation;
+        return ErrorCode::Refused;
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return ErrorCode::ReadOnly;
+    case SQLITE_FULL:
+        return ErrorCode::DiskFull;
+    case SQLITE_IOERR:
+        if (systemError == ENOSPC || systemError == EFBIG || systemError == EDQUOT)
+            return ErrorCode::DiskFull;
+        return ErrorCode::WriteFailed;
     default:
         return ErrorCode::General;
     }
 }
 
-QString germanMessage(int code, const QString &detail)
+[[noreturn]] void raise(sqlite3 *db, int rc, const QString &detail)
 {
-    switch (code) {
-    case ErrorCode::FileLocked:
-        return QStringLiteral("Datei ist gesperrt. %1").arg(detail).trimmed();
-    case ErrorCode::Damaged:
-        return QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle. %1").arg(detail).trimmed();
-    case ErrorCode::KeyViolation:
-        return QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel. %1").arg(detail).trimmed();
-    case ErrorCode::ReadOnly:
-        return QStringLiteral("Tabelle ist schreibgeschützt. %1").arg(detail).trimmed();
-    default:
-        return QStringLiteral("Datenbankfehler: %1").arg(detail);
-    }
+    const int code = classify(rc, db ? sqlite3_system_errno(db) : 0);
+    throw EngineError(code, causeMessage(code), detail);
 }
 
 } // namespace
@@ -61,10 +67,10 @@ Connection::Connection(const QString &file, bool readOnly, bool create)
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        const int code = classify(rc, m_db ? sqlite3_system_errno(m_db) : 0);
         sqlite3_close(m_db);
         m_db = nullptr;
-        const int code = classify(rc);
-        throw EngineError(code, germanMessage(code, detail));
+        throw EngineError(code, causeMessage(code), detail);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_create_collation(m_db, germanCollationName, SQLITE_UTF8, nullptr, collateGerman);
@@ -85,8 +91,7 @@ void Connection::exec(const char *sql)
     if (rc != SQLITE_OK) {
         const QString detail = QString::fromUtf8(error ? error : "");
         sqlite3_free(error);
-        const int code = classify(rc);
-        throw EngineError(code, germanMessage(code, detail));
+        raise(m_db, rc, detail);
     }
 }
 
@@ -105,13 +110,17 @@ int Connection::changes() const
     return sqlite3_changes(m_db);
 }
 
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
 void Connection::fail(int rc, const QString &context) const
 {
-    const int code = classify(rc);
     QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (!context.isEmpty())
         detail = context + QStringLiteral(": ") + detail;
-    throw EngineError(code, germanMessage(code, detail));
+    raise(m_db, rc, detail);
 }
 
 Statement::Statement(Connection &connection, const QString &sql)

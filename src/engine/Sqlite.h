@@ -25,6 +25,9 @@ public:
     void exec(const QString &sql);
     std::int64_t lastInsertRowid() const;
     int changes() const;
+    // False once SQLite has ended a transaction on its own, as it may after
+    // a full disk or an I/O error.
+    bool inTransaction() const;
     // Throws the EngineError that matches the connection's last error.
     [[noreturn]] void fail(int rc, const QString &context = {}) const;
 

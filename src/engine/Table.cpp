@@ -709,10 +709,7 @@ void Table::cancelRange()
 void Table::checkWritable() const
 {
     if (m_database->isReadOnly())
-        throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1.DB\" kann nicht geändert werden: die Datei ist "
-                           "schreibgeschützt.")
-                .arg(m_def.name));
+        throw EngineError(ErrorCode::ReadOnly, causeMessage(ErrorCode::ReadOnly, m_def.name));
 }
 
 void Table::edit()
@@ -868,6 +865,14 @@ std::int64_t Table::writeRow(bool &rowKept)
     return m_row.rowid;
 }
 
+EngineError Table::failureOfTable(const EngineError &error) const
+{
+    // The table's own failures (a deleted row, an exhausted counter) name it already.
+    if (error.code() == ErrorCode::RecordDeleted || error.code() == ErrorCode::OutOfRange)
+        return error;
+    return EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail());
+}
+
 void Table::post()
 {
     checkActive();
@@ -875,13 +880,16 @@ void Table::post()
         return;
     std::int64_t rowid = 0;
     bool rowKept = false;
+    // A refused write leaves the table as it was before the edit or append
+    // began: nothing stays pending that a later move or close could write
+    // outside the caller's transaction.
     try {
         rowid = writeRow(rowKept);
     } catch (const EngineError &error) {
-        if (error.code() == ErrorCode::KeyViolation)
-            throw EngineError(ErrorCode::KeyViolation,
-                QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"%1.DB\".")
-                    .arg(m_def.name));
+        cancel();
+        throw failureOfTable(error);
+    } catch (...) {
+        cancel();
         throw;
     }
     m_database->noteChange();
@@ -918,7 +926,12 @@ void Table::remove()
     sqlite::Statement &erase = shaped(
         EraseShape, [&] { return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_quotedName); });
     erase.bind(1, m_row.rowid);
-    erase.run();
+    try {
+        erase.run();
+    } catch (const EngineError &error) {
+        erase.reset();
+        throw failureOfTable(error);
+    }
     erase.reset();
     m_database->noteChange();
     m_stream = nullptr;

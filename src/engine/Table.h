@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "EngineError.h"
 #include "TableDefinition.h"
 
 #include <QByteArray>
@@ -173,6 +174,8 @@ private:
     // Writes the pending row; rowKept tells whether the row as stored is
     // the current row already, so that it need not be read.
     std::int64_t writeRow(bool &rowKept);
+    // A failure of the store while writing this table, said of the table.
+    EngineError failureOfTable(const EngineError &error) const;
 
     QString m_folder;
     QString m_tableName;

@@ -192,10 +192,11 @@ TEST_F(EngineTest, DuplicatePrimaryKeyIsAKeyViolation)
         FAIL() << "duplicate accepted";
     } catch (const EngineError &error) {
         EXPECT_EQ(error.code(), engine::ErrorCode::KeyViolation);
-        EXPECT_TRUE(error.message().contains(QStringLiteral("Doppelter"))) << error.message().toStdString();
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"Links.DB\"."));
     }
-    EXPECT_EQ(t->state(), engine::Table::State::Insert) << "the rejected row stays in the buffer";
-    t->cancel();
+    EXPECT_EQ(t->state(), engine::Table::State::Browse) << "the rejected row is not kept for a later post";
+    EXPECT_EQ(t->asInteger(2), 10) << "the cursor stands on the row it stood on";
     EXPECT_EQ(t->recordCount(), 1);
 }
 

@@ -456,10 +456,11 @@ TPoolInfo *PoolCategoryList::Add(const QString &name)
 {
     InfoTable table(*this);
     engine::Transaction transaction(*table->database());
-    table->append();
-    table->setValue(m_fieldBez, StoredName(name, *table));
-    table->setValue(m_fieldSystem, false);
-    table->post();
+    PostRow(*table, [&] {
+        table->append();
+        table->setValue(m_fieldBez, StoredName(name, *table));
+        table->setValue(m_fieldSystem, false);
+    });
     const int number = static_cast<int>(table->asInteger(m_fieldLfdNr));
     if (!IsPoolRefRepresentable(number, 0))
         throw EPoolRefError(QStringLiteral("Tabelle \"%1.DB\" ist voll: Kategorien über Nr. %2 können nicht "
@@ -503,9 +504,10 @@ void PoolCategoryList::Rename(TPoolInfo *info, const QString &name)
                 QStringLiteral("Kategorie \"%1\" nicht gefunden: der Datensatz in Tabelle \"%2.DB\" wurde "
                                "gelöscht.")
                     .arg(info->name, InfoTableName()));
-        table->edit();
-        table->setValue(m_fieldBez, StoredName(name, *table));
-        table->post();
+        PostRow(*table, [&] {
+            table->edit();
+            table->setValue(m_fieldBez, StoredName(name, *table));
+        });
     }
     info->name = Cut(name);
     m_byName.Resort();

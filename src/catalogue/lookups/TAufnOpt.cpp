@@ -3,6 +3,7 @@
 #include "CatalogueSchema.h"
 #include "Collation.h"
 #include "TMyTable.h"
+#include "TableWrites.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -144,12 +145,13 @@ void SaveAufnOpt(int number)
     TMyTable *table = opened.table;
     if (!table->findKey({ number }))
         return;
-    table->edit();
-    table->setValue(table->FieldIndex(QStringLiteral("Text"), true), option.Text);
-    table->setValue(table->FieldIndex(QStringLiteral("System"), true), option.System);
-    if (option.SymbolGeaendert)
-        table->setValue(table->FieldIndex(QStringLiteral("Symbol"), true), SymbolBytes(option.Symbol));
-    table->post();
+    PostRow(table, [&] {
+        table->edit();
+        table->setValue(table->FieldIndex(QStringLiteral("Text"), true), option.Text);
+        table->setValue(table->FieldIndex(QStringLiteral("System"), true), option.System);
+        if (option.SymbolGeaendert)
+            table->setValue(table->FieldIndex(QStringLiteral("Symbol"), true), SymbolBytes(option.Symbol));
+    });
     option.SymbolGeaendert = false;
     option.Geaendert = false;
 }

@@ -519,9 +519,10 @@ void SaveCategoryRanks()
     for (TKategorie *category : AllButTheFirst()) {
         if (!table->findKey({ category->LfdNr }) || table->asInteger(f.rang) == category->Rang)
             continue;
-        table->edit();
-        table->setValue(f.rang, category->Rang);
-        table->post();
+        PostRow(*table, [&] {
+            table->edit();
+            table->setValue(f.rang, category->Rang);
+        });
     }
     transaction.commit();
 }

@@ -396,14 +396,15 @@ TLookupInfo *TLookupClass::Add(const QString &name, int rank)
     Operation operation(*m_table);
     const int newRank = rank >= 0 ? rank : (m_byNumber.Count() == 0 ? 1 : HighestRank() + 1);
     const int number = m_group >= 0 ? NextGroupNumber() : -1;
-    m_table->append();
-    if (m_group >= 0) {
-        m_table->setValue(m_idField, m_group);
-        m_table->setValue(m_numberField, number);
-    }
-    m_table->setValue(m_nameField, name);
-    m_table->setValue(m_rankField, newRank);
-    m_table->post();
+    PostRow(*m_table, [&] {
+        m_table->append();
+        if (m_group >= 0) {
+            m_table->setValue(m_idField, m_group);
+            m_table->setValue(m_numberField, number);
+        }
+        m_table->setValue(m_nameField, name);
+        m_table->setValue(m_rankField, newRank);
+    });
     TLookupInfo *entry = EntryFromRow();
     Insert(entry);
     return entry;
@@ -429,16 +430,17 @@ void TLookupClass::StoreEntry(TLookupInfo *entry)
     EnsureLoaded();
     Operation operation(*m_table);
     const int number = m_group >= 0 ? NextGroupNumber() : -1;
-    m_table->append();
-    if (m_group >= 0) {
-        m_table->setValue(m_idField, m_group);
-        m_table->setValue(m_numberField, number);
-    }
-    m_table->setValue(m_nameField, entry->Name);
-    m_table->setValue(m_rankField, entry->Rang);
-    if (m_dataFromTable)
-        m_table->setValue(m_dataField, entry->Data);
-    m_table->post();
+    PostRow(*m_table, [&] {
+        m_table->append();
+        if (m_group >= 0) {
+            m_table->setValue(m_idField, m_group);
+            m_table->setValue(m_numberField, number);
+        }
+        m_table->setValue(m_nameField, entry->Name);
+        m_table->setValue(m_rankField, entry->Rang);
+        if (m_dataFromTable)
+            m_table->setValue(m_dataField, entry->Data);
+    });
     entry->LfdNr = static_cast<int>(m_table->asInteger(m_numberField));
     // The number order is searched by halving: it must see the new number.
     Rebuild();
@@ -455,9 +457,10 @@ void TLookupClass::Rename(TLookupInfo *entry, const QString &name)
             throw EDBEngineError(engine::ErrorCode::RecordDeleted,
                 QStringLiteral("Eintrag \"%1\" nicht in Tabelle \"%2.DB\" gefunden!")
                     .arg(entry->Name, m_tableName));
-        m_table->edit();
-        m_table->setValue(m_nameField, name);
-        m_table->post();
+        PostRow(*m_table, [&] {
+            m_table->edit();
+            m_table->setValue(m_nameField, name);
+        });
     }
     entry->Name = name;
     m_byName.Resort();
@@ -499,9 +502,10 @@ void TLookupClass::SetData(TLookupInfo *entry)
         return;
     Operation operation(*m_table);
     if (FindRow(entry->LfdNr)) {
-        m_table->edit();
-        m_table->setValue(m_dataField, entry->Data);
-        m_table->post();
+        PostRow(*m_table, [&] {
+            m_table->edit();
+            m_table->setValue(m_dataField, entry->Data);
+        });
     }
 }
 
@@ -516,9 +520,10 @@ void TLookupClass::WriteRanks(const QList<std::pair<TLookupInfo *, int>> &change
     for (const auto &[entry, rank] : changes) {
         if (!FindRow(entry->LfdNr))
             continue;
-        m_table->edit();
-        m_table->setValue(m_rankField, rank);
-        m_table->post();
+        PostRow(*m_table, [&] {
+            m_table->edit();
+            m_table->setValue(m_rankField, rank);
+        });
     }
     transaction.commit();
 }

@@ -308,9 +308,10 @@ QList<int> TPersLink::ReplaceEntry(int oldPerson, int newPerson)
             continue;
         }
         held.insert(key);
-        m_table->edit();
-        m_table->setValue(m_fieldID, newPerson);
-        m_table->post();
+        PostRow(m_table, [&] {
+            m_table->edit();
+            m_table->setValue(m_fieldID, newPerson);
+        });
     }
     transaction.commit();
     UsePrimaryIndex();

@@ -43,10 +43,11 @@ void WriteColumns(TMyTable &table, const TAufnInfo *recording, const QList<std::
 {
     if (recording->LfdNr == -1 || !table.findKey({ recording->LfdNr }))
         return;
-    table.edit();
-    for (const auto &[field, value] : values)
-        table.setValue(field, value);
-    table.post();
+    PostRow(table, [&] {
+        table.edit();
+        for (const auto &[field, value] : values)
+            table.setValue(field, value);
+    });
 }
 
 // A change planned for memory, applied once the rows are committed.
@@ -121,15 +122,16 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
                 WriteColumns(*table, change.area, { { c.Laenge, change.laenge } });
         }
         for (const auto &area : added) {
-            table->append();
-            table->setValue(c.MediumNr, medium->LfdNr);
-            table->setValue(c.TimeCode, area->TimeCode);
-            table->setValue(c.Laenge, area->Laenge);
-            table->setValue(c.AufnOpts, qint32(area->AufnOpts));
-            // Kept with the row, so that the area reads back as it is shown.
-            table->setValue(c.Kategorie, area->Kategorie ? area->Kategorie->LfdNr : 0);
-            table->setValue(c.Titel, area->Titel);
-            table->post();
+            PostRow(table, [&] {
+                table->append();
+                table->setValue(c.MediumNr, medium->LfdNr);
+                table->setValue(c.TimeCode, area->TimeCode);
+                table->setValue(c.Laenge, area->Laenge);
+                table->setValue(c.AufnOpts, qint32(area->AufnOpts));
+                // Kept with the row, so that the area reads back as it is shown.
+                table->setValue(c.Kategorie, area->Kategorie ? area->Kategorie->LfdNr : 0);
+                table->setValue(c.Titel, area->Titel);
+            });
             addedNumbers.push_back(int(table->asInteger(c.LfdNr)));
         }
         transaction.commit();
@@ -268,9 +270,10 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
             TAufnInfo *r = *it;
             if (r->LfdNr == -1 || !table->findKey({ r->LfdNr }))
                 continue;
-            table->edit();
-            table->setValue(c.TimeCode, r->TimeCode + delta);
-            table->post();
+            PostRow(table, [&] {
+                table->edit();
+                table->setValue(c.TimeCode, r->TimeCode + delta);
+            });
             shifted.push_back(r);
         }
         transaction.commit();

@@ -327,15 +327,17 @@ void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInf
 // Edits or appends the recording's file row.
 void WriteFileRow(TMyTable &files, const FileFields &f, int number, const QString &fileName, qint32 stored)
 {
-    if (files.findKey({ number })) {
-        files.edit();
-    } else {
-        files.append();
-        files.setValue(f.AufnNr, number);
-    }
-    files.setValue(f.Dateiname, fileName);
-    files.setValue(f.Groesse, stored);
-    files.post();
+    const bool exists = files.findKey({ number });
+    PostRow(files, [&] {
+        if (exists) {
+            files.edit();
+        } else {
+            files.append();
+            files.setValue(f.AufnNr, number);
+        }
+        files.setValue(f.Dateiname, fileName);
+        files.setValue(f.Groesse, stored);
+    });
 }
 
 QString LowerTitle(const TAufnInfo *r)
@@ -674,14 +676,15 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
     int number = recording->LfdNr;
     try {
         engine::Transaction transaction(*table->database());
-        if (!isNew && number != -1 && table->findKey({ number })) {
-            table->edit();
-        } else {
-            table->append();
+        if (isNew || number == -1 || !table->findKey({ number }))
             isNew = true;
-        }
-        WriteRecordingRow(*table, f, recording);
-        table->post();
+        PostRow(table, [&] {
+            if (isNew)
+                table->append();
+            else
+                table->edit();
+            WriteRecordingRow(*table, f, recording);
+        });
         if (isNew)
             number = int(table->asInteger(f.LfdNr));
 
@@ -717,16 +720,12 @@ int UpdateRecordingFields(int number, const QList<int> &fields, const QVariantLi
     const RecordingFields f = FieldsOf<RecordingFields>(*table);
     if (!table->findKey({ number }))
         return -1;
-    try {
+    PostRow(table, [&] {
         table->edit();
         const qsizetype count = std::min(fields.size(), values.size());
         for (qsizetype i = 0; i < count; ++i)
             table->setValue(fields[i], values[i]);
-        table->post();
-    } catch (...) {
-        CancelPendingRow(table);
-        throw;
-    }
+    });
     return int(table->asInteger(f.LfdNr));
 }
 
@@ -930,9 +929,10 @@ TAufnInfo *CopyRecordingToMedium(TAufnInfo *recording, TMediumInfo *medium)
         number = table->DuplicateRecord(-1);
         if (!table->findKey({ number }))
             throw EDatabaseError(QStringLiteral("Die kopierte Aufnahme wurde nicht gefunden!"));
-        table->edit();
-        table->setValue(f.MediumNr, medium ? medium->LfdNr : -1);
-        table->post();
+        PostRow(table, [&] {
+            table->edit();
+            table->setValue(f.MediumNr, medium ? medium->LfdNr : -1);
+        });
         if (KeepsFiles(medium))
             WriteFileRow(*files, ff, number, recording->Dateiname, SizeToColumn(recording->Groesse));
         transaction.commit();
@@ -1024,9 +1024,10 @@ void ReplaceKlasseInRecordings(TLookupInfo *oldClass, TLookupInfo *newClass)
         for (const TAufnInfo *r : changed) {
             if (r->LfdNr == -1 || !table->findKey({ r->LfdNr }))
                 continue;
-            table->edit();
-            table->setValue(f.Klasse, EntryNumber(newClass));
-            table->post();
+            PostRow(table, [&] {
+                table->edit();
+                table->setValue(f.Klasse, EntryNumber(newClass));
+            });
         }
         transaction.commit();
     } catch (...) {

@@ -46,7 +46,12 @@ int CompareRecordingPositions(const void *a, const void *b, intptr_t)
     const auto *y = static_cast<const TAufnInfo *>(b);
     // Rounded to the even second, as the stored lists always were ordered.
     const int byPosition = CompareThreeWay(std::nearbyint(x->TimeCode - y->TimeCode), 0.0);
-    return byPosition != 0 ? byPosition : CompareThreeWay(x->Index, y->Index);
+    if (byPosition != 0)
+        return byPosition;
+    const int byIndex = CompareThreeWay(x->Index, y->Index);
+    // Copies onto a medium may tie with its own recordings: the number
+    // decides, so that memory and a reopened catalogue agree.
+    return byIndex != 0 ? byIndex : CompareThreeWay(x->LfdNr, y->LfdNr);
 }
 
 TMediumInfo::TMediumInfo()

@@ -137,5 +137,5 @@ struct TMediumInfo
 };
 
 // The order of a medium's recordings: by position, positions less than half
-// a second apart counting as equal, then by Index.
+// a second apart counting as equal, then by Index, then by number.
 int CompareRecordingPositions(const void *a, const void *b, intptr_t);

@@ -5,6 +5,7 @@
 #include "MediumPlaceAccess.h"
 #include "PlaceLists.h"
 #include "ScopedTable.h"
+#include "TableWrites.h"
 
 namespace {
 
@@ -159,10 +160,11 @@ TProjektInfo *AddProjekt(const QString &name)
 
     ScopedTable table(TableName());
     const ProjektFields fields(*table);
-    table->append();
-    table->setValue(fields.bezeichnung, name);
-    table->setValue(fields.rang, rank);
-    table->post();
+    PostRow(*table, [&] {
+        table->append();
+        table->setValue(fields.bezeichnung, name);
+        table->setValue(fields.rang, rank);
+    });
     TProjektInfo *projekt = NewProjektInfo();
     projekt->LfdNr = qint32(table->asInteger(fields.lfdNr));
     projekt->Rang = qint32(table->asInteger(fields.rang));
@@ -179,14 +181,15 @@ void SaveProjekt(TProjektInfo *projekt)
         ScopedTable table(TableName());
         const ProjektFields fields(*table);
         if (table->findKey({ projekt->LfdNr })) {
-            table->edit();
-            table->setValue(fields.rang, projekt->Rang);
-            table->setValue(fields.bezeichnung, projekt->Bezeichnung);
-            table->setValue(fields.kuerzel, projekt->Kuerzel);
-            table->setValue(fields.beginn, projekt->Beginn);
-            table->setValue(fields.ende, projekt->Ende);
-            table->setValue(fields.kommentar, projekt->Kommentar);
-            table->post();
+            PostRow(*table, [&] {
+                table->edit();
+                table->setValue(fields.rang, projekt->Rang);
+                table->setValue(fields.bezeichnung, projekt->Bezeichnung);
+                table->setValue(fields.kuerzel, projekt->Kuerzel);
+                table->setValue(fields.beginn, projekt->Beginn);
+                table->setValue(fields.ende, projekt->Ende);
+                table->setValue(fields.kommentar, projekt->Kommentar);
+            });
         }
     }
     ProjekteByName.Resort();

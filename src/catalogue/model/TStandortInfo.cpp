@@ -6,6 +6,7 @@
 #include "PlaceLists.h"
 #include "ProgressIndicator.h"
 #include "ScopedTable.h"
+#include "TableWrites.h"
 
 #include <limits>
 
@@ -194,10 +195,11 @@ TStandortInfo *AddStandort(const QString &name)
 
     ScopedTable table(TableName());
     const StandortFields fields(*table);
-    table->append();
-    table->setValue(fields.name, name);
-    table->setValue(fields.rang, rank);
-    table->post();
+    PostRow(*table, [&] {
+        table->append();
+        table->setValue(fields.name, name);
+        table->setValue(fields.rang, rank);
+    });
     TStandortInfo *standort = NewStandortInfo(
         qint32(table->asInteger(fields.lfdNr)), qint32(table->asInteger(fields.rang)), name);
     lists.List(standort);
@@ -215,9 +217,10 @@ void RenameStandort(TStandortInfo *standort, const QString &name)
         ScopedTable table(TableName());
         const StandortFields fields(*table);
         if (table->findKey({ standort->LfdNr })) {
-            table->edit();
-            table->setValue(fields.name, name);
-            table->post();
+            PostRow(*table, [&] {
+                table->edit();
+                table->setValue(fields.name, name);
+            });
         }
     }
     standort->Name = name;

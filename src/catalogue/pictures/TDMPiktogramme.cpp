@@ -217,9 +217,10 @@ int TDMPiktogramme::NewPictogram()
         TabPiktogramme.open();
         const int lfdNr = TabPiktogramme.FieldIndex(QStringLiteral("LfdNr"), true);
         const int field = TabPiktogramme.FieldIndex(QStringLiteral("Bitmap"), true);
-        TabPiktogramme.append();
-        SetGraphicFieldImage(TabPiktogramme, field, stored);
-        TabPiktogramme.post();
+        PostRow(TabPiktogramme, [&] {
+            TabPiktogramme.append();
+            SetGraphicFieldImage(TabPiktogramme, field, stored);
+        });
         number = int(TabPiktogramme.asInteger(lfdNr));
     }
     placeUserPictogram(number, stored);
@@ -243,9 +244,10 @@ bool TDMPiktogramme::EditPictogram(int imageIndex)
         const int field = TabPiktogramme.FieldIndex(QStringLiteral("Bitmap"), true);
         if (!TabPiktogramme.findKey({ number }))
             return false;
-        TabPiktogramme.edit();
-        SetGraphicFieldImage(TabPiktogramme, field, stored);
-        TabPiktogramme.post();
+        PostRow(TabPiktogramme, [&] {
+            TabPiktogramme.edit();
+            SetGraphicFieldImage(TabPiktogramme, field, stored);
+        });
     }
     ILPiktogramme.ReplaceMasked(imageIndex, stored, PictogramTransparentColor);
     return true;

@@ -106,14 +106,21 @@ int TMyTable::FieldIndex(const QString &fieldName, bool mustExist) const
 int TMyTable::CopyRecordTo(TMyTable &target, int newKey)
 {
     target.append();
-    const int count = std::min(fieldCount(), target.fieldCount());
-    for (int i = 0; i < count; ++i) {
-        if (target.field(i).type != engine::FieldType::Auto)
-            target.setValue(i, value(i));
+    try {
+        const int count = std::min(fieldCount(), target.fieldCount());
+        for (int i = 0; i < count; ++i) {
+            if (target.field(i).type != engine::FieldType::Auto)
+                target.setValue(i, value(i));
+        }
+        if (newKey >= 0)
+            target.setValue(0, newKey);
+        target.post();
+    } catch (...) {
+        // A value the target refuses leaves no half-made row behind (a
+        // refused post is cancelled by the engine already).
+        target.cancel();
+        throw;
     }
-    if (newKey >= 0)
-        target.setValue(0, newKey);
-    target.post();
     return static_cast<int>(target.asInteger(0));
 }
 

@@ -309,6 +309,45 @@ TEST_F(LinkNodesTest, ChangingAFunctionKeepsOneLinkAndFailsWhole)
     EXPECT_EQ(PersRefUseCount(hitchcock), 2);
 }
 
+// Two persons picked at once where one holds the function already: only
+// the other is linked, and that is what the file keeps.
+TEST_F(LinkNodesTest, LinkingSeveralAddsOnlyThoseTheFunctionLacks)
+{
+    hooks.clear();
+    log.changed.clear();
+    EXPECT_EQ(LinkPersons({ hitchcock, kelly }, film, Regie), 1);
+    EXPECT_EQ(hooks, (QList<TPoolRef> { kelly }));
+    EXPECT_EQ(log.changed, (QList<int> { film }));
+    Reopen();
+    EXPECT_EQ(
+        Persons(film, Regie), (QStringList { "Hitchcock," + Nbsp + "Alfred", "Kelly," + Nbsp + "Grace" }));
+}
+
+// A merge whose link update the file refuses leaves every link and both
+// persons as they were: nothing waits on the link table for its next read
+// or for closing, and the merge tried again does all of it.
+TEST_F(LinkNodesTest, AMergeTheFileRefusesLeavesEveryLinkAsItWas)
+{
+    LinkPerson(kelly, serie, Darsteller, -2);
+    const QStringList both { "Hitchcock," + Nbsp + "Alfred", "Kelly," + Nbsp + "Grace" };
+    FailOn(PersLinkTableName(1), "UPDATE");
+    EXPECT_ANY_THROW(MergePerson(kelly, hitchcock));
+    db->connection().exec(QStringLiteral("DROP TRIGGER temp.\"fail_%1\"").arg(triggers));
+    EXPECT_EQ(Persons(serie, Darsteller), (QStringList { "Kelly," + Nbsp + "Grace" }));
+    Reopen();
+    EXPECT_EQ(Persons(serie, Darsteller), (QStringList { "Kelly," + Nbsp + "Grace" }));
+    EXPECT_EQ(Persons(film, Darsteller), both);
+    EXPECT_EQ(PersRefUseCount(kelly), 2);
+    EXPECT_EQ(PersRefUseCount(hitchcock), 2);
+
+    MergePerson(kelly, hitchcock);
+    Reopen();
+    EXPECT_EQ(Persons(serie, Darsteller), (QStringList { "Hitchcock," + Nbsp + "Alfred" }));
+    EXPECT_EQ(Persons(film, Darsteller), (QStringList { "Hitchcock," + Nbsp + "Alfred" }));
+    EXPECT_EQ(PersRefUseCount(hitchcock), 3);
+    EXPECT_EQ(PersRefUseCount(kelly), 0);
+}
+
 TEST_F(LinkNodesTest, DeletingAndMergingTellEveryRecordingOnce)
 {
     LinkPerson(kelly, serie, Darsteller, -2);

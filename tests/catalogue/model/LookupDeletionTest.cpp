@@ -370,7 +370,8 @@ TEST_F(LookupDeletionCases, AFailureAnywhereChangesNothing)
         notices = {};
         FailOn(QLatin1String(table), operation);
 
-        EXPECT_ANY_THROW(DeleteSpracheEntry(old, kept));
+        // A deletion that went through has freed the entry the checks read.
+        ASSERT_ANY_THROW(DeleteSpracheEntry(old, kept));
         StopFailing();
 
         EXPECT_EQ(Naming(columns, old->LfdNr), 2);
@@ -384,7 +385,7 @@ TEST_F(LookupDeletionCases, AFailureAnywhereChangesNothing)
     category->PersFkt4 = old;
     SaveCategory(category);
     FailOn(QStringLiteral("TVX2-Pers_Fkts"), "DELETE");
-    EXPECT_ANY_THROW(DeletePersFktEntry(old, nullptr));
+    ASSERT_ANY_THROW(DeletePersFktEntry(old, nullptr));
     StopFailing();
     EXPECT_EQ(category->PersFkt4, old);
     Reopen();

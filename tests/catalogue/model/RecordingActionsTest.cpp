@@ -393,6 +393,28 @@ TEST_F(RecordingActionsTest, MovingPutsTheRecordingAfterTheTargetsLastAndTellsBo
     EXPECT_EQ(RowCount(QStringLiteral("TVX2-Aufnahmen")), 2);
 }
 
+// Copies of all recordings onto a medium with recordings at the same
+// positions: memory and the reopened catalogue list them in one order, each
+// copy after the medium's own recording at its position.
+TEST_F(RecordingActionsTest, CopiesAtTakenPositionsKeepOneOrderAfterReopening)
+{
+    Recording(dvd, QStringLiteral("Nosferatu"), 600, 600);
+    Recording(other, QStringLiteral("Faust"), 0, 600);
+    Recording(other, QStringLiteral("Tartuffe"), 600, 600);
+    const auto titles = [](const TMediumInfo *medium) {
+        QStringList list;
+        for (int i = 0; i < medium->AufnListe.Count(); ++i)
+            list.append(medium->AufnListe.Item<TAufnInfo>(i)->Titel);
+        return list;
+    };
+    CopyAllRecordings(dvd, other);
+    const QStringList shown = titles(other);
+    EXPECT_EQ(shown, (QStringList { "Faust", "Metropolis", "Tartuffe", "Nosferatu" }));
+    const int number = other->LfdNr;
+    Reopen();
+    EXPECT_EQ(titles(MediumByLfdNr(number)), shown);
+}
+
 TEST_F(RecordingActionsTest, EveryCopyIsAnnounced)
 {
     Recording(dvd, QStringLiteral("Nosferatu"), 600, 600);

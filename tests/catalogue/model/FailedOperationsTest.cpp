@@ -27,6 +27,7 @@
 #include "TSzeneInfo.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <functional>
 #include <string>
@@ -218,8 +219,10 @@ public:
         return lines;
     }
 
-    // Triggers on every table that refuse the k-th table the step writes;
-    // they also count the tables written.
+    // Triggers on every table that refuse the k-th table the step writes,
+    // each kind of write (insert, update, delete) counted on its own, so
+    // that an update after a delete in one table fails too; they also count
+    // what was written.
     void RefuseTable(int k)
     {
         db->connection().exec("CREATE TEMP TABLE IF NOT EXISTS written (name TEXT PRIMARY KEY)");
@@ -241,7 +244,7 @@ public:
                 literal.replace(QLatin1Char('\''), QStringLiteral("''"));
                 db->connection().exec(
                     QStringLiteral("CREATE TEMP TRIGGER \"refuse_%1\" BEFORE %2 ON main.%3 BEGIN "
-                                   "INSERT OR IGNORE INTO written VALUES ('%4'); "
+                                   "INSERT OR IGNORE INTO written VALUES ('%4 %2'); "
                                    "SELECT RAISE(ABORT, 'refused') WHERE (SELECT count(*) FROM "
                                    "written) >= %5; END")
                         .arg(++n)
@@ -517,3 +520,43 @@ TEST_P(FailedOperationCases, AFullDiskChangesNothingAndTheRetryCompletes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedOperationCases, ::testing::ValuesIn(steps), StepName);
+
+// What the user reads when a save fails for want of room or for a file that
+// cannot be written: each cause in its own words.
+TEST_F(FailedOperationsTest, AFullDiskAndAReadOnlyCatalogueSayWhy)
+{
+    Fresh();
+    const auto rename = [this] {
+        TMediumInfo *medium = MediumByLfdNr(m1);
+        medium->Titel = QStringLiteral("Umbenannt");
+        SaveMedium(medium);
+    };
+    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(0, [&]() -> std::string {
+        try {
+            rename();
+            return "no failure";
+        } catch (const std::exception &error) {
+            return MessageOf(error);
+        }
+    });
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(
+        run.report, "Tabelle \"TVX2-Medien.DB\" kann nicht geschrieben werden: der Datenträger ist voll.");
+
+    FreeCatalogue();
+    CloseAllTables();
+    db.reset();
+    ASSERT_TRUE(
+        QFile::setPermissions(engine::Database::catalogueFile(folder), QFile::ReadOwner | QFile::ReadGroup));
+    db = engine::Database::open(folder);
+    ASSERT_TRUE(db->isReadOnly());
+    OpenLayoutTables(QString(CatalogueTablePrefix));
+    LoadCatalogue(false);
+    try {
+        rename();
+        ADD_FAILURE() << "a read-only catalogue was written";
+    } catch (const std::exception &error) {
+        EXPECT_EQ(MessageOf(error),
+            "Tabelle \"TVX2-Medien.DB\" kann nicht geändert werden: die Datei ist schreibgeschützt.");
+    }
+}

@@ -154,6 +154,8 @@ TEST_F(FailedWriteTest, AFullDiskIsSaidInGermanAndWritesNothingLater)
     for (const WriteCase &c : writeCases) {
         SCOPED_TRACE(c.name);
         titles->first();
+        // No lock of ours on the file, for the child to wait for.
+        titles->suspend();
         const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(
             0,
             [&]() -> std::string {

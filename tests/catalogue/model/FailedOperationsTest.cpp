@@ -28,6 +28,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <string>
@@ -253,6 +254,15 @@ public:
             }
         }
         refusing = n;
+    }
+
+    // Puts every cursor's statements at rest (rolling back an empty
+    // transaction does), so that this process holds no lock on the file
+    // that a forked child would then wait for.
+    void RestStatements()
+    {
+        db->begin();
+        db->rollback();
     }
 
     // The tables written since RefuseTable, and the triggers gone.
@@ -488,6 +498,7 @@ TEST_P(FailedOperationCases, AFullDiskChangesNothingAndTheRetryCompletes)
     Fresh();
     const QStringList rows = Dump();
     const QStringList memory = Memory();
+    RestStatements();
     const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(
         0,
         [&]() -> std::string {
@@ -519,6 +530,64 @@ TEST_P(FailedOperationCases, AFullDiskChangesNothingAndTheRetryCompletes)
     EXPECT_EQ(Difference(shown, Memory()), QStringList());
 }
 
+// A file that may not grow (a disk that fills up while the journal still
+// fits): the step that needs a new page fails at its commit, when SQLite may
+// already have rolled the transaction back on its own; one that needs none
+// goes through. Either way the tables, memory and the file agree with one of
+// the two runs.
+TEST_P(FailedOperationCases, AFileThatCannotGrowFailsWholeOrNotAtAll)
+{
+    const Step &step = GetParam();
+    Fresh();
+    step.run(*this);
+    const QStringList filed = Dump();
+    const QStringList shown = Memory();
+
+    Fresh();
+    const QStringList rows = Dump();
+    const QStringList memory = Memory();
+    const auto size = rlim_t(QFileInfo(engine::Database::catalogueFile(folder)).size());
+    RestStatements();
+    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(
+        size,
+        [&]() -> std::string {
+            try {
+                step.run(*this);
+                if (Dump() != filed)
+                    return "passed, tables unlike a run without the limit";
+                if (Memory() != shown)
+                    return "passed, memory unlike a run without the limit";
+                return "passed";
+            } catch (const std::exception &error) {
+                std::string report = MessageOf(error);
+                if (Dump() != rows)
+                    report += " (tables changed)";
+                if (Memory() != memory)
+                    report += " (memory changed)";
+                return report;
+            }
+        },
+        [&] {
+            FreeCatalogue();
+            CloseAllTables();
+            return std::string();
+        });
+    EXPECT_TRUE(run.ended);
+    Reopen();
+    if (run.report == "passed") {
+        EXPECT_EQ(Difference(filed, Dump()), QStringList());
+        EXPECT_EQ(Difference(shown, Memory()), QStringList());
+        return;
+    }
+    const std::string full = "kann nicht geschrieben werden: der Datenträger ist voll.";
+    EXPECT_TRUE(run.report.size() > full.size() && run.report.ends_with(full)) << run.report;
+    EXPECT_EQ(Difference(rows, Dump()), QStringList());
+    EXPECT_EQ(Difference(memory, Memory()), QStringList());
+    step.run(*this);
+    EXPECT_EQ(Difference(filed, Dump()), QStringList());
+    EXPECT_EQ(Difference(shown, Memory()), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Steps, FailedOperationCases, ::testing::ValuesIn(steps), StepName);
 
 // What the user reads when a save fails for want of room or for a file that
@@ -531,6 +600,7 @@ TEST_F(FailedOperationsTest, AFullDiskAndAReadOnlyCatalogueSayWhy)
         medium->Titel = QStringLiteral("Umbenannt");
         SaveMedium(medium);
     };
+    RestStatements();
     const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(0, [&]() -> std::string {
         try {
             rename();

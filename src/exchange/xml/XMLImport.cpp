@@ -1300,7 +1300,9 @@ ImportRun *CurrentRun = nullptr;
 TXMLParser &Parser()
 {
     static TXMLParser *parser = [] {
-        auto *p = new TXMLParser(2048);
+        // Blocks of 64 KB: the file is read, and the progress moved, a few
+        // hundred times for a large catalogue instead of tens of thousands.
+        auto *p = new TXMLParser(64 * 1024);
         p->StrictEntities = true;
         for (int i = 0; i <= XNachname; ++i)
             p->AddTag(QString::fromLatin1(ElementNames[i]), i);

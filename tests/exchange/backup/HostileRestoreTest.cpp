@@ -193,7 +193,9 @@ TEST_F(HostileRestore, BombsOfEveryEntryKindAreRefusedWithinTheirBound)
     expectRefused(craft({ catalogueEntry(real) }, {}, { "Filme.tx2db", zeroStream(32 * MB), 32 * MB }),
         "Der Eintrag \"Filme.tx2db\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
         "sein, höchstens 4194304 sind möglich.");
-    expectRefused(craft({ { "DB/Katalog.DB", zeroStream(32 * MB), real.size() } }),
+    // The real catalogue, whose first page fits its entry, then zeros.
+    expectRefused(
+        craft({ { "DB/Katalog.DB", archivebuilder::paddedZeroStream(real, 32 * MB), real.size() } }),
         QStringLiteral("Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er ergibt mehr "
                        "als die angegebenen %1 Bytes.")
             .arg(real.size()));
@@ -303,16 +305,18 @@ TEST_F(HostileRestore, AChosenFileThatIsMissingOrAFolderIsRefusedWithItsReason)
     for (const bool asFolder : { false, true }) {
         SCOPED_TRACE(asFolder ? "a folder now" : "gone now");
         QDir(backup).removeRecursively();
-        if (!QFileInfo(backup).isFile())
+        if (!QFileInfo(backup).isFile()) {
             ASSERT_TRUE(backupTo(backup));
+        }
         auto d = dialog();
         d->Prepare(2);
         d->show();
         ASSERT_EQ(d->LVDateien->topLevelItemCount(), 1);
         d->LVDateien->setCurrentItem(d->LVDateien->topLevelItem(0));
         ASSERT_TRUE(QFile::remove(backup));
-        if (asFolder)
+        if (asFolder) {
             ASSERT_TRUE(QDir().mkpath(backup));
+        }
         DialogAnswers answers;
         answers.Answer(mrOk);
         QTest::mouseClick(d->BtnRestoreStart, Qt::LeftButton);

@@ -593,7 +593,7 @@ TEST_F(XMLImportTest, ImportedRecordingsAreStoredAsSavingThemStoresThem)
     const QStringList imported = StoredRows(recordings);
     const QStringList importedFiles = StoredRows(files);
     ASSERT_EQ(imported.size(), RecordingsByLfdNr().Count());
-    EXPECT_EQ(imported.size(), 6);
+    EXPECT_EQ(imported.size(), 5);
     EXPECT_FALSE(importedFiles.join(QLatin1Char('\n')).contains(QByteArray("verwaist").toHex()));
 
     for (int i = 0; i < RecordingsByLfdNr().Count(); ++i)

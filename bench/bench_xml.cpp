@@ -1,8 +1,8 @@
 // The XML exchange at size: the sample catalogue of 10,000 media with
 // 100,000 recordings written as one "tvx2-datenbank" file, and that file
 // read (check pass and import pass) into an empty database. Prints the
-// export's rate in MB of XML per second and the import's time against
-// their goals.
+// export's rate in MB of XML per second, the import's time and its ratio to
+// the export's time against their goals.
 #include "BenchSupport.h"
 #include "HeapTuning.h"
 
@@ -119,7 +119,13 @@ int main(int argc, char **argv)
         benchsupport::printGoal("export rate", rate, benchsupport::Bound::AtLeast, 100, "MB/s", 1);
     }
     if (importMs > 0)
-        benchsupport::printGoal("import", importMs / 1000.0, benchsupport::Bound::AtMost, 3, "s");
+        benchsupport::printGoal(
+            "import of 100,000 recordings", importMs / 1000.0, benchsupport::Bound::AtMost, 2, "s");
+    // Both measured in this run, so that a loaded machine slows both alike:
+    // the import writes what the export reads, and may cost a few times it.
+    if (importMs > 0 && exportMs > 0)
+        benchsupport::printGoal("import against the export of the same catalogue", importMs / exportMs,
+            benchsupport::Bound::AtMost, 6, "");
     // The imported catalogue written again: the same file.
     if (importMs > 0 && RecordingsByLfdNr().Count() > 0) {
         const QString again = scratch().filePath(QStringLiteral("wieder.xml"));

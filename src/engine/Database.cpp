@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "CatalogueCheck.h"
+#include "CatalogueHeader.h"
 #include "Collation.h"
 #include "EngineError.h"
 #include "Session.h"
@@ -40,9 +41,7 @@ void askForTheWholeFile(const QString &file)
     ::close(fd);
 }
 
-// Marks a catalogue file as ours ("TVX2"), so that any other SQLite file
-// reads as a foreign file instead of an empty catalogue.
-constexpr int applicationId = 0x54565832;
+constexpr int applicationId = int(CatalogueApplicationId);
 constexpr int formatVersion = 1;
 
 using sqlite::quoted;

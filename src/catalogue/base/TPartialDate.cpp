@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 QString PartialDateDisplayFormat = QStringLiteral("dd.MM.yyyy");
@@ -193,9 +194,20 @@ void SetCurrentYearSource(std::function<quint16()> source)
 
 int MonthFromText(const QString &text)
 {
+    // The pinned locale's names never change: made once, not for every
+    // date an import reads.
+    static const std::array<QString, 12> names = [] {
+        std::array<QString, 12> lower;
+        for (int month = 1; month <= 12; ++month)
+            lower[std::size_t(month - 1)] = ShortMonthName(month).toLower();
+        return lower;
+    }();
+    // Every name is letters: a date of digits names no month.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return 0;
     const QString lower = text.toLower();
     for (int month = 1; month <= 12; ++month) {
-        if (lower.contains(ShortMonthName(month).toLower()))
+        if (lower.contains(names[std::size_t(month - 1)]))
             return month;
     }
     return 0;

@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 TMediumInfo *CurrentMedium = nullptr;
 
@@ -161,6 +163,21 @@ struct MediaFields
         klassenTitel, ersterTitel, infos;
     std::array<int, 6> anwInfo;
 };
+
+// Resolved once per open of the table: an import saves thousands of media.
+MediaFields MediaFieldsOf(const TMyTable *table)
+{
+    thread_local const TMyTable *resolvedTable = nullptr;
+    thread_local std::uint64_t resolvedSerial = 0;
+    thread_local std::optional<MediaFields> resolved;
+    if (!resolved || resolvedTable != table || resolvedSerial != table->openSerial()) {
+        resolved.reset();
+        resolved.emplace(table);
+        resolvedTable = table;
+        resolvedSerial = table->openSerial();
+    }
+    return *resolved;
+}
 
 TMediumInfo *FindByLfdNr(int lfdNr)
 {
@@ -387,7 +404,7 @@ void FreeMedia()
 bool SaveMediumRow(TMediumInfo *medium)
 {
     TMyTable *table = ModelTable(TableNames::Medien);
-    const MediaFields f(table);
+    const MediaFields f = MediaFieldsOf(table);
     UsePrimaryIndex(table);
     const bool appended = !(medium->LfdNr >= 0 && table->findKey({ medium->LfdNr }));
     if (appended)

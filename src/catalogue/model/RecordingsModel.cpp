@@ -1,6 +1,7 @@
 #include "RecordingsModel.h"
 
 #include "AutoBackupSettings.h"
+#include "BulkInsert.h"
 #include "CassetteOccupancy.h"
 #include "CatalogueSchema.h"
 #include "Collation.h"
@@ -11,6 +12,7 @@
 #include "LookupCaches.h"
 #include "MediaModel.h"
 #include "ModelTables.h"
+#include "NewRecordings.h"
 #include "ProgressIndicator.h"
 #include "RecordingRowReader.h"
 #include "RecordingTitles.h"
@@ -294,7 +296,8 @@ void SetNoneEntries(TAufnInfo *recording)
     recording->TonKanalB = NoneEntryOf(SprachenLookup);
 }
 
-void WriteRecordingRow(TMyTable &table, const RecordingFields &f, const TAufnInfo *r)
+// Into a table object being edited or appended, or into a bulk insert.
+template<typename Row> void WriteRecordingRow(Row &table, const RecordingFields &f, const TAufnInfo *r)
 {
     table.setValue(f.MediumNr, r->Medium ? r->Medium->LfdNr : -1);
     table.setValue(f.Index, r->Index);
@@ -705,6 +708,68 @@ void SaveRecording(TAufnInfo *recording, bool isNew)
         recording->Dateiname.clear();
         recording->Groesse = 0;
     }
+}
+
+TNewRecordings::TNewRecordings() = default;
+TNewRecordings::~TNewRecordings() = default;
+
+void TNewRecordings::Save(const std::vector<TAufnInfo *> &recordings)
+{
+    if (recordings.empty())
+        return;
+    TMyTable *table = ModelTableByKey(TableNames::Aufnahmen);
+    TMyTable *files = ModelTableByKey(TableNames::AufnDateien);
+    const RecordingFields f = FieldsOf<RecordingFields>(*table);
+    const FileFields ff = FieldsOf<FileFields>(*files);
+    if (!m_rows || m_serial != table->openSerial()) {
+        m_rows.reset();
+        m_rows = std::make_unique<engine::BulkInsert>(*table);
+        m_serial = table->openSerial();
+    }
+    std::vector<int> numbers;
+    numbers.reserve(recordings.size());
+    try {
+        engine::Transaction transaction(*table->database());
+        // A new number lies above every number ever given (they are never
+        // given twice), so one above every number the file rows named when
+        // the writer began has no file row to remove: only a number at or
+        // below it is looked up.
+        if (!m_fileRowsKnown) {
+            if (!files->isEmpty()) {
+                files->last();
+                m_highestFileRow = files->asInteger(ff.AufnNr);
+            }
+            m_fileRowsKnown = true;
+        }
+        std::int64_t &highestFileRow = m_highestFileRow;
+        for (const TAufnInfo *recording : recordings) {
+            const bool keepsFiles = KeepsFiles(recording->Medium);
+            // A size the column cannot hold fails before the row is written.
+            const qint32 size = keepsFiles ? SizeToColumn(recording->Groesse) : 0;
+            WriteRecordingRow(*m_rows, f, recording);
+            const int number = int(m_rows->insert());
+            if (keepsFiles) {
+                WriteFileRow(*files, ff, number, recording->Dateiname, size);
+                highestFileRow = std::max<std::int64_t>(highestFileRow, number);
+            } else if (number <= highestFileRow && files->findKey({ number })) {
+                files->remove();
+            }
+            numbers.push_back(number);
+        }
+        transaction.commit();
+    } catch (...) {
+        CancelPendingRow(files);
+        throw;
+    }
+    for (std::size_t i = 0; i < recordings.size(); ++i) {
+        TAufnInfo *recording = recordings[i];
+        recording->LfdNr = numbers[i];
+        if (!KeepsFiles(recording->Medium)) {
+            recording->Dateiname.clear();
+            recording->Groesse = 0;
+        }
+    }
+    ++titlesGeneration;
 }
 
 int RecordingFieldIndex(const QString &fieldName)

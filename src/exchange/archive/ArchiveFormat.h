@@ -19,6 +19,12 @@ constexpr int ArchiveStartSize = 5;
 constexpr int FileHeaderSize = 168;
 constexpr int FileNameFieldLength = 103;
 
+// A backup's manifest, its first entry: a dozen short lines. However the
+// archive is read, an entry of this name that says it is larger than the
+// bound is refused before its first byte is written.
+inline const QString ManifestEntryName = QStringLiteral("TVX2-Backup.txt");
+constexpr qint64 MaxManifestEntrySize = 1 << 20;
+
 // Entry names are stored in the Windows ANSI code page (windows-1252),
 // converted through iconv. Empty when a character has no code there.
 std::optional<QByteArray> EncodeEntryName(const QString &name);

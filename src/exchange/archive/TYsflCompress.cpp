@@ -451,12 +451,17 @@ void TYsflCompress::ExtractEntry(TFileHeader &header)
         throw EYCCouldNotCreateFile(target);
     checkInside(ExtractDirectory, target, stored);
     // An entry larger than its kind may be, or than the free space, is
-    // refused before the first byte.
-    if (MaxEntrySize > 0 && qint64(header.Block.UncompressedSize) > MaxEntrySize)
+    // refused before the first byte. The manifest has its bound whoever
+    // extracts it.
+    qint64 limit = MaxEntrySize;
+    if (nameParts(stored).last().compare(ManifestEntryName, Qt::CaseInsensitive) == 0
+        && (limit <= 0 || limit > MaxManifestEntrySize))
+        limit = MaxManifestEntrySize;
+    if (limit > 0 && qint64(header.Block.UncompressedSize) > limit)
         damagedEntry(stored,
             QStringLiteral("er soll %1 Bytes groß sein, höchstens %2 sind möglich.")
                 .arg(header.Block.UncompressedSize)
-                .arg(MaxEntrySize));
+                .arg(limit));
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0
         && storage.bytesAvailable() < qint64(header.Block.UncompressedSize))

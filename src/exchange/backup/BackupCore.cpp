@@ -3,6 +3,7 @@
 #include "ArchiveErrors.h"
 #include "BackupSeams.h"
 #include "CatalogueCheck.h"
+#include "CatalogueHeader.h"
 #include "CatalogueSchema.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -66,7 +67,7 @@ bool isTableName(const QString &name)
 
 // A manifest is a dozen short lines; a settings file a few KB, held whole
 // in memory several times over while it is read.
-constexpr qint64 MaxManifestSize = 1 << 20;
+constexpr qint64 MaxManifestSize = MaxManifestEntrySize;
 constexpr qint64 MaxSettingsSize = 4 << 20;
 
 // Removes the tree of a folder entry below an open folder without ever
@@ -468,14 +469,36 @@ bool TRestoreStage::StageDatabase(int first, int last)
             // Without the memory the file is checked once it is written.
         }
     }
-    if (FCatalogueCheck) {
-        keep = [this, catalogueEntry](const TFileHeader &header, const char *data, qint64 size) {
-            if (&header == catalogueEntry)
-                FCatalogueCheck->append(data, size);
-        };
-    }
-    if (!extract(first, last, QStringLiteral("DB"), 0, keep))
+    // The first page says what the file is and how large it must be: a
+    // file that is no catalogue of this program, or not of the size its
+    // entry declares, is refused there, before a hostile size fills the
+    // disk. What was written goes with the entry's unfinished file.
+    QByteArray head;
+    bool headChecked = false;
+    const auto checkHead = [&] {
+        headChecked = true;
+        const QString problem = engine::CatalogueHeaderProblem(
+            head.constData(), head.size(), catalogueEntry->Block.UncompressedSize);
+        if (!problem.isEmpty())
+            throw EYCDamagedArchive(
+                QStringLiteral("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): %1")
+                    .arg(problem));
+    };
+    keep = [&, catalogueEntry](const TFileHeader &header, const char *data, qint64 size) {
+        if (&header != catalogueEntry)
+            return;
+        if (!headChecked) {
+            head.append(data, qsizetype(qMin<qint64>(size, engine::CatalogueHeaderSize - head.size())));
+            if (head.size() >= engine::CatalogueHeaderSize)
+                checkHead();
+        }
+        if (FCatalogueCheck)
+            FCatalogueCheck->append(data, size);
+    };
+    if (!extract(first, last, QStringLiteral("DB"), 0, catalogueEntry ? keep : TEntryDataEvent()))
         return false;
+    if (catalogueEntry && !headChecked)
+        checkHead();
     if (FCatalogueCheck)
         FCatalogueCheck->finish();
     FDatabaseStaged = true;
@@ -558,6 +581,19 @@ void TRestoreStage::InstallPictures(const QString &picturesFolder)
     const QDir dir(FDir->filePath(QStringLiteral("Bilder")));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
         replaceFile(dir.filePath(name), withSlash(picturesFolder) + name);
+}
+
+QString ArchiveFileProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("\"%1\" ist ein Verzeichnis und keine Sicherungs-Datei.").arg(path);
+    if (!info.exists())
+        return QStringLiteral("Die Sicherungs-Datei \"%1\" gibt es nicht.").arg(path);
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return QStringLiteral("Die Sicherungs-Datei \"%1\" kann nicht geöffnet werden.").arg(path);
+    return QString();
 }
 
 QString RestoreFailureText(const std::exception_ptr &error)

@@ -21,7 +21,7 @@ class StreamedCatalogueCheck;
 // dialog (TDlgBackup) adds the questions and the progress window.
 
 inline const QString BackupExtension = QStringLiteral("tx2bk");
-inline const QString ManifestName = QStringLiteral("TVX2-Backup.txt");
+inline const QString ManifestName = ManifestEntryName;
 constexpr int BackupProgramKind = 6;
 constexpr int BackupMajor = 2;
 constexpr int BackupMinor = 15;
@@ -129,6 +129,11 @@ private:
     // Declared after the folder, so that the check ends before it goes.
     std::unique_ptr<engine::StreamedCatalogueCheck> FCatalogueCheck;
 };
+
+// Why the file cannot be restored from before it is even read (it does
+// not exist, is a folder, or cannot be opened), in German; empty when it
+// can be read.
+QString ArchiveFileProblem(const QString &path);
 
 // What a user reads when a restore fails: the German text of the error,
 // never the English one of the archive format or of the C++ library.

@@ -613,10 +613,14 @@ void TDlgBackup::ChooseSource()
     const QString file = AskBackupFile(this, q);
     if (file.isEmpty())
         return;
-    RestorePending = true;
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly))
+    // A name typed into the file dialog may name nothing, or a folder: the
+    // user reads why, and no restore of it is pending.
+    if (const QString problem = ArchiveFileProblem(file); !problem.isEmpty()) {
+        MsgRestoreFehler->ExecuteFmt(
+            { problem, QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
         return;
+    }
+    RestorePending = true;
     TBackupEntry entry;
     const QFileInfo info(file);
     entry.Folder = withSlash(info.absolutePath());

@@ -82,6 +82,13 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
     // Whatever fails, the user reads why in German, and whether the data
     // stayed as it was: nothing live changes before everything is verified.
     bool installing = false;
+    // A known backup whose file has gone since the list was read.
+    if (const QString problem = ArchiveFileProblem(archivePath); !problem.isEmpty()) {
+        Refused = true;
+        MsgRestoreFehler->ExecuteFmt(
+            { problem, QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
+        return;
+    }
     try {
         runRestore(archivePath, installing);
     } catch (...) {

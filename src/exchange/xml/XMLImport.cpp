@@ -1,8 +1,10 @@
 #include "XMLImport.h"
 
+#include "BulkInsert.h"
 #include "CassetteOccupancy.h"
 #include "CatalogueSchema.h"
 #include "ChangeHub.h"
+#include "Collation.h"
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -10,6 +12,7 @@
 #include "MediaModel.h"
 #include "MediumDeletion.h"
 #include "ModelTables.h"
+#include "NewRecordings.h"
 #include "ProgressIndicator.h"
 #include "RecordingEntry.h"
 #include "RecordingTitles.h"
@@ -622,17 +625,22 @@ public:
     // stored yet).
     void EnterRecordingsExcept(const TMediumInfo *kept)
     {
-        std::vector<std::pair<QString, TAufnInfo *>> keyed;
+        // Each title's sort key is made once; the sort then compares bytes
+        // instead of folding both titles at every comparison.
+        std::vector<std::pair<std::string, TAufnInfo *>> keyed;
         std::vector<TAufnInfo *> keep;
         keyed.reserve(unlisted.size());
         for (TAufnInfo *r : unlisted) {
-            if (kept && r->Medium == kept)
+            if (kept && r->Medium == kept) {
                 keep.push_back(r);
-            else
-                keyed.emplace_back(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), r);
+                continue;
+            }
+            std::string key;
+            engine::appendGermanSortKey(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), key);
+            keyed.emplace_back(std::move(key), r);
         }
-        std::stable_sort(keyed.begin(), keyed.end(),
-            [](const auto &a, const auto &b) { return CompareTitleOrderKeys(a.first, b.first) < 0; });
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         unlisted = std::move(keep);
         std::vector<TAufnInfo *> ordered;
         ordered.reserve(keyed.size());
@@ -1019,8 +1027,7 @@ private:
         ApplyNumberRule();
         InsertMedium(medium);
         mediumInserted = true;
-        for (TAufnInfo *r : unsaved)
-            SaveRecording(r, true);
+        newRecordings.Save(unsaved);
         unsaved.clear();
         UpdateCassetteOccupancy(medium);
         NotifyMediumAdded(medium);
@@ -1274,6 +1281,7 @@ private:
     bool recordingEntered = false;
     std::vector<TAufnInfo *> unlisted;
     std::vector<TAufnInfo *> unsaved; // of the current medium, in unlisted too
+    TNewRecordings newRecordings;
     TAufnInfo *lastRecording = nullptr;
 
     TKategorie *category = nullptr;
@@ -1292,7 +1300,9 @@ ImportRun *CurrentRun = nullptr;
 TXMLParser &Parser()
 {
     static TXMLParser *parser = [] {
-        auto *p = new TXMLParser(2048);
+        // Blocks of 64 KB: the file is read, and the progress moved, a few
+        // hundred times for a large catalogue instead of tens of thousands.
+        auto *p = new TXMLParser(64 * 1024);
         p->StrictEntities = true;
         for (int i = 0; i <= XNachname; ++i)
             p->AddTag(QString::fromLatin1(ElementNames[i]), i);
@@ -1380,7 +1390,9 @@ bool RunXMLImport(
     bool failed = false;
     bool rolledBack = false;
     try {
-        engine::Transaction transaction(*ModelTable(TableNames::Medien)->database());
+        engine::Database &database = *ModelTable(TableNames::Medien)->database();
+        engine::Transaction transaction(database);
+        const engine::BulkWriteScope bulk(database);
         try {
             failed = RunPass(file, medium, kind, Pass::Import, recording, errorText);
         } catch (const std::exception &error) {

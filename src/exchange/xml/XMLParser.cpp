@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <unordered_map>
 
@@ -214,6 +215,60 @@ bool EntityCharacter(const std::string &name, char32_t &character)
     return true;
 }
 
+// The characters of the encodings that read one byte as one character, and
+// their UTF-8, made once: reading then costs a look-up, not a conversion.
+using ByteCharacters = TXMLParser::ByteCharacters;
+
+template<typename Decode> ByteCharacters MakeByteCharacters(Decode decode)
+{
+    ByteCharacters table;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = decode(b);
+        std::string bytes;
+        AppendUtf8(bytes, c);
+        table.code[std::size_t(b)] = c;
+        table.size[std::size_t(b)] = quint8(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), table.utf8[std::size_t(b)].begin());
+    }
+    return table;
+}
+
+const ByteCharacters &Windows1252Characters()
+{
+    static const ByteCharacters table
+        = MakeByteCharacters([](int b) { return char32_t(cp1252::CharOf(static_cast<unsigned char>(b))); });
+    return table;
+}
+
+const ByteCharacters &Latin1Characters()
+{
+    static const ByteCharacters table = MakeByteCharacters([](int b) { return char32_t(b); });
+    return table;
+}
+
+const ByteCharacters &Latin9Characters()
+{
+    static const ByteCharacters table = MakeByteCharacters([](int b) { return Latin9Character(b); });
+    return table;
+}
+
+// Bytes that are text as they stand and move the position by one: the
+// printable ASCII characters but the two that start markup.
+constexpr std::array<bool, 256> PlainTextBytes = [] {
+    std::array<bool, 256> plain {};
+    for (int b = 32; b < 128; ++b)
+        plain[std::size_t(b)] = b != '<' && b != '&';
+    return plain;
+}();
+
+constexpr std::array<bool, 256> NameBytes = [] {
+    std::array<bool, 256> name {};
+    for (int b = 0; b < 128; ++b)
+        name[std::size_t(b)] = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')
+            || b == '_' || b == ':' || b == '-' || b == '.';
+    return name;
+}();
+
 std::string AsciiName(const std::u32string &name)
 {
     std::string ascii;
@@ -239,6 +294,10 @@ std::string DecodeXMLEntity(const std::string &name)
 
 TXMLParser::TXMLParser(int bufferSize)
     : m_buffer(std::size_t(bufferSize > 0 ? bufferSize : 1))
+    , m_tokens(std::size_t(MaxDepth) + 1)
+    , m_windows1252(&Windows1252Characters())
+    , m_latin1(&Latin1Characters())
+    , m_latin9(&Latin9Characters())
 { }
 
 void TXMLParser::AddTag(const QString &name, int number)
@@ -460,11 +519,11 @@ int TXMLParser::DecodeChar()
     case Encoding::Utf8:
         return byte < 0x80 ? byte : DecodeUtf8(byte);
     case Encoding::Windows1252:
-        return cp1252::CharOf(static_cast<unsigned char>(byte));
+        return int(m_windows1252->code[std::size_t(byte)]);
     case Encoding::Latin1:
         return byte;
     case Encoding::Latin9:
-        return int(Latin9Character(byte));
+        return int(m_latin9->code[std::size_t(byte)]);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         auto unit = [this](int low) {
@@ -493,6 +552,22 @@ int TXMLParser::DecodeChar()
 // The next character, or -1 at the end of the stream.
 int TXMLParser::ReadChar()
 {
+    // ASCII straight from the buffer, in every encoding but UTF-16.
+    if (m_unread == -2 && m_pendingCount == 0 && m_bufferIndex < m_bufferCount
+        && m_encoding != Encoding::Utf16LE && m_encoding != Encoding::Utf16BE) {
+        const auto byte = static_cast<unsigned char>(m_buffer[std::size_t(m_bufferIndex)]);
+        if (byte < 0x80) {
+            ++m_bufferIndex;
+            ++m_charsRead;
+            if (byte == '\r') {
+                ++m_line;
+                m_position = 1;
+            } else if (byte >= 32) {
+                ++m_position;
+            }
+            return byte;
+        }
+    }
     int c;
     if (m_unread != -2) {
         c = m_unread;
@@ -510,6 +585,88 @@ int TXMLParser::ReadChar()
         ++m_position;
     }
     return c;
+}
+
+void TXMLParser::ScanText(std::string &text)
+{
+    if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE)
+        return;
+    // Without a table only ASCII stands for itself; the rest is the
+    // decoder's.
+    const ByteCharacters *table = m_encoding == Encoding::Windows1252 ? m_windows1252
+        : m_encoding == Encoding::Latin1                              ? m_latin1
+        : m_encoding == Encoding::Latin9                              ? m_latin9
+                                                                      : nullptr;
+    while (m_unread == -2 && m_pendingCount == 0) {
+        if (m_bufferIndex >= m_bufferCount && !FillBuffer())
+            return;
+        const auto *begin = reinterpret_cast<const unsigned char *>(m_buffer.data());
+        const unsigned char *p = begin + m_bufferIndex;
+        const unsigned char *const end = begin + m_bufferCount;
+        const auto stop = [&] { m_bufferIndex = int(p - begin); };
+        while (p < end) {
+            // The character that would make the text too long is the
+            // reader's, which says so.
+            if (text.size() >= MaxTextLength)
+                return stop();
+            const std::size_t room = MaxTextLength - text.size();
+            const unsigned char *const limit = std::size_t(end - p) > room ? p + room : end;
+            const unsigned char *run = p;
+            while (run < limit && PlainTextBytes[*run])
+                ++run;
+            if (run > p) {
+                text.append(reinterpret_cast<const char *>(p), std::size_t(run - p));
+                m_position += int(run - p);
+                m_charsRead += std::size_t(run - p);
+                p = run;
+                continue;
+            }
+            const unsigned char b = *p;
+            if (b == '<' || b == '&')
+                return stop();
+            if (b < 0x80) {
+                text += char(b);
+                if (b == '\r') {
+                    ++m_line;
+                    m_position = 1;
+                }
+            } else if (table) {
+                text.append(table->utf8[b].data(), table->size[b]);
+                ++m_position;
+            } else {
+                return stop();
+            }
+            ++m_charsRead;
+            ++p;
+        }
+        stop();
+    }
+}
+
+void TXMLParser::ScanName(std::string &name)
+{
+    if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE)
+        return;
+    while (m_unread == -2 && m_pendingCount == 0) {
+        if (m_bufferIndex >= m_bufferCount && !FillBuffer())
+            return;
+        const auto *begin = reinterpret_cast<const unsigned char *>(m_buffer.data());
+        const unsigned char *p = begin + m_bufferIndex;
+        const unsigned char *const end = begin + m_bufferCount;
+        // A name one too long is the reader's, which refuses it.
+        const std::size_t room
+            = int(name.size()) <= MaxNameLength ? std::size_t(MaxNameLength) + 1 - name.size() : 0;
+        const unsigned char *const limit = std::size_t(end - p) > room ? p + room : end;
+        while (p < limit && NameBytes[*p])
+            ++p;
+        const std::size_t taken = std::size_t(p - (begin + m_bufferIndex));
+        name.append(m_buffer.data() + m_bufferIndex, taken);
+        m_position += int(taken);
+        m_charsRead += taken;
+        m_bufferIndex = int(p - begin);
+        if (p < end)
+            return;
+    }
 }
 
 void TXMLParser::RaiseEnd()
@@ -754,6 +911,7 @@ void TXMLParser::ReadToken(Token &token, bool topLevel)
     for (;;) {
         int c;
         for (;;) {
+            ScanText(token.text);
             c = ReadChar();
             if (c < 0) {
                 // Blanks and line breaks after the last element end the file.
@@ -822,6 +980,7 @@ void TXMLParser::ReadToken(Token &token, bool topLevel)
             RaiseIllegalCharacter(c);
         token.tag += char(c);
         for (;;) {
+            ScanName(token.tag);
             c = ReadChar();
             if (c < 0)
                 RaiseEnd();
@@ -885,11 +1044,14 @@ bool TXMLParser::ParseElement(const Token &start, int depth)
             OnEnd(number);
         return true;
     }
-    const std::string endTag = '/' + start.tag;
-    Token token;
+    Token &token = TokenAt(depth);
+    const auto isEndTag = [&start](const std::string &tag) {
+        return tag.size() == start.tag.size() + 1 && tag[0] == '/'
+            && tag.compare(1, std::string::npos, start.tag) == 0;
+    };
     for (;;) {
         ReadToken(token, false);
-        if (token.tag == endTag) {
+        if (isEndTag(token.tag)) {
             if (OnText)
                 OnText(number, token.text);
             if (OnEnd)
@@ -905,6 +1067,12 @@ bool TXMLParser::ParseElement(const Token &start, int depth)
         if (!ParseElement(token, depth + 1) && !token.EmptyWithAttributes())
             SkipElement(token.tag);
     }
+}
+
+TXMLParser::Token &TXMLParser::TokenAt(int depth)
+{
+    // Made at the start, never grown: the elements around hold theirs.
+    return m_tokens[std::size_t(depth)];
 }
 
 // Nested elements of the same name are counted, so the skip ends at the

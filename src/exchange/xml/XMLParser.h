@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -92,6 +94,15 @@ public:
     int Line() const { return m_line; }
     int Position() const { return m_position; }
 
+    // The characters of an encoding that reads one byte as one character,
+    // and their UTF-8, made once.
+    struct ByteCharacters
+    {
+        std::array<char32_t, 256> code {};
+        std::array<std::array<char, 4>, 256> utf8 {};
+        std::array<quint8, 256> size {};
+    };
+
 private:
     struct Token
     {
@@ -106,6 +117,11 @@ private:
     enum class Encoding : quint8 { Undeclared, Utf8, Windows1252, Latin1, Latin9, Utf16LE, Utf16BE };
 
     int ReadChar();
+    // Text and names straight from the buffer, a run of bytes at a time,
+    // while nothing was given back and the encoding reads each byte as one
+    // character: they stop at whatever the character reader must see.
+    void ScanText(std::string &text);
+    void ScanName(std::string &name);
     int ReadByte();
     void UnreadByte(int byte);
     int DecodeChar();
@@ -126,6 +142,8 @@ private:
     void KeepReference(std::string &text, const std::u32string &name);
     void Append(std::string &text, int character);
     bool ParseElement(const Token &start, int depth);
+    // The token read inside an element of the depth, kept for its buffers.
+    Token &TokenAt(int depth);
     void SkipElement(const std::string &name);
     int NumberOf(const std::string &tag) const;
     [[noreturn]] void RaiseIllegalCharacter(int c);
@@ -149,7 +167,11 @@ private:
     std::size_t m_charsRead = 0;
     QString m_errorToken;
     ErrorKind m_errorKind = NoError;
-    std::map<std::string, int> m_tags;
+    std::unordered_map<std::string, int> m_tags;
+    std::vector<Token> m_tokens;
+    const ByteCharacters *m_windows1252;
+    const ByteCharacters *m_latin1;
+    const ByteCharacters *m_latin9;
     std::map<int, QString> m_names;
 };
 

@@ -54,6 +54,55 @@ inline QByteArray zeroStream(qint64 size)
     return out;
 }
 
+// The zlib stream of the prefix followed by zeros up to size bytes, made
+// of one deflated megabyte repeated: a stream that gives 2 GB costs 2 MB
+// and no time to make. A full flush after each piece makes it independent
+// of what came before, so every piece of zeros deflates to the same bytes.
+inline QByteArray paddedZeroStream(const QByteArray &prefix, qint64 size)
+{
+    constexpr qint64 unit = 1 << 20;
+    const std::vector<unsigned char> zeros(unit, 0);
+    z_stream z {};
+    deflateInit(&z, 9);
+    QByteArray out;
+    const auto feed = [&](const void *data, qint64 count, int flush) {
+        std::vector<unsigned char> buffer(1 << 16);
+        z.next_in = static_cast<Bytef *>(const_cast<void *>(data));
+        z.avail_in = uInt(count);
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            out.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    uLong check = adler32(
+        adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(prefix.constData()), uInt(prefix.size()));
+    feed(prefix.constData(), prefix.size(), Z_FULL_FLUSH);
+    const qint64 left = size - prefix.size();
+    const uLong unitCheck = adler32(adler32(0, nullptr, 0), zeros.data(), uInt(unit));
+    if (left / unit > 0) {
+        const qsizetype before = out.size();
+        feed(zeros.data(), unit, Z_FULL_FLUSH);
+        const QByteArray piece = out.mid(before);
+        check = adler32_combine(check, unitCheck, z_off_t(unit));
+        for (qint64 i = 1; i < left / unit; ++i) {
+            out.append(piece);
+            check = adler32_combine(check, unitCheck, z_off_t(unit));
+        }
+    }
+    if (const qint64 rest = left % unit; rest > 0) {
+        feed(zeros.data(), rest, Z_FULL_FLUSH);
+        check = adler32_combine(
+            check, adler32(adler32(0, nullptr, 0), zeros.data(), uInt(rest)), z_off_t(rest));
+    }
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    // The trailer checks the bytes the stream gives, not only those fed.
+    qToBigEndian<quint32>(quint32(check), out.data() + out.size() - 4);
+    return out;
+}
+
 struct Entry
 {
     QByteArray name; // as stored (ASCII here)

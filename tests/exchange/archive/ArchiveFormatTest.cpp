@@ -231,7 +231,7 @@ TEST(HostileArchive, BombsAreStoppedAtTheirBound)
         qint64 mostBytes;
     };
     // A stream that unpacks past its header's size; an entry larger than
-    // its kind may be; forty entries over the same 50 MB of data; one name
+    // its kind may be, or than a manifest may be; forty entries over the same 50 MB of data; one name
     // twice; two names that meet in one target file.
     const Case cases[] = {
         { "longer stream", chained({ { "DB/Katalog.DB", zeroStream(8 * MB), 5000 } }), 0,
@@ -241,6 +241,12 @@ TEST(HostileArchive, BombsAreStoppedAtTheirBound)
         { "over the limit", chained({ { "TVX2_Main.inf", zeroStream(32 * MB), 32 * MB } }), 4 * MB,
             "Der Eintrag \"TVX2_Main.inf\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
             "sein, höchstens 4194304 sind möglich.",
+            0 },
+        // A manifest has its bound whoever extracts it, without a limit set.
+        { "a huge manifest", chained({ { "TVX2-Backup.txt", paddedZeroStream({}, 2047 * MB), 2047 * MB } }),
+            0,
+            "Der Eintrag \"TVX2-Backup.txt\" der Sicherungs-Datei ist beschädigt: er soll 2146435072 Bytes "
+            "groß sein, höchstens 1048576 sind möglich.",
             0 },
         { "overlapping", overlapping(40, zeroStream(50 * MB), 50 * MB), 0,
             "die Daten des Eintrags \"teil1.bin\" überschneiden sich mit denen des vorigen.", 0 },
@@ -258,4 +264,5 @@ TEST(HostileArchive, BombsAreStoppedAtTheirBound)
     }
     // The same entries within their bounds unpack.
     EXPECT_TRUE(extract(chained({ { "TVX2_Main.inf", zeroStream(MB), MB } }), 4 * MB).error.isEmpty());
+    EXPECT_TRUE(extract(chained({ { "TVX2-Backup.txt", zeroStream(MB), MB } })).error.isEmpty());
 }

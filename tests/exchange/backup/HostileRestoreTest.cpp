@@ -10,6 +10,8 @@
 #include "ImageButtonKinds.h"
 
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTest>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -191,12 +193,141 @@ TEST_F(HostileRestore, BombsOfEveryEntryKindAreRefusedWithinTheirBound)
     expectRefused(craft({ catalogueEntry(real) }, {}, { "Filme.tx2db", zeroStream(32 * MB), 32 * MB }),
         "Der Eintrag \"Filme.tx2db\" der Sicherungs-Datei ist beschädigt: er soll 33554432 Bytes groß "
         "sein, höchstens 4194304 sind möglich.");
-    expectRefused(craft({ { "DB/Katalog.DB", zeroStream(32 * MB), real.size() } }),
+    // The real catalogue, whose first page fits its entry, then zeros.
+    expectRefused(
+        craft({ { "DB/Katalog.DB", archivebuilder::paddedZeroStream(real, 32 * MB), real.size() } }),
         QStringLiteral("Der Eintrag \"DB/Katalog.DB\" der Sicherungs-Datei ist beschädigt: er ergibt mehr "
                        "als die angegebenen %1 Bytes.")
             .arg(real.size()));
     // None of them was ever held in memory.
     EXPECT_LT(peakMemoryKB() - memoryBefore, 128 * 1024);
+}
+
+namespace {
+
+// What this process has handed to the system to write so far.
+qint64 bytesWrittenSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(HostileRestore, ACatalogueThatCannotBeWhatItsEntryDeclaresIsRefusedAtItsFirstPage)
+{
+    CloseDatabaseFiles();
+    const QByteArray real = readBytes(catalogue());
+    openDatabase();
+    ASSERT_GE(bytesWrittenSoFar(), 0);
+    const int page = (quint8(real[16]) << 8) | quint8(real[17]);
+    // 2 GB as the format allows them, where the disk has the room (the
+    // extraction asks for the room first), else as much as it has.
+    const qint64 room = QStorageInfo(folder).bytesAvailable() / 2;
+    const qint64 huge = qMin<qint64>(2147483647, room) / page * page;
+    ASSERT_GT(huge, 64 * MB);
+    const QString prefix("Die Sicherungs-Datei enthält keinen gültigen Katalog (\"Katalog.DB\"): ");
+    const struct
+    {
+        const char *what;
+        QByteArray firstPage;
+        QString reason;
+    } cases[] = {
+        { "zeros", QByteArray(), "die Datei ist keine SQLite-Datenbank." },
+        { "the real first page, then zeros", real.left(page),
+            QStringLiteral("sie soll %1 Bytes groß sein, ihr Kopf nennt aber %2 Seiten zu %3 Bytes.")
+                .arg(huge)
+                .arg(real.size() / page)
+                .arg(page) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive
+            = craft({ { "DB/Katalog.DB", archivebuilder::paddedZeroStream(c.firstPage, huge), huge } });
+        EXPECT_LT(QFileInfo(archive).size(), huge / 256);
+        const qint64 before = bytesWrittenSoFar();
+        expectRefused(archive, prefix + c.reason);
+        // The manifest, the entry's first block and nothing more.
+        EXPECT_LE(bytesWrittenSoFar() - before, 16 * 1024);
+    }
+}
+
+TEST_F(HostileRestore, AChosenFileThatIsMissingOrAFolderIsRefusedWithItsReason)
+{
+    const QString backup = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(backup));
+    const QString gone = temp.file("Alt.tx2bk");
+    const QString folderNamed = temp.file("Ordner.tx2bk");
+    QDir().mkpath(folderNamed);
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString reason;
+    } cases[] = {
+        { "missing", gone, QStringLiteral("Die Sicherungs-Datei \"%1\" gibt es nicht.").arg(gone) },
+        { "a folder", folderNamed,
+            QStringLiteral("\"%1\" ist ein Verzeichnis und keine Sicherungs-Datei.").arg(folderNamed) },
+    };
+    const QString expected(
+        "Die Wiederherstellung ist fehlgeschlagen:\n%1\n\nDie vorhandenen Daten wurden nicht "
+        "verändert.");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray db = fileHash(catalogue());
+        auto d = dialog();
+        d->Prepare(2);
+        d->show();
+        const int rows = d->LVDateien->topLevelItemCount();
+        SetBackupFileQuestion([&c](QWidget *, const TBackupFileQuestion &) { return c.path; });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        QTest::mouseClick(d->BtnQuelle, Qt::LeftButton);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgRestoreFehler");
+        EXPECT_EQ(answers.Last().text, expected.arg(c.reason));
+        EXPECT_EQ(d->LVDateien->topLevelItemCount(), rows);
+        // Nothing is pending: closing asks nothing.
+        QTest::mouseClick(d->BtnClose_W, Qt::LeftButton);
+        EXPECT_EQ(answers.Asked().size(), 1);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(fileHash(catalogue()), db);
+    }
+    // A known backup whose file has gone since the list was read, or was
+    // replaced by a folder: the same, without the question before a restore.
+    ProgramIni->WriteString("Backups-Filme", backup, KnownBackupValue(0, now));
+    for (const bool asFolder : { false, true }) {
+        SCOPED_TRACE(asFolder ? "a folder now" : "gone now");
+        QDir(backup).removeRecursively();
+        if (!QFileInfo(backup).isFile()) {
+            ASSERT_TRUE(backupTo(backup));
+        }
+        auto d = dialog();
+        d->Prepare(2);
+        d->show();
+        ASSERT_EQ(d->LVDateien->topLevelItemCount(), 1);
+        d->LVDateien->setCurrentItem(d->LVDateien->topLevelItem(0));
+        ASSERT_TRUE(QFile::remove(backup));
+        if (asFolder) {
+            ASSERT_TRUE(QDir().mkpath(backup));
+        }
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        QTest::mouseClick(d->BtnRestoreStart, Qt::LeftButton);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgRestoreFehler");
+        EXPECT_EQ(answers.Last().text,
+            expected.arg(asFolder
+                    ? QStringLiteral("\"%1\" ist ein Verzeichnis und keine Sicherungs-Datei.").arg(backup)
+                    : QStringLiteral("Die Sicherungs-Datei \"%1\" gibt es nicht.").arg(backup)));
+        EXPECT_TRUE(d->Refused);
+    }
 }
 
 TEST_F(HostileRestore, AMissingVolumeAnsweredOkRepeatedlyEndsInAGermanMessage)

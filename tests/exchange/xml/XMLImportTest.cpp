@@ -540,3 +540,64 @@ TEST_F(XMLImportTest, TitlesAsLongAsTheEntryWindowTakesComeBackWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Every stored value of a table with its storage class, row by row.
+QStringList StoredRows(const QString &table)
+{
+    auto db = ModelTable(table)->database();
+    engine::sqlite::Statement rows(
+        db->connection(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+    QStringList out;
+    while (rows.step()) {
+        QStringList cells;
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            const std::string_view bytes = rows.columnBytes(i);
+            cells << QStringLiteral("%1:%2")
+                         .arg(rows.columnType(i))
+                         .arg(QString::fromUtf8(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex()));
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+// The import stores its new recordings in bulk: each row and file row is
+// the one saving the recording stores (a second save changes nothing),
+// empty texts, numbers and the file rows of data carriers included, and a
+// file row left over under the number a new recording gets goes, as
+// saving it removes it.
+TEST_F(XMLImportTest, ImportedRecordingsAreStoredAsSavingThemStoresThem)
+{
+    BuildCatalogue();
+    TMediumInfo *carrier = NewMediumInfo(MediumKindExternal);
+    carrier->Nummer = 8;
+    InsertMedium(carrier);
+    TAufnInfo *onDisk = AddRecording(carrier, CategoryByNumber(1), QString(90, QLatin1Char('x')), 0, 60);
+    onDisk->Dateiname = QStringLiteral("Filme/Alt/film.mkv");
+    onDisk->Groesse = 4096;
+    Resave(onDisk);
+    const QString file = File(QStringLiteral("quelle.xml"));
+    ExportDatenbankXML(file);
+
+    OpenNewDatabase(QStringLiteral("Kopie"));
+    const QString recordings = QStringLiteral("TVX2-Aufnahmen");
+    const QString files = QStringLiteral("TVX2-AufnDateien");
+    ModelTable(files)->database()->connection().exec("INSERT INTO \"TVX2-AufnDateien\" (\"AufnNr\", "
+                                                     "\"Dateiname\", \"Groesse\") VALUES (2, 'verwaist', 1)");
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
+    const QStringList imported = StoredRows(recordings);
+    const QStringList importedFiles = StoredRows(files);
+    ASSERT_EQ(imported.size(), RecordingsByLfdNr().Count());
+    EXPECT_EQ(imported.size(), 5);
+    EXPECT_FALSE(importedFiles.join(QLatin1Char('\n')).contains(QByteArray("verwaist").toHex()));
+
+    for (int i = 0; i < RecordingsByLfdNr().Count(); ++i)
+        SaveRecording(RecordingsByLfdNr().Item<TAufnInfo>(i), false);
+    EXPECT_EQ(StoredRows(recordings), imported);
+    EXPECT_EQ(StoredRows(files), importedFiles);
+}

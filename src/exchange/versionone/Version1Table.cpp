@@ -45,8 +45,8 @@ void CountComplaint(pxdoc_t *doc, int /*type*/, const char * /*message*/, void *
 
 // Paradox stores an empty field as bytes that are all zero; every value it
 // stores, also a zero or false, has at least one bit set. pxlib 0.6.8 cannot
-// be asked: it reads a Long or Date field as eight bytes, so an empty one
-// followed by a value is handed out as -2147483648.
+// be asked: it answers "a value" for the zero bytes of an empty Long, Date
+// or automatic number field, -2147483648.
 bool IsEmptyField(const char *data, int len)
 {
     return std::all_of(data, data + len, [](char c) { return c == 0; });
@@ -240,8 +240,7 @@ TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
         d->offsets.push_back(offset);
         offset += head->px_fields[i].px_flen;
     }
-    // pxlib reads a Long or Date field as eight bytes, also the last one.
-    d->record.assign(static_cast<std::size_t>(std::max(offset, PX_get_recordsize(d->doc))) + 8, '\0');
+    d->record.assign(static_cast<std::size_t>(std::max(offset, PX_get_recordsize(d->doc))), '\0');
 }
 
 void TVersion1Table::Damaged() const

@@ -319,7 +319,9 @@ void TVersion1Table::Read(int recno)
     const bool read = PX_get_record2(d->doc, recno, d->record.data(), &deleted, &block) != nullptr;
     CheckComplaints();
     // pxlib reads a block that the end of the file cuts in half without a
-    // word and hands out what lies in its buffer.
+    // word and hands out what lies in its buffer; the file holds every block
+    // its header counts (checked on opening), but a damaged block chain may
+    // name one behind them.
     const qint64 recordSize = d->doc->px_head->px_recordsize;
     if (!read || block.recordpos < 0 || qint64(block.recordpos) + recordSize > d->fileSize)
         Damaged();

@@ -84,6 +84,13 @@ void Assign(TMyTable &table, int i, const QVariant &value)
     }
 }
 
+// A whole number of seconds as the floating point the new tables keep; an
+// empty field stays empty.
+QVariant AsFloat(const QVariant &value)
+{
+    return value.isValid() ? QVariant(value.toDouble()) : QVariant();
+}
+
 void Assign(TMyTable &table, const QString &field, const QVariant &value)
 {
     Assign(table, table.FieldIndex(field, true), value);
@@ -116,8 +123,7 @@ void CopyTable(const QString &version1Name, TMyTable &table)
     const int start = source->FieldCount() > 0 && source->IsAutoIncrement(0) ? 1 : 0;
     const int count = std::min(source->FieldCount(), table.fieldCount());
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         EditOrMakeRow(table, source->Value(0).toLongLong());
         for (int i = std::max(start, 1); i < count; ++i)
             Assign(table, i, source->Value(i));
@@ -137,8 +143,7 @@ void CopyGroupTable(const QString &version1Name, const QString &tableName)
     const auto source = OpenVersion1Table(version1Name);
     Target table(tableName);
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         const qint64 number = source->Value(0).toLongLong();
         if (table->findKey({ CassetteGroup, number })) {
             table->edit();
@@ -161,8 +166,7 @@ void CopyRowsByName(
     for (const QString &field : fields)
         from << source->FieldIndex(field);
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         table.append();
         for (qsizetype i = 0; i < fields.size(); ++i)
             Assign(table, fields[i], source->Value(from[i]));
@@ -191,8 +195,7 @@ void ImportPictograms()
     const auto source = OpenVersion1Table(QStringLiteral("Piktogramme"));
     Target table(QString(TableNames::Piktogramme));
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         EditOrMakeRow(*table, source->Value(0).toLongLong());
         Assign(*table, 1, source->Value(1));
         table->post();
@@ -229,14 +232,14 @@ void ImportPersonFunctions()
     Target table(QString(TableNames::Pers_Fkts));
     QSet<qint64> kept;
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         const qint64 number = source->Value(0).toLongLong();
         kept.insert(number);
         EditOrMakeRow(*table, number);
         Assign(*table, QStringLiteral("Rang"), number);
-        Assign(*table, QStringLiteral("Name"), source->Value(2).toString());
-        Assign(*table, QStringLiteral("Data"), source->Value(1).toLongLong());
+        // Assign makes a text and an integer of them; empty ones stay empty.
+        Assign(*table, QStringLiteral("Name"), source->Value(2));
+        Assign(*table, QStringLiteral("Data"), source->Value(1));
         table->post();
     }
     table->first();
@@ -260,8 +263,7 @@ void ImportCategories()
     const auto copy
         = [&](const QString &to, const QString &from) { Assign(*table, to, source->Value(from)); };
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r))
-            continue;
+        source->Read(r);
         const qint64 c = source->Integer(QStringLiteral("LfdNr"));
         const qint64 n = CategoryNumber(c);
         EditOrMakeRow(*table, n);
@@ -318,8 +320,8 @@ void ImportCassettes()
     {
         const auto borrowers = OpenVersion1Table(QStringLiteral("Ausleiher"));
         for (int r = 0; r < borrowers->RecordCount(); ++r) {
-            if (borrowers->Read(r))
-                borrowerNames.insert(borrowers->Value(0).toLongLong(), borrowers->Value(2).toString());
+            borrowers->Read(r);
+            borrowerNames.insert(borrowers->Value(0).toLongLong(), borrowers->Value(2).toString());
         }
     }
     const auto source = OpenVersion1Table(QStringLiteral("Kassetten"));
@@ -330,10 +332,7 @@ void ImportCassettes()
     QHash<QString, qint64> madeBorrowers;
     TFrmActionStatus::SetItemSteps(source->RecordCount());
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (!source->Read(r)) {
-            TFrmActionStatus::StepIt();
-            continue;
-        }
+        source->Read(r);
         const QVariant number = source->Value(QStringLiteral("LfdNr"));
         MakeRow(*media, number.toLongLong());
         Assign(*media, QStringLiteral("Nummer"), source->Value(QStringLiteral("Nummer")));
@@ -389,25 +388,25 @@ void ImportRecordings()
         Assign(*table, QLatin1String(to), source->Value(QLatin1String(from)));
     };
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (source->Read(r)) {
-            MakeRow(*table, source->Integer(QStringLiteral("LfdNr")));
-            copy("MediumNr", "KassNr");
-            copy("Index", "Position");
-            Assign(*table, QStringLiteral("TimeCode"), source->Float(QStringLiteral("TimeCode")));
-            Assign(*table, QStringLiteral("Laenge"), source->Float(QStringLiteral("Laenge")));
-            for (const char *field : { "VonDatum", "BisDatum", "Titel", "Klasse", "AufnGeraet", "TonInfo",
-                     "BildQualitaet", "TonQualitaet", "Generation", "TechInfos", "Inhalt", "Kommentar" })
-                copy(field, field);
-            Assign(*table, QStringLiteral("Kategorie"),
-                CategoryNumber(source->Integer(QStringLiteral("Kategorie"))));
-            quint32 options = 0;
-            SetOptionBit(options, 1, source->Value(QStringLiteral("Loeschen")).toBool());
-            SetOptionBit(options, 0, source->Value(QStringLiteral("Longplay")).toBool());
-            Assign(*table, QStringLiteral("AufnOpts"), qint64(options));
-            for (const char *field : { "BildInfo", "TonKanalA", "TonKanalB" })
-                Assign(*table, QLatin1String(field), qint64(-1));
-            table->post();
-        }
+        source->Read(r);
+        MakeRow(*table, source->Integer(QStringLiteral("LfdNr")));
+        copy("MediumNr", "KassNr");
+        copy("Index", "Position");
+        Assign(*table, QStringLiteral("TimeCode"), AsFloat(source->Value(QStringLiteral("TimeCode"))));
+        Assign(*table, QStringLiteral("Laenge"), AsFloat(source->Value(QStringLiteral("Laenge"))));
+        for (const char *field : { "VonDatum", "BisDatum", "Titel", "Klasse", "AufnGeraet", "TonInfo",
+                 "BildQualitaet", "TonQualitaet", "Generation", "TechInfos", "Inhalt", "Kommentar" })
+            copy(field, field);
+        const QVariant category = source->Value(QStringLiteral("Kategorie"));
+        Assign(*table, QStringLiteral("Kategorie"),
+            category.isValid() ? QVariant(CategoryNumber(category.toLongLong())) : QVariant());
+        quint32 options = 0;
+        SetOptionBit(options, 1, source->Value(QStringLiteral("Loeschen")).toBool());
+        SetOptionBit(options, 0, source->Value(QStringLiteral("Longplay")).toBool());
+        Assign(*table, QStringLiteral("AufnOpts"), qint64(options));
+        for (const char *field : { "BildInfo", "TonKanalA", "TonKanalB" })
+            Assign(*table, QLatin1String(field), qint64(-1));
+        table->post();
         TFrmActionStatus::StepIt();
     }
 }
@@ -418,15 +417,14 @@ void AppendRows(const QString &version1Name, const QString &tableName, const QSt
     Target table(tableName);
     TFrmActionStatus::SetItemSteps(source->RecordCount());
     for (int r = 0; r < source->RecordCount(); ++r) {
-        if (source->Read(r)) {
-            table->append();
-            for (const QString &field : fields) {
-                const QVariant value = source->Value(field);
-                const bool length = field == QLatin1String("TimeCode") || field == QLatin1String("Laenge");
-                Assign(*table, field, length ? QVariant(value.toDouble()) : value);
-            }
-            table->post();
+        source->Read(r);
+        table->append();
+        for (const QString &field : fields) {
+            const QVariant value = source->Value(field);
+            const bool length = field == QLatin1String("TimeCode") || field == QLatin1String("Laenge");
+            Assign(*table, field, length ? AsFloat(value) : value);
         }
+        table->post();
         TFrmActionStatus::StepIt();
     }
 }

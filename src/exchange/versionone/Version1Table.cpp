@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 
 // pxlib's header declares its C functions without C linkage.
 extern "C" {
@@ -14,6 +16,7 @@ extern "C" {
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -29,13 +32,53 @@ void BootPxlib()
     (void)booted;
 }
 
-// Collects pxlib's complaints for the message of the table error, instead of
-// letting it print them.
-void CollectError(pxdoc_t *doc, int /*type*/, const char *message, void *data)
+// Counts pxlib's complaints instead of letting it print them. Its texts
+// are English and tell a user nothing; a complaint while a table is opened
+// or read means the table is damaged, and the table error says so in
+// German.
+void CountComplaint(pxdoc_t *doc, int /*type*/, const char * /*message*/, void *data)
 {
     (void)doc;
-    if (data && message)
-        *static_cast<QString *>(data) = QString::fromLocal8Bit(message).trimmed();
+    if (data)
+        ++*static_cast<int *>(data);
+}
+
+// Paradox stores an empty field as bytes that are all zero; every value it
+// stores, also a zero or false, has at least one bit set. pxlib 0.6.8 cannot
+// be asked: it answers "a value" for the zero bytes of an empty Long, Date
+// or automatic number field, -2147483648.
+bool IsEmptyField(const char *data, int len)
+{
+    return std::all_of(data, data + len, [](char c) { return c == 0; });
+}
+
+// Whether a file holds, whole, every data block its header counts, as a
+// Paradox table always does, and the blocks can hold the records it
+// counts. pxlib trusts the header: it follows the chain of data blocks past
+// the end of a file cut short, through what its buffer last held, and may
+// never come back (an encrypted table does that), so a file that fails
+// here is damaged before pxlib sees it.
+bool HoldsItsBlocks(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(0x20);
+    if (head.size() < 0x20)
+        return false;
+    const char *h = head.constData();
+    const qint64 recordSize = qFromLittleEndian<quint16>(h);
+    const qint64 headerSize = qFromLittleEndian<quint16>(h + 2);
+    const qint64 blockSize = qint64(quint8(h[5])) * 1024;
+    const qint64 records = qFromLittleEndian<quint32>(h + 6);
+    const qint64 blocks = qFromLittleEndian<quint16>(h + 0x0C);
+    const qint64 firstBlock = qFromLittleEndian<quint16>(h + 0x0E);
+    const qint64 lastBlock = qFromLittleEndian<quint16>(h + 0x10);
+    if (recordSize <= 0 || headerSize < 0x20 || blockSize <= 6)
+        return false;
+    if (headerSize + blocks * blockSize > file.size() || firstBlock > blocks || lastBlock > blocks)
+        return false;
+    return records == 0 || (firstBlock > 0 && blocks * ((blockSize - 6) / recordSize) >= records);
 }
 
 // A converter from the table's code page (a DOS or Windows code page number;
@@ -97,7 +140,8 @@ private:
 struct TVersion1Table::Private
 {
     pxdoc_t *doc = nullptr;
-    QString lastError;
+    int complaints = 0;
+    qint64 fileSize = 0;
     std::vector<int> offsets;
     std::vector<char> record;
     bool loaded = false;
@@ -160,15 +204,26 @@ TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
     d->doc = PX_new();
     if (!d->doc)
         throw ETabError(TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Zu wenig Speicher!"));
-    d->doc->errorhandler = CollectError;
-    d->doc->errorhandler_user_data = &d->lastError;
+    d->doc->errorhandler = CountComplaint;
+    d->doc->errorhandler_user_data = &d->complaints;
+    d->fileSize = QFileInfo(path).size();
+    if (!HoldsItsBlocks(path)) {
+        PX_delete(d->doc);
+        d->doc = nullptr;
+        Damaged();
+    }
     if (PX_open_file(d->doc, QFile::encodeName(path).constData()) < 0) {
         PX_delete(d->doc);
         d->doc = nullptr;
-        throw ETabError(TabErrorKind::Damaged, tableName, QString(),
-            QStringLiteral("Tabelle \"") + fileName + QStringLiteral("\" ist beschädigt: ") + d->lastError);
+        Damaged();
     }
+    // pxlib complains while it opens a table whose blocks hold fewer
+    // records than its header counts (a file cut short), and opens it all
+    // the same.
+    CheckComplaints();
     const pxhead_t *head = d->doc->px_head;
+    if (head->px_numrecords < 0 || head->px_numfields <= 0 || head->px_recordsize <= 0)
+        Damaged();
     if (head->px_primarykeyfields > 0 && TableFile(folder, tableName + QStringLiteral(".px")).isEmpty())
         throw ETabError(
             TabErrorKind::Damaged, tableName, QString(), QStringLiteral("Primary-Index nicht gefunden!"));
@@ -186,6 +241,18 @@ TVersion1Table::TVersion1Table(const QString &folder, const QString &tableName)
         offset += head->px_fields[i].px_flen;
     }
     d->record.assign(static_cast<std::size_t>(std::max(offset, PX_get_recordsize(d->doc))), '\0');
+}
+
+void TVersion1Table::Damaged() const
+{
+    throw ETabError(TabErrorKind::Damaged, m_tableName, QString(),
+        QStringLiteral("Tabelle \"") + m_tableName + QStringLiteral(".DB\" ist beschädigt!"));
+}
+
+void TVersion1Table::CheckComplaints() const
+{
+    if (d->complaints > 0)
+        Damaged();
 }
 
 TVersion1Table::~TVersion1Table() = default;
@@ -242,10 +309,23 @@ int TVersion1Table::RecordCount() const
     return PX_get_num_records(d->doc);
 }
 
-bool TVersion1Table::Read(int recno)
+void TVersion1Table::Read(int recno)
 {
-    d->loaded = PX_get_record(d->doc, recno, d->record.data()) != nullptr;
-    return d->loaded;
+    d->loaded = false;
+    if (recno < 0 || recno >= RecordCount())
+        Damaged();
+    int deleted = 0;
+    pxdatablockinfo_t block {};
+    const bool read = PX_get_record2(d->doc, recno, d->record.data(), &deleted, &block) != nullptr;
+    CheckComplaints();
+    // pxlib reads a block that the end of the file cuts in half without a
+    // word and hands out what lies in its buffer; the file holds every block
+    // its header counts (checked on opening), but a damaged block chain may
+    // name one behind them.
+    const qint64 recordSize = d->doc->px_head->px_recordsize;
+    if (!read || block.recordpos < 0 || qint64(block.recordpos) + recordSize > d->fileSize)
+        Damaged();
+    d->loaded = true;
 }
 
 bool TVersion1Table::IsNull(int i) const
@@ -259,6 +339,16 @@ QVariant TVersion1Table::Value(int i) const
         return QVariant();
     const pxfield_t &field = d->doc->px_head->px_fields[i];
     char *data = d->record.data() + d->offsets[static_cast<std::size_t>(i)];
+    const int len = field.px_flen;
+    if (IsEmptyField(data, len))
+        return QVariant();
+    const QVariant value = Decode(field, data);
+    CheckComplaints();
+    return value;
+}
+
+QVariant TVersion1Table::Decode(const pxfield_t &field, char *data) const
+{
     const int len = field.px_flen;
     switch (field.px_ftype) {
     case pxfAlpha: {
@@ -318,10 +408,13 @@ QVariant TVersion1Table::Value(int i) const
     case pxfBLOb:
     case pxfOLE:
     case pxfGraphic: {
-        // A damaged picture or binary value stays empty: the note of a
-        // damaged memo is a text.
+        // A damaged picture or binary value gets the note of a damaged memo
+        // as its bytes: whoever looks at the value finds why it is not
+        // there, and a reader of pictures takes it as no picture.
         const std::optional<QByteArray> value = d->Blob(field, data);
-        if (!value || value->isEmpty())
+        if (!value)
+            return DamagedMemoText().toUtf8();
+        if (value->isEmpty())
             return QVariant();
         return *value;
     }

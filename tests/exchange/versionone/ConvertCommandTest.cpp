@@ -190,4 +190,71 @@ TEST_F(ConvertCommandTest, AFailedImportIsReportedAndLeavesTheDatabaseEmpty)
     EXPECT_TRUE(MediaAndTitlesAfterFreshOpen("Neu", folder).isEmpty());
 }
 
+// The main window's table error as the user reads it.
+QString TabErrorText(const QString &message, const QString &table)
+{
+    return "Im Programm trat folgender Fehler auf:\n" + message + "\n\nTabelle:  " + table
+        + "\n\nEventuell liegt dies an einem beschädigten Index, den Sie mit \"Index überprüfen\"\nggf. "
+          "korrigieren  können.\n\nSollte der gleiche Fehler bei einem Neustart des Programms wieder "
+          "auftreten, \nkönnte dies darauf hinweisen, dass die Datenbank schwerer beschädigt "
+          "ist.\n\nStellen Sie in diesem Falle die Datenbank mit \"Wiederherstellen\" wieder her.";
+}
+
+// A version-1 table that is missing, empty, no Paradox table at all or cut
+// short: the user reads the table error in German, naming the table, and
+// no text of pxlib or of the C library; the catalogue stays empty.
+TEST_F(ConvertCommandTest, AMissingOrDamagedVersion1TableIsReportedInGermanNamingIt)
+{
+    struct Case
+    {
+        const char *name;
+        const char *table;
+        std::function<void(const QString &path)> spoil;
+        const char *message;
+    };
+    const QList<Case> cases = {
+        { "missing", "TVX_Musik", [](const QString &path) { QFile::remove(path); },
+            "Tabelle \"TVX_Musik.DB\" nicht gefunden!" },
+        { "empty", "TVX_Kassetten", [](const QString &path) { testsupport::writeBytes(path, {}); },
+            "Tabelle \"TVX_Kassetten.DB\" ist beschädigt!" },
+        { "no Paradox table", "TVX_Standorte",
+            [](const QString &path) {
+                testsupport::writeBytes(path, QByteArray("kein Paradox").repeated(400));
+            },
+            "Tabelle \"TVX_Standorte.DB\" ist beschädigt!" },
+        { "cut short", "TVX_Aufnahme",
+            [](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.resize(file.size() / 2));
+            },
+            "Tabelle \"TVX_Aufnahme.DB\" ist beschädigt!" },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteVersion1Catalogue(Version1Folder, 100);
+        c.spoil(Version1Folder + c.table + ".db");
+        const QString name = QString("Neu%1").arg(++n);
+        form.reset();
+        CloseDatabaseFiles();
+        start(name, 0);
+        DialogAnswers answers;
+        answers.Answer(mrYes);
+        // "Schließen": neither the index check nor the restore.
+        answers.SetAnswerer(
+            [](const AskedDialog &asked) { return DialogAnswer::Result(asked.results.last()); });
+        convert()->trigger();
+        ASSERT_EQ(answers.Asked().size(), 2);
+        EXPECT_EQ(answers.Last().name, "DlgTabError");
+        EXPECT_EQ(answers.Last().title, "Datenbank-Fehler!");
+        EXPECT_EQ(answers.Last().buttons.last(), "&Schließen");
+        EXPECT_EQ(answers.Last().text, TabErrorText(QString::fromUtf8(c.message), c.table));
+        EXPECT_EQ(form->OpenResult, OpenResultOK);
+        EXPECT_EQ(form->StatusPanelText(1), "0");
+        const QString folder = temp.file(name) + "/";
+        form.reset();
+        EXPECT_TRUE(MediaAndTitlesAfterFreshOpen(name, folder).isEmpty());
+    }
+}
+
 } // namespace

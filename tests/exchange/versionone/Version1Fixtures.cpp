@@ -199,12 +199,12 @@ qint32 PartialDate(int year, int month, int day)
 
 } // namespace
 
-void WriteVersion1Catalogue(const QString &folder, int extraRecordings)
+void WriteVersion1Catalogue(const QString &folder, int extraRecordings, const V1Rows &extraRows)
 {
     const QList<V1Field> lookup = { { "LfdNr", pxfAutoInc }, { "Rang", pxfLong }, { "Name", pxfAlpha, 20 } };
     const auto write
         = [&](const QString &name, const QList<V1Field> &fields, const QList<QVariantList> &rows) {
-              WriteVersion1Table(folder, { name, fields, rows, {}, false });
+              WriteVersion1Table(folder, { name, fields, rows + extraRows.value(name), {}, false });
           };
     write("Piktogramme", { { "LfdNr", pxfAutoInc }, { "Bitmap", pxfBLOb, 40 } },
         { { 3, QByteArray("BM-drei") }, { 1, QByteArray("BM-eins") } });
@@ -250,13 +250,12 @@ void WriteVersion1Catalogue(const QString &folder, int extraRecordings)
         { "PersFkt2", pxfShort }, { "PersFkt3", pxfShort }, { "PersFkt4", pxfShort },
         { "PersFkt5", pxfShort }, { "PersFkt6", pxfShort } };
     // The categories table is protected in version 1.
-    WriteVersion1Table(folder,
-        { "Kategorien", categories,
-            { { 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
-                { 1, 1, 1, "Film", "F", "Titel", "Genre", 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0 },
-                { 17, 17, 0, "Konzerte", "K", "Werk", "Stil", 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
-                    0 } },
-            "geheim", false });
+    const QList<QVariantList> categoryRows = { { 0, 0, 0, "", "", "", "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0 },
+        { 1, 1, 1, "Film", "F", "Titel", "Genre", 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0 },
+        { 17, 17, 0, "Konzerte", "K", "Werk", "Stil", 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0 } };
+    WriteVersion1Table(
+        folder, { "Kategorien", categories, categoryRows + extraRows.value("Kategorien"), "geheim", false });
 
     write("Ausleiher", { { "LfdNr", pxfLong }, { "Rang", pxfShort }, { "Name", pxfAlpha, 40 } },
         { { 0, 0, "Hans Peter Müller" }, { 1, 0, "Cher" } });

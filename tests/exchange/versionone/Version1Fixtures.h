@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -57,5 +58,7 @@ QVariantList Version1Recording(int number, const QString &title, const QVariant 
 // - keyword group 1 with pool and links, group 2 without tables;
 // - person group 1 with pool and links, person functions 1 and 3;
 // - scenes and music titles of recording 5.
-// With recordings, that many more recordings on cassette 3.
-void WriteVersion1Catalogue(const QString &folder, int extraRecordings = 0);
+// With recordings, that many more recordings on cassette 3; with rows, each
+// table named there (without "TVX_") gets those rows after its own.
+using V1Rows = QMap<QString, QList<QVariantList>>;
+void WriteVersion1Catalogue(const QString &folder, int extraRecordings = 0, const V1Rows &extraRows = {});

@@ -23,9 +23,12 @@
 
 #include "testsupport.h"
 
+#include <sqlite3.h>
+
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QTimer>
@@ -109,6 +112,43 @@ protected:
                            "failure'); END")
                 .arg(QLatin1String(table))
                 .arg(afterRows));
+    }
+
+    // Every row of every table of the catalogue, read from its file with
+    // the database closed: what a failed import must leave as it was.
+    QStringList Dump()
+    {
+        CloseDatabaseFiles();
+        QStringList rows;
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(engine::Database::catalogueFile(tablesFolder));
+        EXPECT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QStringList tables;
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        for (const QString &table : tables) {
+            const QByteArray query = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+            statement = nullptr;
+            EXPECT_EQ(sqlite3_prepare_v2(db, query.constData(), -1, &statement, nullptr), SQLITE_OK)
+                << table.toStdString();
+            while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList values;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, i));
+                    values << QString::fromLatin1(
+                        QByteArray(bytes, sqlite3_column_bytes(statement, i)).toHex());
+                }
+                rows << table + ": " + values.join(',');
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        Open();
+        return rows;
     }
 
     static QString DamagedNote()
@@ -479,8 +519,8 @@ TEST_F(Version1ImportTest, EveryMemoPictureAndBinaryValueOfTheMemoFileArrivesWho
     }
 }
 
-// A damaged memo file costs only the values it damages: those memos get the
-// note, a damaged picture stays empty, and everything else arrives.
+// A damaged memo file costs only the values it damages: those memos and
+// pictures get the note, and everything else arrives.
 TEST_F(Version1ImportTest, ADamagedMemoFileGivesTheNoteOnlyForTheValuesItDamages)
 {
     const QString umlauts = QStringLiteral("Größe, Übermaß, Café; ");
@@ -568,8 +608,187 @@ TEST_F(Version1ImportTest, ADamagedMemoFileGivesTheNoteOnlyForTheValuesItDamages
         for (pictograms->first(); !pictograms->eof(); pictograms->next())
             pictures[pictograms->asInteger(0)] = pictograms->value(1).toByteArray();
         CloseTable(pictograms);
-        EXPECT_EQ(pictures.value(1), c.damaged.contains("1|Bitmap") ? QByteArray() : Picture());
+        EXPECT_EQ(pictures.value(1), c.damaged.contains("1|Bitmap") ? DamagedNote().toUtf8() : Picture())
+            << "a damaged picture gets the note as its bytes";
         EXPECT_EQ(pictures.value(2), Binary());
+    }
+}
+
+// Fields version 1 left empty arrive empty, whatever their type, in each
+// kind of copy: never as a number nobody typed. Each row stands among rows
+// with values, so the bytes after an empty field are not empty.
+TEST_F(Version1ImportTest, FieldsLeftEmptyInVersion1ArriveEmpty)
+{
+    const QVariant empty;
+    const QVariantList recording = { 7, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty,
+        empty, empty, empty, empty, empty, empty, empty, empty, empty };
+    QVariantList category(24);
+    category[0] = 18;
+    WriteVersion1Catalogue(Version1Folder, 0,
+        { { "Piktogramme", { { 4, empty } } }, { "EinLayouts", { { 3, empty, empty } } },
+            { "Stw_P0001", { { 3, empty } } }, { "Pers_Fkts", { { 4, empty, empty } } },
+            { "Hersteller", { { 5, empty, empty } } }, { "Standorte", { { 3, empty, empty, empty } } },
+            { "Kategorien", { category } },
+            { "Kassetten",
+                { { 4, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty, empty,
+                    empty } } },
+            { "Aufnahme", { recording } }, { "Motive", { { 9, empty, empty, empty } } },
+            { "Musik", { { 9, empty, empty, empty, empty, empty, empty } } } });
+    ImportVersion1Data();
+    Reopen();
+
+    // The fields of the row whose leading fields hold the key that are not
+    // empty, with their values.
+    const auto filled = [](const QString &table, const QVariantList &key, const QStringList &fields) {
+        TMyTable *t = OpenTable(table);
+        QStringList values;
+        bool found = false;
+        for (t->first(); !t->eof() && !found; t->next()) {
+            found = true;
+            for (int k = 0; k < key.size(); ++k)
+                found = found && t->value(k) == key[k];
+            if (!found)
+                continue;
+            for (const QString &field : fields) {
+                const int i = t->FieldIndex(field, true);
+                // A text field may keep an empty text for an empty value.
+                if (!t->isNull(i) && !t->value(i).toString().isEmpty())
+                    values << field + "=" + t->value(i).toString();
+            }
+        }
+        CloseTable(t);
+        EXPECT_TRUE(found) << table.toStdString();
+        return values;
+    };
+    struct Case
+    {
+        const char *table;
+        QVariantList key;
+        QStringList empty;
+        QStringList set; // what the import sets itself
+    };
+    const QList<Case> cases = {
+        { "TVX2-Piktogramme", { 4 }, { "Bitmap" }, {} },
+        { "TVX2-EinLayouts", { 3 }, { "Name", "SeitenFormat" }, {} },
+        { "TVX2-Stw_P0001", { 3 }, { "Text" }, {} },
+        { "TVX2-Pers_Fkts", { 4 }, { "Name", "Data" }, { "Rang=4" } },
+        { "TVX2-MedHersteller", { 2, 5 }, { "Rang", "Name" }, {} },
+        { "TVX2-Standorte", { 3 }, { "Rang", "Name", "Data" }, {} },
+        { "TVX2-Kategorien", { 103 },
+            { "Rang", "System", "Name", "Kurz", "LbTitel", "LbKlasse", "PicNr", "StwGrp1", "StwGrp4",
+                "PersGrp1", "PersGrp6", "PersFkt1", "PersFkt6" },
+            { "Basis=7" } },
+        { "TVX2-Medien", { 4 }, { "Nummer", "Praefix", "Titel", "Standort" }, { "MedienArt=2", "Art=-1" } },
+        { "TVX2-Kassetten", { 4 }, { "Laenge", "Hersteller", "Typ", "Videonorm", "EtikettNr", "EinlegerNr" },
+            { "System=1", "LPFaktor=2" } },
+        { "TVX2-Aufnahmen", { 7 },
+            { "MediumNr", "Index", "TimeCode", "Laenge", "VonDatum", "BisDatum", "Titel", "Kategorie",
+                "Klasse", "AufnGeraet", "TonInfo", "BildQualitaet", "TonQualitaet", "Generation", "TechInfos",
+                "Inhalt", "Kommentar" },
+            { "AufnOpts=0" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        QStringList fields = c.empty;
+        for (const QString &set : c.set)
+            fields << set.section('=', 0, 0);
+        EXPECT_EQ(filled(c.table, c.key, fields), c.set);
+    }
+    EXPECT_FALSE(Rows("TVX2-VerlInfos", { "MediumNr" }).contains("4")) << "lent to nobody";
+    // An index field is never blank in the new tables: its zero value is
+    // their empty value.
+    const QStringList scenes = Rows("TVX2-Szenen", { "AufnNr", "TimeCode", "Laenge", "Beschreibung" });
+    EXPECT_TRUE(scenes.contains("9|0||")) << scenes.join("\n").toStdString();
+    const QStringList music
+        = Rows("TVX2-Musik", { "AufnNr", "TimeCode", "Laenge", "Titel", "Interpret", "Quelle", "Gema" });
+    EXPECT_TRUE(music.contains("9|0|||||")) << music.join("\n").toStdString();
+}
+
+namespace {
+
+// What the header of a Paradox table says of its layout.
+struct ParadoxHeader
+{
+    int recordSize;
+    int headerSize;
+    int blockSize;
+};
+
+ParadoxHeader ReadParadoxHeader(const QString &path)
+{
+    const QByteArray bytes = testsupport::readBytes(path);
+    return { qFromLittleEndian<quint16>(bytes.constData()), qFromLittleEndian<quint16>(bytes.constData() + 2),
+        quint8(bytes[5]) * 1024 };
+}
+
+void CutFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+} // namespace
+
+// A table a failing disk cut short is damaged, however much of it can still
+// be read: the import stops with the table error naming it and the
+// catalogue stays as it was; no record is skipped or made up of what lies
+// behind the end of the file.
+TEST_F(Version1ImportTest, ATableCutShortStopsTheImportWithTheTableErrorNamingIt)
+{
+    QList<QVariantList> scenes;
+    for (int i = 0; i < 320; ++i)
+        scenes.append({ 5, i * 10, 5, QString("Szene %1").arg(i) });
+    struct Case
+    {
+        const char *name;
+        const char *table;
+        std::function<void(const QString &path)> spoil;
+    };
+    const QList<Case> cases = {
+        { "record count above what the file holds", "TVX_Motive",
+            [](const QString &path) {
+                QByteArray bytes = testsupport::readBytes(path);
+                qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + 6) + 1, bytes.data() + 6);
+                testsupport::writeBytes(path, bytes);
+            } },
+        { "a block cut in half", "TVX_Motive",
+            [](const QString &path) {
+                const ParadoxHeader header = ReadParadoxHeader(path);
+                CutFile(path, header.headerSize + 2 * header.blockSize + header.blockSize / 2);
+            } },
+        { "the last block cut after its first record", "TVX_Motive",
+            [](const QString &path) {
+                const ParadoxHeader header = ReadParadoxHeader(path);
+                CutFile(path, QFileInfo(path).size() - header.blockSize + 6 + header.recordSize);
+            } },
+        { "the last blocks missing", "TVX_Motive",
+            [](const QString &path) {
+                const ParadoxHeader header = ReadParadoxHeader(path);
+                CutFile(path, header.headerSize + 3 * header.blockSize);
+            } },
+        { "the recordings cut in the middle", "TVX_Aufnahme",
+            [](const QString &path) { CutFile(path, QFileInfo(path).size() / 2); } },
+        { "the protected categories cut in their only block", "TVX_Kategorien",
+            [](const QString &path) {
+                const ParadoxHeader header = ReadParadoxHeader(path);
+                CutFile(path, header.headerSize + 6 + header.recordSize * 2 + 10);
+            } },
+    };
+    const QStringList before = Dump();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteVersion1Catalogue(Version1Folder, 100, { { "Motive", scenes } });
+        c.spoil(Version1Folder + c.table + ".db");
+        try {
+            ImportVersion1Data();
+            ADD_FAILURE() << "taken over as a success";
+        } catch (const ETabError &error) {
+            EXPECT_EQ(error.Kind, TabErrorKind::Damaged);
+            EXPECT_EQ(error.TableName, c.table);
+            EXPECT_EQ(error.message(), QString("Tabelle \"%1.DB\" ist beschädigt!").arg(c.table));
+        }
+        EXPECT_FALSE(TFrmActionStatus::Instance()->isVisible());
+        EXPECT_EQ(Dump(), before);
     }
 }
 
@@ -585,13 +804,58 @@ TEST(Version1TableTest, TextsAreDecodedFromTheTablesCodePage)
                 { { 1, "Größe Übermaß", "Schöne Grüße" } }, {}, false, codePage });
         TVersion1Table table(folder, "TVX_Namen");
         ASSERT_EQ(table.RecordCount(), 1);
-        ASSERT_TRUE(table.Read(0));
+        table.Read(0);
         EXPECT_EQ(table.Text("Name"), "Größe Übermaß");
         EXPECT_EQ(table.Text("notiz"), "Schöne Grüße") << "field names without case";
         EXPECT_EQ(table.Integer("LfdNr"), 1);
         EXPECT_EQ(table.FieldIndex("Fehlt", false), -1);
         EXPECT_THROW(table.FieldIndex("Fehlt"), ETabError);
     }
+}
+
+// A field left empty reads as empty whatever its type, also where the
+// bytes after it are not empty; a zero and a false are values.
+TEST(Version1TableTest, AnEmptyFieldOfEveryTypeReadsAsEmpty)
+{
+    testsupport::TempFolder temp;
+    const QList<V1Field> types
+        = { { "Alpha", pxfAlpha, 10 }, { "Short", pxfShort }, { "Long", pxfLong }, { "AutoInc", pxfAutoInc },
+              { "Number", pxfNumber }, { "Currency", pxfCurrency, 8 }, { "Logical", pxfLogical },
+              { "Date", pxfDate }, { "Memo", pxfMemoBLOb, 20 }, { "FmtMemo", pxfFmtMemoBLOb, 20 },
+              { "Blob", pxfBLOb, 20 }, { "Graphic", pxfGraphic, 20 }, { "Bytes", pxfBytes, 8 } };
+    for (const V1Field &type : types) {
+        SCOPED_TRACE(type.name);
+        const QString folder = temp.file(type.name);
+        WriteVersion1Table(folder,
+            { "Leer", { { "Nr", pxfLong }, type, { "Danach", pxfAlpha, 8 } },
+                { { 1, {}, "folgt" }, { 2, {}, {} } }, {}, false, 1252 });
+        TVersion1Table table(folder, "TVX_Leer");
+        ASSERT_EQ(table.RecordCount(), 2);
+        table.Read(0);
+        EXPECT_FALSE(table.Value(1).isValid()) << table.Value(1).toString().toStdString();
+        EXPECT_TRUE(table.IsNull(1));
+        EXPECT_EQ(table.Text("Danach"), "folgt");
+        table.Read(1);
+        EXPECT_FALSE(table.Value(1).isValid()) << "as the last field's neighbour";
+        EXPECT_FALSE(table.Value(2).isValid()) << "the last field";
+    }
+    const QString folder = temp.file("Null");
+    WriteVersion1Table(folder,
+        { "Null",
+            { { "Short", pxfShort }, { "Long", pxfLong }, { "Number", pxfNumber },
+                { "Logical", pxfLogical } },
+            { { 0, 0, 0.0, false }, { -1, -1, -0.5, true } }, {}, false, 1252 });
+    TVersion1Table table(folder, "TVX_Null");
+    table.Read(0);
+    EXPECT_EQ(table.Value(0), QVariant(qint64(0)));
+    EXPECT_EQ(table.Value(1), QVariant(qint64(0)));
+    EXPECT_EQ(table.Value(2), QVariant(0.0));
+    EXPECT_EQ(table.Value(3), QVariant(false));
+    table.Read(1);
+    EXPECT_EQ(table.Value(0), QVariant(qint64(-1)));
+    EXPECT_EQ(table.Value(1), QVariant(qint64(-1)));
+    EXPECT_EQ(table.Value(2), QVariant(-0.5));
+    EXPECT_EQ(table.Value(3), QVariant(true));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // Shared main of every test executable: a private home for settings and
 // data, the German locale pinned, an offscreen QApplication, and the child
 // routines that multi-process tests start.
+#include "GermanLocale.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -41,8 +41,10 @@ int main(int argc, char **argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     QStandardPaths::setTestModeEnabled(true);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // German as the program has it, whatever LANG says.
+    platform::pinGermanLocale();
     QApplication app(argc, argv);
+    platform::releaseLocaleEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
 
     int exitCode = 0;

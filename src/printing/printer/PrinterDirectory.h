@@ -19,6 +19,13 @@ public:
     // Whether the print system can still drive the printer (its "device
     // mode" can be had).
     virtual bool IsUsable(const QString &name) = 0;
+    // Where a job for the printer goes instead of to its queue: nowhere else
+    // for the print system's printers, a file for the tests' stand-ins.
+    virtual QString JobFile(const QString &name)
+    {
+        Q_UNUSED(name);
+        return {};
+    }
 };
 
 // The print system's printers, through QPrinterInfo.

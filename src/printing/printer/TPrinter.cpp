@@ -54,9 +54,9 @@ void RaisePrinterError(const QString &text)
     throw EPrinter(text);
 }
 
-bool TPrinterDevice::IsEqual(const QString &device, const QString &port) const
+bool TPrinterDevice::IsEqual(const QString &device, const QString &port, bool pdfFile) const
 {
-    return Device == device && (Port.isEmpty() || Port == port);
+    return PdfFile == pdfFile && Device == device && (Port.isEmpty() || Port == port);
 }
 
 // ---------------------------------------------------------------------------
@@ -184,7 +184,7 @@ void TPrinter::selectDefaultPrinter()
         RaisePrinterError(NoDefaultPrinter);
     GetPrinters();
     for (const TPrinterDevice &device : std::as_const(m_devices)) {
-        if (device.Device == name && device.Port.isEmpty()) {
+        if (!device.PdfFile && device.Device == name && device.Port.isEmpty()) {
             SetPrinter(device.Device, device.Driver, device.Port);
             return;
         }
@@ -214,24 +214,44 @@ void TPrinter::SetPrinterIndex(int index)
     GetPrinters();
     if (index < 0 || index >= m_devices.size())
         RaisePrinterError(IndexOutOfRange);
-    const TPrinterDevice device = m_devices.at(index);
-    SetPrinter(device.Device, device.Driver, device.Port);
+    selectDevice(m_devices.at(index));
 }
 
 void TPrinter::SetPrinter(const QString &device, const QString &driver, const QString &port)
+{
+    selectDevice({ driver, device, port, false });
+}
+
+void TPrinter::SetPdfOutput(const QString &fileName, int resolution)
+{
+    m_pdfResolution = resolution > 0 ? resolution : 600;
+    selectDevice({ QString(), PdfDeviceName, fileName, true });
+}
+
+bool TPrinter::IsPdfOutput()
+{
+    const int index = GetPrinterIndex();
+    return index >= 0 && index < m_devices.size() && m_devices.at(index).PdfFile;
+}
+
+void TPrinter::selectDevice(const TPrinterDevice &wanted)
 {
     CheckPrinting(false);
     GetPrinters();
     int index = -1;
     for (int i = 0; i < m_devices.size(); ++i) {
-        if (m_devices.at(i).IsEqual(device, port)) {
+        if (m_devices.at(i).IsEqual(wanted.Device, wanted.Port, wanted.PdfFile)) {
             index = i;
             break;
         }
     }
     if (index < 0) {
-        m_devices.append({ driver, device, port });
-        m_printerTexts.append(QStringLiteral("%1 an %2").arg(device, port));
+        m_devices.append(wanted);
+        // A queue is listed by its name, as the print system lists it; only
+        // a device with a port names the port.
+        m_printerTexts.append(wanted.Port.isEmpty() && !wanted.PdfFile
+                ? wanted.Device
+                : QStringLiteral("%1 an %2").arg(wanted.Device, wanted.Port));
         index = int(m_devices.size()) - 1;
     }
     m_printerIndex = index;
@@ -240,18 +260,12 @@ void TPrinter::SetPrinter(const QString &device, const QString &driver, const QS
     ReadCapabilities();
 }
 
-void TPrinter::SetPdfOutput(const QString &fileName, int resolution)
-{
-    m_pdfResolution = resolution > 0 ? resolution : 600;
-    SetPrinter(PdfDeviceName, QString(), fileName);
-}
-
 void TPrinter::applyDevice()
 {
     const TPrinterDevice &device = m_devices.at(m_printerIndex);
     // Only what changed is set: switching a QPrinter's engine or printer
     // resets the page set-up a print dialog has just made.
-    if (device.Device == PdfDeviceName) {
+    if (device.PdfFile) {
         if (m_printer->outputFormat() != QPrinter::PdfFormat)
             m_printer->setOutputFormat(QPrinter::PdfFormat);
         if (m_printer->outputFileName() != device.Port)
@@ -266,6 +280,11 @@ void TPrinter::applyDevice()
             m_printer->setOutputFormat(QPrinter::NativeFormat);
         if (m_printer->printerName() != device.Device)
             m_printer->setPrinterName(device.Device);
+        // The stand-in printers of the tests take their jobs into a file;
+        // the print system's queues take them themselves.
+        const QString jobFile = CurrentPrinterDirectory().JobFile(device.Device);
+        if (!jobFile.isEmpty() && m_printer->outputFileName() != jobFile)
+            m_printer->setOutputFileName(jobFile);
         m_hasDeviceMode = CurrentPrinterDirectory().IsUsable(device.Device);
     }
     m_printer->setFullPage(true);
@@ -500,7 +519,7 @@ void TPrinter::Abort()
 void TPrinter::removePdfOutput()
 {
     // A cancelled job leaves nothing behind, also when it went to a file.
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+    if (!m_printer->outputFileName().isEmpty())
         QFile::remove(m_printer->outputFileName());
 }
 

@@ -15,17 +15,20 @@ class QPrinter;
 class TPrinter;
 
 // One entry of the printer list. A system printer has its name as device
-// and neither driver nor port; PDF output is the device "PDF" with the file
-// name as its port, listed as "PDF an <file>".
+// and neither driver nor port; the program's own PDF output is the device
+// "PDF" with the file name as its port, listed as "PDF an <file>". The flag
+// tells the file output apart, never the name: a print system may well have
+// a queue called "PDF" (Debian's cups-pdf names its queue so).
 struct TPrinterDevice
 {
     QString Driver;
     QString Device;
     QString Port;
+    bool PdfFile = false;
 
-    // Equal device names, and equal ports when this entry has one; the
-    // driver is not compared.
-    bool IsEqual(const QString &device, const QString &port) const;
+    // Equal device names, and equal ports when this entry has one, of the
+    // same kind (file output or system printer); the driver is not compared.
+    bool IsEqual(const QString &device, const QString &port, bool pdfFile = false) const;
 };
 
 // The device name of PDF output in the printer list.
@@ -94,9 +97,13 @@ public:
     int GetPrinterIndex();
     // -1 selects the default printer.
     void SetPrinterIndex(int index);
+    // A system printer by its names; one the list does not hold yet (a queue
+    // added since the list was read) is appended.
     void SetPrinter(const QString &device, const QString &driver, const QString &port);
     // PDF output into the file, at the resolution given.
     void SetPdfOutput(const QString &fileName, int resolution = 600);
+    // Whether the current printer is the program's own PDF file output.
+    bool IsPdfOutput();
     // The list text of the current printer; empty when none is selected.
     QString PrinterName();
     // Whether the current printer can be driven (on Windows: has a device
@@ -197,6 +204,7 @@ private:
     friend class TPrinterCanvas;
     void buildPrinterList();
     void selectDefaultPrinter();
+    void selectDevice(const TPrinterDevice &wanted);
     void applyDevice();
     void setupMapping();
     void setState(TPrinterState state);

@@ -9,8 +9,9 @@ class QWidget;
 
 // The printer set-up: the desktop's print dialog on the printer object's
 // own QPrinter, so the choice (a printer, or a PDF file) and its page set-up
-// are the object's at once. On OK the object takes the choice over and reads
-// the page again.
+// are the object's at once. The dialog opens on the object's choice, the PDF
+// file output included; on OK the object takes a changed choice over and
+// reads the page again.
 class TZorPrinterSetup : public QObject
 {
     Q_OBJECT

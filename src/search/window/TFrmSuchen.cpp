@@ -22,6 +22,7 @@
 #include "TMediumInfo.h"
 #include "TMusikInfo.h"
 #include "TPersPool.h"
+#include "TPrinter.h"
 #include "TProjektInfo.h"
 #include "TSortListView.h"
 #include "TStandortInfo.h"
@@ -43,7 +44,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -423,7 +423,6 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     SBStatus[1]->setText(QStringLiteral("0"));
     SBStatus[2]->setText(QStringLiteral("Anzeige:"));
     SBStatus[4]->setText(QStringLiteral("Aktueller Drucker:"));
-    SBStatus[5]->setText(QPrinterInfo::defaultPrinterName());
     layout->addWidget(SBStatusBar);
 
     PMAufnahme = new QMenu(this);
@@ -619,7 +618,9 @@ TAufnInfo *TFrmSuchen::RecordingOfItem(const TSortListView *list, int row) const
 void TFrmSuchen::ShowView(int page)
 {
     Timer1->stop();
-    SBStatus[5]->setText(QPrinterInfo::defaultPrinterName());
+    // The printer the prints go to: the program's choice, a PDF file too,
+    // not the desktop's default queue.
+    SBStatus[5]->setText(ZorPrinter().PrinterName());
     fillFilterBoxes();
     SetToCheckBoxesRecursive(TSFilter, ActivationSet, true);
     EnableControlsBySet(TSFilter, ActivationSet, true);

@@ -1,5 +1,6 @@
 #include "TramvexApplication.h"
 
+#include "GermanLocale.h"
 #include "TFrmMenue.h"
 #include "TTextPool.h"
 
@@ -13,9 +14,22 @@
 
 #include <cstdio>
 
-TramvexApplication::TramvexApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
+namespace {
+
+// German comes before the application object: Qt reads the system locale
+// while it is made.
+int &germanFirst(int &argc)
 {
+    platform::pinGermanLocale();
+    return argc;
+}
+
+} // namespace
+
+TramvexApplication::TramvexApplication(int &argc, char **argv)
+    : QApplication(germanFirst(argc), argv)
+{
+    platform::releaseLocaleEnvironment();
     InstallQtTranslations();
     ApplyHintPalette();
 }

@@ -12,7 +12,8 @@ class QWidget;
 // The program's application object. Every event is delivered inside a
 // guard, so no exception crosses the event loop: what escapes a handler goes
 // to the exception handler (the main window's while it exists). Tooltips
-// take their texts from the hint-text pool.
+// take their texts from the hint-text pool. Its dates and numbers are German
+// whatever the machine says, Qt's own dialogs included.
 class TramvexApplication : public QApplication
 {
     Q_OBJECT

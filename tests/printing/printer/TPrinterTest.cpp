@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,50 @@ TEST(TPrinterTest, TheDefaultPrinterIsSelectedAndAFaxIsPassedOver)
         EXPECT_EQ(SelectNonFaxPrinter(), c.found) << c.names.join(",").toStdString();
         EXPECT_EQ(ZorPrinter().PrinterName(), c.selected);
     }
+}
+
+TEST(TPrinterTest, AQueueNamedPdfIsAPrinterAndTheProgramsPdfFileIsADeviceOfItsOwn)
+{
+    // Debian's cups-pdf names its queue "PDF" and makes it the default.
+    testsupport::TempFolder temp;
+    PrinterScope scope({ "Laser", "PDF", "Fax" }, "PDF", {}, temp.path());
+    TPrinter &printer = ZorPrinter();
+    const auto print = [&](const char *word) {
+        printer.BeginDoc();
+        printer.TextOutAligned(300, 300, QString::fromUtf8(word), 0);
+        printer.EndDoc();
+    };
+    const QString queueJobs = temp.file("PDF.job");
+    ASSERT_TRUE(PrinterAvailable());
+    EXPECT_EQ(printer.PrinterName(), "PDF");
+    EXPECT_FALSE(printer.IsPdfOutput());
+    EXPECT_NO_THROW(printer.GetOrientation());
+    ASSERT_NO_THROW(print("Warteschlange"));
+    EXPECT_TRUE(testsupport::pdfText(queueJobs).contains("Warteschlange"));
+
+    const QString file = temp.file("liste.pdf");
+    printer.SetPdfOutput(file);
+    EXPECT_EQ(printer.GetPrinters(), QStringList({ "Laser", "PDF", "Fax", "PDF an " + file }));
+    EXPECT_EQ(printer.GetPrinterIndex(), 3);
+    EXPECT_TRUE(printer.IsPdfOutput());
+    ASSERT_NO_THROW(print("Datei"));
+    EXPECT_TRUE(testsupport::pdfText(file).contains("Datei"));
+    EXPECT_FALSE(testsupport::pdfText(queueJobs).contains("Datei"));
+
+    // The queue by its names or its place in the list is the queue again.
+    printer.SetPrinter("PDF", QString(), QString());
+    EXPECT_EQ(printer.GetPrinterIndex(), 1);
+    EXPECT_FALSE(printer.IsPdfOutput());
+    printer.SetPdfOutput(file);
+    printer.SetPrinterIndex(1);
+    ASSERT_NO_THROW(print("Zurück"));
+    EXPECT_TRUE(testsupport::pdfText(queueJobs).contains("Zurück"));
+    EXPECT_TRUE(testsupport::pdfText(file).contains("Datei")) << "the file output kept its file";
+    EXPECT_EQ(printer.GetPrinters().size(), 4) << "the file output is listed once";
+
+    // A queue added since the list was read is listed by its name alone.
+    printer.SetPrinter("Buero_PDF", QString(), QString());
+    EXPECT_EQ(printer.PrinterName(), "Buero_PDF");
 }
 
 TEST(TPrinterTest, SelectionErrorsAndDocumentStateErrors)

@@ -8,10 +8,17 @@
 #include "ZorRowPrinter.h"
 #include "testsupport.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +43,84 @@ TEST(TZorPrinterSetupTest, APdfFileChosenInTheDialogBecomesThePrinter)
 
     TZorPrinterSetup::SetRunner([](QPrintDialog &) { return int(QDialog::Rejected); });
     EXPECT_EQ(setup.Execute(), mrCancel);
+    TZorPrinterSetup::SetRunner(nullptr);
+}
+
+namespace {
+
+// What the set-up dialog showed when it opened.
+struct SetupSeen
+{
+    QString okCaption;
+    QString printer;
+    QString fileName;
+};
+
+// Answers the set-up dialog as a user does: it is shown, `act` changes what
+// the user changes, and a click on the confirming button closes it.
+void AnswerSetupAsUser(SetupSeen &seen, std::function<void(QPrintDialog &)> act = {})
+{
+    TZorPrinterSetup::SetRunner([&seen, act](QPrintDialog &dialog) {
+        dialog.show();
+        QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        const auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        const auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        seen = { ok->text(), printers ? printers->currentText() : QString(),
+            fileName ? fileName->text() : QString() };
+        if (act)
+            act(dialog);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog.result();
+    });
+}
+
+QString fileOutputItem()
+{
+    return QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+}
+
+} // namespace
+
+TEST(TZorPrinterSetupTest, BesideAQueueNamedPdfTheSetUpChoosesAndKeepsThePdfFile)
+{
+    testsupport::TempFolder temp;
+    PrinterScope scope({ "Laser", "PDF" }, "PDF", {}, temp.path());
+    TZorPrinterSetup setup;
+    SetupSeen seen;
+
+    // Confirmed as it opened, the queue stays the queue.
+    AnswerSetupAsUser(seen);
+    EXPECT_EQ(setup.Execute(), mrOk);
+    EXPECT_EQ(seen.okCaption, "OK");
+    EXPECT_EQ(ZorPrinter().PrinterName(), "PDF");
+    EXPECT_FALSE(ZorPrinter().IsPdfOutput());
+
+    const QString file = temp.file("etiketten.pdf");
+    AnswerSetupAsUser(seen, [&](QPrintDialog &dialog) {
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(fileOutputItem()));
+        auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        fileName->selectAll();
+        QTest::keyClicks(fileName, file);
+    });
+    ASSERT_EQ(setup.Execute(), mrOk);
+    EXPECT_EQ(ZorPrinter().PrinterName(), "PDF an " + file);
+    EXPECT_TRUE(ZorPrinter().IsPdfOutput());
+    EXPECT_TRUE(PrinterAvailable());
+
+    // The next set-up opens on the file, and its OK keeps it.
+    AnswerSetupAsUser(seen);
+    ASSERT_EQ(setup.Execute(), mrOk);
+    EXPECT_EQ(seen.printer, fileOutputItem());
+    EXPECT_EQ(seen.fileName, file);
+    EXPECT_EQ(ZorPrinter().PrinterName(), "PDF an " + file);
+
+    TPrinter &printer = ZorPrinter();
+    printer.BeginDoc();
+    printer.TextOutAligned(500, 500, QStringLiteral("Etikett"), 0);
+    printer.EndDoc();
+    EXPECT_TRUE(testsupport::pdfText(file).contains("Etikett"));
+    EXPECT_FALSE(QFile::exists(temp.file("PDF.job"))) << "nothing went to the queue";
     TZorPrinterSetup::SetRunner(nullptr);
 }
 

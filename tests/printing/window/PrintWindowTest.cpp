@@ -3,9 +3,13 @@
 #include "LabelGeometry.h"
 #include "MediaModel.h"
 #include "TQDLKassVonBis.h"
+#include "TZorPrinterSetup.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -104,6 +108,26 @@ TEST_F(PrintWindowTest, QueuedLabelsPrintAtTheirPlacesAndLeaveTheQueueOnYes)
     EXPECT_FALSE(w->BtnDrucken->isEnabled());
     EXPECT_EQ(w->Buttons->currentIndex(), 0);
     EXPECT_TRUE(w->TSEtiketten->isEnabled());
+}
+
+TEST_F(PrintWindowTest, ThePrinterPanelNamesAQueueByItsName)
+{
+    start();
+    // Debian's cups-pdf queue "PDF" as the default, beside another.
+    PrinterScope queues({ "PDF", "Laser" }, "PDF", {}, temp.path());
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    TZorPrinterSetup::SetRunner([](QPrintDialog &) { return int(QDialog::Rejected); });
+    QTest::mouseClick(w->BtnDrucker, Qt::LeftButton);
+    EXPECT_EQ(w->SBStatus[5]->text(), "PDF");
+    EXPECT_EQ(w->SBStatus[7]->text(), "Hochformat");
+    // A queue set up while the program runs, then chosen.
+    SetPrinterDirectory(std::make_unique<FakePrinters>(
+        QStringList { "PDF", "Laser", "Buero_PDF" }, "PDF", QSet<QString> {}, temp.path()));
+    ZorPrinter().SetPrinter("Buero_PDF", QString(), QString());
+    QTest::mouseClick(w->BtnDrucker, Qt::LeftButton);
+    EXPECT_EQ(w->SBStatus[5]->text(), "Buero_PDF");
+    TZorPrinterSetup::SetRunner(nullptr);
 }
 
 } // namespace

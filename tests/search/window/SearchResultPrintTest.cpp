@@ -12,6 +12,7 @@
 #include "TSortListView.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,20 @@ TEST_F(SearchResultPrintTest, TheSearchDescriptionOfEachTab)
     EXPECT_EQ(w->SearchDescription(PageMusik, width, 100),
         QStringLiteral("\"...Bach...\" in  Musik-Titel Interpret begrenzt auf: \"GEMA-freie\" Titel /  "));
     EXPECT_EQ(w->SearchDescription(PageStichworte, width, 100), QStringLiteral(" UND "));
+}
+
+TEST_F(SearchResultPrintTest, TheStatusBarNamesThePrinterTheResultGoesTo)
+{
+    // The desktop's default is a queue named "PDF"; the program prints to a
+    // PDF file of its own.
+    PrinterScope queues({ "PDF", "Laser" }, "PDF", {}, temp.path());
+    start();
+    const QString file = temp.file("ergebnis.pdf");
+    ZorPrinter().SetPdfOutput(file, 300);
+    form->ShowViewNumber(ViewSuchen, PageTitel);
+    TFrmSuchen *w = FrmSuchen();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SBStatus[5]->text(), "PDF an " + file);
 }
 
 } // namespace

@@ -490,6 +490,9 @@ TEST_F(MainWindowTest, ThePrinterSetUpChecksThePrinterBeforeAndAfter)
         { "a broken default printer", { "Fax", "Laser" }, { "Fax" }, false,
             { notAvailable.arg("Fax") + "Es wurde automatisch der Drucker \"Laser\" ausgewählt." } },
         { "a usable printer", { "Laser" }, {}, false, {} },
+        // Debian's cups-pdf queue is called "PDF" and is the default.
+        { "a queue named PDF beside another", { "PDF", "Laser" }, {}, false, {} },
+        { "a queue named PDF, a PDF file chosen", { "PDF", "Laser" }, {}, true, {} },
     };
     testsupport::TempFolder pdfs;
     for (const Case &c : cases) {

@@ -1,0 +1,117 @@
+// Dates and numbers are German on a machine that speaks C: in the list
+// prints and in the dialogs Qt draws itself.
+#include "FakePrinters.h"
+#include "PdfReader.h"
+#include "ProgramSettings.h"
+#include "QStringPrinter.h"
+#include "SortListViewPrint.h"
+#include "TPrinter.h"
+#include "TSortListView.h"
+#include "testsupport.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const childFlag = "TVX_GERMAN_LOCALE_CHILD";
+
+// The row of the file in the detail view of the file dialog, once the
+// dialog has read the folder; column 1 is the size, 3 the date.
+QStringList fileDialogRow(QFileDialog &dialog, const QString &name)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return {};
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QAbstractItemModel *model = view->model();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            if (model->index(row, 0, root).data().toString() != name)
+                continue;
+            const QString date = model->index(row, 3, root).data().toString();
+            if (!date.isEmpty())
+                return { model->index(row, 1, root).data().toString(), date };
+        }
+    }
+    return {};
+}
+
+void checkGermanDates()
+{
+    testsupport::TempFolder temp;
+    const QString name = QStringLiteral("Liste.xml");
+    testsupport::writeBytes(temp.file(name), QByteArray(1536, 'x'));
+    QFile file(temp.file(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(
+        QDateTime(QDate(2026, 12, 17), QTime(2, 24, 33)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileDialog dialog(nullptr, QStringLiteral("Öffnen"), temp.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    EXPECT_EQ(fileDialogRow(dialog, name), QStringList({ "1,50 KiB", "17.12.26 02:24" }));
+    dialog.hide();
+
+    PrinterScope printers;
+    ProgramOptions.PrintDialog = false;
+    TSortListView view;
+    view.AddColumn("Titel", 200, Qt::AlignLeft, 0, true);
+    view.OnGetCellText = [](TSortListView *, int, int row, bool, QString &text) {
+        text = QStringLiteral("Titel%1").arg(row + 1);
+    };
+    int rows[2] = {};
+    view.AddItems({ &rows[0], &rows[1] });
+    const QString pdf = temp.file("liste.pdf");
+    ZorPrinter().SetPdfOutput(pdf, 300);
+    const QDate today = QDate::currentDate();
+    TSortListViewPrint how;
+    how.Title = QStringLiteral("Ergebnisliste");
+    ASSERT_TRUE(PrintSortListView(nullptr, view, how));
+    const QString text = testsupport::pdfText(pdf);
+    const QRegularExpression printedAt(QStringLiteral("(\\d\\d\\.\\d\\d\\.\\d\\d) \\d\\d:\\d\\d"));
+    const QRegularExpressionMatch match = printedAt.match(text);
+    ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(match.captured(1) == today.toString(QStringLiteral("dd.MM.yy"))
+        || match.captured(1) == QDate::currentDate().toString(QStringLiteral("dd.MM.yy")))
+        << text.toStdString();
+}
+
+} // namespace
+
+TEST(GermanLocaleTest, UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates)
+{
+    if (qEnvironmentVariableIsSet(childFlag)) {
+        checkGermanDates();
+        return;
+    }
+    // The locale is read as the process starts: a process of its own under C.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QString::fromLatin1(childFlag), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral(
+            "--gtest_filter=GermanLocaleTest.UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates") });
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}

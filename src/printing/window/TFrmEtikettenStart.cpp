@@ -71,7 +71,9 @@ TFrmEtikettenStart::TFrmEtikettenStart(QWidget *parent)
     setObjectName(QStringLiteral("FrmEtikettenStart"));
     setWindowTitle(QStringLiteral("Etikettendruck"));
     setProperty("HelpContext", 1700);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A title and no border icons: the dialog's own buttons close it.
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
     auto *heading
         = new QLabel(QStringLiteral("Klicken Sie das Etikett an, bei welchem der Druck starten soll:"), this);

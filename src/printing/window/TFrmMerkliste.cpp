@@ -28,7 +28,9 @@ TFrmMerkliste::TFrmMerkliste(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMerkliste"));
     setProperty("HelpContext", 1320);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A title and no border icons: the dialog's own buttons close it.
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QHBoxLayout(this);
     LVMerkListe = new QListWidget(this);
     LVMerkListe->setObjectName(QStringLiteral("LVMerkListe"));

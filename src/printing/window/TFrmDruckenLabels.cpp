@@ -152,9 +152,10 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     host->setObjectName(QStringLiteral("PnDesignHost"));
     auto *hostLayout = new QGridLayout(host);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    hostLayout->setColumnStretch(0, 1);
-    hostLayout->setColumnStretch(1, 1);
-    hostLayout->setColumnStretch(2, 2);
+    // The first column is wide enough for the colour blend's three parts.
+    hostLayout->setColumnStretch(0, 3);
+    hostLayout->setColumnStretch(1, 2);
+    hostLayout->setColumnStretch(2, 3);
     layout->addWidget(host, 1);
     pages->addTab(page, QString::fromUtf8(caption));
     w->Previews[kind] = preview;

@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 int PrintFrameLeft = 0;
@@ -329,7 +330,7 @@ QString PageFooterText()
     return QStringLiteral("%1 [%2] - %3").arg(ProgramTitle, ProgramVersionText, ProgramCopyright);
 }
 
-void PrintPageFooter(QPainter &painter, bool shift, int units)
+int PrintPageFooter(QPainter &painter, int lineHeight, int units)
 {
     QPen pen = painter.pen();
     pen.setColor(Qt::black);
@@ -342,14 +343,14 @@ void PrintPageFooter(QPainter &painter, bool shift, int units)
     const int h = TextHeight(painter);
     font.setItalic(true);
     painter.setFont(font);
-    int y = PrintFrameBottom + h / 2;
-    if (shift)
-        y += h;
+    const int room = PrintFrameBottom + h / 2;
+    const int y = room + std::max(0, lineHeight);
     pen.setColor(ColorToQColor(clGray));
     painter.setPen(pen);
     CanvasTextOutAligned(painter, PrintFrameLeft, y, PageFooterText(), 0);
     pen.setColor(Qt::black);
     painter.setPen(pen);
+    return room;
 }
 
 TColor SubstituteFontColor(TColor color)

@@ -67,9 +67,13 @@ QRect RotateRectCW(const QRect &src, int turns);
 QImage RotateBitmap(const QImage &src, int turns);
 
 // The footer of a printed list page under PrintFrameBottom: a rule and the
-// program's title, version and copyright in grey italics. Units as the
-// printer's (0 device pixels, 2 0.1 mm, 3 0.01 mm).
-void PrintPageFooter(QPainter &painter, bool shift, int units);
+// program's title, version and copyright in grey italics, half a line under
+// the rule. A page that prints a line of its own there (the print window's
+// legend) passes that line's height: the footer moves down by it, so that
+// the two never touch. Returns the top of the room left under the rule (0
+// high without such a line). Units as the printer's (0 device pixels, 2
+// 0.1 mm, 3 0.01 mm).
+int PrintPageFooter(QPainter &painter, int lineHeight, int units);
 // The text of the footer.
 QString PageFooterText();
 

@@ -25,7 +25,7 @@ void TListPrintRun::footer()
     PrintFrameTop = m_printer.GetPrintTop();
     PrintFrameRight = m_printer.GetPrintRight();
     PrintFrameBottom = m_printer.GetPrintBottom();
-    PrintPageFooter(m_printer.GetCanvas().Painter(), false, m_printer.Units());
+    PrintPageFooter(m_printer.GetCanvas().Painter(), 0, m_printer.Units());
 }
 
 void TListPrintRun::NextPage()

@@ -118,13 +118,17 @@ void TListFilterGroup::Fill()
         TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
         FBStandorte->AddItem(location->Name, location);
     }
-    // Media without a location stand at "<keine Zuordnung>"; it is listed
-    // once, whether the location list holds it or not.
+    // Media without a location show as "<Keine Zuordnung>", as does the
+    // catalogue's first location, "<keine Zuordnung>": one entry stands for
+    // both, the first location's when the list holds it.
     TStandortInfo *none = StandortKeineZuordnung();
-    bool listed = false;
-    for (int i = 0; i < StandorteByName.Count(); ++i)
-        listed = listed || (none && StandorteByName.Item<TStandortInfo>(i)->LfdNr == none->LfdNr);
-    if (none && !listed)
+    m_noLocation = nullptr;
+    for (int i = 0; none && !m_noLocation && i < StandorteByName.Count(); ++i) {
+        TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
+        if (location->Name.compare(none->Name, Qt::CaseInsensitive) == 0)
+            m_noLocation = location;
+    }
+    if (none && !m_noLocation)
         FBStandorte->AddItem(none->Name, none);
     FBStandorte->OnGetSelItem
         = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TStandortInfo *>(ptr)->LfdNr : 0; };
@@ -141,6 +145,8 @@ TListFilters TListFilterGroup::Filters() const
     FBProjekte->GetSelection(filters.Projects);
     FBVideonormen->GetSelection(filters.Norms);
     FBStandorte->GetSelection(filters.Locations);
+    if (m_noLocation && filters.Locations.Contains(m_noLocation->LfdNr))
+        filters.Locations.Include(StandortKeineZuordnung()->LfdNr);
     return filters;
 }
 

@@ -121,7 +121,7 @@ void PrintFreeCapacityList(TPrinter &printer, const std::vector<TFreeStretch> &s
         PrintFrameTop = top;
         PrintFrameRight = right;
         PrintFrameBottom = bottom;
-        PrintPageFooter(printer.GetCanvas().Painter(), false, 0);
+        PrintPageFooter(printer.GetCanvas().Painter(), 0, 0);
         resetFont();
     };
 

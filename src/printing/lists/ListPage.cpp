@@ -165,13 +165,16 @@ void PrintListPageHeader(QPainter &painter, const TListPage &page, bool legend, 
     PrintFrameTop = page.Top;
     PrintFrameRight = page.Right;
     PrintFrameBottom = page.Bottom;
-    PrintPageFooter(painter, legend, 3);
-    if (!legend)
+    if (!legend) {
+        PrintPageFooter(painter, 0, 3);
         return;
-    painter.setPen(Qt::black);
+    }
     const QFont bold = ListFontStyled(label, true);
     const QFont regular = ListFont(value);
-    const int y = page.Bottom + ListTextHeight(regular) / 2;
+    // The legend takes the footer's place under the rule; the footer moves
+    // down by the legend's height.
+    const int y = PrintPageFooter(painter, std::max(ListTextHeight(bold), ListTextHeight(regular)), 3);
+    painter.setPen(Qt::black);
     int x = page.Left;
     for (const auto &[abbreviation, text] : LegendEntries(fields)) {
         painter.setFont(bold);

@@ -196,6 +196,13 @@ private:
         if (QPainter *p = m_sheet.Painter())
             PrintListPageHeader(*p, P, false, nullptr, O.LabelFont.ToQFont(), O.ValueFont.ToQFont());
     }
+    // A group without text prints nothing; an empty one-line field prints
+    // its caption unless empty fields are skipped.
+    bool printed(const Field &field) const
+    {
+        const bool empty = field.Value.trimmed().isEmpty();
+        return !empty || (!field.Wrapped && !O.SkipEmpty);
+    }
     int fieldsHeight(const std::vector<Field> &fields, int valueX, int right, QPainter *painter, int y);
     int longText(QPainter *painter, int left, int right, int y, const QString &caption, const QString &text,
         const QFont &font, TColor colour);
@@ -307,10 +314,7 @@ int ContentsDrawer::fieldsHeight(
     const int start = y;
     const int L = P.L;
     for (const Field &field : fields) {
-        const bool empty = field.Value.trimmed().isEmpty();
-        if (field.Wrapped && empty)
-            continue;
-        if (empty && O.SkipEmpty)
+        if (!printed(field))
             continue;
         const int height
             = field.Wrapped ? std::max(L, wrappedHeight(F.Value, right - valueX, field.Value)) : L;
@@ -360,15 +364,21 @@ bool ContentsDrawer::block(const TAufnInfo *r, int running, int titles, bool las
     const QString comment = chosen(f, 124) ? r->Kommentar : QString();
     const QString technical = chosen(f, 122) ? r->TechInfos : QString();
 
+    const std::vector<Field> fields = leftFields(r, O);
+    // The values stand in one column after "Klassifizierung:" and the
+    // person functions, and after every longer caption printed, so that no
+    // caption runs into its value.
     int widest = ListTextWidth(F.Label, QStringLiteral("Klassifizierung:"));
     if (const TKategorie *category = r->Kategorie)
         for (int i = 0; i < TKategorie::PersGrpSlots; ++i)
             if (const TLookupInfo *function = category->PersFkt(i))
                 widest = std::max(widest, ListTextWidth(F.Label, function->Name + QStringLiteral(":")));
+    for (const Field &field : fields)
+        if (printed(field))
+            widest = std::max(widest, ListTextWidth(F.Label, field.Caption + QStringLiteral(":")));
     const int valueX = P.InnerLeft + 200 + widest;
     const int leftEnd = P.Centre - 500;
     const int rightStart = P.Centre + 500;
-    const std::vector<Field> fields = leftFields(r, O);
 
     int b = fieldsHeight(fields, valueX, leftEnd, nullptr, 0);
     auto measured = [&](const QString &text, const QFont &font) {

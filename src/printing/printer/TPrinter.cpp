@@ -456,6 +456,14 @@ void TPrinter::BeginDoc()
     m_printer->setFullPage(true);
     if (!canvas.m_painter.begin(m_printer.get()))
         RaisePrinterError(InvalidPrinter);
+    // The printer's paint engine keeps the pen and brush of the document
+    // before, and a painter that starts with the same defaults hands it none:
+    // the first page would take the grey of the last page footer. Changing
+    // them back and forth hands them over with the first drawing.
+    canvas.m_painter.setPen(Qt::NoPen);
+    canvas.m_painter.setPen(QPen());
+    canvas.m_painter.setBrush(Qt::SolidPattern);
+    canvas.m_painter.setBrush(QBrush());
     m_state = psHandleDC;
     canvas.m_fontDirty = true;
     m_printing = true;

@@ -19,6 +19,7 @@
 #include "TZorPrinterSetup.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -28,6 +29,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +118,7 @@ void TFrmDrucken::buildFrame()
     auto *pnTop = new QWidget(client);
     pnTop->setObjectName(QStringLiteral("PnTop"));
     auto *top = new QHBoxLayout(pnTop);
+    top->setContentsMargins(6, 2, 6, 2);
     Buttons = new QStackedWidget(pnTop);
     Buttons->setObjectName(QStringLiteral("Buttons"));
     auto *bearbeiten = new QWidget(Buttons);
@@ -150,6 +154,8 @@ void TFrmDrucken::buildFrame()
     NBZusatz->setObjectName(QStringLiteral("NBZusatz"));
     auto *hinweis = new QWidget(NBZusatz);
     auto *hint = new QVBoxLayout(hinweis);
+    hint->setContentsMargins(0, 0, 0, 0);
+    hint->setSpacing(0);
     TxtAnzahl = new QLabel(hinweis);
     TxtAnzahl->setObjectName(QStringLiteral("TxtAnzahl"));
     TxtBlaetter = new QLabel(hinweis);
@@ -159,6 +165,7 @@ void TFrmDrucken::buildFrame()
     NBZusatz->addWidget(hinweis);
     auto *filter = new QWidget(NBZusatz);
     auto *kinds = new QHBoxLayout(filter);
+    kinds->setContentsMargins(0, 0, 0, 0);
     kinds->addWidget(new QLabel(QStringLiteral("Druck begrenzen auf:"), filter));
     auto kindBox = [&](const char *name, const char *caption, int tag) {
         auto *box = new QCheckBox(QString::fromUtf8(caption), filter);
@@ -194,6 +201,14 @@ void TFrmDrucken::buildFrame()
         SBStatus.push_back(panel);
     }
     panels->setStretch(5, 1);
+    // The page format keeps the room of its longer word, with or without a
+    // printer, beside a printer name of any length.
+    const QFontMetrics metrics(SBStatus[7]->font());
+    SBStatus[7]->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("Hochformat")),
+                                     metrics.horizontalAdvance(QStringLiteral("Querformat")))
+        + 2 * SBStatus[7]->frameWidth() + 8);
+    SBStatus[5]->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('x')) * 12);
+    SBStatus[5]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     outer->addWidget(bar);
 
     ZorPrinterSetup1 = new TZorPrinterSetup(this);

@@ -158,6 +158,7 @@ public:
     QRadioButton *RBOHorzFest = nullptr, *RBOHorzVariabel = nullptr, *RBOHorzBlock = nullptr;
     QPushButton *BtnOHorzVerteilungL = nullptr, *BtnOHorzVerteilungM = nullptr;
     QWidget *GBGemeinsam = nullptr;
+    QWidget *GBAussehen = nullptr;
     QCheckBox *CBFarbe = nullptr;
     TColorBlend *ColFarbe = nullptr;
     TQDLLayoutItem *LIItems[LayoutItemCount] = {};

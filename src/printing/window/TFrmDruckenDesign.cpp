@@ -221,7 +221,13 @@ void TFrmDrucken::buildDesignControls()
         };
     }
     commonColumn->addWidget(items);
-    auto *fonts = new QGroupBox(QStringLiteral("Schriften: "), common);
+    // Fonts and colour stand under the medium infos, the shortest column,
+    // so that the pages fit a screen of 768 lines without scrolling.
+    auto *looks = new QWidget(this);
+    GBAussehen = looks;
+    auto *looksColumn = new QVBoxLayout(looks);
+    looksColumn->setContentsMargins(0, 0, 0, 0);
+    auto *fonts = new QGroupBox(QStringLiteral("Schriften: "), looks);
     fonts->setObjectName(QStringLiteral("GBEinEtiSchriften"));
     auto *fontRow = new QHBoxLayout(fonts);
     BtnEtiRNummer = new QPushButton(QStringLiteral("&Nummer"), fonts);
@@ -232,8 +238,8 @@ void TFrmDrucken::buildDesignControls()
     BtnEtiRTexte->setObjectName(QStringLiteral("BtnEtiRTexte"));
     for (QWidget *w : { BtnEtiRNummer, BtnEtiRInfos, BtnEtiRTexte })
         fontRow->addWidget(w);
-    commonColumn->addWidget(fonts);
-    auto *colourBox = new QGroupBox(QStringLiteral("Hintergrundfarbe: "), common);
+    looksColumn->addWidget(fonts);
+    auto *colourBox = new QGroupBox(QStringLiteral("Hintergrundfarbe: "), looks);
     colourBox->setObjectName(QStringLiteral("GBFarbe"));
     auto *colourRow = new QHBoxLayout(colourBox);
     CBFarbe = checkBox(colourBox, "CBFarbe", "Verwenden");
@@ -241,8 +247,8 @@ void TFrmDrucken::buildDesignControls()
     ColFarbe->setObjectName(QStringLiteral("ColFarbe"));
     colourRow->addWidget(CBFarbe);
     colourRow->addWidget(ColFarbe, 1);
-    commonColumn->addWidget(colourBox);
-    for (QWidget *w : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam })
+    looksColumn->addWidget(colourBox);
+    for (QWidget *w : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam, GBAussehen })
         w->hide();
 
     // Every control stores into the design being edited.
@@ -437,15 +443,22 @@ void TFrmDrucken::showDesignPage(QWidget *page, TPrintDesignKind kind)
     // One set of groups serves every page: back-label or top-label groups
     // and the common ones move onto the page shown.
     auto *host = page->findChild<QWidget *>(QStringLiteral("PnDesignHost"));
-    for (QWidget *group : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam })
+    for (QWidget *group : { GBRKassInfos, GBRLayout, GBOKassInfos, GBOLayout, GBGemeinsam, GBAussehen })
         group->hide();
-    const std::vector<QWidget *> groups = isBackKind(kind)
-        ? std::vector<QWidget *> { GBRKassInfos, GBRLayout, GBGemeinsam }
-        : std::vector<QWidget *> { GBOKassInfos, GBOLayout, GBGemeinsam };
-    for (QWidget *group : groups) {
-        group->setParent(host);
-        static_cast<QBoxLayout *>(host->layout())->addWidget(group, group == GBGemeinsam ? 2 : 1);
-        group->show();
+    const bool back = isBackKind(kind);
+    // Column 0: the medium infos above fonts and colour; 1: lines and
+    // spacing; 2: the line layout.
+    const struct
+    {
+        QWidget *group;
+        int row, column, rows;
+    } cells[] = { { back ? GBRKassInfos : GBOKassInfos, 0, 0, 1 }, { GBAussehen, 1, 0, 1 },
+        { back ? GBRLayout : GBOLayout, 0, 1, 2 }, { GBGemeinsam, 0, 2, 2 } };
+    auto *grid = static_cast<QGridLayout *>(host->layout());
+    for (const auto &cell : cells) {
+        cell.group->setParent(host);
+        grid->addWidget(cell.group, cell.row, cell.column, cell.rows, 1);
+        cell.group->show();
     }
     showDesign(kind);
     SetDemoRecordingCount(Zeilen[kind]->value());

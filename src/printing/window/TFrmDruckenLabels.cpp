@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -117,6 +118,8 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     auto *page = new QWidget(pages);
     page->setObjectName(QString::fromLatin1(name));
     auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
     auto *top = new QHBoxLayout;
     auto *preview = new TPreview(page);
     preview->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("TS"), QStringLiteral("Pv")));
@@ -125,7 +128,7 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     preview->SetZoom(100);
     preview->SetPrinterPage(false);
     preview->SetShowPrintRect(false);
-    preview->setMinimumHeight(std::max(80, heightMM * 2));
+    preview->setMinimumHeight(std::max(80, heightMM * 3 / 2));
     top->addWidget(preview, 3);
     auto *side = new QVBoxLayout;
     auto *entwurf = new QCheckBox(QStringLiteral("Entwurfsansicht"), page);
@@ -147,8 +150,12 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     layout->addLayout(top);
     auto *host = new QWidget(page);
     host->setObjectName(QStringLiteral("PnDesignHost"));
-    auto *hostLayout = new QHBoxLayout(host);
+    auto *hostLayout = new QGridLayout(host);
     hostLayout->setContentsMargins(0, 0, 0, 0);
+    // The first column is wide enough for the colour blend's three parts.
+    hostLayout->setColumnStretch(0, 3);
+    hostLayout->setColumnStretch(1, 2);
+    hostLayout->setColumnStretch(2, 3);
     layout->addWidget(host, 1);
     pages->addTab(page, QString::fromUtf8(caption));
     w->Previews[kind] = preview;
@@ -189,6 +196,8 @@ void TFrmDrucken::buildLabelTabs()
         auto *page = new QWidget(Register);
         page->setObjectName(QString::fromLatin1(name));
         auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(6, 4, 6, 4);
+        layout->setSpacing(4);
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QString::fromUtf8(layoutCaption), page));
         combo = new QComboBox(page);

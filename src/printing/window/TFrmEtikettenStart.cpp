@@ -71,7 +71,11 @@ TFrmEtikettenStart::TFrmEtikettenStart(QWidget *parent)
     setObjectName(QStringLiteral("FrmEtikettenStart"));
     setWindowTitle(QStringLiteral("Etikettendruck"));
     setProperty("HelpContext", 1700);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A title without minimise and maximise buttons: with the title alone
+    // the window manager is told nothing about the frame and draws them
+    // all; the close button cancels, as Escape does.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
     auto *heading
         = new QLabel(QStringLiteral("Klicken Sie das Etikett an, bei welchem der Druck starten soll:"), this);

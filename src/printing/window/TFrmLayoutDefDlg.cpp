@@ -523,6 +523,19 @@ void TFrmLayoutDefDlg::fillChooser()
     const bool any = chooser->count() > 0;
     BtnAendern->setEnabled(any);
     BtnLoeschen->setEnabled(any);
+    updateTestPrint();
+}
+
+void TFrmLayoutDefDlg::updateTestPrint()
+{
+    // The test page prints what the preview shows; with the kind's last
+    // layout deleted the inputs still hold it, and the preview is empty.
+    BtnTestdruck->setEnabled(showsLayout());
+}
+
+bool TFrmLayoutDefDlg::showsLayout() const
+{
+    return Editing || currentLayout() != NoLayout;
 }
 
 void TFrmLayoutDefDlg::showLoaded()
@@ -650,6 +663,7 @@ void TFrmLayoutDefDlg::setEditing(bool editing)
                 radio->setEnabled(false);
     PnSeitenFormat->setEnabled(editing && RGSeitenFormat->ItemIndex() == 0);
     BtnClose->setEnabled(!editing);
+    updateTestPrint();
 }
 
 void TFrmLayoutDefDlg::updateGroups()
@@ -832,6 +846,8 @@ void TFrmLayoutDefDlg::btnLoeschenClick()
 
 void TFrmLayoutDefDlg::btnTestdruckClick()
 {
+    if (!showsLayout())
+        return;
     setCursor(Qt::WaitCursor);
     setEnabled(false);
     struct Restore
@@ -851,7 +867,7 @@ void TFrmLayoutDefDlg::paintPreview()
     QPainter *canvas = Preview->Canvas();
     if (!canvas)
         return;
-    if (currentLayout() == NoLayout && !Editing)
+    if (!showsLayout())
         return;
     const TLayoutValues values = ShownValues();
     DrawLayoutSheet(*canvas, !ForLabels, values, false);

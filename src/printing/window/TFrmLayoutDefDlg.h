@@ -110,6 +110,9 @@ private:
     void showLoaded();
     void showValues(const TLayoutValues &values);
     void setEditing(bool editing);
+    // A layout is shown while one is current or one is being edited.
+    bool showsLayout() const;
+    void updateTestPrint();
     void updateGroups();
     void updatePreviewSize();
     void pageFormatClick();

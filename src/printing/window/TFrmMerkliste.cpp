@@ -28,7 +28,11 @@ TFrmMerkliste::TFrmMerkliste(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMerkliste"));
     setProperty("HelpContext", 1320);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // A title without minimise and maximise buttons: with the title alone
+    // the window manager is told nothing about the frame and draws them
+    // all; the close button cancels, as Escape does.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QHBoxLayout(this);
     LVMerkListe = new QListWidget(this);
     LVMerkListe->setObjectName(QStringLiteral("LVMerkListe"));

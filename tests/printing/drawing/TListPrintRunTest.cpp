@@ -8,6 +8,9 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,32 @@ TEST_F(ListPrintTest, APrintStopsPastTheLastPageOfItsRange)
     printList(ZorPrinter(), 7);
     EXPECT_EQ(PageCounter, 3) << "the third page was announced, then the print stopped";
     EXPECT_EQ(testsupport::pdfPageCount(file), 2);
+}
+
+// Every list starts in black, whatever ink the document before it ended
+// with (the footer's grey): the rows of the second list are as dark as the
+// first's.
+TEST_F(ListPrintTest, AListStartsInBlackAfterTheFooterOfTheListBefore)
+{
+    auto darkest = [](const QString &file) {
+        const auto words = testsupport::pdfWords(file);
+        const testsupport::PdfWord *row = testsupport::findWord(words, QStringLiteral("1.1"));
+        EXPECT_NE(row, nullptr);
+        if (!row)
+            return 255;
+        const int dpi = 150;
+        const QImage page
+            = testsupport::pdfPageImage(file, 1, dpi).convertToFormat(QImage::Format_Grayscale8);
+        const QRect box(QPoint(int(row->xMin * dpi / 72), int(row->yMin * dpi / 72)),
+            QPoint(int(row->xMax * dpi / 72), int(row->yMax * dpi / 72)));
+        int least = 255;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                least = std::min(least, qGray(page.pixel(x, y)));
+        return least;
+    };
+    const int first = darkest(print(0, 0, true, true));
+    const int second = darkest(print(1, 2, true, true));
+    EXPECT_LT(first, 64);
+    EXPECT_LT(second, 64);
 }

@@ -177,6 +177,47 @@ TEST(LabelGeometry, InlayAreasLieSideBySideOrBelowWhenTurned)
     EXPECT_EQ(InlaysPerPage(inlayOf(0, 0)), 4);
 }
 
+// An area bleeds at the inlay's outer edges and not at its folds, whichever
+// way the inlay lies.
+TEST(LabelGeometry, InlayAreasBleedAtTheOuterEdgesOnly)
+{
+    auto bleed = [](const QRect &area, const QRect &background) {
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(area.left() - background.left())
+            .arg(area.top() - background.top())
+            .arg(background.right() - area.right())
+            .arg(background.bottom() - area.bottom());
+    };
+    TInlayFormat f;
+    f.Hoehe = 9400;
+    f.BreiteA = 6200;
+    f.BreiteB = 1600;
+    f.RandOben = f.RandLinks = 1000;
+    f.Spalten = f.Reihen = 1;
+    const struct
+    {
+        int breiteC, drehung;
+        const char *a, *b, *c;
+    } cases[] = {
+        { 0, 0, "300/300/0/300", "0/300/300/300", "" },
+        { 1400, 0, "300/300/0/300", "0/300/0/300", "0/300/300/300" },
+        { 0, 1, "300/300/300/0", "300/0/300/300", "" },
+        { 1400, 1, "300/300/300/0", "300/0/300/0", "300/0/300/300" },
+    };
+    for (const auto &c : cases) {
+        f.BreiteC = c.breiteC;
+        f.Drehung = c.drehung;
+        const auto places = InlayPlaces(f);
+        ASSERT_EQ(places.size(), 1u);
+        const TInlayPlace &p = places[0];
+        EXPECT_EQ(bleed(p.A, p.BackgroundA), QString::fromLatin1(c.a)) << c.breiteC << "/" << c.drehung;
+        EXPECT_EQ(bleed(p.B, p.BackgroundB), QString::fromLatin1(c.b)) << c.breiteC << "/" << c.drehung;
+        if (p.HasC) {
+            EXPECT_EQ(bleed(p.C, p.BackgroundC), QString::fromLatin1(c.c)) << c.breiteC << "/" << c.drehung;
+        }
+    }
+}
+
 TEST(LabelGeometry, InlayMarksSitOutsideTheSheet)
 {
     const TInlayMarks marks = InlayPageMarks(inlayOf(1400, 0));

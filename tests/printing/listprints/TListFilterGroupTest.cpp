@@ -42,6 +42,34 @@ TEST_F(TListFilterGroupTest, StoredProjectsStayOnTheirProjects)
     EXPECT_EQ(Titles(CollectListRecordings(k1, intern, filters, lkNormal)), QStringList({ "Zorro" }));
 }
 
+// The catalogue's first location, "<keine Zuordnung>", and the media
+// without any location are one entry for the user.
+TEST_F(TListFilterGroupTest, NoLocationIsListedOnceAndStandsForMediaWithoutOne)
+{
+    RemoveMediumFromStandort(k3);
+    ASSERT_EQ(k3->Standort, StandortKeineZuordnung());
+    TListFilterGroup group;
+    group.Fill();
+    QStringList none;
+    for (int i = 0; i < group.FBStandorte->count(); ++i)
+        if (group.FBStandorte->item(i)->text().compare(
+                QStringLiteral("<keine Zuordnung>"), Qt::CaseInsensitive)
+            == 0)
+            none << group.FBStandorte->item(i)->text();
+    EXPECT_EQ(none, QStringList({ "<keine Zuordnung>" }));
+
+    group.FBStandorte->SelectAll(false);
+    group.FBStandorte->SetSelected(group.FBStandorte->IndexOfObject(StandortByLfdNr(1)), true);
+    // Zorro at the first location, Casablanca without one; internal media
+    // pass whatever their location.
+    EXPECT_EQ(Titles(CollectListRecordings(k1, intern, group.Filters(), lkNormal)),
+        QStringList({ "Zorro", "Casablanca", "Brazil", "Heimat" }));
+    group.FBStandorte->SelectAll(false);
+    group.FBStandorte->SetSelected(group.FBStandorte->IndexOfObject(keller), true);
+    EXPECT_EQ(Titles(CollectListRecordings(k1, intern, group.Filters(), lkNormal)),
+        QStringList({ "Boot", "Alien", "Heimat" }));
+}
+
 TEST_F(TListFilterGroupTest, EveryEntryChosenAfterFillingAndTheMenuActsOnItsBox)
 {
     TListFilterGroup group;

@@ -40,6 +40,39 @@ TEST_F(FreeCapacityListTest, EveryPageNumberedOfTheTrueCount)
     }
 }
 
+// One stretch past two full pages: a third page with that stretch, and
+// every page says so.
+TEST_F(FreeCapacityListTest, OneStretchPastTwoPagesPrintsThreeAndSaysSo)
+{
+    auto stretches = [this](int count) {
+        std::vector<TFreeStretch> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back({ k2, double(i * 60), 5400 + i * 60, 0 });
+        return list;
+    };
+    // The rows a page holds, counted on the first page of a longer list.
+    FromPage = ToPage = 1;
+    const QString probe = PdfFile(QStringLiteral("probe"));
+    PrintFreeCapacityList(ZorPrinter(), stretches(120), 90);
+    FromPage = ToPage = 0;
+    int perPage = 0;
+    for (const auto &word : testsupport::pdfWords(probe))
+        perPage += word.text == QStringLiteral("Kass.");
+    ASSERT_GT(perPage, 10);
+
+    const int count = 2 * perPage + 1;
+    const QString file = PdfFile(QStringLiteral("three"));
+    PrintFreeCapacityList(ZorPrinter(), stretches(count), 90);
+    ASSERT_EQ(testsupport::pdfPageCount(file), 3);
+    const QStringList sheets = testsupport::pdfText(file).split(QChar('\f'));
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(sheets.value(p - 1).contains(QStringLiteral("Seite %1/3").arg(p)))
+            << sheets.value(p - 1).toStdString();
+    // The last stretch, the longest, alone on the third page.
+    const QString last = QString::number((5400 + (count - 1) * 60) / 60);
+    EXPECT_TRUE(sheets.value(2).contains(last)) << sheets.value(2).toStdString();
+}
+
 TEST_F(FreeCapacityListTest, OneStretchPerRowWithoutPageNumber)
 {
     const std::vector<TFreeStretch> stretches = LeerstellenListe(k2, 90 * 60);

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 class MediumContentsTest : public ListCatalogueFixture
@@ -99,6 +102,39 @@ TEST_F(MediumContentsTest, RecordingBlocksWithTheirFieldsAndTexts)
     EXPECT_TRUE(testsupport::pdfText(Print(QStringLiteral("empty"), k1, k1)).contains("Aufn.-Zeitraum:"));
     options.SkipEmpty = true;
     EXPECT_FALSE(testsupport::pdfText(Print(QStringLiteral("skipped"), k1, k1)).contains("Aufn.-Zeitraum:"));
+}
+
+// The values stand in one column behind the widest caption printed, also
+// when a caption is longer than "Klassifizierung:".
+TEST_F(MediumContentsTest, EveryValueStartsBehindTheWidestCaption)
+{
+    Choose({ 109, 106, 110 });
+    boot->AufnGeraet = AufnGeraeteLookup->Add(QStringLiteral("Videorecorder"));
+    boot->VonDatum = boot->BisDatum = MakePartialDate(1980, 0, 0);
+    SaveRecording(boot, false);
+    const auto words = testsupport::pdfWords(Print(QStringLiteral("column"), k1, k1));
+    const struct
+    {
+        const char *caption, *value;
+    } rows[] = { { "Klassifizierung:", "Krimi" }, { "Aufnahme-Gerät:", "Videorecorder" },
+        { "Aufn.-Zeitraum:", "1980" } };
+    double captionsEnd = 0;
+    std::vector<double> valuesStart;
+    for (const auto &row : rows) {
+        const testsupport::PdfWord *caption = testsupport::findWord(words, QString::fromUtf8(row.caption));
+        ASSERT_NE(caption, nullptr) << row.caption;
+        captionsEnd = std::max(captionsEnd, caption->xMax);
+        const testsupport::PdfWord *value = nullptr;
+        for (const auto &word : words)
+            if (word.text.contains(QString::fromUtf8(row.value)) && std::abs(word.yMin - caption->yMin) < 2)
+                value = &word;
+        ASSERT_NE(value, nullptr) << row.value;
+        valuesStart.push_back(value->xMin);
+    }
+    for (double x : valuesStart) {
+        EXPECT_GT(x, captionsEnd + 1) << "a value touches the widest caption";
+        EXPECT_NEAR(x, valuesStart.front(), 2) << "the values stand in one column";
+    }
 }
 
 TEST_F(MediumContentsTest, ARangeIsOneDocumentWithEachMediumOnItsOwnSheets)

@@ -1,7 +1,10 @@
 #include "ListCatalogueFixture.h"
 
 #include "MultiLineList.h"
+#include "ProgramIdentity.h"
 #include "TKategorie.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,34 @@ TEST_F(MultiLineListTest, LegendAndTechnicalLineWithTheGeneration)
              "TI = Ton-Info;", "Techn.-Daten: TI: Stereo", "Generation:", "Aufn.-Daten: TC:" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("BQ ="));
+}
+
+// The legend line lies between the page's rule and its footer notice and
+// touches neither, whatever the size of the value font.
+TEST_F(MultiLineListTest, TheLegendStandsClearOfTheFooterNotice)
+{
+    ProgramVersionText = QStringLiteral("2.15");
+    for (int field : { 102, 103, 130 })
+        VarSetInclude(fields, quint16(field));
+    for (int points : { 8, 10, 12 }) {
+        SCOPED_TRACE(points);
+        TMultiLineListOptions options = Options(moNumbers, 0);
+        options.ValueFont.Size = points;
+        options.LabelFont.Size = points;
+        const auto words = testsupport::pdfWords(Print(QStringLiteral("legend%1").arg(points), options));
+        const testsupport::PdfWord *footer = testsupport::findWord(words, QStringLiteral("[2.15]"));
+        ASSERT_NE(footer, nullptr);
+        double legendBottom = 0;
+        for (const char *part : { "TC", "Zeitindex", "LP", "LongPlay;" }) {
+            const testsupport::PdfWord *legend = testsupport::findWord(words, QString::fromLatin1(part));
+            ASSERT_NE(legend, nullptr) << part;
+            legendBottom = std::max(legendBottom, legend->yMax);
+        }
+        // Word boxes run from ascent to descent: boxes that meet leave the
+        // glyphs apart.
+        EXPECT_GE(footer->yMin, legendBottom - 0.1);
+    }
+    ProgramVersionText.clear();
 }
 
 TEST_F(MultiLineListTest, OnlyTheChosenPageOfARange)

@@ -5,6 +5,7 @@
 #include "MediaModel.h"
 #include "TDMPiktogramme.h"
 #include "TFrmEtikettenStart.h"
+#include "TFrmMerkliste.h"
 #include "TZorPrinterSetup.h"
 
 #include <QFile>
@@ -261,6 +262,27 @@ TEST_F(LabelPrintTest, TheStartLabelPictureAnswersKeysOneToNineAndAToZ)
     QApplication::sendEvent(dialog.Panels()[2], &twice);
     EXPECT_EQ(dialog.Chosen(), 2);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The start-label dialog and the queue list carry a title and a close
+// button only: without the customize hint the platform adds its own
+// buttons, and with the title alone the window manager draws them all.
+TEST_F(LabelPrintTest, TheQueueDialogsShowATitleAndNoBorderIcons)
+{
+    int layout = 0;
+    OpenWithTen(layout);
+    TFrmEtikettenStart startLabel;
+    TFrmMerkliste list;
+    for (QDialog *dialog : { static_cast<QDialog *>(&startLabel), static_cast<QDialog *>(&list) }) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << dialog->objectName().toStdString();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        for (Qt::WindowType icon :
+            { Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint })
+            EXPECT_FALSE(flags.testFlag(icon)) << dialog->objectName().toStdString() << " " << int(icon);
+    }
+    EXPECT_EQ(startLabel.windowTitle(), QStringLiteral("Etikettendruck"));
 }
 
 TEST_F(LabelPrintTest, TopLabelSheetsPrintEachNumberAtItsPlace)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -548,6 +549,36 @@ TEST_F(LayoutDefDlgTest, TheInlayTestPageNamesEachAreaAndLeavesOutAMissingC)
         EXPECT_EQ(seen.value(QStringLiteral("B")), 6);
         EXPECT_EQ(seen.value(QStringLiteral("C")), layout == noC ? 0 : 6);
     }
+}
+
+// The test page prints what the preview shows: after the kind's last layout
+// was deleted the inputs still hold it, and nothing is printed until a new
+// one is being edited.
+TEST_F(LayoutDefDlgTest, AfterTheLastLayoutWasDeletedTheTestPagePrintsNothing)
+{
+    int labels = 0, inlays = 0;
+    TFrmDrucken *w = OpenWith(labels, inlays);
+    w->ShowTab(1);
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(1); // delete, then "Neues Layout"
+    const QString deleted = PdfTarget(QStringLiteral("deleted"));
+    Define(w, false, [&](TFrmLayoutDefDlg &d) {
+        inputevents::click(d.BtnLoeschen);
+        ASSERT_EQ(CurrentInlayLayout, NoLayout);
+        EXPECT_FALSE(d.BtnTestdruck->isEnabled());
+        inputevents::click(d.BtnTestdruck);
+        EXPECT_FALSE(QFile::exists(deleted));
+
+        inputevents::click(d.BtnNeu);
+        ASSERT_TRUE(d.Editing);
+        EXPECT_TRUE(d.BtnTestdruck->isEnabled());
+        const QString edited = PdfTarget(QStringLiteral("edited"));
+        inputevents::click(d.BtnTestdruck);
+        EXPECT_EQ(testsupport::pdfPageCount(edited), 1);
+        inputevents::click(d.BtnCancel);
+        EXPECT_FALSE(d.BtnTestdruck->isEnabled());
+    });
+    EXPECT_EQ(answers.Asked().size(), 2u);
 }
 
 TEST_F(LayoutDefDlgTest, TheFocusedMeasureIsMarkedOnTheSheet)

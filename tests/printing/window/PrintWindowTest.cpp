@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -46,6 +48,44 @@ TEST_F(PrintWindowTest, TheFrameShowsTheLabelAndInlayTabsAndTakesListTabsLater)
     EXPECT_EQ(w->ActiveTab(), TFrmDrucken::TabMListen);
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(w->NBZusatz->currentIndex(), 1);
+}
+
+// In a main window on a screen of 1024 x 768 every label and inlay page fits
+// without scrolling, and the status bar keeps the page format readable
+// beside a long printer name.
+TEST_F(PrintWindowTest, ThePagesFitAScreenOf1024By768)
+{
+    start();
+    const int labels = LabelLayout(QStringLiteral("Kombi"), 2, 5, 3);
+    const int inlays = InlayLayout(QStringLiteral("Video8"), 1400);
+    form->resize(1024, 740);
+    form->show();
+    TFrmDrucken *w = Open(0, labels, inlays);
+    ASSERT_NE(w, nullptr);
+    auto *scroll = w->findChild<QScrollArea *>(QStringLiteral("SCMain"));
+    ASSERT_NE(scroll, nullptr);
+    const struct
+    {
+        int tab;
+        QTabWidget *pages;
+    } tabs[] = { { TFrmDrucken::TabEtiketten, w->PCEtiketten }, { TFrmDrucken::TabEinleger, w->PCEinleger } };
+    for (const auto &t : tabs) {
+        w->ShowTab(t.tab);
+        for (int page = 0; page < t.pages->count(); ++page) {
+            t.pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            EXPECT_LE(scroll->widget()->minimumSizeHint().height(), scroll->viewport()->height())
+                << t.tab << "/" << page;
+            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << t.tab << "/" << page;
+        }
+    }
+    w->SBStatus[5]->setText(
+        QStringLiteral("Buero_PDF an /home/benutzer/Dokumente/Ausdrucke/Tramvex.pdf") + QString(40, u'x'));
+    w->SBStatus[7]->setText(QStringLiteral("Querformat"));
+    QApplication::processEvents();
+    EXPECT_GE(w->SBStatus[7]->contentsRect().width(),
+        w->SBStatus[7]->fontMetrics().horizontalAdvance(QStringLiteral("Querformat")));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(PrintWindowTest, TheKindBoxesKeepOneKindChosen)

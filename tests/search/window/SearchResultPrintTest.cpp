@@ -16,7 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -49,11 +53,34 @@ protected:
         TMediumInfo *m = Cassette(1, 100000);
         for (int i = 1; i <= count; ++i)
             Recording(m, QStringLiteral("Film %1").arg(i, 3, 10, QLatin1Char('0')), i * 60, 60);
+        return search(QStringLiteral("film"));
+    }
+
+    TFrmSuchen *search(const QString &term)
+    {
         form->ShowViewNumber(ViewSuchen, PageTitel);
         TFrmSuchen *w = FrmSuchen();
-        QTest::keyClicks(w->Titel.Term1.Edit, QStringLiteral("film"));
+        w->Titel.Term1.Edit->clear();
+        QTest::keyClicks(w->Titel.Term1.Edit, term);
         QTest::keyClick(w->Titel.Term1.Edit, Qt::Key_Return);
         return w;
+    }
+
+    // How many rows a printed page of the title list holds: the first page
+    // of a longer list, counted in the PDF.
+    int rowsPerPage()
+    {
+        TFrmSuchen *w = searchFilms(120);
+        FromPage = ToPage = 1;
+        const QString pdf = printToPdf(w, QStringLiteral("probe.pdf"));
+        FromPage = ToPage = 0;
+        // Each row begins with its title, "Film" and a number.
+        const auto words = testsupport::pdfWords(pdf);
+        static const QRegularExpression number(QStringLiteral("^\\d{3}$"));
+        int rows = 0;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            rows += words[i].text == QStringLiteral("Film") && number.match(words[i + 1].text).hasMatch();
+        return rows;
     }
 
     // Landscape holds the title list without the orientation question.
@@ -113,6 +140,74 @@ TEST_F(SearchResultPrintTest, APageRangePrintsOnlyItsPagesWithAnExactPageCount)
     EXPECT_TRUE(text.contains(QStringLiteral("Seite 2/%1").arg(pages))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Film 001")));
     EXPECT_FALSE(text.contains(QStringLiteral("Film 200")));
+}
+
+// A list just past a page boundary: its last page holds one row, and every
+// page counts the pages printed.
+TEST_F(SearchResultPrintTest, AListOneRowPastTwoPagesPrintsThreeAndSaysSo)
+{
+    const int perPage = rowsPerPage();
+    ASSERT_GT(perPage, 10);
+    TMediumInfo *m = Cassette(2, 100000);
+    const int count = 2 * perPage + 1;
+    for (int i = 1; i <= count; ++i)
+        Recording(m, QStringLiteral("Krimi %1").arg(i, 3, 10, QLatin1Char('0')), i * 60, 60);
+    TFrmSuchen *w = search(QStringLiteral("krimi"));
+    ASSERT_EQ(w->LVTitel->GetItemCount(), count);
+    const QString pdf = printToPdf(w, QStringLiteral("drei.pdf"));
+    ASSERT_EQ(pdfPageCount(pdf), 3);
+    const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_TRUE(pages.value(page - 1).contains(QStringLiteral("Seite %1/3").arg(page)))
+            << qPrintable(pages.value(page - 1));
+    const QString last = QStringLiteral("Krimi %1").arg(count, 3, 10, QLatin1Char('0'));
+    EXPECT_TRUE(pages.value(2).contains(last));
+    EXPECT_FALSE(pages.value(1).contains(last));
+}
+
+// Every page of a result is printed in the same ink: the share of dark
+// pixels among the inked ones is the same on the first page as on the
+// others, also when the range leaves the first page out.
+TEST_F(SearchResultPrintTest, EveryPageOfAResultIsPrintedInTheSameInk)
+{
+    const int perPage = rowsPerPage();
+    ASSERT_GT(perPage, 10);
+    TMediumInfo *m = Cassette(2, 100000);
+    const int count = 3 * perPage;
+    for (int i = 1; i <= count; ++i)
+        Recording(m, QStringLiteral("Krimi %1").arg(i, 3, 10, QLatin1Char('0')), i * 60, 60);
+    TFrmSuchen *w = search(QStringLiteral("krimi"));
+    ASSERT_EQ(w->LVTitel->GetItemCount(), count);
+    auto darkShare = [](const QImage &page) {
+        const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+        int inked = 0, dark = 0;
+        for (int y = 0; y < grey.height(); ++y) {
+            const uchar *line = grey.constScanLine(y);
+            for (int x = 0; x < grey.width(); ++x) {
+                inked += line[x] < 224;
+                dark += line[x] < 96;
+            }
+        }
+        return inked > 0 ? double(dark) / inked : 0.0;
+    };
+    const struct
+    {
+        int from, to;
+    } ranges[] = { { 0, 0 }, { 2, 3 } };
+    for (const auto &range : ranges) {
+        SCOPED_TRACE(range.from);
+        FromPage = range.from;
+        ToPage = range.to;
+        const QString pdf = printToPdf(w, QStringLiteral("tinte-%1.pdf").arg(range.from));
+        const int pages = pdfPageCount(pdf);
+        ASSERT_EQ(pages, range.from == 0 ? 3 : 2);
+        std::vector<double> shares;
+        for (int page = 1; page <= pages; ++page)
+            shares.push_back(darkShare(testsupport::pdfPageImage(pdf, page, 150)));
+        const auto [least, most] = std::minmax_element(shares.begin(), shares.end());
+        EXPECT_LE(*most - *least, 0.1) << ::testing::PrintToString(shares);
+        EXPECT_GT(*least, 0.2) << ::testing::PrintToString(shares);
+    }
 }
 
 TEST_F(SearchResultPrintTest, AListWiderThanAPortraitPageAsksForTheOrientation)

@@ -4,6 +4,7 @@
 #include "ItemStrings.h"
 #include "RecordingInfoHost.h"
 #include "TExtDialog.h"
+#include "TExtDlgForm.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmLuecken.h"
 #include "TNumUpDown.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -146,6 +148,49 @@ TEST_F(MediaCommandsTest, TheThreeWaysOfDeletingALongPlayRecording)
         EXPECT_TRUE(answers.Last().text.startsWith(
             QStringLiteral("Sie möchten die Aufnahme \"Der Film\" löschen.\n\n")));
     }
+}
+
+// A title with "&" in the LongPlay delete question: the window draws the
+// ampersand as it stands, as if the text held no accelerator mark at all.
+TEST_F(MediaCommandsTest, ATitlesAmpersandShowsAsItselfInTheLongPlayDeleteQuestion)
+{
+    TMediumInfo *tape = Cassette(1);
+    Recording(tape, QStringLiteral("Erster"), 0, 600, LongPlay);
+    TAufnInfo *middle = Recording(tape, QStringLiteral("Tom & Jerry"), 600, 1200, LongPlay);
+    Recording(tape, QStringLiteral("Letzter"), 1800, 600, LongPlay);
+    DialogAnswers answers;
+    bool compared = false;
+    answers.SetAnswerer([&compared](const AskedDialog &asked) {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *window = qobject_cast<TExtDlgForm *>(widget);
+            if (!window || window->objectName() != asked.name)
+                continue;
+            window->ensurePolished();
+            const QRect area = window->TextRect();
+            const QImage drawn = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            QImage plain(area.size(), QImage::Format_RGB32);
+            plain.fill(window->palette().color(QPalette::Window));
+            {
+                QPainter painter(&plain);
+                painter.setFont(window->font());
+                painter.setPen(window->palette().color(QPalette::WindowText));
+                painter.drawText(QRect(QPoint(0, 0), area.size()),
+                    Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                    window->Text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+            }
+            EXPECT_TRUE(window->Text().contains(QStringLiteral("Tom && Jerry")))
+                << window->Text().toStdString();
+            EXPECT_EQ(drawn, plain) << "the title is drawn as it stands";
+            compared = true;
+        }
+        return DialogAnswer::Result(4);
+    });
+    EXPECT_FALSE(form->AskDeleteRecording(middle));
+    EXPECT_TRUE(compared);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_TRUE(
+        answers.Last().text.startsWith(QStringLiteral("Sie möchten die Aufnahme \"Tom & Jerry\" löschen.")))
+        << answers.Last().text.toStdString();
 }
 
 TEST_F(MediaCommandsTest, DeletingAFreeAreaCorrectsByHalfItsLengthHalvesToEven)

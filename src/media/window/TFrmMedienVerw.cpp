@@ -8,6 +8,7 @@
 #include "MedienVerwInfos.h"
 #include "NumEdit.h"
 #include "QuickInfoGrids.h"
+#include "TAufnInfo.h"
 #include "TDataComboBox.h"
 #include "TDynObjects.h"
 #include "TExtDialog.h"
@@ -40,6 +41,7 @@ constexpr int DesignWidth = 748;
 constexpr int AllgInfosHeight = 128;
 constexpr int TitelHeaderHeight = 54;
 constexpr int BelegungHeight = 58;
+constexpr int MediaWindowHelpContext = 1100;
 
 QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, int y, int w)
 {
@@ -126,6 +128,8 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMedienVerw"));
     setWindowTitle(QStringLiteral("Verwaltung der Video-Medien"));
+    // F1 and "Direkte Hilfe" open the help of the media while it is shown.
+    SetHelpContext(this, MediaWindowHelpContext);
     SCMain = new QScrollArea(this);
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setFrameShape(QFrame::NoFrame);
@@ -604,6 +608,14 @@ void TFrmMedienVerw::OptionsApplied()
 {
     ApplyUseBarColors(Belegung);
     Belegung->update();
+    // The shown medium takes the new number options at once; a hidden
+    // window takes them when it is shown.
+    if (isVisible()) {
+        applyNumberOptions();
+        ShowMedium(CurrentMedium,
+            SelectedRecording && SelectedRecording->Medium == CurrentMedium ? SelectedRecording : nullptr,
+            true);
+    }
 }
 
 void TFrmMedienVerw::DatabaseClosed()

@@ -1,6 +1,7 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
 #include "MediaWindowFixture.h"
@@ -10,6 +11,7 @@
 #include "TDlgMedien.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
+#include "TFrmOptionen.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
@@ -19,10 +21,12 @@
 #include "ValueLabel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -318,4 +322,63 @@ TEST_F(MediaWindowUserTest, TheLongestValuesOfANewMediumReadBackWholeAndShowWhol
     EXPECT_TRUE(dynamic_cast<ValueLabel *>(view->TxtIntVerzeichnis)->IsCut())
         << "240 characters at 1024 pixels";
     SetMediumDialog({});
+}
+
+// "Vornullen anzeigen/ausdrucken" unticked in the real options dialog and
+// "&Übernehmen": the shown medium's number drops its zeros at once, and the
+// option is kept.
+TEST_F(MediaWindowUserTest, UebernehmenShowsTheNumberWithoutLeadingZerosAtOnce)
+{
+    makeDatabase(12, 1);
+    DialogAnswers answers;
+    InstallOptionsDialog();
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(view->NEMediumNr->text(), "012");
+    bool unticked = false;
+    QTimer::singleShot(0, [&unticked] {
+        auto *dialog = qobject_cast<TFrmOptionen *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->PageControl1->setCurrentIndex(4);
+        QTest::mouseClick(
+            dialog->CBKassVornullen, Qt::LeftButton, {}, QPoint(6, dialog->CBKassVornullen->height() / 2));
+        unticked = !dialog->CBKassVornullen->isChecked();
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    form->Action(QStringLiteral("AcExOptionen"))->trigger();
+    ASSERT_TRUE(unticked);
+    EXPECT_EQ(view->NEMediumNr->text(), "12");
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
+    EXPECT_EQ(view->NEMediumNr->text(), "11");
+
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_FALSE(DatabaseSettings.LeadingZeros);
+}
+
+// F1 and "Direkte &Hilfe" while the media window is shown open the help
+// page of the media.
+TEST_F(MediaWindowUserTest, FOneAndDirectHelpOpenTheMediaPage)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    startProgram();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    FrmMedienVerw()->NEMediumNr->setFocus();
+    QTest::keyClick(FrmMedienVerw()->NEMediumNr, Qt::Key_F1);
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
+    form->Action("MIHilfeDirekt")->trigger();
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
 }

@@ -25,10 +25,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -381,4 +384,32 @@ TEST_F(MediaWindowUserTest, FOneAndDirectHelpOpenTheMediaPage)
     form->Action("MIHilfeDirekt")->trigger();
     EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
     UnloadHtmlHelp();
+}
+
+// The quick-info panel opened by its toolbar button beside the media
+// window in the window of a first start: the window widens within the
+// screen and the panel narrows, so that every button of the media window
+// stays in view without a sideways scroll bar.
+TEST_F(MediaWindowUserTest, TheQuickInfoPanelLeavesTheMediaWindowItsWholeWidth)
+{
+    makeDatabase(3, 2);
+    DialogAnswers answers;
+    startProgram();
+    form->resize(900, 640);
+    form->show();
+    QApplication::processEvents();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(form->PnLeft->isHidden());
+    QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->PnLeft->isVisible());
+    EXPECT_FALSE(view->SCMain->horizontalScrollBar()->isVisible());
+    for (QWidget *button : std::initializer_list<QWidget *> {
+             view->BtnMediumVerleihen, view->BtnAlleLoeschen, view->BtnKassEtikett, view->BtnKassEinleger }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
+        EXPECT_LE(shown.right(), view->rect().right());
+    }
+    EXPECT_GE(form->PnLeft->width(), form->PnLeft->minimumWidth());
 }

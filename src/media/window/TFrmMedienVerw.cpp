@@ -276,11 +276,13 @@ void TFrmMedienVerw::createKindPages()
     Caption(GBKassette, "LbKassTyp", QStringLiteral("Hersteller/Typ:"), 268, 65, 92);
     TxtKassSystem = Value(GBKassette, "TxtKassSystem", 362, 20, 196);
     TxtKassVideonorm = Value(GBKassette, "TxtKassVideonorm", 362, 42, 196);
-    TxtKassHerstTyp = Value(GBKassette, "TxtKassHerstTyp", 362, 64, 196);
+    // Maker and type together are up to 43 characters: their field runs on
+    // under the two buttons, which share the rows of system and norm.
+    TxtKassHerstTyp = Value(GBKassette, "TxtKassHerstTyp", 362, 64, 374);
     BtnKassEtikett = Button(GBKassette, "BtnKassEtikett", bkPrinter,
-        QStringLiteral("Für Etiketten-Druck merken"), 564, 18, 172, 30);
+        QStringLiteral("Für Etiketten-Druck merken"), 564, 18, 172, 22);
     BtnKassEinleger = Button(GBKassette, "BtnKassEinleger", bkPrinter,
-        QStringLiteral("Für Einleger-Druck merken"), 564, 54, 172, 30);
+        QStringLiteral("Für Einleger-Druck merken"), 564, 41, 172, 22);
     connect(BtnKassEtikett, &QPushButton::clicked, this, [this] { BtnKassEtikettClick(); });
     connect(BtnKassEinleger, &QPushButton::clicked, this, [this] { BtnKassEinlegerClick(); });
 
@@ -476,7 +478,7 @@ void TFrmMedienVerw::registerShares()
         { find("LbKassTyp"), 30, 0 },
         { TxtKassSystem, 33, 30 },
         { TxtKassVideonorm, 33, 30 },
-        { TxtKassHerstTyp, 33, 30 },
+        { TxtKassHerstTyp, 33, 57 },
         { BtnKassEtikett, 80, 10 },
         { BtnKassEinleger, 80, 10 },
         { GBDVD, 0, 99 },

@@ -469,6 +469,10 @@ void InsertMedium(TMediumInfo *medium)
         byLfdNr().Add(medium);
     if (MediumNumberOrderIndex(medium) < 0)
         inNumberOrder().Add(medium);
+    // The prefix boxes offer it at once, as after loading.
+    AddPrefix(medium->Praefix);
+    if (!medium->Praefix.trimmed().isEmpty())
+        prefixesExist = true;
     if (medium->Projekt)
         medium->Projekt->Medien.AddUnique(medium);
     if (medium->Standort)

@@ -74,8 +74,9 @@ bool SaveMediumRow(TMediumInfo *medium);
 // SaveMediumRow and the kind details as one transaction: when anything
 // fails, the tables and the medium are left as they were.
 bool SaveMedium(TMediumInfo *medium);
-// SaveMedium, then enters the medium into both lists and into its
-// project's and its location's media lists.
+// SaveMedium, then enters the medium into both lists, its prefix into the
+// known prefixes, and the medium into its project's and its location's
+// media lists.
 void InsertMedium(TMediumInfo *medium);
 // The medium's own rows (details and its "TVX2-Medien" row) go, as one
 // transaction (nested in the caller's, if any); true when the media row was

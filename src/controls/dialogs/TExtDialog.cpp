@@ -2,6 +2,7 @@
 
 #include "DialogSeam.h"
 #include "FormatValues.h"
+#include "LiteralAmpersands.h"
 #include "MessageSymbols.h"
 #include "TExtDlgForm.h"
 #include "TImgButton.h"
@@ -539,7 +540,8 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
 
 int TExtDialog::Execute()
 {
-    return show(PreparedText());
+    const QString text = PreparedText();
+    return show(text, text);
 }
 
 int TExtDialog::ExecuteFmt(std::initializer_list<QVariant> values)
@@ -549,10 +551,20 @@ int TExtDialog::ExecuteFmt(std::initializer_list<QVariant> values)
 
 int TExtDialog::ExecuteFmt(const QVariantList &values)
 {
-    return show(FormatValues(PreparedText(), values));
+    const QString pattern = PreparedText();
+    if (!ShowAccelChar)
+        return show(FormatValues(pattern, values), FormatValues(pattern, values));
+    // The values are the user's texts (titles, names, files): an ampersand
+    // in them is a character, never the mark of an accelerator.
+    QVariantList escaped;
+    escaped.reserve(values.size());
+    for (const QVariant &value : values)
+        escaped.append(
+            value.typeId() == QMetaType::QString ? QVariant(LiteralAmpersands(value.toString())) : value);
+    return show(FormatValues(pattern, escaped), FormatValues(pattern, values));
 }
 
-int TExtDialog::show(const QString &text)
+int TExtDialog::show(const QString &text, const QString &shownText)
 {
     std::unique_ptr<TExtDlgForm> form = CreateWindow(text);
 
@@ -564,7 +576,7 @@ int TExtDialog::show(const QString &text)
     asked.kind = AskedDialog::MessageBox;
     asked.name = objectName();
     asked.title = form->windowTitle();
-    asked.text = text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text;
+    asked.text = shownText.endsWith(QLatin1Char('\n')) ? shownText.chopped(1) : shownText;
     asked.dialogType = DialogType;
     asked.symbol = form->SymbolKind();
     for (const TImgButton *button : form->Buttons()) {

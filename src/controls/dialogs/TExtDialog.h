@@ -157,7 +157,9 @@ public:
 
 private:
     int buttonCount() const;
-    int show(const QString &text);
+    // The text as the window draws it, and as the user reads it (for the
+    // test seam).
+    int show(const QString &text, const QString &shownText);
     QWidget *owner() const;
 
     int m_btnDefault = 1;

@@ -186,8 +186,11 @@ void TFrmEingabe::BuildForm()
     auto *lbKategorie = label(this, "LbKategorie", QStringLiteral("Kategorie:"));
     CBKategorie = new TDataComboBox(this);
     CBKategorie->setObjectName(QStringLiteral("CBKategorie"));
-    CBKategorie->setIconSize(QSize(20, 20));
+    CBKategorie->SetStyle(csOwnerDrawFixed);
+    CBKategorie->SetItemHeight(22);
     CBKategorie->setMinimumContentsLength(22);
+    CBKategorie->OnDrawItem
+        = [this](QWidget *, int index, const QRect &rect, TOwnerDrawState) { DrawCategoryItem(index, rect); };
     lbKategorie->setBuddy(CBKategorie);
     BtnKategorieNeu = button(this, "BtnKategorieNeu", QString(), bkNew);
     BtnKategorieNeu->setToolTip(QStringLiteral("Legt eine neue Kategorie an"));

@@ -19,6 +19,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QRect;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeWidget;
@@ -234,6 +235,8 @@ private:
     void ApplyCategory(TAufnInfo *recording, bool picked);
     void CategoryPicked();
     void FillCategories(TKategorie *select);
+    // A category with its pictogram, its name 26 pixels to the right.
+    void DrawCategoryItem(int index, const QRect &rect);
     void SetupStwBox(TSetsBox *box, struct TStwInfo *group, TAufnInfo *recording);
     void SetupPersBox(TSetsBox *box, struct TPersInfo *group, TAufnInfo *recording, TLookupInfo *function);
     void NewLookupEntry(int which);

@@ -8,6 +8,7 @@
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "ExtInputQuery.h"
+#include "LiteralAmpersands.h"
 #include "LookupCaches.h"
 #include "PresetsInvalidation.h"
 #include "RecordingsModel.h"
@@ -42,6 +43,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 
 namespace {
@@ -104,13 +106,32 @@ void TFrmEingabe::FillCategories(TKategorie *select)
     // an inactive category) keeps it in the list.
     if (select && CBKategorie->Items().IndexOfObject(select) < 0)
         items.AddObject(select->Name, select);
-    for (int i = 0; i < CBKategorie->count(); ++i) {
-        auto *category = static_cast<TKategorie *>(CBKategorie->Items().GetObject(i));
-        if (DMPiktogramme && category)
-            CBKategorie->setItemIcon(i, QPixmap::fromImage(DMPiktogramme->Pictogram(category->PicNr)));
-    }
     if (select)
         CBKategorie->SetSelectedData(select);
+}
+
+void TFrmEingabe::DrawCategoryItem(int index, const QRect &rect)
+{
+    QPainter *canvas = CBKategorie->Canvas();
+    canvas->fillRect(rect, canvas->brush());
+    if (index < 0)
+        return;
+    const auto *category = static_cast<const TKategorie *>(CBKategorie->Items().GetObject(index));
+    const bool enabled = CBKategorie->isEnabled();
+    if (DMPiktogramme && category) {
+        const int y = rect.top() + (rect.height() - PictogramSize) / 2;
+        canvas->save();
+        if (!enabled)
+            canvas->setOpacity(0.4);
+        DMPiktogramme->ILPiktogramme.Draw(
+            *canvas, rect.left() + 2, y, TDMPiktogramme::ImageIndexOf(category->PicNr));
+        canvas->restore();
+    }
+    if (!enabled)
+        canvas->setPen(CBKategorie->palette().color(QPalette::Disabled, QPalette::Text));
+    // No mnemonic processing: a name's ampersand is drawn as it stands.
+    canvas->drawText(rect.adjusted(26, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        CBKategorie->Items().Get(index));
 }
 
 void TFrmEingabe::CategoryPicked()
@@ -176,8 +197,9 @@ void TFrmEingabe::ApplyCategory(TAufnInfo *recording, bool picked)
         CBLoeschen->setEnabled(false);
         CBLongPlay->setVisible(kind == MediumKindCassette);
     } else {
-        LbTitel->setText(chosen->LbTitel + QLatin1Char(':'));
-        LbKlasse->setText(chosen->LbKlasse + QLatin1Char(':'));
+        // The captions the user gave the category mark no accelerator.
+        LbTitel->setText(LiteralAmpersands(chosen->LbTitel) + QLatin1Char(':'));
+        LbKlasse->setText(LiteralAmpersands(chosen->LbKlasse) + QLatin1Char(':'));
         CBLongPlay->setEnabled(true);
         CBLongPlay->setVisible(kind == MediumKindCassette);
         CBLoeschen->setEnabled(true);
@@ -206,7 +228,7 @@ void TFrmEingabe::SetupStwBox(TSetsBox *box, TStwInfo *group, TAufnInfo *recordi
         box->hide();
         return;
     }
-    box->setTitle(groupCaption(group->name));
+    box->setTitle(LiteralAmpersands(groupCaption(group->name)));
     box->FieldNames = QStringLiteral("Text");
     box->OnItemNew = [this, box, group](TCustomSetsBox *, TMyTable *, int &item) {
         TDlgStichworte *dialog = StichworteDialog();
@@ -238,11 +260,12 @@ void TFrmEingabe::SetupPersBox(TSetsBox *box, TPersInfo *group, TAufnInfo *recor
         box->hide();
         return;
     }
-    box->setTitle(function->Name + QStringLiteral(": "));
+    box->setTitle(LiteralAmpersands(function->Name) + QStringLiteral(": "));
     box->FieldNames = QStringLiteral("Vorname;Nachname");
-    box->OnItemNew = [box, group](TCustomSetsBox *, TMyTable *, int &item) {
+    box->OnItemNew = [box, group, caption = function->Name + QStringLiteral(": ")](
+                         TCustomSetsBox *, TMyTable *, int &item) {
         TDlgPersonen *dialog = PersonenDialog();
-        item = dialog->Execute(group, box->title(), true, DatabaseSettings.PersonAutoSearch);
+        item = dialog->Execute(group, caption, true, DatabaseSettings.PersonAutoSearch);
         if (item == 0) {
             box->AddItems(dialog->Selection);
             item = -1;

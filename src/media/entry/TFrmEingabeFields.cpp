@@ -7,6 +7,7 @@
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
 #include "EntryHelpers.h"
+#include "LiteralAmpersands.h"
 #include "LookupCaches.h"
 #include "ProgramSettings.h"
 #include "TAufnInfo.h"
@@ -218,7 +219,7 @@ void TFrmEingabe::ExtraTextState(int index, bool used, const QString &caption)
     QLabel *lb = LbExtra[size_t(index)];
     TMyEdit *ed = EdtExtra[size_t(index)];
     if (used) {
-        lb->setText(caption + QLatin1Char(':'));
+        lb->setText(LiteralAmpersands(caption) + QLatin1Char(':'));
         ed->setEnabled(true);
     } else {
         lb->setText(QStringLiteral("<nicht verwendet> "));

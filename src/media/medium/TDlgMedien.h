@@ -47,6 +47,10 @@ public:
     // Writes the changed defaults to the open database's settings.
     static void SaveDefaults();
 
+    // The least width of a lookup field: two side by side still fit a
+    // screen 1024 pixels wide.
+    static constexpr int MinimumFieldWidth = 240;
+
     // One lookup field with its order and default switches.
     enum class TSource { Lookup, Project, Location };
     struct TLookupField
@@ -158,6 +162,7 @@ private:
 
     void fillLists();
     void fillField(TLookupField &field);
+    void fitToEntries(TLookupField &field);
     void fillLayouts();
     void loadFields(TMediumInfo *medium, const QString &prefix, int number, int kind);
     void loadInternal(const TMediumInfo *medium);

@@ -150,7 +150,7 @@ QWidget *TDlgMedien::fieldRow(TLookupField &field, const QString &name, const QS
     field.box->SetIndent(110);
     // The cassette page sets two of these rows side by side: at this
     // minimum the dialog still fits a screen 1024 pixels wide.
-    field.box->setMinimumWidth(240);
+    field.box->setMinimumWidth(MinimumFieldWidth);
     field.box->OnChange = [this, &field](QObject *) { fieldChange(field); };
     field.box->OnNewItem = [this, &field](TExtComboBox *, void *&item) { newEntry(field, item); };
     layout->addWidget(field.box, 1);
@@ -442,12 +442,16 @@ void TDlgMedien::buildKindPages()
             box = new TDataComboBox(TSKassette);
             box->setObjectName(QString::fromLatin1(name));
             box->SetStyle(csDropDownList);
+            // The layout names are long: the box takes the room of the sound
+            // tracks' switches too, so the cassette's boxes keep theirs.
             l->addWidget(box, 1);
-            l->addSpacing(130);
             g->addLayout(l, row, 1);
         };
         layoutRow(CBEtiketten, "CBEtiketten", QStringLiteral("Etiketten-Layout:"), 4);
         layoutRow(CBEinleger, "CBEinleger", QStringLiteral("Einleger-Layout:"), 5);
+        // Both halves grow alike, so the cassette's boxes widen with the dialog.
+        g->setColumnStretch(0, 1);
+        g->setColumnStretch(1, 1);
     }
 
     // DVD/CD.

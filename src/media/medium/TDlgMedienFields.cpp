@@ -45,9 +45,12 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -88,6 +91,30 @@ void TDlgMedien::fillField(TLookupField &field)
         break;
     }
     }
+    if (field.which == mdVideonorm || field.which == mdKassSystem || field.which == mdKassHerst
+        || field.which == mdKassTyp)
+        fitToEntries(field);
+}
+
+void TDlgMedien::fitToEntries(TLookupField &field)
+{
+    // The cassette's lookups hold short names: the box shows every one it
+    // holds whole, and has room for a name of the length the list takes.
+    TDataComboBox *combo = field.box->ComboBox();
+    const QFontMetrics metrics(combo->font());
+    const TLookupClass *lookup = lookupOf(field);
+    int text = lookup ? metrics.horizontalAdvance(QLatin1Char('x')) * lookup->NameSize() : 0;
+    for (int i = 0; i < combo->count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const int comboWidth
+        = combo->style()
+              ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), combo)
+              .width();
+    // The caption's indent, the box, the new-entry button and their gaps.
+    const int least = field.box->Indent() + comboWidth + field.box->NewButton()->width() + 10;
+    field.box->setMinimumWidth(std::max(least, MinimumFieldWidth));
 }
 
 void TDlgMedien::fillLayouts()

@@ -8,6 +8,7 @@
 #include "MedienVerwInfos.h"
 #include "NumEdit.h"
 #include "QuickInfoGrids.h"
+#include "TAufnInfo.h"
 #include "TDataComboBox.h"
 #include "TDynObjects.h"
 #include "TExtDialog.h"
@@ -40,6 +41,7 @@ constexpr int DesignWidth = 748;
 constexpr int AllgInfosHeight = 128;
 constexpr int TitelHeaderHeight = 54;
 constexpr int BelegungHeight = 58;
+constexpr int MediaWindowHelpContext = 1100;
 
 QLabel *Caption(QWidget *parent, const char *name, const QString &text, int x, int y, int w)
 {
@@ -126,6 +128,8 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmMedienVerw"));
     setWindowTitle(QStringLiteral("Verwaltung der Video-Medien"));
+    // F1 and "Direkte Hilfe" open the help of the media while it is shown.
+    SetHelpContext(this, MediaWindowHelpContext);
     SCMain = new QScrollArea(this);
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setFrameShape(QFrame::NoFrame);
@@ -272,11 +276,13 @@ void TFrmMedienVerw::createKindPages()
     Caption(GBKassette, "LbKassTyp", QStringLiteral("Hersteller/Typ:"), 268, 65, 92);
     TxtKassSystem = Value(GBKassette, "TxtKassSystem", 362, 20, 196);
     TxtKassVideonorm = Value(GBKassette, "TxtKassVideonorm", 362, 42, 196);
-    TxtKassHerstTyp = Value(GBKassette, "TxtKassHerstTyp", 362, 64, 196);
+    // Maker and type together are up to 43 characters: their field runs on
+    // under the two buttons, which share the rows of system and norm.
+    TxtKassHerstTyp = Value(GBKassette, "TxtKassHerstTyp", 362, 64, 374);
     BtnKassEtikett = Button(GBKassette, "BtnKassEtikett", bkPrinter,
-        QStringLiteral("Für Etiketten-Druck merken"), 564, 18, 172, 30);
+        QStringLiteral("Für Etiketten-Druck merken"), 564, 18, 172, 22);
     BtnKassEinleger = Button(GBKassette, "BtnKassEinleger", bkPrinter,
-        QStringLiteral("Für Einleger-Druck merken"), 564, 54, 172, 30);
+        QStringLiteral("Für Einleger-Druck merken"), 564, 41, 172, 22);
     connect(BtnKassEtikett, &QPushButton::clicked, this, [this] { BtnKassEtikettClick(); });
     connect(BtnKassEinleger, &QPushButton::clicked, this, [this] { BtnKassEinlegerClick(); });
 
@@ -472,7 +478,7 @@ void TFrmMedienVerw::registerShares()
         { find("LbKassTyp"), 30, 0 },
         { TxtKassSystem, 33, 30 },
         { TxtKassVideonorm, 33, 30 },
-        { TxtKassHerstTyp, 33, 30 },
+        { TxtKassHerstTyp, 33, 57 },
         { BtnKassEtikett, 80, 10 },
         { BtnKassEinleger, 80, 10 },
         { GBDVD, 0, 99 },
@@ -604,6 +610,14 @@ void TFrmMedienVerw::OptionsApplied()
 {
     ApplyUseBarColors(Belegung);
     Belegung->update();
+    // The shown medium takes the new number options at once; a hidden
+    // window takes them when it is shown.
+    if (isVisible()) {
+        applyNumberOptions();
+        ShowMedium(CurrentMedium,
+            SelectedRecording && SelectedRecording->Medium == CurrentMedium ? SelectedRecording : nullptr,
+            true);
+    }
 }
 
 void TFrmMedienVerw::DatabaseClosed()

@@ -48,7 +48,8 @@ public:
     void SelectPage(int page) override;
     void SelectItem(int page, TMediumInfo *medium, TAufnInfo *recording) override;
     void DatabaseClosed() override;
-    // The occupancy bar takes the colours of the options.
+    // The occupancy bar takes the colours of the options, the shown medium
+    // its number options.
     void OptionsApplied() override;
 
     // The view protocol with its arguments: the recording to show, and one
@@ -207,6 +208,8 @@ private:
     void createDialogs();
     void registerShares();
     void layoutClient();
+    // The prefix box, separator and number field as the number options say.
+    void applyNumberOptions();
     void showQuickInfo(TMediumInfo *medium);
     void showRecordingQuickInfo(TAufnInfo *recording);
     void setPopupItems(TAufnInfo *recording);

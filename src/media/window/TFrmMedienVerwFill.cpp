@@ -76,7 +76,7 @@ void TFrmMedienVerw::LoadPrefixes()
         CBMediumPraefix->findText(selected, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void TFrmMedienVerw::ShowViewWith(TAufnInfo *recording, TAufnInfo *recordingToEdit)
+void TFrmMedienVerw::applyNumberOptions()
 {
     LoadPrefixes();
     CBMediumPraefix->setEnabled(DatabaseSettings.Prefix);
@@ -86,6 +86,11 @@ void TFrmMedienVerw::ShowViewWith(TAufnInfo *recording, TAufnInfo *recordingToEd
     NEMediumNr->SetMaxValue(MaxMediumNumber());
     BtnMediumPraeFirst->setEnabled(false);
     BtnMediumPraeLast->setEnabled(false);
+}
+
+void TFrmMedienVerw::ShowViewWith(TAufnInfo *recording, TAufnInfo *recordingToEdit)
+{
+    applyNumberOptions();
 
     SelectedRecording = recording;
     FRecordingToEdit = recordingToEdit;

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStackedLayout>
 #include <QTreeWidget>
@@ -148,7 +149,9 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     CBTypen = checkBox(GBFilter, "CBTypen", QStringLiteral("Typen:"));
     LBTypen = entryList(GBFilter, "LBTypen", KassTypenLookup);
     BtnSuchen = button(this, "BtnSuchen", bkFolderFind, QStringLiteral("&freie Kapazitäten suchen"));
-    BtnSuchen->SetDefault(true);
+    // The search and the print keep the dialog open; their kinds alone
+    // would end it with their own modal results.
+    BtnSuchen->SetModalResult(0);
 
     auto *wanted = new QHBoxLayout;
     wanted->addWidget(new QLabel(QStringLiteral("Mindestens"), this));
@@ -214,11 +217,16 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     BtnAnzeigen->SetModalResult(1);
     BtnAnzeigen->setToolTip(QStringLiteral("Verläßt diesen Dialog~und zeigt die ausgewählte Kassette an."));
     BtnDrucken = button(this, "BtnDrucken", bkPrinter, QStringLiteral("&Drucken"));
+    BtnDrucken->SetModalResult(0);
     BtnDrucken->setToolTip(QStringLiteral("Druckt eine Liste der gefundenen Kassetten."));
     BtnHelp = button(this, "BtnHelp", bkHelp, QStringLiteral("&Hilfe"));
     BtnSchliessen = button(this, "BtnSchliessen", bkClose, QStringLiteral("&Schließen"));
     BtnSchliessen->SetModalResult(2);
     BtnSchliessen->SetCancel(true);
+    // Enter searches, wherever it is typed; "&Anzeigen" took the default
+    // role with its kind.
+    BtnAnzeigen->SetDefault(false);
+    BtnSuchen->SetDefault(true);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnAnzeigen);
@@ -255,8 +263,18 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     enableFilter();
 
     connect(BtnSuchen, &QAbstractButton::clicked, this, &TFrmFreieKapazitaet::Search);
-    NUDSuchWert->OnChange = [this](QObject *) { clearResult(); };
-    connect(CBLongPlay, &QCheckBox::toggled, this, [this] { clearResult(); });
+    // The number field keeps Return for itself; here it searches.
+    NUDSuchWert->OnKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers shift) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(shift & ~Qt::KeypadModifier)) {
+            key = 0;
+            BtnSuchen->click();
+        }
+    };
+    // A list found for another length or LongPlay choice goes; Enter in the
+    // field, which commits the value it searched for, keeps it.
+    NUDSuchWert->OnChange = [this](QObject *) { wantedChanged(); };
+    connect(NUDSuchWert->Edit(), &QLineEdit::textChanged, this, [this] { wantedChanged(); });
+    connect(CBLongPlay, &QCheckBox::toggled, this, [this] { wantedChanged(); });
     connect(LVListe, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
     connect(LVListe, &QTreeWidget::itemDoubleClicked, this, [this] { done(1); });
     connect(BtnHelp, &QAbstractButton::clicked, this, [] { HelpSystem().HelpContext(1160); });
@@ -350,6 +368,8 @@ void TFrmFreieKapazitaet::Search()
     query.externalMedia = !CBAuchExtMedien->isHidden() && CBAuchExtMedien->isChecked();
     query.conditions = conditions();
     FHits = FindFreeCapacities(query);
+    FSearchedMinutes = query.wantedMinutes;
+    FSearchedLongPlay = query.longPlay;
     LVListe->clear();
     for (const TFreeCapacityHit &hit : FHits) {
         auto *item = new QTreeWidgetItem(LVListe);
@@ -375,6 +395,13 @@ void TFrmFreieKapazitaet::clearResult()
     LVListe->clear();
     Belegung->hide();
     UpdateButtons();
+}
+
+void TFrmFreieKapazitaet::wantedChanged()
+{
+    if (LVListe->topLevelItemCount() > 0
+        && (NUDSuchWert->Value() != FSearchedMinutes || CBLongPlay->isChecked() != FSearchedLongPlay))
+        clearResult();
 }
 
 void TFrmFreieKapazitaet::UpdateButtons()

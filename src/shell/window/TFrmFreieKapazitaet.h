@@ -76,12 +76,15 @@ public:
 
 private:
     void clearResult();
+    void wantedChanged();
     void showSelected();
     TCassetteConditions conditions() const;
 
     std::vector<TFreeCapacityHit> FHits;
     TAufnInfo *FRecording = nullptr;
     bool FShowBars = true;
+    int FSearchedMinutes = -1;
+    bool FSearchedLongPlay = false;
 };
 
 // The printed list of the free stretches (the printing library installs

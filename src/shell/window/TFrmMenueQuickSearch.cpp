@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -500,6 +503,20 @@ void TFrmMenue::ShowOrganisieren(int page, TMediumInfo *medium, TAufnInfo *recor
         view->SelectItem(page, medium, recording);
 }
 
+namespace {
+
+// The width below which a view scrolls sideways (its scroll box's client
+// panel's least width); 0 for a view that never does.
+int leastViewWidth(const QWidget *form)
+{
+    const auto *area = form ? form->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!area || !area->widget() || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        return 0;
+    return area->widget()->minimumWidth() + 2 * area->frameWidth();
+}
+
+} // namespace
+
 void TFrmMenue::UpdateQuickInfoPanel()
 {
     const QToolButton *button = ToolButton(QStringLiteral("TBQuickInfo"));
@@ -517,8 +534,28 @@ void TFrmMenue::UpdateQuickInfoPanel()
     PnLeft->setVisible(shown);
     if (shown) {
         const int stored = PnLeft->property("StoredWidth").toInt();
-        const int width = stored > 0 ? stored : 260;
-        SpLeft->setSizes({ width, qMax(100, SpLeft->width() - width) });
+        int width = stored > 0 ? stored : 260;
+        // The panel takes its room beside the least width of a view that
+        // scrolls below it: the window widens within the screen first,
+        // then the panel narrows down to its own least width.
+        int total = SpLeft->width();
+        const int least = leastViewWidth(ShownViewForm);
+        const int needed = width + SpLeft->handleWidth() + least;
+        if (least > 0 && total < needed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            && screen()) {
+            const QRect room = screen()->availableGeometry();
+            const int grow = std::min(needed - total, room.width() - frameGeometry().width());
+            if (grow > 0) {
+                const int overflow = frameGeometry().right() + grow - room.right();
+                if (overflow > 0)
+                    move(std::max(room.left(), x() - overflow), y());
+                resize(this->width() + grow, height());
+                total += grow;
+            }
+        }
+        if (least > 0)
+            width = std::clamp(total - SpLeft->handleWidth() - least, PnLeft->minimumWidth(), width);
+        SpLeft->setSizes({ width, qMax(100, total - width) });
     }
 }
 

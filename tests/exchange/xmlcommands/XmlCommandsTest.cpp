@@ -1,24 +1,36 @@
 #include "XmlCommands.h"
 
+#include "CommandLineDatabase.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "InstallMediaWindow.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
+#include "NumEdit.h"
 #include "OrganizingCalls.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "QStringPrinter.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
+#include "TDataComboBox.h"
+#include "TFrmMedienVerw.h"
+#include "TFrmMenue.h"
 #include "TMediumInfo.h"
+#include "TView.h"
 #include "XMLExport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -167,3 +179,85 @@ TEST_F(XmlCommandsTest, CancelledDialogsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The media window on the real main window, started on a new database.
+class XmlImportMediaWindowTest : public XmlCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        InitBasics(QStringList());
+        InitSettings();
+        XmlCommandsTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (form) {
+            form->CloseDatabase(true);
+            form.reset();
+        }
+        RegisterView(ViewMedienVerw, {});
+        CommandLineDatabaseFile.clear();
+        XmlCommandsTest::TearDown();
+        const QString file = ProgramIni->FileName();
+        DoneSettings();
+        QFile::remove(file);
+    }
+
+    std::unique_ptr<TFrmMenue> form;
+};
+
+} // namespace
+
+// A catalogue whose media carry the prefix "ÖZ", imported into a new
+// database: the media window shows the prefix at once, and it is stored.
+TEST_F(XmlImportMediaWindowTest, TheImportedPrefixShowsInTheMediaWindowAtOnce)
+{
+    Open(QStringLiteral("Quelle"), 2);
+    for (int i = 0; i < MediaByLfdNr().Count(); ++i) {
+        auto *medium = MediaByLfdNr().Item<TMediumInfo>(i);
+        medium->Praefix = QStringLiteral("ÖZ");
+        SaveMedium(medium);
+    }
+    const QString file = folder.filePath(QStringLiteral("alles.xml"));
+    ExportDatenbankXML(file);
+    CloseDatabaseFiles();
+    SetCurrentDatabase(QString(), QString());
+
+    const QString target = folder.filePath(QStringLiteral("Neu")) + QLatin1Char('/');
+    MakeSampleCatalogue(target, QStringLiteral("Neu"), 0, 0);
+    SetCurrentDatabase(QString(), QString());
+    CommandLineDatabaseFile = target + QStringLiteral("Neu.tx2db");
+    InstallMediaWindow();
+    form = std::make_unique<TFrmMenue>();
+    form->resize(1100, 800);
+    form->StartUpFirstIdle();
+    form->StartUpSecondIdle();
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+
+    AnswerFile(file);
+    DialogAnswers answers;
+    answers.Answer(1);
+    QAction *import = form->Action(QStringLiteral("AcDBImportieren"));
+    ASSERT_TRUE(import->isEnabled());
+    import->trigger();
+    ASSERT_EQ(answers.Last().name, QStringLiteral("MsgImportOK"));
+    EXPECT_EQ(view->CBMediumPraefix->currentText(), QStringLiteral("ÖZ"));
+    EXPECT_EQ(view->NEMediumNr->text(), QStringLiteral("001"));
+    EXPECT_GE(view->CBMediumPraefix->findText(QStringLiteral("ÖZ")), 0);
+
+    form->CloseDatabase(true);
+    form.reset();
+    SetCurrentDatabase(target, QStringLiteral("Neu"));
+    OpenDatabaseIni(target, QStringLiteral("Neu"));
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    ASSERT_NE(MediumByNumber(QStringLiteral("ÖZ"), 1), nullptr);
+    EXPECT_EQ(MediumPrefixes(), QStringList({ QStringLiteral("ÖZ") }));
+}

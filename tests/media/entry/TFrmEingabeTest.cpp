@@ -9,6 +9,7 @@
 #include "LookupCaches.h"
 #include "ScreenFit.h"
 #include "ShellCommands.h"
+#include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
 #include "TDlgPersonen.h"
 #include "TDlgStichworte.h"
@@ -26,12 +27,15 @@
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -131,6 +135,81 @@ TEST_F(TFrmEingabeTest, NewRecordingProposesTheEndOfTheMediumAndTheDefaults)
 
 // The length's mask is filled from the left as the user types: "94:30"
 // stood as "94 :30". Leaving the field shows the length as it is kept.
+// The dropped category list draws each category with its pictogram at
+// the left and its name 26 pixels to the right.
+TEST_F(TFrmEingabeTest, TheCategoryListShowsEachCategoryWithItsPictogram)
+{
+    // Made before the database opens, which loads the pictograms into it.
+    TDMPiktogramme pictograms;
+    Close();
+    Open();
+    cassette = MediumOfKind(MediumKindCassette);
+    int rows = 0;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        QComboBox *box = w->CBKategorie;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *list = box->view();
+        ASSERT_TRUE(list->isVisible());
+        const QImage shown = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (row == box->currentIndex() || !shown.rect().contains(rect))
+                continue;
+            SCOPED_TRACE(box->itemText(row).toStdString());
+            const auto *category = static_cast<const TKategorie *>(w->CBKategorie->Items().GetObject(row));
+            const QColor background = shown.pixelColor(rect.topLeft());
+            QImage expected(24, rect.height(), QImage::Format_RGB32);
+            expected.fill(background);
+            {
+                QPainter painter(&expected);
+                pictograms.ILPiktogramme.Draw(painter, 2, (rect.height() - PictogramSize) / 2,
+                    TDMPiktogramme::ImageIndexOf(category->PicNr));
+            }
+            EXPECT_EQ(shown.copy(rect.left(), rect.top(), 24, rect.height()), expected);
+            EXPECT_NE(expected.pixelColor(12, rect.height() / 2), background) << "a pictogram is drawn";
+            bool text = false;
+            for (int x = rect.left() + 26; x < rect.right() && !text; ++x)
+                for (int y = rect.top(); y <= rect.bottom() && !text; ++y)
+                    text = shown.pixelColor(x, y) != background;
+            EXPECT_TRUE(text) << "the name follows the pictogram";
+            ++rows;
+        }
+        box->hidePopup();
+        Click(w->BtnNein);
+    });
+    DialogAnswers answers;
+    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+    EXPECT_GE(rows, 3);
+}
+
+// Captions the user gave (the category's title caption, an extra text's
+// caption) show an ampersand as itself: no letter of them becomes an
+// accelerator of the window.
+TEST_F(TFrmEingabeTest, AnAmpersandInTheUsersCaptionsMarksNoAccelerator)
+{
+    CategoryByNumber(1)->LbTitel = QStringLiteral("Ton&Bild");
+    DatabaseSettings.ExtraInUse[0] = true;
+    DatabaseSettings.ExtraCaption[0] = QStringLiteral("Rock&Roll");
+    bool seen = false;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        w->CBKategorie->setCurrentIndex(w->CBKategorie->Items().IndexOfObject(CategoryByNumber(1)));
+        emit w->CBKategorie->activated(w->CBKategorie->currentIndex());
+        EXPECT_EQ(w->LbTitel->text(), "Ton&&Bild:");
+        EXPECT_TRUE(QKeySequence::mnemonic(w->LbTitel->text()).isEmpty());
+        EXPECT_EQ(w->LbExtra[0]->text(), "Rock&&Roll:");
+        EXPECT_TRUE(QKeySequence::mnemonic(w->LbExtra[0]->text()).isEmpty());
+        seen = true;
+        Click(w->BtnNein);
+    });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
+    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+    EXPECT_TRUE(seen);
+    DatabaseSettings.ExtraInUse[0] = false;
+    DatabaseSettings.ExtraCaption[0] = QStringLiteral("Extra A");
+}
+
 TEST_F(TFrmEingabeTest, ATypedLengthShowsAsItIsKeptOnceTheFieldIsLeft)
 {
     ASSERT_EQ(DatabaseSettings.RecordingLengthFormat, 3) << "minutes and seconds";

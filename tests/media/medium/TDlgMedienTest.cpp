@@ -20,6 +20,7 @@
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -720,6 +723,53 @@ TEST_F(TDlgMedienTest, EveryKindFitsA1024By768Screen)
             },
             QString(), 1, quint8(kind));
     }
+}
+
+// The cassette's "Videonorm:", "System:", "Hersteller:" and "Typ:" show a
+// whole entry of the longest length their lists take, chosen by a click in
+// the real dialog, and the dialog still fits a 1024 x 768 screen.
+TEST_F(TDlgMedienTest, TheCassetteBoxesShowTheirLongestEntriesWhole)
+{
+    struct Case
+    {
+        int which;
+        TLookupClass *lookup;
+    };
+    const Case cases[] = { { mdVideonorm, VideonormenLookup }, { mdKassSystem, KassSystemeLookup },
+        { mdKassHerst, KassHerstellerLookup }, { mdKassTyp, KassTypenLookup } };
+    QStringList longest;
+    for (const Case &c : cases) {
+        ASSERT_NE(c.lookup, nullptr);
+        const QString name
+            = QStringLiteral("Kassette Langname Ende").left(c.lookup->NameSize() - 1) + QStringLiteral("Z");
+        ASSERT_EQ(name.size(), c.lookup->NameSize());
+        c.lookup->Add(name);
+        longest << name;
+    }
+    NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+        QApplication::processEvents();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(longest[int(i)].toStdString());
+            TDataComboBox *combo = d.Field(cases[i].which)->box->ComboBox();
+            const int index = combo->findText(longest[int(i)]);
+            ASSERT_GE(index, 0);
+            combo->showPopup();
+            QAbstractItemView *list = combo->view();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                list->visualRect(list->model()->index(index, 0)).center());
+            ASSERT_EQ(combo->currentText(), longest[int(i)]);
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect field = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(longest[int(i)]))
+                << "the box is " << combo->width() << " pixels wide";
+        }
+        const QSize least = d.minimumSizeHint().expandedTo(d.minimumSize());
+        EXPECT_LE(least.width(), 1000);
+        d.reject();
+    });
 }
 
 TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfosFollowTheirSettings)

@@ -1,6 +1,7 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
 #include "MediaWindowFixture.h"
@@ -10,6 +11,7 @@
 #include "TDlgMedien.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
+#include "TFrmOptionen.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
@@ -19,12 +21,17 @@
 #include "ValueLabel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -318,4 +325,91 @@ TEST_F(MediaWindowUserTest, TheLongestValuesOfANewMediumReadBackWholeAndShowWhol
     EXPECT_TRUE(dynamic_cast<ValueLabel *>(view->TxtIntVerzeichnis)->IsCut())
         << "240 characters at 1024 pixels";
     SetMediumDialog({});
+}
+
+// "Vornullen anzeigen/ausdrucken" unticked in the real options dialog and
+// "&Übernehmen": the shown medium's number drops its zeros at once, and the
+// option is kept.
+TEST_F(MediaWindowUserTest, UebernehmenShowsTheNumberWithoutLeadingZerosAtOnce)
+{
+    makeDatabase(12, 1);
+    DialogAnswers answers;
+    InstallOptionsDialog();
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    view->NEMediumNr->setFocus();
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(view->NEMediumNr->text(), "012");
+    bool unticked = false;
+    QTimer::singleShot(0, [&unticked] {
+        auto *dialog = qobject_cast<TFrmOptionen *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->PageControl1->setCurrentIndex(4);
+        QTest::mouseClick(
+            dialog->CBKassVornullen, Qt::LeftButton, {}, QPoint(6, dialog->CBKassVornullen->height() / 2));
+        unticked = !dialog->CBKassVornullen->isChecked();
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    form->Action(QStringLiteral("AcExOptionen"))->trigger();
+    ASSERT_TRUE(unticked);
+    EXPECT_EQ(view->NEMediumNr->text(), "12");
+    QTest::keyClick(view->NEMediumNr, Qt::Key_Down);
+    EXPECT_EQ(view->NEMediumNr->text(), "11");
+
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_FALSE(DatabaseSettings.LeadingZeros);
+}
+
+// F1 and "Direkte &Hilfe" while the media window is shown open the help
+// page of the media.
+TEST_F(MediaWindowUserTest, FOneAndDirectHelpOpenTheMediaPage)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    startProgram();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    FrmMedienVerw()->NEMediumNr->setFocus();
+    QTest::keyClick(FrmMedienVerw()->NEMediumNr, Qt::Key_F1);
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
+    form->Action("MIHilfeDirekt")->trigger();
+    EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
+    UnloadHtmlHelp();
+}
+
+// The quick-info panel opened by its toolbar button beside the media
+// window in the window of a first start: the window widens within the
+// screen and the panel narrows, so that every button of the media window
+// stays in view without a sideways scroll bar.
+TEST_F(MediaWindowUserTest, TheQuickInfoPanelLeavesTheMediaWindowItsWholeWidth)
+{
+    makeDatabase(3, 2);
+    DialogAnswers answers;
+    startProgram();
+    form->resize(900, 640);
+    form->show();
+    QApplication::processEvents();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(form->PnLeft->isHidden());
+    QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->PnLeft->isVisible());
+    EXPECT_FALSE(view->SCMain->horizontalScrollBar()->isVisible());
+    for (QWidget *button : std::initializer_list<QWidget *> {
+             view->BtnMediumVerleihen, view->BtnAlleLoeschen, view->BtnKassEtikett, view->BtnKassEinleger }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
+        EXPECT_LE(shown.right(), view->rect().right());
+    }
+    EXPECT_GE(form->PnLeft->width(), form->PnLeft->minimumWidth());
 }

@@ -3,6 +3,7 @@
 #include "CassetteOccupancy.h"
 #include "ChangeHub.h"
 #include "FileDialogFolder.h"
+#include "LookupCaches.h"
 #include "MediaWindowFixture.h"
 #include "MedienVerwInfos.h"
 #include "MediumDeletion.h"
@@ -13,9 +14,12 @@
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TKategorie.h"
+#include "TLookupClass.h"
 #include "TMultiSpeedBtn.h"
 #include "TPanels.h"
 #include "TUseBar.h"
+#include "TZorGroupBox.h"
+#include "ValueLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,6 +200,32 @@ TEST_F(MediaWindowTest, EachKindShowsItsPageAndOnlyCassettesTheOccupancyBar)
     EXPECT_EQ(window->Belegung->SegmentCount(), 4) << "two recordings, the gap between and the free rest";
     EXPECT_FALSE(window->BtnMediumVerleihen->isEnabled()) << "no lend dialog yet";
     EXPECT_FALSE(window->BtnKassEtikett->isEnabled()) << "no label queue routine yet";
+}
+
+// A cassette's maker and type of 20 characters each show whole in
+// "Hersteller/Typ:" at the window's least width, read back from a fresh
+// open, and the print buttons keep clear of the field.
+TEST_F(MediaWindowTest, ALongMakerAndTypeShowWholeAtTheLeastWidth)
+{
+    makeDatabase(5, 1);
+    openDatabase();
+    TMediumInfo *cassette = mediumNumber(5);
+    ASSERT_EQ(cassette->MedienArt, MediumKindCassette);
+    cassette->Kassette()->Hersteller = KassHerstellerLookup->Add(QStringLiteral("Sony Broadcast Group"));
+    cassette->Kassette()->Typ = KassTypenLookup->Add(QStringLiteral("Premium HG Extra 240"));
+    SaveMedium(cassette);
+    closeDatabase();
+    openDatabase();
+    showWindow(748, 720);
+    window->ShowMedium(mediumNumber(5));
+    auto *field = static_cast<ValueLabel *>(window->TxtKassHerstTyp);
+    EXPECT_EQ(field->text(), QStringLiteral("Sony Broadcast Group / Premium HG Extra 240"));
+    EXPECT_FALSE(field->IsCut()) << "the field is " << field->width() << " pixels wide";
+    EXPECT_EQ(field->ShownText(), field->text());
+    for (QWidget *button :
+        { static_cast<QWidget *>(window->BtnKassEtikett), static_cast<QWidget *>(window->BtnKassEinleger) })
+        EXPECT_FALSE(button->geometry().intersects(field->geometry())) << button->objectName().toStdString();
+    EXPECT_LE(window->BtnKassEtikett->geometry().right(), window->GBKassette->contentsRect().right());
 }
 
 TEST_F(MediaWindowTest, AnOverrunCassetteShowsItsMissingMinutesInRed)

@@ -4,18 +4,23 @@
 #include "ItemStrings.h"
 #include "RecordingInfoHost.h"
 #include "TExtDialog.h"
+#include "TExtDlgForm.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmLuecken.h"
 #include "TNumUpDown.h"
 #include "TSortList.h"
+#include "TUseBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -143,6 +148,49 @@ TEST_F(MediaCommandsTest, TheThreeWaysOfDeletingALongPlayRecording)
         EXPECT_TRUE(answers.Last().text.startsWith(
             QStringLiteral("Sie möchten die Aufnahme \"Der Film\" löschen.\n\n")));
     }
+}
+
+// A title with "&" in the LongPlay delete question: the window draws the
+// ampersand as it stands, as if the text held no accelerator mark at all.
+TEST_F(MediaCommandsTest, ATitlesAmpersandShowsAsItselfInTheLongPlayDeleteQuestion)
+{
+    TMediumInfo *tape = Cassette(1);
+    Recording(tape, QStringLiteral("Erster"), 0, 600, LongPlay);
+    TAufnInfo *middle = Recording(tape, QStringLiteral("Tom & Jerry"), 600, 1200, LongPlay);
+    Recording(tape, QStringLiteral("Letzter"), 1800, 600, LongPlay);
+    DialogAnswers answers;
+    bool compared = false;
+    answers.SetAnswerer([&compared](const AskedDialog &asked) {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *window = qobject_cast<TExtDlgForm *>(widget);
+            if (!window || window->objectName() != asked.name)
+                continue;
+            window->ensurePolished();
+            const QRect area = window->TextRect();
+            const QImage drawn = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            QImage plain(area.size(), QImage::Format_RGB32);
+            plain.fill(window->palette().color(QPalette::Window));
+            {
+                QPainter painter(&plain);
+                painter.setFont(window->font());
+                painter.setPen(window->palette().color(QPalette::WindowText));
+                painter.drawText(QRect(QPoint(0, 0), area.size()),
+                    Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                    window->Text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+            }
+            EXPECT_TRUE(window->Text().contains(QStringLiteral("Tom && Jerry")))
+                << window->Text().toStdString();
+            EXPECT_EQ(drawn, plain) << "the title is drawn as it stands";
+            compared = true;
+        }
+        return DialogAnswer::Result(4);
+    });
+    EXPECT_FALSE(form->AskDeleteRecording(middle));
+    EXPECT_TRUE(compared);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_TRUE(
+        answers.Last().text.startsWith(QStringLiteral("Sie möchten die Aufnahme \"Tom & Jerry\" löschen.")))
+        << answers.Last().text.toStdString();
 }
 
 TEST_F(MediaCommandsTest, DeletingAFreeAreaCorrectsByHalfItsLengthHalvesToEven)
@@ -391,6 +439,74 @@ TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheCh
     form->Action(QStringLiteral("AcSuchLeer"))->trigger();
     TFrmFreieKapazitaet::SetExecHook({});
     EXPECT_EQ(rows, QStringList({ "30", "2", "001" })) << rows.join("; ").toStdString();
+}
+
+// As a user would in the real dialog: Enter in "Mindestens", the search
+// button and Alt+F search and keep the dialog; the print keeps it too; a
+// new length or the LongPlay box empties the list; "&Anzeigen" takes the
+// chosen cassette.
+TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmptiesTheList)
+{
+    TMediumInfo *big = Cassette(1, 240);
+    TMediumInfo *small = Cassette(2, 60);
+    Recording(small, QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    int printed = 0;
+    SetFreeCapacityPrinter([&printed](QWidget *, const std::vector<TFreeStretch> &, int) { ++printed; });
+    QStringList seen;
+    bool ran = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
+        if (!dialog || ran)
+            return;
+        ran = true;
+        poll.stop();
+        QApplication::setActiveWindow(dialog);
+        const auto state = [dialog] {
+            return QStringLiteral("%1 rows %2, print %3, show %4, bar %5")
+                .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"))
+                .arg(dialog->LVListe->topLevelItemCount())
+                .arg(dialog->BtnDrucken->isEnabled())
+                .arg(dialog->BtnAnzeigen->isEnabled())
+                .arg(dialog->Belegung->isVisible());
+        };
+        QLineEdit *wanted = dialog->NUDSuchWert->Edit();
+        QTest::mouseClick(wanted, Qt::LeftButton);
+        QTest::keyClick(wanted, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(wanted, QStringLiteral("30"));
+        QTest::keyClick(wanted, Qt::Key_Return);
+        seen << QStringLiteral("Enter: ") + state();
+        QTest::keyClick(wanted, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(wanted, QStringLiteral("45"));
+        seen << QStringLiteral("45: ") + state();
+        QTest::keyClick(wanted, Qt::Key_F, Qt::AltModifier);
+        // A mnemonic presses its button as a click the user sees.
+        QTest::qWait(300);
+        seen << QStringLiteral("Alt+F: ") + state();
+        QTest::mouseClick(dialog->CBLongPlay, Qt::LeftButton);
+        seen << QStringLiteral("LongPlay: ") + state();
+        QTest::mouseClick(dialog->BtnSuchen, Qt::LeftButton);
+        seen << QStringLiteral("Button: ") + state();
+        QTest::mouseClick(dialog->BtnDrucken, Qt::LeftButton);
+        seen << QStringLiteral("Drucken: ") + state();
+        QTest::mouseClick(dialog->BtnAnzeigen, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start(20);
+    form->Action(QStringLiteral("AcSuchLeer"))->trigger();
+    SetFreeCapacityPrinter({});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(seen,
+        QStringList({ "Enter: open rows 2, print 1, show 1, bar 1", "45: open rows 0, print 0, show 0, bar 0",
+            "Alt+F: open rows 1, print 1, show 1, bar 1", "LongPlay: open rows 0, print 0, show 0, bar 0",
+            "Button: open rows 2, print 1, show 1, bar 1", "Drucken: open rows 2, print 1, show 1, bar 1" }))
+        << seen.join("; ").toStdString();
+    EXPECT_EQ(printed, 1);
+    // 45 minutes of LongPlay need 23 of tape: the 30 left on cassette 2 fit best.
+    EXPECT_EQ(CurrentMedium, small);
+    EXPECT_NE(CurrentMedium, big);
 }
 
 // As a user would: typing into the real window's search field, deleting

@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     platform::tuneHeapForCatalogue();
     TramvexApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tramvex"));
+    // The desktop file's name (without ".desktop"), the window's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.zorva.tramvex"));
     // Only the exit command ends the program, never a window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -165,8 +166,8 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndWhatTheUserDoesThereIsKe
 }
 
 // Alt+H is the media window's "&hinzufügen" and the menu's "&Hilfe": the
-// window's own button wins, on the real main window with real keys.
-TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
+// main window's menu goes first, on the real main window with real keys.
+TEST_F(MediaWindowUserTest, AltHOpensTheHelpMenuAndNotTheMediumDialog)
 {
     makeDatabase(3, 2);
     DialogAnswers answers;
@@ -180,9 +181,16 @@ TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
         return false;
     });
     FrmMedienVerw()->NEMediumNr->setFocus();
-    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
-    EXPECT_EQ(asked, QStringList { "new medium" });
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    QMenu *help = form->findChild<QMenu *>(QStringLiteral("MnHilfe"));
+    ASSERT_NE(help, nullptr);
+    // Twice: Qt hands an ambiguous key to the menu and the button in turn.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_EQ(asked, QStringList()) << "press " << press;
+        EXPECT_EQ(QApplication::activePopupWidget(), help) << "press " << press;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
     SetMediumDialog({});
 }
 

@@ -100,11 +100,6 @@ int main(int argc, char **argv)
     SetFrmStatus(status.get());
     InstallExchangeXml();
     SetCatalogueImportedHook(PresetsCatalogueImported);
-    SetSecondStartHandler([form](const QStringList &) {
-        form->showNormal();
-        form->raise();
-        form->activateWindow();
-    });
 
     // TVX_CLOSE_AFTER_START_MS: a close request, as the user's click on the
     // window's close button, that many milliseconds after the start-up has

@@ -203,6 +203,18 @@ QString MainWindowTitle()
     return ProgramTitle.isEmpty() ? QStringLiteral("Zorva's Tramvex") : ProgramTitle;
 }
 
+void TFrmMenue::ShowForAnotherStart()
+{
+    // The window comes back as the user left it: only a minimised one
+    // changes, to the state it had before (a maximised one stays so).
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
 void TFrmMenue::SetTerminateHook(std::function<void()> hook)
 {
     terminateHook = std::move(hook);
@@ -302,8 +314,8 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     EdtSchnellSuche->setEnabled(true);
     SetApplicationMainForm(this);
     // Program-wide rules of its windows: each lies wholly on its owner's
-    // screen, a drop-down list has its box's font, and a window's own
-    // control wins an accelerator from the menu.
+    // screen, a drop-down list has its box's font, and the menu wins an
+    // accelerator from a control of the shown view.
     KeepWindowsOnScreen();
     InstallDropDownFonts();
     InstallMnemonicPrecedence();
@@ -311,10 +323,12 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     ReadVersionInfo();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DMPiktogramme = std::make_unique<TDMPiktogramme>();
+    SetSecondStartHandler([this](const QStringList &) { ShowForAnotherStart(); });
 }
 
 TFrmMenue::~TFrmMenue()
 {
+    SetSecondStartHandler({});
     saveSettings();
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,8 +48,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QUuid>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -681,6 +682,21 @@ void TFrmVerleihVerw::BtnInfoVerwerfenClick()
 {
     setEditMode(false, false);
     ShowLending(static_cast<TVerlInfo *>(LVVerlInfos->GetSelectedItem()));
+}
+
+// "Verwerfen" is the cancel button of a lending being edited: Esc in a date
+// field discards the whole edit at once, where the field alone would only
+// take back its own typing.
+bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && EditingLending && BtnInfoVerwerfen->isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            BtnInfoVerwerfen->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmVerleihVerw::BtnInfoDeleteClick()

@@ -294,6 +294,9 @@ void TFrmVerleihVerw::buildDetails(QWidget *parent)
     DEInfoMahn2 = dateEdit(PnInfos, "DEInfoMahn2");
     DEInfoVerl2 = dateEdit(PnInfos, "DEInfoVerl2");
     DEInfoRueckgabe = dateEdit(PnInfos, "DEInfoRueckgabe");
+    for (TDateEdit *e :
+        { DEInfoVon, DEInfoBis, DEInfoMahn1, DEInfoVerl1, DEInfoMahn2, DEInfoVerl2, DEInfoRueckgabe })
+        e->installEventFilter(this);
     auto label = [&](const QString &caption, int row, int col) {
         grid->addWidget(new QLabel(caption, PnInfos), row, col);
     };

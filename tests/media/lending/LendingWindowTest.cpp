@@ -531,38 +531,55 @@ TEST_F(LendingWindowTest, AUserLendsACassetteWithKeysAndClicks)
     EXPECT_EQ(w.ListedCount(), 1);
 }
 
-// "Bis" typed as a day that does not exist: the error, Esc shows the old
-// date again, and "Übernehmen" stores the date the field shows.
-TEST_F(LendingWindowTest, AnImpossibleDueDateUndoneWithEscKeepsTheShownDate)
+// "Verwerfen" is the cancel button of a lending being changed: one Esc in
+// the date field discards the whole change, whether the field holds a
+// typed date or a day that does not exist (after its error); the field
+// shows the stored date again and the database keeps it.
+TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
 {
-    Medium(12, "Omas Geburtstag");
-    Borrower("Dietz", "Dora");
-    TFrmVerleihVerw &w = Window();
-    // Keys and focus as the user has them: in the active window.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    DialogAnswers answers;
-    QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
-    QTest::keyClicks(w.EdtInfoMedium, "12");
-    w.DEInfoBis->setFocus();
-    w.DEInfoBis->setCursorPosition(0);
-    QTest::keyClicks(w.DEInfoBis, "31022027");
-    answers.Answer(mrOk);
-    QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
-    ASSERT_EQ(answers.Asked().size(), 1);
-    EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
-    EXPECT_TRUE(w.DEInfoBis->hasFocus());
-    QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
-    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "Esc shows the old date again";
-    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
-    EXPECT_FALSE(w.EditingLending);
-    EXPECT_EQ(answers.Asked().size(), 1);
-    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026");
+    struct Case
+    {
+        int number;
+        const char *typed;
+        int errors;
+    };
+    TVerlPerson *dora = Borrower("Dietz", "Dora");
+    for (const Case &c : { Case { 12, "24032026", 0 }, Case { 13, "31022027", 1 } }) {
+        SCOPED_TRACE(c.typed);
+        TMediumInfo *m = Medium(c.number, "Omas Geburtstag");
+        TVerlInfo *stored = Lending(m, dora, today, today.addDays(7));
+        TFrmVerleihVerw &w = Window();
+        // Keys and focus as the user has them: in the active window.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        DialogAnswers answers;
+        w.LVVerlInfos->SetSelectedItem(stored);
+        ASSERT_EQ(w.ShownLending, stored);
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingLending);
+        w.DEInfoBis->setFocus();
+        w.DEInfoBis->setCursorPosition(0);
+        QTest::keyClicks(w.DEInfoBis, c.typed);
+        if (c.errors) {
+            answers.Answer(mrOk);
+            QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
+            ASSERT_EQ(answers.Asked().size(), 1);
+            EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
+            EXPECT_TRUE(w.DEInfoBis->hasFocus());
+        }
+        QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
+        EXPECT_FALSE(w.EditingLending) << "one Esc ends the change";
+        EXPECT_TRUE(w.BtnInfoEdit->isEnabled());
+        EXPECT_FALSE(w.BtnInfoUebernehmen->isEnabled());
+        EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "the stored date shows again";
+        EXPECT_EQ(answers.Asked().size(), std::size_t(c.errors)) << "discarding asks nothing";
 
-    Reopen();
-    TMediumInfo *m = MediumByNumber(QString(), 12);
-    ASSERT_NE(m->Ausleihe, nullptr);
-    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the shown date is the stored one";
+        Reopen();
+        dora = static_cast<TVerlPerson *>(w.CBAusleiher->GetSelectedData());
+        m = MediumByNumber(QString(), c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the stored date is kept";
+    }
 }
 
 TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)

@@ -43,6 +43,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -1239,10 +1241,28 @@ void TFrmMenue::StartUpFirstIdle()
     FillScannerMenu();
 }
 
+namespace {
+
+// The pending messages of the start-up: the window manager's answer to the
+// main window just shown and its first paint, so that the welcome popup
+// never stands before an undrawn frame. The user's input waits.
+void processPendingMessages(QWidget *form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form->isVisible() && form->windowHandle() && !form->windowHandle()->isExposed()
+        && waited.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
 void TFrmMenue::StartUpSecondIdle()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    processPendingMessages(this);
     const int leftWidth
         = ProgramIni ? ProgramIni->ReadInteger(SectionStatus, QStringLiteral("PnLeft"), 260) : 260;
     PnLeft->setProperty("StoredWidth", leftWidth);
@@ -1259,6 +1279,7 @@ void TFrmMenue::StartUpSecondIdle()
     FStartState = TStartState::Running;
     qApp->installEventFilter(this);
     Timer1->start();
+    processPendingMessages(this);
     Timer3Timer();
 
     ReportOpenResult();

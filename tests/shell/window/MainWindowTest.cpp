@@ -18,6 +18,7 @@
 #include "TAufnInfo.h"
 #include "TDlgPassword.h"
 #include "TDlgProgInfos.h"
+#include "TFrmWillkommen.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
@@ -749,6 +750,47 @@ TEST_F(MainWindowTest, ExitAsksOnlyWithTheOptionAndAClosingViewBlocksTheWindowsC
     answers.Answer(mrYes);
     EXPECT_TRUE(form->ConfirmExitProgram());
     EXPECT_EQ(terminated, 2);
+}
+
+// The welcome popup stands before the main window while the program
+// starts: the window is drawn before the popup goes, never an empty frame.
+TEST_F(MainWindowTest, TheMainWindowIsDrawnBeforeTheWelcomePopupGoes)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    auto *welcome = new TFrmWillkommen;
+    welcome->show();
+    QApplication::processEvents();
+    form = std::make_unique<TFrmMenue>();
+    form->Willkommen = welcome;
+    struct PaintWatch : QObject
+    {
+        QWidget *form = nullptr;
+        QObject *welcome = nullptr;
+        int paints = 0;
+        int paintsWhenWelcomeWent = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == form)
+                ++paints;
+            if (event->type() == QEvent::Hide && watched == welcome && paintsWhenWelcomeWent < 0)
+                paintsWhenWelcomeWent = paints;
+            return false;
+        }
+    } watch;
+    watch.form = form.get();
+    watch.welcome = welcome;
+    qApp->installEventFilter(&watch);
+    form->StartUpFirstIdle();
+    form->StartUpSecondIdle();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(form->Willkommen, nullptr);
+    EXPECT_GT(watch.paintsWhenWelcomeWent, 0)
+        << "the main window was drawn while the welcome stood before it";
 }
 
 TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndRestoredAtTheNextStart)

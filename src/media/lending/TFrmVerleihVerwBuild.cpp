@@ -219,7 +219,9 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
         TSLVHeaderSection *section
             = LVVerlInfos->AddColumn(caption, columns[i].visible ? width : 0, Qt::AlignLeft, i, true);
         section->OldWidth = width;
+        FDesignWidths[std::size_t(i)] = width;
     }
+    LVVerlInfos->viewport()->installEventFilter(this);
     LVVerlInfos->DefaultSort = 0;
     LVVerlInfos->Loaded();
     LVVerlInfos->OnGetCellText = [this](TSortListView *lv, int col, int row, bool, QString &text) {
@@ -356,6 +358,7 @@ void TFrmVerleihVerw::buildColumnMenu()
                 section->SetMaxWidth(0);
                 section->SetWidth(width);
             }
+            fitTextColumns();
             LVVerlInfos->viewport()->update();
         });
     }

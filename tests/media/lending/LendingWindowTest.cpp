@@ -582,6 +582,39 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
     }
 }
 
+// A wide window's lending list has no empty room after its last column:
+// the borrower and the medium title take it, and give it back down to
+// their first widths when the window narrows again.
+TEST_F(LendingWindowTest, TheTextColumnsTakeTheRoomOfAWideListAndGiveItBack)
+{
+    Lending(Medium(12, "Omas Geburtstag"), Borrower("Dietz", "Dora"), today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    const auto width = [&w](int column) {
+        return w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(column)]->Width();
+    };
+    const auto used = [&w] {
+        int sum = 0;
+        for (int i = 0; i < w.LVVerlInfos->Columns().Count(); ++i)
+            sum += w.LVVerlInfos->Columns()[i]->Width();
+        return sum;
+    };
+    w.resize(700, 640);
+    QApplication::processEvents();
+    const int borrower = width(0);
+    const int title = width(2);
+    const int date = width(4);
+    w.resize(1600, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(used(), w.LVVerlInfos->viewport()->width()) << "no empty room after the last column";
+    EXPECT_GT(width(0), borrower + 100);
+    EXPECT_GT(width(2), title + 100);
+    EXPECT_EQ(width(4), date) << "a date column keeps its width";
+    w.resize(700, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(width(0), borrower);
+    EXPECT_EQ(width(2), title);
+}
+
 TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)
 {
     QDir().mkpath(TVX_SHOTS_DIR);

@@ -500,7 +500,7 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
     const int stripRight = x - gap + 15;
     textRect.setRight(qMax(textRect.right() + 1, stripRight - 10) - 1);
     const int textRight = textRect.right() + 1;
-    const int clientWidth = qMax({ textRight + 10, stripRight, titleWidth(form->windowTitle()) });
+    const int clientWidth = std::max({ textRight + 10, stripRight, titleWidth(form->windowTitle()) });
     const int clientHeight = qMax(55, contentHeight + 41);
     if (clientWidth > stripRight) {
         const int shift = (clientWidth - stripRight) / 2;

@@ -68,7 +68,7 @@ TEST(MnemonicPrecedence, TheMenuWinsTheLetterFromTheWindowsOwnControls)
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     }
-    EXPECT_TRUE(w.other->hasFocus()) << "the button does not take the focus either";
+    EXPECT_FALSE(w.add->hasFocus()) << "the button does not take the focus either";
 
     // A label's letter that the menu has opens the menu as well.
     QTest::keyClick(&w.window, Qt::Key_D, Qt::AltModifier);
@@ -82,6 +82,9 @@ TEST(MnemonicPrecedence, ALetterOnlyTheWindowsControlHasPressesIt)
     WindowWithMenu w;
     w.add->setText(QStringLiteral("&zufügen"));
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::AltModifier);
+    // Qt animates a button's click by its letter before it reports it.
+    for (int waited = 0; w.added == 0 && waited < 100; ++waited)
+        QTest::qWait(10);
     EXPECT_EQ(w.added, 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -543,12 +543,15 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
         const char *typed;
         int errors;
     };
+    const Case cases[] = { { 12, "24032026", 0 }, { 13, "31022027", 1 } };
     TVerlPerson *dora = Borrower("Dietz", "Dora");
-    for (const Case &c : { Case { 12, "24032026", 0 }, Case { 13, "31022027", 1 } }) {
+    for (const Case &c : cases)
+        Lending(Medium(c.number, "Omas Geburtstag"), dora, today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        TMediumInfo *m = Medium(c.number, "Omas Geburtstag");
-        TVerlInfo *stored = Lending(m, dora, today, today.addDays(7));
-        TFrmVerleihVerw &w = Window();
+        TVerlInfo *stored = MediumByNumber(QString(), c.number)->Ausleihe;
+        ASSERT_NE(stored, nullptr);
         // Keys and focus as the user has them: in the active window.
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -572,11 +575,10 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
         EXPECT_TRUE(w.BtnInfoEdit->isEnabled());
         EXPECT_FALSE(w.BtnInfoUebernehmen->isEnabled());
         EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "the stored date shows again";
-        EXPECT_EQ(answers.Asked().size(), std::size_t(c.errors)) << "discarding asks nothing";
+        EXPECT_EQ(answers.Asked().size(), qsizetype(c.errors)) << "discarding asks nothing";
 
         Reopen();
-        dora = static_cast<TVerlPerson *>(w.CBAusleiher->GetSelectedData());
-        m = MediumByNumber(QString(), c.number);
+        const TMediumInfo *m = MediumByNumber(QString(), c.number);
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the stored date is kept";
     }

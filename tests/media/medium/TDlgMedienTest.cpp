@@ -23,8 +23,10 @@
 #include "TStandortInfo.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -698,7 +700,7 @@ TEST_F(TDlgMedienTest, VerwerfenDiscardsANumberZeroWithoutAskingAboutIt)
         const bool result = Run(medium, [&](TDlgMedien &d) {
             QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
             d.EdtTitel->selectAll();
-            QTest::keyClicks(d.EdtTitel, "Geändert");
+            QTest::keyClicks(d.EdtTitel, "Anders");
             QTest::mouseClick(d.NENummer, Qt::LeftButton);
             d.NENummer->selectAll();
             QTest::keyClicks(d.NENummer, "0");
@@ -777,6 +779,25 @@ TEST_F(TDlgMedienTest, ComputerChosenAsTheDriveGivesTheRootFileSystemsSizes)
     EXPECT_EQ(e->SubDirPath, "/");
     EXPECT_EQ(e->Kapazitaet, qint32(qMin<qint64>(root.bytesTotal() / 1024, INT_MAX)));
     EXPECT_GT(e->Verfuegbar, 0);
+}
+
+// A paste longer than the 50-character title: the field takes what fits,
+// as every other field does, and the catalogue keeps it whole.
+TEST_F(TDlgMedienTest, APasteLongerThanTheTitleTakesWhatFits)
+{
+    const QString pasted = QString(45, QChar(u'ä')) + QStringLiteral("0123456789");
+    QGuiApplication::clipboard()->setText(pasted);
+    QString shown;
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+        QTest::keyClick(d.EdtTitel, Qt::Key_V, Qt::ControlModifier);
+        shown = d.EdtTitel->text();
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(shown, pasted.left(50));
+    Reopen();
+    EXPECT_EQ(ByNumber(QString(), 1)->Titel, pasted.left(50));
 }
 
 TEST_F(TDlgMedienTest, RenderEachKindPage)

@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -192,6 +193,50 @@ TEST_F(MediaWindowUserTest, AltHOpensTheHelpMenuAndNotTheMediumDialog)
             popup->close();
     }
     SetMediumDialog({});
+}
+
+// A LongPlay title chosen on a cassette, the toolbar's "entfernen" and the
+// answer "Nicht löschen": the title stays shown, and with it the toolbar's
+// commands for it; the catalogue keeps it.
+TEST_F(MediaWindowUserTest, NichtLoeschenKeepsTheShownTitleAndItsToolbarCommands)
+{
+    makeDatabase(6, 3);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1");
+    DialogAnswers answers;
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    ASSERT_EQ(CurrentMedium->MedienArt, MediumKindCassette);
+    QApplication::processEvents();
+    QTest::mouseClick(view->Panels1, Qt::LeftButton, {}, view->Panels1->PanelRect(1).center());
+    TAufnInfo *shown = view->PanelRecording(1);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(form->CurrentRecording, shown);
+    const QStringList commands { "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen" };
+    ASSERT_TRUE(form->Action("TBTitelLoeschen")->isEnabled());
+    QList<bool> before;
+    for (const QString &name : commands)
+        before << form->Action(name)->isEnabled();
+
+    answers.Answer(4);
+    QTest::mouseClick(form->ToolButton("TBTitelLoeschen"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgLoescheLPAufn");
+    EXPECT_EQ(form->CurrentRecording, shown);
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        EXPECT_EQ(form->Action(commands[i])->isEnabled(), before[i])
+            << commands[i].toStdString() << " after Nicht löschen";
+    EXPECT_EQ(view->Panels1->Count(), 3);
+
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
 }
 
 // A prefix first given in the medium dialog, to a changed medium and to a

@@ -187,7 +187,66 @@ void dropTable(const QString &databaseFile, const char *table)
     sqlite3_close(db);
 }
 
+// A second start of the program: it finds the running copy by its title,
+// hands its command line over and ends.
+TVX_CHILD_ROUTINE(secondStart)
+{
+    EnsureSingleInstance(args.value(0));
+    return 3; // never reached: a copy that found another ends at once
+}
+
+// The second start's exit code, the events of this copy running meanwhile
+// (it answers the hand-over from its event loop, as the program does).
+int secondStartEnded(const testsupport::RunningChild &child)
+{
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(static_cast<pid_t>(child.pid), &status, WNOHANG) != static_cast<pid_t>(child.pid)) {
+        if (waited.elapsed() > 20000) {
+            testsupport::killChild(child);
+            return -1;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ::close(child.stdoutFd);
+    QApplication::processEvents();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
+
+// The running copy shows its window again as the user left it: a maximised
+// one stays maximised, a minimised one comes back maximised.
+TEST_F(MainWindowTest, ASecondStartShowsTheRunningWindowInTheStateTheUserLeftIt)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    start();
+    const QString title = "Zweiter Start " + QUuid::createUuid().toString();
+    EnsureSingleInstance(title);
+    ASSERT_FALSE(SingleInstanceExiting);
+    form->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isMaximized());
+    const QSize maximised = form->size();
+    for (const bool minimised : { false, true }) {
+        SCOPED_TRACE(minimised ? "minimised first" : "maximised");
+        if (minimised)
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        QApplication::processEvents();
+        EXPECT_EQ(secondStartEnded(testsupport::startChild("secondStart", { title })), 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isMinimized());
+        EXPECT_TRUE(form->isMaximized());
+        EXPECT_EQ(form->size(), maximised);
+    }
+    DoneBasics();
+    InitBasics(QStringList());
+}
 
 TEST_F(MainWindowTest, ACommandLineDatabaseOutsideTheKnownListOpensWithoutBeingAdded)
 {

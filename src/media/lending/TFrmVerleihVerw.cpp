@@ -681,8 +681,10 @@ void TFrmVerleihVerw::BtnInfoUebernehmenClick()
 
 void TFrmVerleihVerw::BtnInfoVerwerfenClick()
 {
-    setEditMode(false, false);
+    // The stored values first: the field that loses the focus when the
+    // details are disabled has nothing of the discarded typing to check.
     ShowLending(static_cast<TVerlInfo *>(LVVerlInfos->GetSelectedItem()));
+    setEditMode(false, false);
 }
 
 // The text columns (borrower and medium title) take a wide list's spare

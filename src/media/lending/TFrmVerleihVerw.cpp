@@ -714,9 +714,9 @@ void TFrmVerleihVerw::fitTextColumns()
     FFittingColumns = false;
 }
 
-// "Verwerfen" is the cancel button of a lending being edited: Esc in a date
-// field discards the whole edit at once, where the field alone would only
-// take back its own typing.
+// The list's width fits its text columns. "Verwerfen" is the cancel button
+// of a lending being edited: Esc in a date field discards the whole edit at
+// once, where the field alone would only take back its own typing.
 bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LVVerlInfos->viewport() && event->type() == QEvent::Resize) {

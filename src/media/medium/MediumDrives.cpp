@@ -14,10 +14,6 @@ TFolderChooser &chooser()
     return hook;
 }
 
-} // namespace
-
-namespace {
-
 // The folder dialog's "Computer" gives no folder: it stands for the root
 // file system, which has its label and sizes as any mount point has.
 QString folderOrRoot(const QString &folder)

@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     platform::tuneHeapForCatalogue();
     TramvexApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tramvex"));
+    // The desktop file's name (without ".desktop"), the window's app id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.zorva.tramvex"));
     // Only the exit command ends the program, never a window that closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -99,11 +100,6 @@ int main(int argc, char **argv)
     SetFrmStatus(status.get());
     InstallExchangeXml();
     SetCatalogueImportedHook(PresetsCatalogueImported);
-    SetSecondStartHandler([form](const QStringList &) {
-        form->showNormal();
-        form->raise();
-        form->activateWindow();
-    });
 
     // TVX_CLOSE_AFTER_START_MS: a close request, as the user's click on the
     // window's close button, that many milliseconds after the start-up has

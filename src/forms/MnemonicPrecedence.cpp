@@ -1,9 +1,8 @@
 #include "MnemonicPrecedence.h"
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -19,32 +18,20 @@ bool insideMenuBar(const QWidget *widget)
     return false;
 }
 
-// The controls of the window that answer the key with their own caption.
-QList<QWidget *> controlsWithMnemonic(QWidget *window, const QKeySequence &key)
+// The menu of the window's menu bar that answers the key with its title.
+QAction *menuWithMnemonic(QWidget *window, const QKeySequence &key, QMenuBar *&bar)
 {
-    QList<QWidget *> found;
-    for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || insideMenuBar(w))
+    for (QMenuBar *candidate : window->findChildren<QMenuBar *>()) {
+        if (candidate->window() != window || !candidate->isVisibleTo(window) || !candidate->isEnabled())
             continue;
-        if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
-            if (QKeySequence::mnemonic(button->text()) == key)
-                found << w;
-        } else if (const auto *label = qobject_cast<const QLabel *>(w)) {
-            if (label->buddy() && label->buddy()->isEnabled() && QKeySequence::mnemonic(label->text()) == key)
-                found << w;
+        for (QAction *action : candidate->actions()) {
+            if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == key) {
+                bar = candidate;
+                return action;
+            }
         }
     }
-    return found;
-}
-
-void activate(QWidget *control)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
-    } else if (auto *label = qobject_cast<QLabel *>(control)) {
-        label->buddy()->setFocus(Qt::ShortcutFocusReason);
-    }
+    return nullptr;
 }
 
 class MnemonicPrecedence : public QObject
@@ -64,12 +51,14 @@ protected:
         QWidget *window = receiver->window();
         if (!window)
             return false;
-        const QList<QWidget *> controls = controlsWithMnemonic(window, shortcut->key());
-        // Qt hands an ambiguous key to its contenders in turn: whether the
-        // menu bar or the control itself gets it, the one control answers.
-        if (controls.size() != 1 || (!insideMenuBar(receiver) && receiver != controls.first()))
+        QMenuBar *bar = nullptr;
+        QAction *menu = menuWithMnemonic(window, shortcut->key(), bar);
+        // Qt hands an ambiguous key to its contenders in turn: on the menu
+        // bar's turn it opens the menu itself, on a control's turn the menu
+        // is opened here and the control never sees the key.
+        if (!menu || insideMenuBar(receiver))
             return false;
-        activate(controls.first());
+        bar->setActiveAction(menu);
         return true;
     }
 };

@@ -56,21 +56,36 @@ struct WindowWithMenu
     int added = 0;
 };
 
-TEST(MnemonicPrecedence, TheWindowsOwnControlWinsTheLetterFromTheMenu)
+TEST(MnemonicPrecedence, TheMenuWinsTheLetterFromTheWindowsOwnControls)
 {
     WindowWithMenu w;
     // Pressed twice: Qt would hand an ambiguous key to the menu and the
     // button in turn.
     for (int press = 1; press <= 2; ++press) {
         QTest::keyClick(&w.window, Qt::Key_H, Qt::AltModifier);
-        EXPECT_EQ(w.added, press);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+        EXPECT_EQ(w.added, 0) << "press " << press;
+        EXPECT_EQ(QApplication::activePopupWidget(), w.help) << "press " << press;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
     }
-    EXPECT_TRUE(w.add->hasFocus());
+    EXPECT_FALSE(w.add->hasFocus()) << "the button does not take the focus either";
 
-    // A label's letter gives its buddy the focus, also where the menu has it.
+    // A label's letter that the menu has opens the menu as well.
     QTest::keyClick(&w.window, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_FALSE(w.edit->hasFocus());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), w.window.menuBar()->actions().at(1)->menu());
+}
+
+TEST(MnemonicPrecedence, ALetterOnlyTheWindowsControlHasPressesIt)
+{
+    WindowWithMenu w;
+    w.add->setText(QStringLiteral("&zufügen"));
+    QTest::keyClick(&w.window, Qt::Key_Z, Qt::AltModifier);
+    // Qt animates a button's click by its letter before it reports it.
+    for (int waited = 0; w.added == 0 && waited < 100; ++waited)
+        QTest::qWait(10);
+    EXPECT_EQ(w.added, 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
@@ -131,6 +132,18 @@ QRect screenRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// The window manager cuts a title wider than the window's title bar: a
+// message is at least as wide as its title needs there, beside the bar's
+// icon and buttons, within the screen. The bar's font is the desktop's;
+// the application's bold font stands for it.
+int titleWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int needed = QFontMetrics(font).horizontalAdvance(title) + 130;
+    return qMin(needed, screenRect().width() - 40);
 }
 
 void centreOn(QWidget *form, const QRect &reference)
@@ -488,9 +501,9 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
     const int stripRight = x - gap + 15;
     textRect.setRight(qMax(textRect.right() + 1, stripRight - 10) - 1);
     const int textRight = textRect.right() + 1;
-    const int clientWidth = qMax(textRight + 10, stripRight);
+    const int clientWidth = std::max({ textRight + 10, stripRight, titleWidth(form->windowTitle()) });
     const int clientHeight = qMax(55, contentHeight + 41);
-    if (textRight > stripRight) {
+    if (clientWidth > stripRight) {
         const int shift = (clientWidth - stripRight) / 2;
         for (TImgButton *button : form->m_buttons)
             button->move(button->x() + shift, button->y());

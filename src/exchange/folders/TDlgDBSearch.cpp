@@ -127,6 +127,9 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
     });
     TxtStatus = new TInfoLabel(this);
     TxtStatus->setObjectName(QStringLiteral("TxtStatus"));
+    // The folder being searched can be of any length: the line ends it in
+    // "..." within the dialog's width instead of widening the dialog.
+    TxtStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Animate1 = new TWin7Animate(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->SetCommonAVI(TCommonAVI::aviFindFolder);

@@ -1,5 +1,7 @@
 #include "TFrmAufnInfo.h"
 
+#include "MusicColumns.h"
+
 #include "CassetteOccupancy.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -300,6 +302,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     LVMusik->setHeaderLabels(
         { QStringLiteral("Start"), QStringLiteral("Länge"), QStringLiteral("Musik-Titel"),
             QStringLiteral("Interpret"), QStringLiteral("Quelle"), QStringLiteral("GEMA") });
+    LayOutMusicColumns(LVMusik);
     Splitter3->addWidget(LVSzenen);
     Splitter3->addWidget(LVMusik);
     connect(LVSzenen->header(), &QHeaderView::sectionClicked, this, [this](int column) {

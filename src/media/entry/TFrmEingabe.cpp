@@ -13,6 +13,7 @@
 #include "MainUnit.h"
 #include "MediaModel.h"
 #include "ModelTables.h"
+#include "MusicColumns.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
@@ -658,6 +659,7 @@ QWidget *TFrmEingabe::BuildMusicPage()
     LVMusik->setRootIsDecorated(false);
     LVMusik->setHeaderLabels({ QStringLiteral("Start"), QStringLiteral("Länge"), QStringLiteral("Titel"),
         QStringLiteral("Interpret"), QStringLiteral("Quelle"), QStringLiteral("GEMA") });
+    LayOutMusicColumns(LVMusik);
     LVMusik->header()->setSectionsClickable(true);
     connect(LVMusik->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         FMusicColumn = column;

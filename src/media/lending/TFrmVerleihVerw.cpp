@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -679,8 +681,56 @@ void TFrmVerleihVerw::BtnInfoUebernehmenClick()
 
 void TFrmVerleihVerw::BtnInfoVerwerfenClick()
 {
-    setEditMode(false, false);
+    // The stored values first: the field that loses the focus when the
+    // details are disabled has nothing of the discarded typing to check.
     ShowLending(static_cast<TVerlInfo *>(LVVerlInfos->GetSelectedItem()));
+    setEditMode(false, false);
+}
+
+// The text columns (borrower and medium title) take a wide list's spare
+// room and give it back as the list narrows, never below the widths they
+// were designed with; the date columns keep theirs.
+void TFrmVerleihVerw::fitTextColumns()
+{
+    if (FFittingColumns)
+        return;
+    FFittingColumns = true;
+    const TSLVHeaderSections &columns = LVVerlInfos->Columns();
+    int spare = LVVerlInfos->viewport()->width();
+    for (int i = 0; i < columns.Count(); ++i)
+        spare -= columns[i]->Width();
+    QList<int> text;
+    for (const int column : { 0, 2 }) {
+        if (columns[LVVerlInfos->ColumnPosition(column)]->Width() > 0)
+            text << column;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        TSLVHeaderSection *section = columns[LVVerlInfos->ColumnPosition(text[i])];
+        const int share = spare / int(text.size() - i);
+        const int width = std::max(FDesignWidths[std::size_t(text[i])], section->Width() + share);
+        spare -= width - section->Width();
+        section->SetWidth(width);
+    }
+    FFittingColumns = false;
+}
+
+// The list's width fits its text columns. "Verwerfen" is the cancel button
+// of a lending being edited: Esc in a date field discards the whole edit at
+// once, where the field alone would only take back its own typing.
+bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LVVerlInfos->viewport() && event->type() == QEvent::Resize) {
+        fitTextColumns();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && EditingLending && BtnInfoVerwerfen->isEnabled()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            BtnInfoVerwerfen->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmVerleihVerw::BtnInfoDeleteClick()

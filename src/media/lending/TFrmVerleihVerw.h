@@ -132,6 +132,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildBorrowerSide(QWidget *parent);
@@ -147,7 +148,11 @@ private:
     QString cellText(int column, const TVerlInfo *lending) const;
     void lendingDates(TVerlInfo *lending) const;
 
+    void fitTextColumns();
+
     std::array<int, 10> FOldWidths {};
+    std::array<int, 10> FDesignWidths {};
+    bool FFittingColumns = false;
 };
 
 // The lending window while it exists.

@@ -219,7 +219,9 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
         TSLVHeaderSection *section
             = LVVerlInfos->AddColumn(caption, columns[i].visible ? width : 0, Qt::AlignLeft, i, true);
         section->OldWidth = width;
+        FDesignWidths[std::size_t(i)] = width;
     }
+    LVVerlInfos->viewport()->installEventFilter(this);
     LVVerlInfos->DefaultSort = 0;
     LVVerlInfos->Loaded();
     LVVerlInfos->OnGetCellText = [this](TSortListView *lv, int col, int row, bool, QString &text) {
@@ -294,6 +296,9 @@ void TFrmVerleihVerw::buildDetails(QWidget *parent)
     DEInfoMahn2 = dateEdit(PnInfos, "DEInfoMahn2");
     DEInfoVerl2 = dateEdit(PnInfos, "DEInfoVerl2");
     DEInfoRueckgabe = dateEdit(PnInfos, "DEInfoRueckgabe");
+    for (TDateEdit *e :
+        { DEInfoVon, DEInfoBis, DEInfoMahn1, DEInfoVerl1, DEInfoMahn2, DEInfoVerl2, DEInfoRueckgabe })
+        e->installEventFilter(this);
     auto label = [&](const QString &caption, int row, int col) {
         grid->addWidget(new QLabel(caption, PnInfos), row, col);
     };
@@ -353,6 +358,7 @@ void TFrmVerleihVerw::buildColumnMenu()
                 section->SetMaxWidth(0);
                 section->SetWidth(width);
             }
+            fitTextColumns();
             LVVerlInfos->viewport()->update();
         });
     }

@@ -14,13 +14,21 @@ TFolderChooser &chooser()
     return hook;
 }
 
+// The folder dialog's "Computer" gives no folder: it stands for the root
+// file system, which has its label and sizes as any mount point has.
+QString folderOrRoot(const QString &folder)
+{
+    return folder.isEmpty() ? QDir::rootPath() : folder;
+}
+
 } // namespace
 
-TMediumDrive MediumDriveOf(const QString &folder)
+TMediumDrive MediumDriveOf(const QString &chosen)
 {
+    const QString folder = folderOrRoot(chosen);
     const QStorageInfo storage(folder);
     TMediumDrive drive;
-    drive.root = storage.isValid() ? storage.rootPath() : QStringLiteral("/");
+    drive.root = storage.isValid() ? storage.rootPath() : QDir::rootPath();
     drive.label = DriveVolumeLabel(folder);
     drive.totalBytes = storage.isValid() ? storage.bytesTotal() : 0;
     drive.freeBytes = storage.isValid() ? storage.bytesAvailable() : 0;
@@ -29,7 +37,7 @@ TMediumDrive MediumDriveOf(const QString &folder)
 
 QString FolderBelowDrive(const QString &folder, const QString &root)
 {
-    const QString clean = QDir::cleanPath(folder);
+    const QString clean = QDir::cleanPath(folderOrRoot(folder));
     const QString base = QDir::cleanPath(root);
     if (base == QLatin1String("/"))
         return clean;

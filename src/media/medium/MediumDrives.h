@@ -11,7 +11,8 @@ class QWidget;
 
 // What the medium dialog reads of a drive, a drive being the mount point
 // that holds a folder (TDirTreeView.h lists them and knows their kinds):
-// its mount point, its label and its sizes.
+// its mount point, its label and its sizes. No folder (the folder dialog's
+// "Computer") is the root file system.
 struct TMediumDrive
 {
     QString root; // the mount point

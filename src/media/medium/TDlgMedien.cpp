@@ -29,6 +29,7 @@
 #include "TSortList.h"
 #include "TStandortInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -217,6 +218,10 @@ void TDlgMedien::updateFreeButton()
 
 void TDlgMedien::NENummerExit()
 {
+    // Leaving the field for "Verwerfen", or the dialog going, discards what
+    // it holds: there is nothing to check then.
+    if (QApplication::focusWidget() == BtnCancel || !isVisible())
+        return;
     if (NENummer->Value() > 0) {
         updateFreeButton();
         return;

@@ -43,6 +43,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -203,6 +205,18 @@ QString MainWindowTitle()
     return ProgramTitle.isEmpty() ? QStringLiteral("Zorva's Tramvex") : ProgramTitle;
 }
 
+void TFrmMenue::ShowForAnotherStart()
+{
+    // The window comes back as the user left it: only a minimised one
+    // changes, to the state it had before (a maximised one stays so).
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
 void TFrmMenue::SetTerminateHook(std::function<void()> hook)
 {
     terminateHook = std::move(hook);
@@ -302,8 +316,8 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     EdtSchnellSuche->setEnabled(true);
     SetApplicationMainForm(this);
     // Program-wide rules of its windows: each lies wholly on its owner's
-    // screen, a drop-down list has its box's font, and a window's own
-    // control wins an accelerator from the menu.
+    // screen, a drop-down list has its box's font, and the menu wins an
+    // accelerator from a control of the shown view.
     KeepWindowsOnScreen();
     InstallDropDownFonts();
     InstallMnemonicPrecedence();
@@ -311,10 +325,12 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     ReadVersionInfo();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DMPiktogramme = std::make_unique<TDMPiktogramme>();
+    SetSecondStartHandler([this](const QStringList &) { ShowForAnotherStart(); });
 }
 
 TFrmMenue::~TFrmMenue()
 {
+    SetSecondStartHandler({});
     saveSettings();
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -1225,10 +1241,28 @@ void TFrmMenue::StartUpFirstIdle()
     FillScannerMenu();
 }
 
+namespace {
+
+// The pending messages of the start-up: the window manager's answer to the
+// main window just shown and its first paint, so that the welcome popup
+// never stands before an undrawn frame. The user's input waits.
+void processPendingMessages(QWidget *form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form->isVisible() && form->windowHandle() && !form->windowHandle()->isExposed()
+        && waited.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
 void TFrmMenue::StartUpSecondIdle()
 {
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    processPendingMessages(this);
     const int leftWidth
         = ProgramIni ? ProgramIni->ReadInteger(SectionStatus, QStringLiteral("PnLeft"), 260) : 260;
     PnLeft->setProperty("StoredWidth", leftWidth);
@@ -1245,6 +1279,7 @@ void TFrmMenue::StartUpSecondIdle()
     FStartState = TStartState::Running;
     qApp->installEventFilter(this);
     Timer1->start();
+    processPendingMessages(this);
     Timer3Timer();
 
     ReportOpenResult();

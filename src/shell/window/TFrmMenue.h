@@ -172,6 +172,8 @@ public:
     qsizetype MemoryReserveSize() const { return FMemoryReserveSize; }
     int SpareLabelCount() const;
 
+    // What a second start of the program shows of this running copy.
+    void ShowForAnotherStart();
     // How the program ends (tests replace it).
     static void SetTerminateHook(std::function<void()> hook);
 

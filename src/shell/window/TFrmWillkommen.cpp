@@ -79,6 +79,7 @@ QImage StartUpPicture(const QSize &size)
         p.drawRoundedRect(QRectF(x, 6, 12, 8), 2, 2);
         p.drawRoundedRect(QRectF(x, size.height() - 14, 12, 8), 2, 2);
     }
+    static_assert(StartUpPictureStrip >= 14);
     const QRectF cassette(
         size.width() * 0.22, size.height() * 0.14, size.width() * 0.56, size.height() * 0.4);
     drawCassette(p, cassette);
@@ -121,16 +122,20 @@ TFrmWillkommen::TFrmWillkommen(QWidget *parent)
     Image1->setGeometry(Panel2->contentsRect());
     Image1->setPixmap(QPixmap::fromImage(StartUpPicture(Image1->size())));
 
+    // The lines lie between the film strip's perforations.
+    const QRect picture = Image1->geometry();
+    const int top = picture.top() + StartUpPictureStrip + 2;
+    const int bottom = picture.bottom() + 1 - StartUpPictureStrip - 2;
     LbVersion = label(Panel2, QStringLiteral("LbVersion"), QColor(0, 0, 255), 16, true);
-    LbVersion->setGeometry(14, 12, 240, 22);
+    LbVersion->setGeometry(14, top, 240, 22);
     LbCopyright = label(Panel2, QStringLiteral("LbCopyright"), QColor(0, 0, 128), 11);
     LbCopyright->setWordWrap(true);
     LbCopyright->setAlignment(Qt::AlignCenter);
-    LbCopyright->setGeometry(14, 250, width() - 30, 30);
+    LbCopyright->setGeometry(14, bottom - 16 - 30, width() - 30, 30);
     Label1 = label(Panel2, QStringLiteral("Label1"), QColor(0, 0, 128), 11);
     Label1->setText(QStringLiteral("Alle Rechte vorbehalten."));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(14, 280, width() - 30, 16);
+    Label1->setGeometry(14, bottom - 16, width() - 30, 16);
 
     ExtProgressBar1 = new TExtProgressBar(Panel1);
     ExtProgressBar1->setObjectName(QStringLiteral("ExtProgressBar1"));

@@ -35,7 +35,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-// The start-up picture, our own drawing, in the given size.
+// The start-up picture, our own drawing, in the given size. Its film
+// strip's perforations run along its top and bottom edges, within this
+// many pixels of them: the lines over the picture stay clear of them.
 QImage StartUpPicture(const QSize &size);
+constexpr int StartUpPictureStrip = 20;
 // The maker's notice line under the picture.
 QString WelcomeNoticeLine();

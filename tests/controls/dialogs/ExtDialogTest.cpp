@@ -10,8 +10,10 @@
 #include "TExtDlgForm.h"
 #include "TMyImageList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -373,6 +375,27 @@ TEST(ExtDialog, ShortTextWidensToTheButtonStrip)
     }
     for (qsizetype i = 1; i < buttons.size(); ++i)
         EXPECT_EQ(buttons[i]->x(), buttons[i - 1]->geometry().right() + 1 + 6);
+}
+
+// The entry window's cancel question carries the window's long title over
+// a short line: the window manager would cut the title of a window as
+// narrow as the line ("Hinzufügen eine... einer Aufnahme").
+TEST(ExtDialog, AShortQuestionIsAsWideAsItsTitleNeedsAndCentresItsButtons)
+{
+    TExtDialog dialog;
+    dialog.DialogType = mtConfirmation;
+    dialog.Title = QStringLiteral("Hinzufügen eines Titels / einer Aufnahme");
+    dialog.Info = QStringList { QStringLiteral("Wollen Sie Ihre Eingaben wirklich verwerfen?") };
+    dialog.SetBtnSystem({ mbYes, mbNo });
+    auto window = dialog.CreateWindow(dialog.PreparedText());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(window->width(), QFontMetrics(bold).horizontalAdvance(dialog.Title) + 100);
+    const auto &buttons = window->Buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    const int leftGap = buttons.first()->x();
+    const int rightGap = window->width() - (buttons.last()->geometry().right() + 1);
+    EXPECT_LE(std::abs(leftGap - rightGap), 1);
 }
 
 TEST(ExtDialog, LongTextCentresTheButtons)

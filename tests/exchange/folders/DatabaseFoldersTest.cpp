@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QSemaphore>
 #include <QStackedWidget>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -533,6 +534,45 @@ TEST_F(FoldersTest, ACancelledSearchStopsBetweenFoldersAndKeepsWhatItFound)
     EXPECT_EQ(foundRows(dialog), (QList<TFoundDatabase> { { "Erste", root + "/a/" } }));
     EXPECT_LT(folders.load(), 5);
     EXPECT_FALSE(status->isVisible());
+}
+
+// The folder being searched shows in the status line, however long its
+// path: the line ends it in "...", the dialog keeps its width.
+TEST_F(FoldersTest, TheDialogKeepsItsWidthWhileItShowsALongFolderBeingSearched)
+{
+    const QString root = temp.file("Lang");
+    const QString deep = root + "/" + QString(60, 'a') + "/" + QString(60, 'b') + "/" + QString(60, 'c');
+    QDir().mkpath(deep);
+    TDlgDBSearch dialog;
+    dialog.LVDrives->DriveSource = [&] {
+        return std::vector<TDriveInfo> { { root + "/", "Daten", TDriveType::dtFixed } };
+    };
+    dialog.LVDrives->Fill();
+    dialog.show();
+    QApplication::processEvents();
+    const QSize before = dialog.size();
+    QSemaphore reached;
+    QSemaphore goOn;
+    TDlgDBSearch::SetFolderHook([&](const QString &folder) {
+        if (folder.endsWith(QString(60, 'c') + "/")) {
+            reached.release();
+            goOn.acquire();
+        }
+    });
+    QTest::mouseClick(dialog.BtnSearchStart, Qt::LeftButton);
+    ASSERT_TRUE(reached.tryAcquire(1, 20000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!dialog.TxtStatus->Caption().endsWith(QString(60, 'c') + "/") && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(dialog.TxtStatus->Caption().endsWith(QString(60, 'c') + "/"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), before) << "the dialog does not widen while it searches";
+    EXPECT_LE(dialog.TxtStatus->geometry().right(), dialog.width());
+    goOn.release();
+    ASSERT_TRUE(waitIdle(dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.size(), before);
 }
 
 TEST_F(FoldersTest, AFoundDatabaseWithoutSettingsFileOpensOnceItHasAValidName)

@@ -28,10 +28,12 @@
 #include "TSzeneInfo.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -873,6 +875,31 @@ namespace {
 
 // A free LongPlay area: no title needed, its title fixed, only the first
 // page; the next ordinary recording shows every page again.
+// A wide window's music list has no column left at a narrow width: the
+// title, performer and source share the room, the list has no empty end.
+TEST_F(TFrmEingabeTest, TheMusicListsColumnsFillAWideWindow)
+{
+    bool shown = false;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        shown = true;
+        w->resize(1500, w->height());
+        w->PageControl1->setCurrentWidget(w->LVMusik->parentWidget());
+        QApplication::processEvents();
+        const QHeaderView *header = w->LVMusik->header();
+        int sum = 0;
+        for (int column = 0; column < header->count(); ++column)
+            sum += header->sectionSize(column);
+        EXPECT_EQ(sum, w->LVMusik->viewport()->width());
+        for (const int column : { 2, 3, 4 })
+            EXPECT_GT(header->sectionSize(column), 200) << column;
+        for (const int column : { 0, 1, 5 })
+            EXPECT_LT(header->sectionSize(column), header->sectionSize(2)) << column;
+        Click(w->BtnNein);
+    });
+    NewRecording(cassette, -1, -1, false);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(TFrmEingabeTest, FreeLongPlayAreaNeedsOnlyALength)
 {
     TAufnInfo *area = AddStored(cassette, 0, 9000, 600, FreeLongPlayAreaTitle());

@@ -531,38 +531,90 @@ TEST_F(LendingWindowTest, AUserLendsACassetteWithKeysAndClicks)
     EXPECT_EQ(w.ListedCount(), 1);
 }
 
-// "Bis" typed as a day that does not exist: the error, Esc shows the old
-// date again, and "Übernehmen" stores the date the field shows.
-TEST_F(LendingWindowTest, AnImpossibleDueDateUndoneWithEscKeepsTheShownDate)
+// "Verwerfen" is the cancel button of a lending being changed: one Esc in
+// the date field discards the whole change, whether the field holds a
+// typed date or a day that does not exist (after its error); the field
+// shows the stored date again and the database keeps it.
+TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
 {
-    Medium(12, "Omas Geburtstag");
-    Borrower("Dietz", "Dora");
+    struct Case
+    {
+        int number;
+        const char *typed;
+        int errors;
+    };
+    const Case cases[] = { { 12, "24032026", 0 }, { 13, "31022027", 1 } };
+    TVerlPerson *dora = Borrower("Dietz", "Dora");
+    for (const Case &c : cases)
+        Lending(Medium(c.number, "Omas Geburtstag"), dora, today, today.addDays(7));
     TFrmVerleihVerw &w = Window();
-    // Keys and focus as the user has them: in the active window.
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    DialogAnswers answers;
-    QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
-    QTest::keyClicks(w.EdtInfoMedium, "12");
-    w.DEInfoBis->setFocus();
-    w.DEInfoBis->setCursorPosition(0);
-    QTest::keyClicks(w.DEInfoBis, "31022027");
-    answers.Answer(mrOk);
-    QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
-    ASSERT_EQ(answers.Asked().size(), 1);
-    EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
-    EXPECT_TRUE(w.DEInfoBis->hasFocus());
-    QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
-    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "Esc shows the old date again";
-    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
-    EXPECT_FALSE(w.EditingLending);
-    EXPECT_EQ(answers.Asked().size(), 1);
-    EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TVerlInfo *stored = MediumByNumber(QString(), c.number)->Ausleihe;
+        ASSERT_NE(stored, nullptr);
+        // Keys and focus as the user has them: in the active window.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        DialogAnswers answers;
+        w.LVVerlInfos->SetSelectedItem(stored);
+        ASSERT_EQ(w.ShownLending, stored);
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingLending);
+        w.DEInfoBis->setFocus();
+        w.DEInfoBis->setCursorPosition(0);
+        QTest::keyClicks(w.DEInfoBis, c.typed);
+        if (c.errors) {
+            answers.Answer(mrOk);
+            QTest::keyClick(w.DEInfoBis, Qt::Key_Tab);
+            ASSERT_EQ(answers.Asked().size(), 1);
+            EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
+            EXPECT_TRUE(w.DEInfoBis->hasFocus());
+        }
+        QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
+        EXPECT_FALSE(w.EditingLending) << "one Esc ends the change";
+        EXPECT_TRUE(w.BtnInfoEdit->isEnabled());
+        EXPECT_FALSE(w.BtnInfoUebernehmen->isEnabled());
+        EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026") << "the stored date shows again";
+        EXPECT_EQ(answers.Asked().size(), qsizetype(c.errors)) << "discarding asks nothing";
 
-    Reopen();
-    TMediumInfo *m = MediumByNumber(QString(), 12);
-    ASSERT_NE(m->Ausleihe, nullptr);
-    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the shown date is the stored one";
+        Reopen();
+        const TMediumInfo *m = MediumByNumber(QString(), c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the stored date is kept";
+    }
+}
+
+// A wide window's lending list has no empty room after its last column:
+// the borrower and the medium title take it, and give it back down to
+// their first widths when the window narrows again.
+TEST_F(LendingWindowTest, TheTextColumnsTakeTheRoomOfAWideListAndGiveItBack)
+{
+    Lending(Medium(12, "Omas Geburtstag"), Borrower("Dietz", "Dora"), today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    const auto width = [&w](int column) {
+        return w.LVVerlInfos->Columns()[w.LVVerlInfos->ColumnPosition(column)]->Width();
+    };
+    const auto used = [&w] {
+        int sum = 0;
+        for (int i = 0; i < w.LVVerlInfos->Columns().Count(); ++i)
+            sum += w.LVVerlInfos->Columns()[i]->Width();
+        return sum;
+    };
+    w.resize(700, 640);
+    QApplication::processEvents();
+    const int borrower = width(0);
+    const int title = width(2);
+    const int date = width(4);
+    w.resize(1600, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(used(), w.LVVerlInfos->viewport()->width()) << "no empty room after the last column";
+    EXPECT_GT(width(0), borrower + 100);
+    EXPECT_GT(width(2), title + 100);
+    EXPECT_EQ(width(4), date) << "a date column keeps its width";
+    w.resize(700, 640);
+    QApplication::processEvents();
+    EXPECT_EQ(width(0), borrower);
+    EXPECT_EQ(width(2), title);
 }
 
 TEST_F(LendingWindowTest, RenderTheWindowAndTheDialogs)

@@ -10,6 +10,8 @@
 #include "PresetsInvalidation.h"
 #include "ShellCommands.h"
 #include "TDataComboBox.h"
+#include "TDirTreeView.h"
+#include "TDlgSelectDirectory.h"
 #include "TExtComboBox.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
@@ -22,8 +24,10 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +37,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -677,6 +682,125 @@ TEST_F(TDlgMedienTest, AUserTypesAndClicksACassetteIntoTheCatalogue)
     EXPECT_EQ(m->Standort->Name, "Wohnzimmer");
     EXPECT_EQ(m->Kassette()->Laenge, 195 * 60);
     EXPECT_TRUE(m->Geschuetzt);
+}
+
+// "Verwerfen" discards without checking what it discards: a number typed
+// as 0 and a changed title, on a new medium and on a stored one, go with
+// one click, no question asked, and the stored medium is as it was.
+TEST_F(TDlgMedienTest, VerwerfenDiscardsANumberZeroWithoutAskingAboutIt)
+{
+    TMediumInfo *stored = NewMedium([](TDlgMedien &d) {
+        d.NENummer->SetValue(3);
+        d.EdtTitel->setText("Urlaub");
+        d.BtnOK->click();
+    });
+    ASSERT_NE(stored, nullptr);
+    for (const bool change : { false, true }) {
+        SCOPED_TRACE(change ? "stored medium" : "new medium");
+        DialogAnswers answers;
+        TMediumInfo *medium = change ? ByNumber(QString(), 3) : nullptr;
+        bool stillOpen = true;
+        const bool result = Run(medium, [&](TDlgMedien &d) {
+            QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+            d.EdtTitel->selectAll();
+            QTest::keyClicks(d.EdtTitel, "Anders");
+            QTest::mouseClick(d.NENummer, Qt::LeftButton);
+            d.NENummer->selectAll();
+            QTest::keyClicks(d.NENummer, "0");
+            QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+            stillOpen = d.isVisible();
+        });
+        EXPECT_FALSE(stillOpen) << "one click closes the dialog";
+        EXPECT_FALSE(result);
+        EXPECT_EQ(answers.Asked().size(), 0) << "discarding asks nothing";
+        Reopen();
+        EXPECT_EQ(MediaByLfdNr().Count(), 1);
+        ASSERT_NE(ByNumber(QString(), 3), nullptr);
+        EXPECT_EQ(ByNumber(QString(), 3)->Titel, "Urlaub");
+    }
+}
+
+// The folder dialog's "Computer" chosen for a disc or an external medium
+// (a machine without such drives offers nothing else): the root file
+// system's mount point, label and sizes are stored, as for any mount point.
+TEST_F(TDlgMedienTest, ComputerChosenAsTheDriveGivesTheRootFileSystemsSizes)
+{
+    SetVolumeLabelLookup([](const QString &path) {
+        return VolumeLabelAnswer { path == "/", path == "/" ? QStringLiteral("SYSTEM") : QString() };
+    });
+    // The user clicks "Computer" in the real folder dialog and takes it.
+    auto chooseComputer = [](QTimer &timer, int &chosen) {
+        QObject::connect(&timer, &QTimer::timeout, [&timer, &chosen] {
+            auto *dialog = qobject_cast<TDlgSelectDirectory *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            TDirTreeView *tree = dialog->DirTreeView1;
+            const QRect computer = tree->visualItemRect(tree->RootNode());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, computer.center());
+            QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+            ++chosen;
+        });
+        timer.start(5);
+    };
+    int chosen = 0;
+    QTimer dvdTimer;
+    QTimer extTimer;
+    TMediumInfo *dvd = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBDVD->click();
+            chooseComputer(dvdTimer, chosen);
+            QTest::mouseClick(d.BtnDvdBezeichnung, Qt::LeftButton);
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        },
+        QString(), 1);
+    TMediumInfo *external = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBExtern->click();
+            chooseComputer(extTimer, chosen);
+            QTest::mouseClick(d.BtnExtBezeichnung, Qt::LeftButton);
+            EXPECT_FALSE(d.TxtExtKapazitaet->text().isEmpty());
+            EXPECT_FALSE(d.TxtExtVerfuegbar->text().isEmpty());
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        },
+        QString(), 2);
+    SetVolumeLabelLookup(nullptr);
+    ASSERT_EQ(chosen, 2);
+    ASSERT_TRUE(dvd && external);
+
+    const QStorageInfo root(QStringLiteral("/"));
+    Reopen();
+    dvd = ByNumber(QString(), 1);
+    ASSERT_EQ(dvd->MedienArt, MediumKindDvd);
+    EXPECT_EQ(dvd->ExtMed()->LastDrive, "/");
+    EXPECT_EQ(dvd->ExtMed()->Bezeichnung, "SYSTEM");
+    external = ByNumber(QString(), 2);
+    ASSERT_EQ(external->MedienArt, MediumKindExternal);
+    const TExtMedInfo *e = external->ExtMed();
+    EXPECT_EQ(e->LastDrive, "/");
+    EXPECT_EQ(e->Bezeichnung, "SYSTEM");
+    EXPECT_EQ(e->SubDirPath, "/");
+    EXPECT_EQ(e->Kapazitaet, qint32(qMin<qint64>(root.bytesTotal() / 1024, INT_MAX)));
+    EXPECT_GT(e->Verfuegbar, 0);
+}
+
+// A paste longer than the 50-character title: the field takes what fits,
+// as every other field does, and the catalogue keeps it whole.
+TEST_F(TDlgMedienTest, APasteLongerThanTheTitleTakesWhatFits)
+{
+    const QString pasted = QString(45, QChar(u'ä')) + QStringLiteral("0123456789");
+    QGuiApplication::clipboard()->setText(pasted);
+    QString shown;
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+        QTest::keyClick(d.EdtTitel, Qt::Key_V, Qt::ControlModifier);
+        shown = d.EdtTitel->text();
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(shown, pasted.left(50));
+    Reopen();
+    EXPECT_EQ(ByNumber(QString(), 1)->Titel, pasted.left(50));
 }
 
 TEST_F(TDlgMedienTest, RenderEachKindPage)

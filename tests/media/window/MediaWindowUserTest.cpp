@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -172,8 +173,8 @@ TEST_F(MediaWindowUserTest, TheStartViewShowsTheMediaAndWhatTheUserDoesThereIsKe
 }
 
 // Alt+H is the media window's "&hinzufügen" and the menu's "&Hilfe": the
-// window's own button wins, on the real main window with real keys.
-TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
+// main window's menu goes first, on the real main window with real keys.
+TEST_F(MediaWindowUserTest, AltHOpensTheHelpMenuAndNotTheMediumDialog)
 {
     makeDatabase(3, 2);
     DialogAnswers answers;
@@ -187,10 +188,61 @@ TEST_F(MediaWindowUserTest, AltHAddsAMediumInsteadOfOpeningTheHelpMenu)
         return false;
     });
     FrmMedienVerw()->NEMediumNr->setFocus();
-    QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
-    EXPECT_EQ(asked, QStringList { "new medium" });
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Hilfe menu stays closed";
+    QMenu *help = form->findChild<QMenu *>(QStringLiteral("MnHilfe"));
+    ASSERT_NE(help, nullptr);
+    // Twice: Qt hands an ambiguous key to the menu and the button in turn.
+    for (int press = 1; press <= 2; ++press) {
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_EQ(asked, QStringList()) << "press " << press;
+        EXPECT_EQ(QApplication::activePopupWidget(), help) << "press " << press;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
     SetMediumDialog({});
+}
+
+// A LongPlay title chosen on a cassette, the toolbar's "entfernen" and the
+// answer "Nicht löschen": the title stays shown, and with it the toolbar's
+// commands for it; the catalogue keeps it.
+TEST_F(MediaWindowUserTest, NichtLoeschenKeepsTheShownTitleAndItsToolbarCommands)
+{
+    makeDatabase(6, 3);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1");
+    DialogAnswers answers;
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    ASSERT_EQ(CurrentMedium->MedienArt, MediumKindCassette);
+    QApplication::processEvents();
+    QTest::mouseClick(view->Panels1, Qt::LeftButton, {}, view->Panels1->PanelRect(1).center());
+    TAufnInfo *shown = view->PanelRecording(1);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(form->CurrentRecording, shown);
+    const QStringList commands { "TBTitelInfo", "TBTitelAendern", "TBTitelLoeschen" };
+    ASSERT_TRUE(form->Action("TBTitelLoeschen")->isEnabled());
+    QList<bool> before;
+    for (const QString &name : commands)
+        before << form->Action(name)->isEnabled();
+
+    answers.Answer(4);
+    QTest::mouseClick(form->ToolButton("TBTitelLoeschen"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgLoescheLPAufn");
+    EXPECT_EQ(form->CurrentRecording, shown);
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        EXPECT_EQ(form->Action(commands[i])->isEnabled(), before[i])
+            << commands[i].toStdString() << " after Nicht löschen";
+    EXPECT_EQ(view->Panels1->Count(), 3);
+
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
 }
 
 // A prefix first given in the medium dialog, to a changed medium and to a

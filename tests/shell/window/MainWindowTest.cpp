@@ -18,6 +18,7 @@
 #include "TAufnInfo.h"
 #include "TDlgPassword.h"
 #include "TDlgProgInfos.h"
+#include "TFrmWillkommen.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
 #include "TMyMemIniFile.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,8 +49,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QUuid>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -182,7 +187,66 @@ void dropTable(const QString &databaseFile, const char *table)
     sqlite3_close(db);
 }
 
+// A second start of the program: it finds the running copy by its title,
+// hands its command line over and ends.
+TVX_CHILD_ROUTINE(secondStart)
+{
+    EnsureSingleInstance(args.value(0));
+    return 3; // never reached: a copy that found another ends at once
+}
+
+// The second start's exit code, the events of this copy running meanwhile
+// (it answers the hand-over from its event loop, as the program does).
+int secondStartEnded(const testsupport::RunningChild &child)
+{
+    int status = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (::waitpid(static_cast<pid_t>(child.pid), &status, WNOHANG) != static_cast<pid_t>(child.pid)) {
+        if (waited.elapsed() > 20000) {
+            testsupport::killChild(child);
+            return -1;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ::close(child.stdoutFd);
+    QApplication::processEvents();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
+
+// The running copy shows its window again as the user left it: a maximised
+// one stays maximised, a minimised one comes back maximised.
+TEST_F(MainWindowTest, ASecondStartShowsTheRunningWindowInTheStateTheUserLeftIt)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    start();
+    const QString title = "Zweiter Start " + QUuid::createUuid().toString();
+    EnsureSingleInstance(title);
+    ASSERT_FALSE(SingleInstanceExiting);
+    form->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->isMaximized());
+    const QSize maximised = form->size();
+    for (const bool minimised : { false, true }) {
+        SCOPED_TRACE(minimised ? "minimised first" : "maximised");
+        if (minimised)
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
+        QApplication::processEvents();
+        EXPECT_EQ(secondStartEnded(testsupport::startChild("secondStart", { title })), 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(form->isMinimized());
+        EXPECT_TRUE(form->isMaximized());
+        EXPECT_EQ(form->size(), maximised);
+    }
+    DoneBasics();
+    InitBasics(QStringList());
+}
 
 TEST_F(MainWindowTest, ACommandLineDatabaseOutsideTheKnownListOpensWithoutBeingAdded)
 {
@@ -748,6 +812,47 @@ TEST_F(MainWindowTest, ExitAsksOnlyWithTheOptionAndAClosingViewBlocksTheWindowsC
     answers.Answer(mrYes);
     EXPECT_TRUE(form->ConfirmExitProgram());
     EXPECT_EQ(terminated, 2);
+}
+
+// The welcome popup stands before the main window while the program
+// starts: the window is drawn before the popup goes, never an empty frame.
+TEST_F(MainWindowTest, TheMainWindowIsDrawnBeforeTheWelcomePopupGoes)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    registerViews();
+    DialogAnswers answers;
+    auto *welcome = new TFrmWillkommen;
+    welcome->show();
+    QApplication::processEvents();
+    form = std::make_unique<TFrmMenue>();
+    form->Willkommen = welcome;
+    struct PaintWatch : QObject
+    {
+        QWidget *form = nullptr;
+        QObject *welcome = nullptr;
+        int paints = 0;
+        int paintsWhenWelcomeWent = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == form)
+                ++paints;
+            if (event->type() == QEvent::Hide && watched == welcome && paintsWhenWelcomeWent < 0)
+                paintsWhenWelcomeWent = paints;
+            return false;
+        }
+    } watch;
+    watch.form = form.get();
+    watch.welcome = welcome;
+    qApp->installEventFilter(&watch);
+    form->StartUpFirstIdle();
+    form->StartUpSecondIdle();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(form->Willkommen, nullptr);
+    EXPECT_GT(watch.paintsWhenWelcomeWent, 0)
+        << "the main window was drawn while the welcome stood before it";
 }
 
 TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndRestoredAtTheNextStart)

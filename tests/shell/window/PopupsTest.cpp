@@ -1,4 +1,5 @@
 #include "FormHelpers.h"
+#include "TCustomZorPanel.h"
 #include "TExtProgressBar.h"
 #include "TFrmStatus.h"
 #include "TFrmWillkommen.h"
@@ -84,6 +85,34 @@ TEST_F(PopupsTest, TheWelcomePopupShowsTheVersionAndPassesClicksToTheMainWindow)
     }
     (void)field;
     SetApplicationMainForm(nullptr);
+}
+
+// "Version 2.15" and the lines under the picture lie between the film
+// strip's perforations: the strips look in the popup as in the bare
+// picture, pixel for pixel.
+TEST_F(PopupsTest, TheWelcomeLinesLeaveTheFilmStripsPerforationsClear)
+{
+    TFrmWillkommen welcome;
+    welcome.show();
+    QApplication::processEvents();
+    ASSERT_EQ(welcome.LbVersion->text(), "Version 2.15");
+    const QRect picture = welcome.Image1->geometry();
+    const QImage shown = welcome.Panel2->grab(picture).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = StartUpPicture(picture.size()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), plain.size());
+    for (const int first : { 0, plain.height() - StartUpPictureStrip }) {
+        int differing = 0;
+        for (int y = first; y < first + StartUpPictureStrip; ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                differing += shown.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "strip from row " << first;
+    }
+    // Each line shows its whole text in its place.
+    for (const QLabel *line : { welcome.LbVersion, welcome.LbCopyright, welcome.Label1 }) {
+        const QRect needed = line->fontMetrics().boundingRect(
+            line->contentsRect(), int(line->alignment()) | Qt::TextWordWrap, line->text());
+        EXPECT_TRUE(line->contentsRect().contains(needed)) << line->objectName().toStdString();
+    }
 }
 
 TEST_F(PopupsTest, TheStartUpPictureIsDrawnInAnySize)

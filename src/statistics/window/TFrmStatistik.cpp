@@ -465,7 +465,7 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
             // The marks are the percentages of the series' base or the counts.
             auto *set = new QBarSet(PlainLabel(p.Label));
             set->setColor(PointColor(i));
-            // White is one of the colours: an outline keeps its bar in view.
+            // An outline sets the light colours off the white chart.
             set->setBorderColor(Qt::darkGray);
             // Marks stand inside their bars: dark on light colours, light on dark.
             const QColor colour = PointColor(i);

@@ -48,6 +48,8 @@ TDlgLookupDelete::TDlgLookupDelete(QWidget *parent)
     RBAndereInfo->setObjectName(QStringLiteral("RBAndereInfo"));
     CBAuswahl = new TMyComboBox(this);
     CBAuswahl->setObjectName(QStringLiteral("CBAuswahl"));
+    // A list to choose from, nothing to type: a click anywhere on it opens it.
+    CBAuswahl->SetStyle(csDropDownList);
     CBAuswahl->setMinimumWidth(180);
     CBAuswahl->setEnabled(false);
 

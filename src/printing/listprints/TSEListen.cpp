@@ -144,10 +144,11 @@ TSEListen::TSEListen(QWidget *parent)
     optionLayout->addWidget(CBEZLAlphaSort, 1, 0);
     optionLayout->addWidget(marginRow("FIEListLinks", "FIEListRechts", FIEListLinks, FIEListRechts), 2, 0);
     optionLayout->addWidget(fontHost(), 3, 0);
-    layout->addWidget(options, 2, 0);
+    layout->addWidget(options, 2, 0, Qt::AlignTop);
 
+    // Room the tab has to spare goes to the filter boxes.
     layout->addWidget(GBFilter, 2, 1);
-    layout->setRowStretch(3, 1);
+    layout->setRowStretch(2, 1);
     showKind(lkNormal);
 }
 

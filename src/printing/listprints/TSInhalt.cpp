@@ -30,7 +30,8 @@ TSInhalt::TSInhalt(QWidget *parent)
 {
     setObjectName(QStringLiteral("TSInhalt"));
     auto *layout = new QGridLayout(this);
-    layout->addWidget(rangeHost(), 0, 0, 1, 3);
+    // The range keeps its own width; the preview takes what is left.
+    layout->addWidget(rangeHost(), 0, 0, 1, 3, Qt::AlignLeft);
 
     TVInhalt = new TFieldTreeView(ftContents, this);
     TVInhalt->OnChange = [this] {

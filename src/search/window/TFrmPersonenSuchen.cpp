@@ -53,6 +53,42 @@ QString DisplayName(const QString &last, const QString &first)
     return PersDisplayName(last, first, true);
 }
 
+// The person's name without the mark of its flag.
+constexpr int NameRole = Qt::UserRole + 2;
+
+QString PlainName(const QListWidgetItem *item)
+{
+    return item->data(NameRole).toString();
+}
+
+// A result row sorts by the person's name: flagging it puts a mark before
+// the name, and the row must stay where it is.
+class PersonItem : public QListWidgetItem
+{
+public:
+    explicit PersonItem(const QString &name)
+        : QListWidgetItem(name)
+    {
+        setData(NameRole, name);
+    }
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        return PlainName(this) < PlainName(&other);
+    }
+};
+
+QString FlagMark(int flag)
+{
+    switch (flag) {
+    case 1:
+        return QStringLiteral("\u2192 ");
+    case 2:
+        return QStringLiteral("\u2713 ");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 void TFrmPersonenSuchen::SetDeletePerson(std::function<bool(TPoolRef, const QString &)> ask)
@@ -305,7 +341,7 @@ QListWidgetItem *TFrmPersonenSuchen::addPerson(int number, const QString &last, 
         if (LVErgebnis->item(i)->data(Qt::UserRole).toInt() == number)
             return nullptr;
     }
-    auto *item = new QListWidgetItem(DisplayName(last, first));
+    auto *item = new PersonItem(DisplayName(last, first));
     item->setData(Qt::UserRole, number);
     item->setData(Qt::UserRole + 1, 0);
     LVErgebnis->addItem(item);
@@ -352,13 +388,7 @@ void TFrmPersonenSuchen::SetFlag(QListWidgetItem *item, int flag)
         m_kept = 0;
     }
     item->setData(Qt::UserRole + 1, flag);
-    static const char16_t *const marks[] = { u"", u"\u2192 ", u"\u2713 " };
-    const QString text = item->text();
-    QString plain = text;
-    for (const char16_t *mark : { marks[1], marks[2] })
-        if (plain.startsWith(QString::fromUtf16(mark)))
-            plain = plain.mid(QString::fromUtf16(mark).size());
-    item->setText(QString::fromUtf16(marks[flag]) + plain);
+    item->setText(FlagMark(flag) + PlainName(item));
     UpdateControls();
 }
 
@@ -370,12 +400,7 @@ void TFrmPersonenSuchen::Merge()
     QStringList merged;
     QList<QListWidgetItem *> items;
     QListWidgetItem *kept = nullptr;
-    auto plain = [](const QListWidgetItem *item) {
-        QString text = item->text();
-        return text.startsWith(QStringLiteral("\u2192 ")) || text.startsWith(QStringLiteral("\u2713 "))
-            ? text.mid(2)
-            : text;
-    };
+    const auto plain = PlainName;
     for (int i = 0; i < LVErgebnis->count(); ++i) {
         QListWidgetItem *item = LVErgebnis->item(i);
         if (Flag(item) == 1) {
@@ -418,7 +443,8 @@ void TFrmPersonenSuchen::ChangeSelected()
     QString first;
     QString last;
     group->pool->NameParts(item->data(Qt::UserRole).toInt(), first, last);
-    item->setText(first.isEmpty() ? last : last + QStringLiteral(", ") + first);
+    item->setData(NameRole, first.isEmpty() ? last : last + QStringLiteral(", ") + first);
+    item->setText(FlagMark(Flag(item)) + PlainName(item));
     LVErgebnis->sortItems();
 }
 
@@ -429,7 +455,7 @@ void TFrmPersonenSuchen::DeleteSelected()
     if (!item || !group)
         return;
     const TPoolRef ref = MakePoolRef(group->number, item->data(Qt::UserRole).toInt());
-    const bool gone = deletePerson && deletePerson(ref, item->text());
+    const bool gone = deletePerson && deletePerson(ref, PlainName(item));
     if (!gone)
         return;
     if (Flag(item) == 2)

@@ -85,6 +85,9 @@ QString ChoiceKey(int page)
     }
 }
 
+// The kinds of the "Medien-Art:" boxes.
+constexpr int MediaKinds[] = { MediumKindInternal, MediumKindCassette, MediumKindDvd, MediumKindExternal };
+
 constexpr int SearchPages[]
     = { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik };
 
@@ -624,6 +627,13 @@ void TFrmSuchen::ShowView(int page)
     fillFilterBoxes();
     SetToCheckBoxesRecursive(TSFilter, ActivationSet, true);
     EnableControlsBySet(TSFilter, ActivationSet, true);
+    // At least one kind stays ticked: with none (a new database, or a set
+    // stored empty) the filter would hide every recording, so all count.
+    if (!std::any_of(std::begin(MediaKinds), std::end(MediaKinds),
+            [this](int kind) { return MediaKindSet.Contains(kind); })) {
+        for (int kind : MediaKinds)
+            MediaKindSet.Include(kind);
+    }
     SetToCheckBoxes(GBFltMedienArt, MediaKindSet);
     CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet);
     fillStwGroups();
@@ -1069,6 +1079,21 @@ void TFrmSuchen::SetPlus(TSetControls &set, bool persons)
     UpdateButtons();
 }
 
+void TFrmSuchen::FillPersonChooser(TSetControls &set)
+{
+    auto *group = static_cast<TPersInfo *>(CBPersGruppen->currentData().value<void *>());
+    const QString typed = set.Chooser->currentText();
+    ObjectStringList persons;
+    if (group && group->pool)
+        group->pool->FillByPrefix(persons, typed);
+    const QSignalBlocker blocker(set.Chooser);
+    set.Chooser->clear();
+    for (const ObjectStringList::Entry &entry : persons.Entries())
+        set.Chooser->addItem(entry.text, QVariant::fromValue(entry.object));
+    set.Chooser->setCurrentIndex(-1);
+    set.Chooser->setEditText(typed);
+}
+
 void TFrmSuchen::SetMinus(TSetControls &set, bool persons)
 {
     const int row = set.List->currentRow();
@@ -1120,6 +1145,25 @@ TDateFilter TFrmSuchen::readDates() const
         if (b->isChecked())
             dates.R = ControlTag(b);
     return dates;
+}
+
+// A range that ends before it begins would filter out every recording
+// and leave the user to guess why: it is named before anything is searched.
+bool TFrmSuchen::datesInOrder()
+{
+    QCheckBox *choice = FilterChoice[FltAufnDatum];
+    if (!choice->isChecked() || !choice->isEnabled() || !RBDatumModus[3]->isChecked())
+        return true;
+    const TDateFilter dates = readDates();
+    if (dates.D1 == 0 || dates.D2 == 0 || PartialDateNotBefore(dates.D2, dates.D1))
+        return true;
+    QString from;
+    QString to;
+    FormatPartialDate(dates.D1, false, from);
+    FormatPartialDate(dates.D2, false, to);
+    MsgDatumBereich->ExecuteFmt({ to, from });
+    EdtBisDatum->setFocus();
+    return false;
 }
 
 bool TFrmSuchen::prepareSearch(int page, SearchFilterPass &pass)
@@ -1199,6 +1243,8 @@ void TFrmSuchen::SearchStart()
                 [this](const QStringList &lines) { return DlgOderNicht->ExecuteFmt({ lines.value(1) }); }))
             return;
     }
+    if (!datesInOrder())
+        return;
     WaitCursor wait;
     SBStatus[0]->setText(QStringLiteral("Suche läuft ..."));
     TSortListView *list = ListOf(page);

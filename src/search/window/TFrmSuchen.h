@@ -182,6 +182,7 @@ public:
 
     TExtDialog *DlgOderNicht = nullptr;
     TExtDialog *MsgAllFiltered = nullptr;
+    TExtDialog *MsgDatumBereich = nullptr;
 
     // State.
     TAufnInfo *CurrentRecording = nullptr; // of the popup menu
@@ -205,6 +206,9 @@ public:
     void StwGroupsChanged();
     void PersGroupChanged();
     void SetPlus(TSetControls &set, bool persons);
+    // Lists in a person chooser the group's persons whose last name starts
+    // with the chooser's text; the text stays as typed.
+    void FillPersonChooser(TSetControls &set);
     void SetMinus(TSetControls &set, bool persons);
     void SetClear(TSetControls &set, bool persons);
     void SetExtended(TSetControls &set);
@@ -248,6 +252,7 @@ private:
     void storeChoice(int page);
     void loadChoiceToBoxes(int page);
     TDateFilter readDates() const;
+    bool datesInOrder();
     bool prepareSearch(int page, SearchFilterPass &pass);
     void finishSearch(TSortListView *list);
     void runSearch(int page);

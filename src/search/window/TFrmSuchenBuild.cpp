@@ -67,6 +67,21 @@ constexpr ColumnDef MusicColumns[] = { { u"Musiktitel", 200, true }, { u"Interpr
     { u"Quelle", 205, true }, { u"GEMA", 206, true }, { u"Abs. Start", 201, true },
     { u"Rel. Start", 202, true }, { u"Mu.-Länge", 203, true } };
 
+// A person chooser: opening it lists the group's persons whose last name
+// starts with what is typed, so it is filled only then.
+class TPersonChooser : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override
+    {
+        if (OnDropDown)
+            OnDropDown();
+        QComboBox::showPopup();
+    }
+};
+
 void AddColumns(TSortListView *list, const ColumnDef *defs, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
@@ -245,9 +260,10 @@ void TFrmSuchen::buildFilterChoice()
             edit->setText(text);
         });
     }
-    dates->addWidget(LbVon, 0, 1);
-    dates->addWidget(EdtVonDatum, 1, 1);
-    dates->addWidget(EdtBisDatum, 2, 1);
+    // "(von:)" stands before the first date, which a range begins with.
+    dates->addWidget(LbVon, 1, 1);
+    dates->addWidget(EdtVonDatum, 1, 2);
+    dates->addWidget(EdtBisDatum, 2, 2);
     auto *consider = new QGroupBox(QStringLiteral("... berücksichtigen: "), GBAufnDatum);
     auto *considerLayout = new QVBoxLayout(consider);
     considerLayout->setSpacing(1);
@@ -258,7 +274,7 @@ void TFrmSuchen::buildFilterChoice()
         considerLayout->addWidget(RBDatumBeruecks[size_t(i)]);
     }
     RBDatumBeruecks[0]->setChecked(true);
-    dates->addWidget(consider, 0, 2, 4, 1);
+    dates->addWidget(consider, 0, 3, 4, 1);
     row->addWidget(GBAufnDatum);
 }
 
@@ -389,12 +405,22 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
     auto *group = new QGroupBox(title, parent);
     auto *layout = new QGridLayout(group);
     layout->setContentsMargins(2, 2, 2, 2);
-    set.Chooser = new QComboBox(group);
-    set.Chooser->setObjectName(QString::fromLatin1(persons ? "CBPerson%1" : "CBStichwort%1").arg(n));
     if (persons) {
-        set.Chooser->setEditable(true);
-        set.Chooser->setInsertPolicy(QComboBox::NoInsert);
+        auto *chooser = new TPersonChooser(group);
+        chooser->setEditable(true);
+        chooser->setInsertPolicy(QComboBox::NoInsert);
+        // A typed prefix is the user's: the chooser lists, it does not
+        // complete.
+        chooser->setCompleter(nullptr);
+        chooser->OnDropDown = [this, &set] { FillPersonChooser(set); };
+        // Wide enough for a name, whatever room the set list leaves.
+        chooser->setMinimumContentsLength(22);
+        chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        set.Chooser = chooser;
+    } else {
+        set.Chooser = new QComboBox(group);
     }
+    set.Chooser->setObjectName(QString::fromLatin1(persons ? "CBPerson%1" : "CBStichwort%1").arg(n));
     set.List = new QListWidget(group);
     set.List->setObjectName(QString::fromLatin1(persons ? "LVPersMenge%1" : "LVStwMenge%1").arg(n));
     set.List->setViewMode(QListView::ListMode);
@@ -487,6 +513,10 @@ void TFrmSuchen::makeDialogs()
             QStringLiteral("die Begriffe mit \"UND\" verknüpft werden."), QString(),
             QStringLiteral("Soll die Suche dennoch durchgeführt werden?") },
         { mbYes, mbNo });
+    MsgDatumBereich = MakeMessage(this, "MsgDatumBereich", QStringLiteral("Hinweis!"), mtWarning,
+        { QStringLiteral("Der Zeitraum des Aufnahme-Datums endet vor seinem Beginn:"),
+            QStringLiteral("das Bis-Datum %s liegt vor dem Von-Datum %s."), QString(),
+            QStringLiteral("Geben Sie ein Bis-Datum an, das nicht vor dem Von-Datum liegt.") });
     MsgAllFiltered = MakeMessage(this, "MsgAllFiltered", QStringLiteral("Hinweis!"), mtWarning,
         { QStringLiteral("Die aktuelle Auswahl und die Einstellungen bei den"),
             QStringLiteral("Filtern ist so, dass bereits alle in Frage kommenden"),

@@ -378,7 +378,13 @@ QAction *TFrmMenue::addAction(const QString &name, const QString &caption, int t
     action->setProperty("Tag", tag);
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
-        action->setStatusTip(hint);
+        // The status bar has one line: each line break of the hint is one
+        // blank there, the pair CR LF too.
+        QString line = hint;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        action->setStatusTip(line);
     }
     FActions.insert(name, action);
     return action;

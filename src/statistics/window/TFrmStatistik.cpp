@@ -27,6 +27,7 @@
 #include <QStackedBarSeries>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -35,11 +36,12 @@ namespace {
 
 const QString Section = QStringLiteral("FrmStatistik");
 
-// One colour per point, as the chart component gives them.
+// One colour per point, as the chart component gives them; none of them
+// is the chart's white, on which a slice or a bar would vanish.
 QColor PointColor(int i)
 {
     static const QColor colours[] = { QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0),
-        QColor(0, 0, 255), QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255),
+        QColor(0, 0, 255), QColor(255, 128, 0), QColor(128, 128, 128), QColor(255, 0, 255),
         QColor(0, 128, 128), QColor(0, 0, 128), QColor(128, 0, 0), QColor(0, 255, 0), QColor(128, 128, 0),
         QColor(128, 0, 128), QColor(192, 192, 192), QColor(0, 255, 255), QColor(0, 0, 0) };
     return colours[i % int(std::size(colours))];
@@ -49,6 +51,13 @@ QString Percent(double value, double base)
 {
     const double share = base > 0 ? value * 100.0 / base : 0.0;
     return QLocale(QLocale::German, QLocale::Germany).toString(share, 'f', 0) + QStringLiteral(" %");
+}
+
+// The chart draws its labels as rich text: a name such as "<ohne Angabe>"
+// would be taken for a tag and vanish. Names are shown as they are written.
+QString PlainLabel(const QString &text)
+{
+    return text.toHtmlEscaped();
 }
 
 struct WaitCursor
@@ -429,7 +438,7 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
                 continue;
             const QString mark = p.Label + QLatin1Char(' ')
                 + (percent ? Percent(p.Value, base) : QString::number(qint64(p.Value)));
-            QPieSlice *slice = pie->append(mark, p.Value);
+            QPieSlice *slice = pie->append(PlainLabel(mark), p.Value);
             slice->setColor(PointColor(i++));
             slice->setBorderColor(Qt::darkGray);
             slice->setLabelVisible(true);
@@ -454,9 +463,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         for (int i = 0; i < shown.size(); ++i) {
             const TChartPoint &p = *shown.at(i);
             // The marks are the percentages of the series' base or the counts.
-            auto *set = new QBarSet(p.Label);
+            auto *set = new QBarSet(PlainLabel(p.Label));
             set->setColor(PointColor(i));
-            // White is one of the colours: an outline keeps its bar in view.
+            // An outline sets the light colours off the white chart.
             set->setBorderColor(Qt::darkGray);
             // Marks stand inside their bars: dark on light colours, light on dark.
             const QColor colour = PointColor(i);
@@ -465,7 +474,7 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
             for (int j = 0; j < shown.size(); ++j)
                 *set << (j != i ? 0.0 : percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
             bars->append(set);
-            names.append(p.Label);
+            names.append(PlainLabel(p.Label));
         }
         bars->setBarWidth(0.8);
         bars->setLabelsVisible(true);
@@ -502,11 +511,12 @@ QStringList TFrmStatistik::PointLabels() const
     for (QAbstractSeries *series : Diagramm->chart()->series()) {
         if (auto *pie = qobject_cast<QPieSeries *>(series)) {
             for (QPieSlice *slice : pie->slices())
-                labels.append(slice->label());
+                labels.append(QTextDocumentFragment::fromHtml(slice->label()).toPlainText());
         } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
             const QList<QBarSet *> sets = bars->barSets();
             for (int i = 0; i < sets.size(); ++i)
-                labels.append(sets.at(i)->label() + QLatin1Char(' ') + QString::number(sets.at(i)->at(i)));
+                labels.append(QTextDocumentFragment::fromHtml(sets.at(i)->label()).toPlainText()
+                    + QLatin1Char(' ') + QString::number(sets.at(i)->at(i)));
         }
     }
     return labels;

@@ -15,6 +15,8 @@
 #include "TMyRadioButton.h"
 #include "TPicChoiseBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -84,6 +86,33 @@ TEST_F(LookupListsTest, TheDeleteDialogWarnsAndOffersEveryOtherEntry)
     });
     EXPECT_FALSE(TDlgLookupDelete::Execute(QStringLiteral("einer Sprache"), SprachenLookup, old));
     EXPECT_EQ(DlgLookupDelete->Replacement(), nullptr);
+}
+
+// The replacement list opened only by keys: a click on it went to an edit
+// field that a list to choose from has no use for.
+TEST_F(LookupListsTest, TheReplacementListOpensByMouse)
+{
+    TLookupInfo *old = SprachenLookup->Add(QStringLiteral("Klingonisch"));
+    TLookupInfo *chosen = nullptr;
+    WhenShown<TDlgLookupDelete>([&](TDlgLookupDelete &d) {
+        QTest::mouseClick(d.RBAndereInfo, Qt::LeftButton, {}, QPoint(6, d.RBAndereInfo->height() / 2));
+        ASSERT_TRUE(d.CBAuswahl->isEnabled());
+        QTest::mouseClick(d.CBAuswahl, Qt::LeftButton, {}, d.CBAuswahl->rect().center());
+        QAbstractItemView *list = d.CBAuswahl->view();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_GE(list->model()->rowCount(), 2);
+        // The list takes no click before a double click's time has passed.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(d.CBAuswahl->ItemIndex(), 1);
+        chosen = static_cast<TLookupInfo *>(d.CBAuswahl->Items().GetObject(1));
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(TDlgLookupDelete::Execute(QStringLiteral("einer Sprache"), SprachenLookup, old));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(DlgLookupDelete->Replacement(), chosen);
 }
 
 TEST_F(LookupListsTest, AnEntryAloneInItsListCanOnlyLeaveItsReferencesEmpty)

@@ -5,6 +5,7 @@
 #include "NumEdit.h"
 #include "PageSelection.h"
 #include "TFieldTreeView.h"
+#include "TFilterBox.h"
 #include "TIntInput.h"
 #include "TListFilterGroup.h"
 #include "TListFontPanel.h"
@@ -317,6 +318,33 @@ TEST_F(ListTabsInPrintWindowTest, StoredValuesOfAnotherSizeLeaveTheFormValues)
 
 // One range control and one pair of list fonts move with the tab shown;
 // the list of the range prints through "Druck &starten".
+// In a large main window the single-line tab's filter boxes kept their
+// small height above a quarter of the tab left empty, and the contents
+// tab's range stretched across the whole width.
+TEST_F(ListTabsInPrintWindowTest, ALargeWindowGivesItsRoomToTheFiltersNotTheRange)
+{
+    start();
+    Cassettes(2);
+    form->resize(1600, 1000);
+    form->show();
+    TFrmDrucken *w = Open(TFrmDrucken::TabEListen);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    TSEListen *single = PageOf<TSEListen>(w);
+    ASSERT_TRUE(single->isVisible());
+    TFilterBox *box = single->GBFilter->FBKategorien;
+    EXPECT_GE(single->GBFilter->geometry().bottom(), single->height() - 40);
+    EXPECT_GT(box->height(), box->sizeHint().height());
+    w->ShowTab(TFrmDrucken::TabInhalt);
+    QCoreApplication::processEvents();
+    TSInhalt *contents = PageOf<TSInhalt>(w);
+    ASSERT_TRUE(contents->isVisible());
+    auto *range = contents->findChild<QWidget *>(QStringLiteral("PnRangeHost"));
+    ASSERT_NE(range, nullptr);
+    EXPECT_LE(range->width(), range->sizeHint().width());
+    EXPECT_LT(range->width(), contents->width() / 2);
+}
+
 TEST_F(ListTabsInPrintWindowTest, TheRangeMovesWithTheTabAndPrintsFromThere)
 {
     start();

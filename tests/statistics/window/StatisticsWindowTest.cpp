@@ -1,14 +1,20 @@
 #include "ShellFixture.h"
 
 #include "InstallStatisticsWindow.h"
+#include "LookupCaches.h"
 #include "TFrmStatistik.h"
+#include "TLookupClass.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsTextItem>
 #include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
@@ -28,6 +34,32 @@ protected:
     {
         form->ShowViewNumber(ViewStatistik, tab);
         return qobject_cast<TFrmStatistik *>(form->View(ViewStatistik)->Form());
+    }
+
+    // Eight recordings on a cassette without location: six of them each of
+    // its own class, two without class; none names a device.
+    void EightRecordings()
+    {
+        TMediumInfo *m = Cassette(1);
+        for (int i = 0; i < 8; ++i) {
+            TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(i), i * 600.0, 600);
+            if (i < 6)
+                r->Klasse = KlassenLookup->Add(QStringLiteral("Klasse %1").arg(i + 1));
+            SaveRecording(r, false);
+        }
+    }
+
+    // The texts on the chart as it draws them.
+    static QStringList DrawnTexts(TFrmStatistik *w)
+    {
+        QCoreApplication::processEvents();
+        // The items of the chart shown before go only now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (QGraphicsItem *item : w->Diagramm->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                texts.append(text->toPlainText());
+        return texts;
     }
 };
 
@@ -104,6 +136,105 @@ TEST_F(StatisticsWindowTest, ColumnsAndBarsAreNamedByTheirAxisWithReadableMarks)
             }
         }
     }
+}
+
+class StatisticsNamesTest : public StatisticsWindowTest
+{
+protected:
+    struct AngleCase
+    {
+        int tab;
+        int info; // the info chosen on the tab
+        QString pie; // the mark of the pie slice
+        QString name; // the name on the bars' axis
+    };
+
+    // The chart took the labels for rich text: "<ohne Angabe>" and "<keine
+    // Zuordnung>" looked like tags and were drawn as bare numbers.
+    void ExpectDrawnAsWritten(std::initializer_list<AngleCase> cases)
+    {
+        start();
+        EightRecordings();
+        form->resize(1024, 768);
+        form->show();
+        TFrmStatistik *w = Open(0);
+        ASSERT_NE(w, nullptr);
+        for (const AngleCase &c : cases) {
+            w->TCRegister->setCurrentIndex(c.tab);
+            if (c.tab == 2)
+                w->AufnInfos[size_t(c.info)]->click();
+            else if (c.tab == 3)
+                w->MedienInfos[size_t(c.info)]->click();
+            SCOPED_TRACE(w->Diagramm->chart()->title().toStdString());
+            w->RBKreis->click();
+            EXPECT_TRUE(DrawnTexts(w).contains(c.pie))
+                << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+            for (QRadioButton *kind : { w->RBSaeulen, w->RBBalken }) {
+                kind->click();
+                EXPECT_TRUE(DrawnTexts(w).contains(c.name))
+                    << kind->text().toStdString() << ": "
+                    << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+            }
+        }
+    }
+};
+
+TEST_F(StatisticsNamesTest, RecordingNamesInAngleBracketsAreDrawnAsWritten)
+{
+    ExpectDrawnAsWritten({
+        { 1, 0, QStringLiteral("<ohne Angabe> 25 %"), QStringLiteral("<ohne Angabe>") }, // classes
+        { 2, 1, QStringLiteral("<ohne Angabe> 100 %"), QStringLiteral("<ohne Angabe>") }, // devices
+    });
+    if (HasFatalFailure())
+        return;
+    // A name with an ampersand keeps it.
+    TAufnInfo *r = RecordingsByLfdNr().Item<TAufnInfo>(7);
+    r->Klasse = KlassenLookup->Add(QStringLiteral("Krimi & Thriller"));
+    SaveRecording(r, false);
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    TFrmStatistik *w = Open(1);
+    w->RBKreis->click();
+    w->RBAnzahl->click();
+    EXPECT_TRUE(DrawnTexts(w).contains(QStringLiteral("Krimi & Thriller 1")))
+        << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(w->PointLabels().contains(QStringLiteral("Krimi & Thriller 1")));
+}
+
+TEST_F(StatisticsNamesTest, MediaNamesInAngleBracketsAreDrawnAsWritten)
+{
+    // The location that a new database holds for media without one.
+    const QString nowhere = QStringLiteral("<keine Zuordnung>");
+    ExpectDrawnAsWritten({
+        { 3, 2, QStringLiteral("<ohne Angabe> 100 %"), QStringLiteral("<ohne Angabe>") }, // kinds
+        { 3, 3, nowhere + QStringLiteral(" 100 %"), nowhere }, // locations
+    });
+}
+
+// The fifth colour was the chart's white: "Unterhaltung" or "Märchen" had
+// an invisible slice or bar.
+TEST_F(StatisticsWindowTest, EveryPointStandsOutFromTheWhiteChart)
+{
+    start();
+    EightRecordings();
+    TFrmStatistik *w = Open(1); // seven points
+    // The chart's back is white (its brush a gradient of white).
+    const QColor white(Qt::white);
+    auto apart = [&white](const QColor &c) {
+        const int r = c.red() - white.red(), g = c.green() - white.green(), b = c.blue() - white.blue();
+        return r * r + g * g + b * b >= 100 * 100;
+    };
+    w->RBKreis->click();
+    QPieSeries *pie = qobject_cast<QPieSeries *>(w->Diagramm->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 7);
+    for (QPieSlice *slice : pie->slices())
+        EXPECT_TRUE(apart(slice->color())) << slice->label().toStdString();
+    w->RBSaeulen->click();
+    auto *bars = qobject_cast<QAbstractBarSeries *>(w->Diagramm->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 7);
+    for (QBarSet *set : bars->barSets())
+        EXPECT_TRUE(apart(set->color())) << set->label().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,415 @@
+// The search window as a user meets it on a main window of 1024 × 768: the
+// person choosers, the media-kind filter, the date range, the music tab's
+// GEMA choice, the extra texts and the person search's flags, driven with
+// clicks and keys and read back from the window.
+#include "ShellFixture.h"
+
+#include "DialogSeam.h"
+#include "ImageButtonKinds.h"
+#include "InstallSearchWindow.h"
+#include "LookupCaches.h"
+#include "PoolTables.h"
+#include "TFilterBox.h"
+#include "TFrmPersonenSuchen.h"
+#include "TFrmSuchen.h"
+#include "TLookupClass.h"
+#include "TMusikInfo.h"
+#include "TPersPool.h"
+#include "TSortListView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class SearchWindowInputTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        InstallSearchWindow();
+    }
+
+    TFrmSuchen *OpenSearch(int page)
+    {
+        form->resize(1024, 768);
+        form->show();
+        // Focus moves, and a date field shows its date anew, only in the
+        // active window.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->ShowViewNumber(ViewSuchen, page);
+        QCoreApplication::processEvents();
+        return FrmSuchen();
+    }
+
+    static QStringList Titles(TSortListView *list)
+    {
+        QStringList titles;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            titles.append(static_cast<TAufnInfo *>(list->GetItem(i))->Titel);
+        titles.sort();
+        return titles;
+    }
+
+    // A check box or radio button clicked on its indicator.
+    static void Click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+
+    static QStringList Items(const QComboBox *box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items.append(box->itemText(i));
+        return items;
+    }
+
+    static QPoint ArrowOf(QComboBox *box)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.subControls = QStyle::SC_All;
+        return box->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box)
+            .center();
+    }
+};
+
+// The person chooser listed nothing when opened, so a person could be
+// added only by typing a prefix and "+", and it was too narrow for a name.
+TEST_F(SearchWindowInputTest, APersonChooserOpensOnThePersonsOfTheTypedPrefix)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TAufnInfo *boot = Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TAufnInfo *tatort = Recording(m, QStringLiteral("Tatort"), 3600, 5400);
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int meier = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meier"));
+    const int meiser = group->pool->FindOrAdd(QStringLiteral("Erika"), QStringLiteral("Meiser"));
+    group->pool->FindOrAdd(QStringLiteral("Karl"), QStringLiteral("Müller"));
+    TFrmSuchen *w = OpenSearch(PagePersonen);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < w->CBPersGruppen->count() && w->CBPersGruppen->currentData().value<void *>() != group;
+         ++i)
+        QTest::keyClick(w->CBPersGruppen, Qt::Key_Down);
+    ASSERT_EQ(w->CBPersGruppen->currentData().value<void *>(), group);
+    // Both persons in a function of the group, which the search offers.
+    ASSERT_GT(w->FBPersFkts->count(), 0);
+    const int function = w->FBPersFkts->ItemNumber(0);
+    AddPersToRecording(group, meier, boot->LfdNr, function);
+    AddPersToRecording(group, meiser, tatort->LfdNr, function);
+    QComboBox *chooser = w->Pers1.Chooser;
+    ASSERT_TRUE(chooser->isEnabled());
+    // Wide enough for a name at 1024 × 768.
+    EXPECT_GE(chooser->lineEdit()->width(),
+        chooser->fontMetrics().horizontalAdvance(QStringLiteral("Schwarzenegger, Arnold")));
+
+    // Alt+Down on an empty chooser lists the whole group.
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(chooser->view()->isVisible());
+    EXPECT_EQ(Items(chooser),
+        QStringList({ QStringLiteral("Meier, Hans"), QStringLiteral("Meiser, Erika"),
+            QStringLiteral("Müller, Karl") }));
+    QTest::keyClick(chooser->view(), Qt::Key_Escape);
+    EXPECT_FALSE(chooser->view()->isVisible());
+
+    // With "Mei" typed, a click on the arrow lists the persons whose last
+    // name starts so, and the text stays as typed.
+    QTest::keyClicks(chooser->lineEdit(), QStringLiteral("Mei"));
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, ArrowOf(chooser));
+    ASSERT_TRUE(chooser->view()->isVisible());
+    EXPECT_EQ(
+        Items(chooser), QStringList({ QStringLiteral("Meier, Hans"), QStringLiteral("Meiser, Erika") }));
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("Mei"));
+    // A click on a person chooses it; "+" puts that one person into the set.
+    QAbstractItemView *list = chooser->view();
+    // The list takes no click before a double click's time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(chooser->currentText(), QStringLiteral("Meiser, Erika"));
+    ASSERT_TRUE(w->Pers1.Plus->isEnabled());
+    QTest::mouseClick(w->Pers1.Plus, Qt::LeftButton);
+    ASSERT_EQ(w->Pers1.List->count(), 1);
+    EXPECT_EQ(w->Pers1.List->item(0)->text(), QStringLiteral("Meiser, Erika"));
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVPers), QStringList({ QStringLiteral("Tatort") }));
+}
+
+// On a new database the four media kinds were all unticked, so the filter
+// "Medien-Art" hid every recording; at least one kind stays ticked.
+TEST_F(SearchWindowInputTest, TheMediaKindFilterKeepsAKindTicked)
+{
+    start();
+    Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
+    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+    dvd->Nummer = 2;
+    InsertMedium(dvd);
+    Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    QCheckBox *const kinds[] = { w->CBKassette, w->CBDVD, w->CBExtMedium, w->CBIntMedium };
+    for (QCheckBox *kind : kinds)
+        EXPECT_TRUE(kind->isChecked()) << kind->objectName().toStdString();
+    Click(w->FilterChoice[FltMedienArt]);
+    ASSERT_TRUE(w->FilterChoice[FltMedienArt]->isChecked());
+    ASSERT_TRUE(w->GBFltMedienArt->isEnabled());
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Boot"), QStringLiteral("Tatort") }));
+    // Unticking all but "DVD/CD" leaves that one ticked and disabled.
+    for (QCheckBox *kind : { w->CBKassette, w->CBExtMedium, w->CBIntMedium })
+        Click(kind);
+    EXPECT_TRUE(w->CBDVD->isChecked());
+    EXPECT_FALSE(w->CBDVD->isEnabled());
+    Click(w->CBDVD);
+    EXPECT_TRUE(w->CBDVD->isChecked());
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Tatort") }));
+    // The kind kept is what the window shows again after it was freed.
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    QMetaObject::invokeMethod(w->Timer1, "timeout");
+    ASSERT_EQ(FrmSuchen(), nullptr);
+    TFrmSuchen *again = OpenSearch(PageTitel);
+    EXPECT_FALSE(again->CBKassette->isChecked());
+    EXPECT_TRUE(again->CBDVD->isChecked());
+    EXPECT_FALSE(again->CBDVD->isEnabled());
+}
+
+// A range ending before it begins gave only the general note that every
+// recording was filtered out; "(von:)" stood a row above its field.
+TEST_F(SearchWindowInputTest, ADateRangeEndingBeforeItsStartIsNamed)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600)->VonDatum = MakePartialDate(1985, 3, 1);
+    Recording(m, QStringLiteral("Tatort"), 3600, 5400)->VonDatum = MakePartialDate(1995, 6, 0);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    Click(w->FilterChoice[FltAufnDatum]);
+    ASSERT_TRUE(w->GBAufnDatum->isEnabled());
+    Click(w->RBDatumModus[3]); // "im Zeitraum (bis:)"
+    ASSERT_TRUE(w->RBDatumModus[3]->isChecked());
+    QCoreApplication::processEvents();
+    // "(von:)" stands before the first date, on its row.
+    ASSERT_TRUE(w->LbVon->isVisible());
+    const QRect von = w->LbVon->geometry();
+    const QRect from = w->EdtVonDatum->geometry();
+    EXPECT_LE(von.right(), from.left());
+    EXPECT_GE(von.center().y(), from.top());
+    EXPECT_LE(von.center().y(), from.bottom());
+
+    QTest::mouseClick(w->EdtVonDatum, Qt::LeftButton);
+    QTest::keyClicks(w->EdtVonDatum, QStringLiteral("1.1.1990"));
+    QTest::mouseClick(w->EdtBisDatum, Qt::LeftButton);
+    QTest::keyClicks(w->EdtBisDatum, QStringLiteral("31.12.1980"));
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgDatumBereich"));
+    EXPECT_EQ(answers.Last().title, QStringLiteral("Hinweis!"));
+    EXPECT_EQ(answers.Last().text,
+        QStringLiteral("Der Zeitraum des Aufnahme-Datums endet vor seinem Beginn:\n"
+                       "das Bis-Datum 31.12.1980 liegt vor dem Von-Datum 01.01.1990.\n\n"
+                       "Geben Sie ein Bis-Datum an, das nicht vor dem Von-Datum liegt."));
+    EXPECT_EQ(w->LVTitel->GetItemCount(), 0);
+    // Nothing typed is lost, and the end can be mended where it stands.
+    EXPECT_EQ(w->EdtVonDatum->text(), QStringLiteral("01.01.1990"));
+    EXPECT_TRUE(w->EdtBisDatum->hasFocus());
+    w->EdtBisDatum->selectAll();
+    QTest::keyClicks(w->EdtBisDatum, QStringLiteral("2000"));
+    answers.ClearAsked();
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Tatort") }));
+}
+
+// The hint of the search menu's free-capacity entry showed its line break
+// as two blanks on the status bar.
+TEST_F(SearchWindowInputTest, TheSearchMenusHintsReadAsOneLineOnTheStatusBar)
+{
+    start();
+    form->resize(1024, 768);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // What hovering an entry of the menu bar's menus does: the entry names
+    // the menu bar, and the main window shows the entry's hint.
+    QMenuBar *bar = form->menuBar();
+    for (const char *name : { "AcSuchLeer", "AcSuchFrei" }) {
+        SCOPED_TRACE(name);
+        form->Action(QString::fromLatin1(name))->showStatusText(bar);
+        const QString shown = form->statusBar()->currentMessage();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.contains(QLatin1Char('\r')) || shown.contains(QLatin1Char('\n')));
+        EXPECT_FALSE(shown.contains(QStringLiteral("  "))) << shown.toStdString();
+    }
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+        QStringLiteral("Sucht freien Nummern innerhalb der verwendeten Medien-Nummern."));
+    form->Action(QStringLiteral("AcSuchLeer"))->showStatusText(bar);
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+        QStringLiteral(
+            "Sucht freien Platz (\"Leerstellen\") einer gewünschten Länge auf den Leer-Kassetten."));
+}
+
+// Each "GEMA:" button keeps the music titles of its own kind.
+TEST_F(SearchWindowInputTest, TheGemaButtonsKeepTheirOwnTitles)
+{
+    start();
+    TAufnInfo *r = Recording(Cassette(1), QStringLiteral("Hitparade"), 0, 3600);
+    for (const auto &[title, gema] : { std::pair { QStringLiteral("Volkslied"), false },
+             std::pair { QStringLiteral("Schlager"), true } }) {
+        TMusikInfo *music = NewMusikInfo(r);
+        music->Titel = title;
+        music->Gema = gema;
+        AddMusikInfo(music);
+    }
+    SaveMusikList();
+    ClearMusikList();
+    TFrmSuchen *w = OpenSearch(PageMusik);
+    ASSERT_NE(w, nullptr);
+    auto hits = [w] {
+        QStringList titles;
+        for (int i = 0; i < w->LVMusik->GetItemCount(); ++i)
+            titles.append(static_cast<TMusikInfo *>(w->LVMusik->GetItem(i))->Titel);
+        titles.sort();
+        return titles;
+    };
+    const std::pair<int, QStringList> cases[]
+        = { { 0, { QStringLiteral("Volkslied") } }, { 1, { QStringLiteral("Schlager") } },
+              { 2, { QStringLiteral("Schlager"), QStringLiteral("Volkslied") } } };
+    for (const auto &[button, expected] : cases) {
+        SCOPED_TRACE(w->RBGema[size_t(button)]->text().toStdString());
+        Click(w->RBGema[size_t(button)]);
+        ASSERT_TRUE(w->RBGema[size_t(button)]->isChecked());
+        QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+        EXPECT_EQ(hits(), expected);
+    }
+}
+
+// The extra-text search keeps the recording's own extra texts, the display
+// fields 118 to 121, for the quick-info panel to mark.
+TEST_F(SearchWindowInputTest, TheExtraTextSearchKeepsTheFieldsItSearched)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600)->ExtraTextC = QStringLiteral("Regie Petersen");
+    Recording(m, QStringLiteral("Tatort"), 3600, 5400)->ExtraTextA = QStringLiteral("Regie Petersen");
+    DatabaseSettings.ExtraInUse = { true, true };
+    TFrmSuchen *w = OpenSearch(PageExtra);
+    ASSERT_NE(w, nullptr);
+    struct Case
+    {
+        std::vector<int> ticked; // of "Extra-Text A" to "D"
+        QList<int> fields;
+        QStringList hits;
+    };
+    const Case cases[] = { { { 2 }, { 120 }, { QStringLiteral("Boot") } },
+        { { 0, 3 }, { 118, 121 }, { QStringLiteral("Tatort") } },
+        { { 1, 2 }, { 119, 120 }, { QStringLiteral("Boot") } } };
+    QTest::keyClicks(w->Extra.Term1.Edit, QStringLiteral("petersen"));
+    for (const Case &c : cases) {
+        for (size_t i = 0; i < 4; ++i) {
+            const bool wanted = std::find(c.ticked.begin(), c.ticked.end(), int(i)) != c.ticked.end();
+            if (w->CBExtra[i]->isChecked() != wanted)
+                Click(w->CBExtra[i]);
+        }
+        SCOPED_TRACE(testing::PrintToString(c.fields));
+        QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+        EXPECT_EQ(Titles(w->LVExtra), c.hits);
+        QList<int> kept;
+        for (int field = 0; field < 256; ++field)
+            if (VarSetContains(field, w->SuchInfos[5].Suche1.Felder))
+                kept.append(field);
+        EXPECT_EQ(kept, c.fields);
+    }
+    DatabaseSettings.ExtraInUse = { false, false };
+}
+
+// Flagging a person in the person search put a mark before its name, and
+// the list sorted by that text moved the row away: the next right click hit
+// another person.
+TEST_F(SearchWindowInputTest, FlaggingAPersonLeavesItsRowWhereItIs)
+{
+    start();
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int meier = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meier"));
+    for (const char *name : { "Maier", "Mayer", "Meyer" })
+        group->pool->FindOrAdd(QStringLiteral("Hans"), QString::fromLatin1(name));
+    const QString nbsp = QStringLiteral(",\u00a0Hans");
+    auto rows = [](const QListWidget *list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->item(i)->text());
+        return texts;
+    };
+    TFrmPersonenSuchen window;
+    TFrmPersonenSuchen::SetRunner([&](TFrmPersonenSuchen &w) {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        QListWidget *list = w.LVErgebnis;
+        EXPECT_EQ(
+            rows(list), QStringList({ "Maier" + nbsp, "Mayer" + nbsp, "Meier" + nbsp, "Meyer" + nbsp }));
+        // A right click on a row, then a click on the menu's entry.
+        auto flag = [&](int row, QAction *entry) {
+            // The right button chooses the row; the window system then
+            // asks for the row's menu.
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &menu);
+            EXPECT_TRUE(w.PMErgebnis->isVisible());
+            EXPECT_TRUE(entry->isEnabled());
+            QTest::mouseClick(w.PMErgebnis, Qt::LeftButton, {}, w.PMErgebnis->actionGeometry(entry).center());
+        };
+        flag(0, w.MIZusammen);
+        flag(1, w.MIBehalten);
+        flag(3, w.MIZusammen);
+        EXPECT_EQ(rows(list),
+            QStringList({ QStringLiteral("\u2192 Maier") + nbsp, QStringLiteral("\u2713 Mayer") + nbsp,
+                "Meier" + nbsp, QStringLiteral("\u2192 Meyer") + nbsp }));
+        flag(3, w.MIMarkeWeg);
+        EXPECT_EQ(list->item(3)->text(), "Meyer" + nbsp);
+        // The question names the persons without their marks.
+        EXPECT_TRUE(w.BtnZusammenfuehren->isEnabled());
+        DialogAnswers answers;
+        answers.Answer(mrNo);
+        QTest::mouseClick(w.BtnZusammenfuehren, Qt::LeftButton);
+        EXPECT_EQ(answers.Last().text,
+            "Soll die Person \nMaier" + nbsp + "\nmit der Person \"Mayer" + nbsp
+                + "\"\nzusammengeführt werden?");
+        return int(QDialog::Rejected);
+    });
+    TPoolRef ref = MakePoolRef(group->number, meier);
+    EXPECT_FALSE(window.Execute(ref, 3)); // similar names
+    TFrmPersonenSuchen::SetRunner({});
+}
+
+} // namespace

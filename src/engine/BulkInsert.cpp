@@ -183,11 +183,8 @@ std::int64_t BulkInsert::insert()
     try {
         m_insert->run();
     } catch (const EngineError &error) {
-        if (error.code() == ErrorCode::KeyViolation)
-            throw EngineError(ErrorCode::KeyViolation,
-                QStringLiteral("Schlüsselverletzung: Doppelter Schlüssel in Tabelle \"%1.DB\".")
-                    .arg(m_def.name));
-        throw;
+        // Worded as a refused post of the table is, so the import says why.
+        throw EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail());
     }
     auto &connection = m_database->connection();
     const std::int64_t rowid = connection.lastInsertRowid();

@@ -59,6 +59,9 @@ int PrintLabelRun(TPrinter &printer, const TLabelRun &run)
         formats.push_back({ LabelPlaces(run.Top), run.TopDesign, false, LabelQuarterTurn(run.Top) });
 
     printer.Title = run.Title;
+    // Sheets are laid out upright; a list printed across the page before
+    // would leave the printer turned and cut the sheet at its right edge.
+    printer.SetOrientation(poPortrait);
     printer.SetUnits(HundredthMillimetre);
     printer.BeginDoc();
     int n = std::min<int>(run.Count, int(run.Media.size()));
@@ -127,6 +130,9 @@ int PrintInlayRun(TPrinter &printer, const TInlayRun &run)
     const int qC = InlayQuarterTurn(run.Format.TextDrehungC, drehung);
 
     printer.Title = run.Title;
+    // Sheets are laid out upright; a list printed across the page before
+    // would leave the printer turned and cut the sheet at its right edge.
+    printer.SetOrientation(poPortrait);
     printer.SetUnits(HundredthMillimetre);
     printer.BeginDoc();
     int n = std::min<int>(run.Count, int(run.Media.size()));

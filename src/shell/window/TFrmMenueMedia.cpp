@@ -277,7 +277,8 @@ bool TFrmMenue::AskDeleteMedium(TMediumInfo *&medium)
     if (DlgLoescheKassette->ExecuteFmt({ prefixText, MediumNumberText(medium) }) != mrYes)
         return result;
     NotifyMediumDeleted(medium);
-    RemoveMediumFromStandort(medium);
+    // DeleteMedium takes the medium out of its location once the file has
+    // let it go; taken out before, a refused deletion left it nowhere.
     DeleteMedium(medium);
     UpdateStatus(false);
     return true;
@@ -288,7 +289,6 @@ void TFrmMenue::DeleteMedia(const QList<TMediumInfo *> &media)
     for (TMediumInfo *medium : media) {
         DeleteRecordingsOfMedium(medium);
         NotifyMediumDeleted(medium);
-        RemoveMediumFromStandort(medium);
         DeleteMedium(medium);
     }
     UpdateStatus(false);

@@ -316,6 +316,24 @@ TEST_F(LabelPrintTest, TopLabelSheetsPrintEachNumberAtItsPlace)
     }
 }
 
+// A list printed across the page before leaves the printer turned; a sheet
+// of labels is laid out upright and would be cut at its right edge.
+TEST_F(LabelPrintTest, SheetsPrintUprightAfterALandscapeList)
+{
+    int layout = 0;
+    TFrmDrucken *w = OpenWithTen(layout);
+    QueueMediaForLayout(false, layout, Numbers(Cassettes(10)));
+    w->ShowLabelQueueCount();
+    const QString pdf = PdfTarget(QStringLiteral("upright"));
+    ZorPrinter().SetOrientation(poLandscape);
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    w->BtnDrucken->click();
+    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 20);
+    EXPECT_GT(page.height(), page.width());
+}
+
 TEST_F(LabelPrintTest, BlendsAndPictogramsAreRenderedOnTheSheet)
 {
     int layout = 0;

@@ -189,6 +189,27 @@ TEST_F(QueueAndInlayTest, InlaysPrintWithTheirAreasAndMarks)
     }
 }
 
+// A landscape list printed before must not turn the page of inlays, which
+// are laid out upright.
+TEST_F(QueueAndInlayTest, InlayPagesPrintUprightAfterALandscapeList)
+{
+    start();
+    const int layout = InlayLayout(QStringLiteral("Einleger hoch"), 0);
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    TFrmDrucken *w = Open(1, -1, layout);
+    ASSERT_EQ(w->InlaysPerPage, 6);
+    QueueMediaForLayout(true, layout, Numbers(Cassettes(6, 20)));
+    w->ShowInlayQueueCount();
+    const QString pdf = PdfTarget(QStringLiteral("inlays-upright"));
+    ZorPrinter().SetOrientation(poLandscape);
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    w->BtnDrucken->click();
+    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 20);
+    EXPECT_GT(page.height(), page.width());
+}
+
 TEST_F(QueueAndInlayTest, ATwoColourPrinterGetsNoBackground)
 {
     start();

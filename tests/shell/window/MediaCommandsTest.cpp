@@ -1,14 +1,19 @@
 #include "ShellFixture.h"
 
+#include "CatalogueSchema.h"
 #include "DialogSeam.h"
 #include "ItemStrings.h"
+#include "ModelTables.h"
 #include "RecordingInfoHost.h"
+#include "Sqlite.h"
 #include "TExtDialog.h"
 #include "TExtDlgForm.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmLuecken.h"
+#include "TMyTable.h"
 #include "TNumUpDown.h"
 #include "TSortList.h"
+#include "TStandortInfo.h"
 #include "TUseBar.h"
 
 #include <QAction>
@@ -282,6 +287,35 @@ TEST_F(MediaCommandsTest, DeletingAMediumAsksForItsRecordingsFirst)
     EXPECT_EQ(MediaByLfdNr().Count(), 0);
     EXPECT_EQ(RecordingsByLfdNr().Count(), 0);
     EXPECT_TRUE(none.Asked().isEmpty());
+}
+
+// A deletion the file refuses leaves the medium where it was, in memory as
+// in the file: it still stands in its location's list.
+TEST_F(MediaCommandsTest, ADeletionTheFileRefusesLeavesTheMediumAtItsLocation)
+{
+    TStandortInfo *shelf = AddStandort(QStringLiteral("Regal"));
+    TMediumInfo *tape = NewMediumInfo(MediumKindCassette);
+    tape->Nummer = 4;
+    tape->Standort = shelf;
+    InsertMedium(tape);
+    ASSERT_GE(shelf->Medien.IndexOf(tape), 0);
+    auto database = ModelTable(TableNames::Medien)->database();
+    database->connection().exec(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.\"TVX2-Medien\" "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    {
+        DialogAnswers answers;
+        answers.Answer(mrYes);
+        EXPECT_ANY_THROW(form->AskDeleteMedium(tape));
+    }
+    database->connection().exec(QStringLiteral("DROP TRIGGER temp.refuse"));
+    ASSERT_NE(tape, nullptr);
+    EXPECT_EQ(tape->Standort, shelf);
+    EXPECT_GE(shelf->Medien.IndexOf(tape), 0);
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    EXPECT_TRUE(form->AskDeleteMedium(tape));
+    EXPECT_EQ(shelf->Medien.Count(), 0);
 }
 
 TEST_F(MediaCommandsTest, QueuingForPrintingTellsWhichLayout)

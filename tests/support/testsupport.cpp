@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,20 @@ ChildResult runChildOnScreen(
     ChildResult result = runChild(routine, args, timeoutMs);
     qputenv("QT_QPA_PLATFORM", platform);
     return result;
+}
+
+void showFor(const QString &name, int ms)
+{
+    if (!name.isEmpty()) {
+        std::printf("SHOW %s\n", name.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace testsupport

@@ -74,6 +74,12 @@ void killChild(const RunningChild &child);
 // Waits for the child to end and returns its exit code (or -signal).
 int waitChild(const RunningChild &child, int timeoutMs = 30000);
 
+// For the tests that show windows on a real display to be looked at: says
+// which state is shown ("SHOW name" on the standard output, empty: nothing
+// said) and keeps it shown for ms. No event loop runs in a test, so what
+// the windows leave to delete later is deleted here.
+void showFor(const QString &name, int ms);
+
 // Entry point used by the shared main: runs a child routine when asked to.
 // Returns true and sets exitCode when argv asked for one.
 bool dispatchChild(int argc, char **argv, int &exitCode);

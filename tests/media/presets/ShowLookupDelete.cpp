@@ -7,6 +7,7 @@
 
 #include "TMyComboBox.h"
 #include "TMyRadioButton.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,12 +32,7 @@ TEST_F(ShowLookupDelete, WithItsReplacementListOpen)
     WhenShown<TDlgLookupDelete>([ms](TDlgLookupDelete &d) {
         d.RBAndereInfo->click();
         d.CBAuswahl->showPopup();
-        std::printf("SHOW loeschen-auswahl-offen\n");
-        std::fflush(stdout);
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        testsupport::showFor(QStringLiteral("loeschen-auswahl-offen"), ms);
         d.CBAuswahl->hidePopup();
         d.reject();
     });

@@ -325,13 +325,7 @@ TEST_F(LabelPrintTest, SheetsPrintUprightAfterALandscapeList)
     QueueMediaForLayout(false, layout, Numbers(Cassettes(10)));
     w->ShowLabelQueueCount();
     const QString pdf = PdfTarget(QStringLiteral("upright"));
-    ZorPrinter().SetOrientation(poLandscape);
-    DialogAnswers answers;
-    answers.Answer(mrNo);
-    w->BtnDrucken->click();
-    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
-    const QImage page = testsupport::pdfPageImage(pdf, 1, 20);
-    EXPECT_GT(page.height(), page.width());
+    PrintsUprightAfterALandscapeList(w, pdf);
 }
 
 TEST_F(LabelPrintTest, BlendsAndPictogramsAreRenderedOnTheSheet)

@@ -14,6 +14,7 @@
 #include "TFrmDrucken.h"
 #include "TLayoutInfo.h"
 #include "TPrintDesign.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,12 +123,20 @@ protected:
     }
 
     // Lets a real display show the window for a while (the show tests).
-    static void ShowFor(int ms)
+    static void ShowFor(int ms) { testsupport::showFor({}, ms); }
+
+    // Prints one full sheet of what the window has queued with the printer
+    // left turned by a list printed across the page before: the sheet is
+    // laid out upright and must come out so.
+    static void PrintsUprightAfterALandscapeList(TFrmDrucken *w, const QString &pdf)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ZorPrinter().SetOrientation(poLandscape);
+        DialogAnswers answers;
+        answers.Answer(mrNo);
+        w->BtnDrucken->click();
+        ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
+        const QImage page = testsupport::pdfPageImage(pdf, 1, 20);
+        EXPECT_GT(page.height(), page.width());
     }
 
     // Prints to a PDF file of the test folder.

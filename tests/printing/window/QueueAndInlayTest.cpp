@@ -201,13 +201,7 @@ TEST_F(QueueAndInlayTest, InlayPagesPrintUprightAfterALandscapeList)
     QueueMediaForLayout(true, layout, Numbers(Cassettes(6, 20)));
     w->ShowInlayQueueCount();
     const QString pdf = PdfTarget(QStringLiteral("inlays-upright"));
-    ZorPrinter().SetOrientation(poLandscape);
-    DialogAnswers answers;
-    answers.Answer(mrNo);
-    w->BtnDrucken->click();
-    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
-    const QImage page = testsupport::pdfPageImage(pdf, 1, 20);
-    EXPECT_GT(page.height(), page.width());
+    PrintsUprightAfterALandscapeList(w, pdf);
 }
 
 TEST_F(QueueAndInlayTest, ATwoColourPrinterGetsNoBackground)

@@ -14,6 +14,7 @@
 #include "TFrmPersonenSuchen.h"
 #include "TFrmSuchen.h"
 #include "TPersPool.h"
+#include "testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,19 +40,7 @@ protected:
         InstallSearchWindow();
     }
 
-    static void ShowFor(const char *name, int ms)
-    {
-        std::printf("SHOW %s\n", name);
-        std::fflush(stdout);
-        QElapsedTimer timer;
-        timer.start();
-        // No event loop runs, so what the windows left to delete later
-        // goes here.
-        while (timer.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void ShowFor(const char *name, int ms) { testsupport::showFor(QString::fromUtf8(name), ms); }
 };
 
 TEST_F(ShowSearchWindows, EveryTabAndThePersonSearch)

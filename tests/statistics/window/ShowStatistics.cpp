@@ -9,6 +9,7 @@
 #include "InstallStatisticsWindow.h"
 #include "SampleCatalogue.h"
 #include "TFrmStatistik.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,19 +29,7 @@ protected:
         InstallStatisticsWindow();
     }
 
-    static void ShowFor(const QString &name, int ms)
-    {
-        std::printf("SHOW %s\n", name.toUtf8().constData());
-        std::fflush(stdout);
-        QElapsedTimer timer;
-        timer.start();
-        // No event loop runs, so what the windows left to delete later
-        // goes here.
-        while (timer.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void ShowFor(const QString &name, int ms) { testsupport::showFor(name, ms); }
 };
 
 TEST_F(ShowStatistics, EveryChartWithAPointInAngleBrackets)

@@ -559,12 +559,7 @@ int TXMLParser::ReadChar()
         if (byte < 0x80) {
             ++m_bufferIndex;
             ++m_charsRead;
-            if (byte == '\r') {
-                ++m_line;
-                m_position = 1;
-            } else if (byte >= 32) {
-                ++m_position;
-            }
+            CountPosition(byte);
             return byte;
         }
     }
@@ -578,12 +573,7 @@ int TXMLParser::ReadChar()
             return -1;
         ++m_charsRead;
     }
-    if (c == '\r') {
-        ++m_line;
-        m_position = 1;
-    } else if (c >= 32) {
-        ++m_position;
-    }
+    CountPosition(c);
     return c;
 }
 

@@ -117,6 +117,17 @@ private:
     enum class Encoding : quint8 { Undeclared, Utf8, Windows1252, Latin1, Latin9, Utf16LE, Utf16BE };
 
     int ReadChar();
+    // A carriage return starts the next line; a printable character moves
+    // along the current one.
+    void CountPosition(int c)
+    {
+        if (c == '\r') {
+            ++m_line;
+            m_position = 1;
+        } else if (c >= 32) {
+            ++m_position;
+        }
+    }
     // Text and names straight from the buffer, a run of bytes at a time,
     // while nothing was given back and the encoding reads each byte as one
     // character: they stop at whatever the character reader must see.

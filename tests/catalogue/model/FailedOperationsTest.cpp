@@ -39,6 +39,9 @@ namespace {
 constexpr int Regie = 1;
 constexpr int Darsteller = 2;
 
+// What the user reads of a failure: the message without the engine's detail.
+std::string MessageOf(const std::exception &error);
+
 // A catalogue with what every step below needs, built alike in each fresh
 // database, so that numbers name the same things in every run.
 class FailedOperationsTest : public OpenCatalogueFixture
@@ -94,14 +97,7 @@ public:
         FreeCatalogue();
         CloseAllTables();
         db.reset();
-        folder = temp.path() + QStringLiteral("/DB%1").arg(++fresh);
-        QDir().mkpath(folder);
-        CreateDatabaseTables(folder);
-        engine::Session::instance().addPassword(CatalogueTablePassword());
-        SetTablesFolder(folder);
-        db = engine::Database::open(folder);
-        DatabaseSettings = TDatabaseSettings {};
-        DatabaseSettings.UpdateDerived();
+        CreateAndOpen(temp.path() + QStringLiteral("/DB%1").arg(++fresh));
         OpenLayoutTables(QString(CatalogueTablePrefix));
         LoadCatalogue(false);
         triggers = 0;
@@ -264,6 +260,34 @@ public:
         db->begin();
         db->rollback();
     }
+
+    // Runs the step's work in a child whose files may not grow past limit;
+    // the child then closes everything, so that the file is what the
+    // failure left.
+    testsupport::FullDiskRun RunStepOnFullDisk(rlim_t limit, const std::function<std::string()> &work)
+    {
+        RestStatements();
+        return testsupport::RunOnFullDisk(limit, work, [this] {
+            FreeCatalogue();
+            CloseAllTables();
+            return std::string();
+        });
+    }
+
+    // A failed step's message, and whether it left the tables or memory
+    // otherwise than they were.
+    std::string FailureReport(const std::exception &error, const QStringList &rows, const QStringList &memory)
+    {
+        std::string report = MessageOf(error);
+        if (Dump() != rows)
+            report += " (tables changed)";
+        if (Memory() != memory)
+            report += " (memory changed)";
+        return report;
+    }
+
+    static constexpr std::string_view FullDiskText
+        = "kann nicht geschrieben werden: der Datenträger ist voll.";
 
     // The tables written since RefuseTable, and the triggers gone.
     int StopRefusing()
@@ -498,30 +522,16 @@ TEST_P(FailedOperationCases, AFullDiskChangesNothingAndTheRetryCompletes)
     Fresh();
     const QStringList rows = Dump();
     const QStringList memory = Memory();
-    RestStatements();
-    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(
-        0,
-        [&]() -> std::string {
-            try {
-                step.run(*this);
-                return "no failure";
-            } catch (const std::exception &error) {
-                std::string report = MessageOf(error);
-                if (Dump() != rows)
-                    report += " (tables changed)";
-                if (Memory() != memory)
-                    report += " (memory changed)";
-                return report;
-            }
-        },
-        [&] {
-            FreeCatalogue();
-            CloseAllTables();
-            return std::string();
-        });
+    const testsupport::FullDiskRun run = RunStepOnFullDisk(0, [&]() -> std::string {
+        try {
+            step.run(*this);
+            return "no failure";
+        } catch (const std::exception &error) {
+            return FailureReport(error, rows, memory);
+        }
+    });
     EXPECT_TRUE(run.ended);
-    const std::string full = "kann nicht geschrieben werden: der Datenträger ist voll.";
-    EXPECT_TRUE(run.report.size() > full.size() && run.report.ends_with(full)) << run.report;
+    EXPECT_TRUE(run.report.size() > FullDiskText.size() && run.report.ends_with(FullDiskText)) << run.report;
     Reopen();
     EXPECT_EQ(Difference(rows, Dump()), QStringList()) << "closing wrote what the full disk refused";
     EXPECT_EQ(Difference(memory, Memory()), QStringList());
@@ -547,31 +557,18 @@ TEST_P(FailedOperationCases, AFileThatCannotGrowFailsWholeOrNotAtAll)
     const QStringList rows = Dump();
     const QStringList memory = Memory();
     const auto size = rlim_t(QFileInfo(engine::Database::catalogueFile(folder)).size());
-    RestStatements();
-    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(
-        size,
-        [&]() -> std::string {
-            try {
-                step.run(*this);
-                if (Dump() != filed)
-                    return "passed, tables unlike a run without the limit";
-                if (Memory() != shown)
-                    return "passed, memory unlike a run without the limit";
-                return "passed";
-            } catch (const std::exception &error) {
-                std::string report = MessageOf(error);
-                if (Dump() != rows)
-                    report += " (tables changed)";
-                if (Memory() != memory)
-                    report += " (memory changed)";
-                return report;
-            }
-        },
-        [&] {
-            FreeCatalogue();
-            CloseAllTables();
-            return std::string();
-        });
+    const testsupport::FullDiskRun run = RunStepOnFullDisk(size, [&]() -> std::string {
+        try {
+            step.run(*this);
+            if (Dump() != filed)
+                return "passed, tables unlike a run without the limit";
+            if (Memory() != shown)
+                return "passed, memory unlike a run without the limit";
+            return "passed";
+        } catch (const std::exception &error) {
+            return FailureReport(error, rows, memory);
+        }
+    });
     EXPECT_TRUE(run.ended);
     Reopen();
     if (run.report == "passed") {
@@ -579,8 +576,7 @@ TEST_P(FailedOperationCases, AFileThatCannotGrowFailsWholeOrNotAtAll)
         EXPECT_EQ(Difference(shown, Memory()), QStringList());
         return;
     }
-    const std::string full = "kann nicht geschrieben werden: der Datenträger ist voll.";
-    EXPECT_TRUE(run.report.size() > full.size() && run.report.ends_with(full)) << run.report;
+    EXPECT_TRUE(run.report.size() > FullDiskText.size() && run.report.ends_with(FullDiskText)) << run.report;
     EXPECT_EQ(Difference(rows, Dump()), QStringList());
     EXPECT_EQ(Difference(memory, Memory()), QStringList());
     step.run(*this);

@@ -44,7 +44,15 @@ class OpenCatalogueFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = temp.path() + QStringLiteral("/DB");
+        CreateAndOpen(temp.path() + QStringLiteral("/DB"));
+        LoadCatalogue(false);
+    }
+
+    // Makes a new catalogue in the folder and opens it with default
+    // settings, nothing loaded yet.
+    void CreateAndOpen(const QString &newFolder)
+    {
+        folder = newFolder;
         QDir().mkpath(folder);
         CreateDatabaseTables(folder);
         engine::Session::instance().addPassword(CatalogueTablePassword());
@@ -52,7 +60,6 @@ protected:
         db = engine::Database::open(folder);
         DatabaseSettings = TDatabaseSettings {};
         DatabaseSettings.UpdateDerived();
-        LoadCatalogue(false);
     }
 
     void TearDown() override

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QtEndian>
 
+#include <array>
 #include <vector>
 #include <zlib.h>
 
@@ -27,13 +28,29 @@ inline QByteArray zlibStream(const QByteArray &data)
     return out;
 }
 
+// Deflates count bytes of data with the flush given and appends what the
+// stream gives to out. The buffer lives on the stack: a bomb of gigabytes
+// calls this tens of thousands of times, and freed heap blocks would pile
+// up in the sanitizer's quarantine and count against the memory bound.
+inline void deflateInto(z_stream &z, QByteArray &out, const void *data, qint64 count, int flush)
+{
+    std::array<unsigned char, 1 << 16> buffer;
+    z.next_in = static_cast<Bytef *>(const_cast<void *>(data));
+    z.avail_in = uInt(count);
+    do {
+        z.next_out = buffer.data();
+        z.avail_out = uInt(buffer.size());
+        deflate(&z, flush);
+        out.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
+    } while (z.avail_out == 0);
+}
+
 // The zlib stream of that many zero bytes, deflated piece by piece.
 inline QByteArray zeroStream(qint64 size)
 {
     z_stream z {};
     deflateInit(&z, 9);
-    std::vector<unsigned char> zeros(1 << 16, 0);
-    std::vector<unsigned char> buffer(1 << 16);
+    const std::vector<unsigned char> zeros(1 << 16, 0);
     QByteArray out;
     qint64 left = size;
     int flush = Z_NO_FLUSH;
@@ -41,14 +58,7 @@ inline QByteArray zeroStream(qint64 size)
         const qint64 piece = qMin<qint64>(left, qint64(zeros.size()));
         left -= piece;
         flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        z.next_in = zeros.data();
-        z.avail_in = uInt(piece);
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = uInt(buffer.size());
-            deflate(&z, flush);
-            out.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
-        } while (z.avail_out == 0);
+        deflateInto(z, out, zeros.data(), piece, flush);
     } while (flush != Z_FINISH);
     deflateEnd(&z);
     return out;
@@ -65,17 +75,8 @@ inline QByteArray paddedZeroStream(const QByteArray &prefix, qint64 size)
     z_stream z {};
     deflateInit(&z, 9);
     QByteArray out;
-    const auto feed = [&](const void *data, qint64 count, int flush) {
-        std::vector<unsigned char> buffer(1 << 16);
-        z.next_in = static_cast<Bytef *>(const_cast<void *>(data));
-        z.avail_in = uInt(count);
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = uInt(buffer.size());
-            deflate(&z, flush);
-            out.append(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
-        } while (z.avail_out == 0);
-    };
+    const auto feed
+        = [&](const void *data, qint64 count, int flush) { deflateInto(z, out, data, count, flush); };
     uLong check = adler32(
         adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(prefix.constData()), uInt(prefix.size()));
     feed(prefix.constData(), prefix.size(), Z_FULL_FLUSH);

@@ -141,6 +141,15 @@ protected:
         KnownDatabases.append({ name, temp.file(name) + "/" });
         ProgramIni->WriteString(QStringLiteral("Datenbanken"), name, temp.file(name) + "/");
     }
+    // A known sample database, current as after opening it, and the views
+    // registered: what a start finds.
+    void openSampleDatabase(const QString &name)
+    {
+        makeDatabase(name);
+        knowDatabase(name);
+        SetCurrentDatabase(temp.file(name) + "/", name);
+        registerViews();
+    }
     void registerViews()
     {
         for (int n = 1; n <= ViewCount; ++n)
@@ -220,10 +229,7 @@ int secondStartEnded(const testsupport::RunningChild &child)
 // one stays maximised, a minimised one comes back maximised.
 TEST_F(MainWindowTest, ASecondStartShowsTheRunningWindowInTheStateTheUserLeftIt)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     DialogAnswers answers;
     start();
     const QString title = "Zweiter Start " + QUuid::createUuid().toString();
@@ -684,10 +690,7 @@ TEST_F(MainWindowTest, HelpButtonsWorkFromTheStartAndFOneOnAMenuOpensItsHighligh
 
 TEST_F(MainWindowTest, IndexCheckAfterATableErrorClosesTheDatabaseBeforeOpeningItAgain)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
     start();
@@ -772,10 +775,7 @@ TEST_F(MainWindowTest, RunningOutOfMemoryGivesBackTheReserveShowsTheMemoryWindow
 
 TEST_F(MainWindowTest, ExitAsksOnlyWithTheOptionAndAClosingViewBlocksTheWindowsClose)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     DialogAnswers answers;
     start();
     ASSERT_EQ(form->ShownView, 1);
@@ -818,10 +818,7 @@ TEST_F(MainWindowTest, ExitAsksOnlyWithTheOptionAndAClosingViewBlocksTheWindowsC
 // starts: the window is drawn before the popup goes, never an empty frame.
 TEST_F(MainWindowTest, TheMainWindowIsDrawnBeforeTheWelcomePopupGoes)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     DialogAnswers answers;
     auto *welcome = new TFrmWillkommen;
     welcome->show();
@@ -857,10 +854,7 @@ TEST_F(MainWindowTest, TheMainWindowIsDrawnBeforeTheWelcomePopupGoes)
 
 TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndRestoredAtTheNextStart)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     DialogAnswers answers;
     start();
     // Within the test screen: every window is kept wholly on its screen.
@@ -974,10 +968,7 @@ TEST_F(MainWindowTest, CommandsAndViewsOfLaterLibrariesStayDisabledUntilTheyExis
 
 TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
     start();
@@ -1019,10 +1010,7 @@ TEST_F(MainWindowTest, ToolButtonsFollowTheShownViewAndItsPage)
 
 TEST_F(MainWindowTest, ShowingAViewAgainSelectsItsPageAndSwitchingHidesTheOldOne)
 {
-    makeDatabase("Filme");
-    knowDatabase("Filme");
-    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
-    registerViews();
+    openSampleDatabase("Filme");
     DialogAnswers answers;
     start();
     log.clear();

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,6 +93,7 @@ TFrmVerleihVerw::TFrmVerleihVerw(QWidget *parent)
 
     auto *layout = new QHBoxLayout(this);
     auto *splitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter = splitter;
     auto *left = new QWidget(splitter);
     auto *right = new QWidget(splitter);
     buildBorrowerSide(left);
@@ -688,8 +690,9 @@ void TFrmVerleihVerw::BtnInfoVerwerfenClick()
 }
 
 // The text columns (borrower and medium title) take a wide list's spare
-// room and give it back as the list narrows, never below the widths they
-// were designed with; the date columns keep theirs.
+// room and give it back as the list narrows, down to their captions in a
+// list too narrow for every column as designed; the date columns keep
+// theirs, so that every shown column stays in view.
 void TFrmVerleihVerw::fitTextColumns()
 {
     if (FFittingColumns)
@@ -707,11 +710,58 @@ void TFrmVerleihVerw::fitTextColumns()
     for (qsizetype i = 0; i < text.size(); ++i) {
         TSLVHeaderSection *section = columns[LVVerlInfos->ColumnPosition(text[i])];
         const int share = spare / int(text.size() - i);
-        const int width = std::max(FDesignWidths[std::size_t(text[i])], section->Width() + share);
+        const int width = std::max(FLeastWidths[std::size_t(text[i])], section->Width() + share);
         spare -= width - section->Width();
         section->SetWidth(width);
     }
     FFittingColumns = false;
+}
+
+// The borrower card and the list share the window two to three, but the
+// list first gets the room its columns were designed for, as far as the
+// card can give it without going below its own least width.
+void TFrmVerleihVerw::splitForList()
+{
+    QWidget *card = FSplitter->widget(0);
+    QWidget *list = FSplitter->widget(1);
+    const int room = FSplitter->width() - FSplitter->handleWidth();
+    if (room <= 0)
+        return;
+    const int designed = listWidth(FDesignWidths);
+    int width = std::max(room * 3 / 5, std::min(designed, room - card->minimumSizeHint().width()));
+    width = std::max(width, list->minimumSizeHint().width());
+    FSplitter->setSizes({ room - width, width });
+}
+
+// The list's shown columns at those widths, with its frame and room for
+// the scroll bar it shows once the rows run past its foot.
+int TFrmVerleihVerw::listWidth(const std::array<int, 10> &widths) const
+{
+    const TSLVHeaderSections &columns = LVVerlInfos->Columns();
+    int width = 2 * LVVerlInfos->frameWidth() + LVVerlInfos->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int i = 0; i < columns.Count(); ++i) {
+        if (columns[i]->Width() > 0)
+            width += widths[std::size_t(columns[i]->OrgIndex)];
+    }
+    return width;
+}
+
+int TFrmVerleihVerw::LeastWidth() const
+{
+    // Only the text columns narrow; the others keep their designed room.
+    std::array<int, 10> least = FDesignWidths;
+    for (const std::size_t column : { 0U, 2U })
+        least[column] = FLeastWidths[column];
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + margins.right() + FSplitter->widget(0)->minimumSizeHint().width()
+        + FSplitter->handleWidth()
+        + std::max(listWidth(least), FSplitter->widget(1)->minimumSizeHint().width());
+}
+
+void TFrmVerleihVerw::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    splitForList();
 }
 
 // The list's width fits its text columns. "Verwerfen" is the cancel button

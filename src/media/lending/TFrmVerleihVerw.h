@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
+class QSplitter;
 class QTabBar;
 class QTimer;
 class TDataComboBox;
@@ -38,6 +39,9 @@ public:
     void HideView();
     void DatabaseOpened();
     void DatabaseClosed();
+    // Below this width the list's shown columns no longer fit beside the
+    // borrower card at its least width.
+    int LeastWidth() const;
 
     // Components, by their names.
     QGroupBox *GBAusleiher = nullptr;
@@ -132,6 +136,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -149,9 +154,15 @@ private:
     void lendingDates(TVerlInfo *lending) const;
 
     void fitTextColumns();
+    void splitForList();
+    int listWidth(const std::array<int, 10> &widths) const;
 
+    QSplitter *FSplitter = nullptr;
     std::array<int, 10> FOldWidths {};
     std::array<int, 10> FDesignWidths {};
+    // A text column narrows in a narrow list down to its caption with the
+    // sort mark beside it.
+    std::array<int, 10> FLeastWidths {};
     bool FFittingColumns = false;
 };
 

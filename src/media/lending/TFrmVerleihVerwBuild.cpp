@@ -87,7 +87,9 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
     CBAusleiher = new TDataComboBox(GBAusleiher);
     CBAusleiher->setObjectName(QStringLiteral("CBAusleiher"));
     CBAusleiher->SetStyle(csDropDownList);
-    CBAusleiher->setMinimumWidth(180);
+    // Narrow enough that the card leaves the list its columns in the
+    // window of a first start on a 1024-pixel screen.
+    CBAusleiher->setMinimumWidth(120);
     CBAusleiher->OnChange = [this](QObject *) { CBAusleiherChange(); };
     choice->addWidget(CBAusleiher, 1);
     BtnAuslZurueck = button(GBAusleiher, bkArrowLeft, "BtnAuslZurueck", QString(),
@@ -213,13 +215,15 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
     const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 12;
     for (int i = 0; i < ColumnCount; ++i) {
         const QString caption = QString::fromUtf8(columns[i].caption);
-        int width = qMax(columns[i].width, metrics.horizontalAdvance(caption) + 32);
+        const int least = metrics.horizontalAdvance(caption) + 32;
+        int width = qMax(columns[i].width, least);
         if (i >= 3)
             width = qMax(width, dateWidth);
         TSLVHeaderSection *section
             = LVVerlInfos->AddColumn(caption, columns[i].visible ? width : 0, Qt::AlignLeft, i, true);
         section->OldWidth = width;
         FDesignWidths[std::size_t(i)] = width;
+        FLeastWidths[std::size_t(i)] = least;
     }
     LVVerlInfos->viewport()->installEventFilter(this);
     LVVerlInfos->DefaultSort = 0;

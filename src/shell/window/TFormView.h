@@ -65,6 +65,13 @@ public:
         else
             return -1;
     }
+    int LeastWidth() const override
+    {
+        if constexpr (requires(const Window &w) { w.LeastWidth(); })
+            return m_form ? m_form->LeastWidth() : 0;
+        else
+            return 0;
+    }
 
 protected:
     QPointer<Window> m_form;

@@ -505,10 +505,12 @@ void TFrmMenue::ShowOrganisieren(int page, TMediumInfo *medium, TAufnInfo *recor
 
 namespace {
 
-// The width below which a view scrolls sideways (its scroll box's client
-// panel's least width); 0 for a view that never does.
-int leastViewWidth(const QWidget *form)
+// The width below which a view scrolls sideways (its own word, else its
+// scroll box's client panel's least width); 0 for a view that never does.
+int leastViewWidth(const TView *view, const QWidget *form)
 {
+    if (const int least = view ? view->LeastWidth() : 0; least > 0)
+        return least;
     const auto *area = form ? form->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!area || !area->widget() || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
         return 0;
@@ -539,7 +541,7 @@ void TFrmMenue::UpdateQuickInfoPanel()
         // scrolls below it: the window widens within the screen first,
         // then the panel narrows down to its own least width.
         int total = SpLeft->width();
-        const int least = leastViewWidth(ShownViewForm);
+        const int least = leastViewWidth(View(ShownView), ShownViewForm);
         const int needed = width + SpLeft->handleWidth() + least;
         if (least > 0 && total < needed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             && screen()) {

@@ -52,6 +52,10 @@ public:
     virtual bool SetUpPrinter() { return false; }
     // The page shown now; -1 for none (organizing window).
     virtual int ActivePage() const { return -1; }
+    // The width below which the view's content no longer fits beside
+    // itself and scrolls sideways; 0 where its scroll box says so, or where
+    // it never scrolls.
+    virtual int LeastWidth() const { return 0; }
 };
 
 // The numbers of the views (ShownView).

@@ -42,12 +42,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -358,3 +362,106 @@ TEST_F(MainWindowLendingTest, ALentMediumLentAgainFromTheMediaWindowSaysToWhomIt
 }
 
 } // namespace
+
+// The lending window in the main window of a first start on a 1024 x 768
+// screen (900 pixels wide), with so many returned lendings that the list
+// scrolls up and down, and in a wide window: every shown column of the list
+// lies within it, so nothing needs a sideways scroll; a wide list gives the
+// text columns at least their designed room.
+TEST_F(MainWindowLendingTest, TheLendingListShowsEveryColumnWithoutScrollingSideways)
+{
+    start();
+    TVerlPerson *borrower = NewBorrower();
+    borrower->Nachname = QStringLiteral("Meier");
+    borrower->Vorname = QStringLiteral("Anna");
+    SaveBorrower(borrower);
+    TMediumInfo *medium = MediaByLfdNr().Item<TMediumInfo>(0);
+    for (int i = 0; i < 40; ++i) {
+        TVerlInfo *l = NewLending();
+        l->Medium = medium;
+        l->Ausleiher = borrower;
+        l->Von = LendingDays(QDate(2025, 1, 1).addDays(7 * i));
+        l->Bis = LendingDays(QDate(2025, 1, 1).addDays(7 * i + 5));
+        l->Rueckgabe = l->Bis;
+        l->Status = LendingReturned;
+        SaveLending(l);
+    }
+    form->Action("AcExVerleihVerw")->trigger();
+    TFrmVerleihVerw *w = FrmVerleihVerw();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->TCUebersicht, Qt::LeftButton, {}, w->TCUebersicht->tabRect(1).center());
+    ASSERT_EQ(w->ListedCount(), 40);
+    TSortListView *list = w->LVVerlInfos;
+    const struct
+    {
+        QSize window;
+        bool scrollsDown;
+    } cases[] = { { QSize(900, 640), true }, { QSize(1600, 1000), false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window.width());
+        form->resize(c.window);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        if (c.scrollsDown) {
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        }
+        int right = 0;
+        for (int i = 0; i < list->Columns().Count(); ++i)
+            right += list->Columns()[i]->Width();
+        EXPECT_LE(right, list->viewport()->width());
+        EXPECT_GE(w->GBAusleiher->width(), w->GBAusleiher->minimumSizeHint().width());
+    }
+    EXPECT_GE(list->Columns()[list->ColumnPosition(0)]->Width(), 100);
+    EXPECT_GE(list->Columns()[list->ColumnPosition(2)]->Width(), 150);
+}
+
+// The quick-info panel opened beside the lending window in the window of a
+// first start (900 pixels wide) on a screen of 1024 x 768: the window
+// widens within the screen and the panel narrows, so that the list still
+// shows every column without a sideways scroll bar. Prints whether the
+// list scrolls sideways, its columns' width against its own, and the
+// window frame's right edge.
+class LendingBesideQuickInfo : public MainWindowLendingTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        SetUp();
+        start();
+        form->resize(900, 640);
+        form->Action("AcExVerleihVerw")->trigger();
+        QApplication::processEvents();
+        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+        QApplication::processEvents();
+        TSortListView *list = FrmVerleihVerw()->LVVerlInfos;
+        int columns = 0;
+        for (int i = 0; i < list->Columns().Count(); ++i)
+            columns += list->Columns()[i]->Width();
+        std::printf("result %d %d %d %d %d\n", int(form->PnLeft->isVisible()),
+            int(list->horizontalScrollBar()->isVisible()), columns, list->viewport()->width(),
+            form->frameGeometry().right());
+        TearDown();
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(lendingBesideQuickInfo)
+{
+    return LendingBesideQuickInfo().Run();
+}
+
+TEST(LendingWindowOnScreen, TheQuickInfoPanelLeavesTheListEveryColumn)
+{
+    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "lendingBesideQuickInfo");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const qsizetype at = child.output.indexOf("result ");
+    ASSERT_GE(at, 0) << child.output.toStdString();
+    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
+    ASSERT_EQ(n.size(), 6) << child.output.toStdString();
+    EXPECT_EQ(n[1].toInt(), 1) << "the panel is shown";
+    EXPECT_EQ(n[2].toInt(), 0) << "the list scrolls sideways";
+    EXPECT_LE(n[3].toInt(), n[4].toInt()) << "columns against the list";
+    EXPECT_LT(n[5].toInt(), 1024) << "the window's right edge";
+}

@@ -531,34 +531,45 @@ void TFrmMenue::UpdateQuickInfoPanel()
         if (const TView *search = View(ViewSuchen))
             shown = search->ActivePage() != 9;
     }
-    if (shown == !PnLeft->isHidden())
+    if (shown == !PnLeft->isHidden()) {
+        // A view shown beside the open panel gets its room as on opening.
+        if (shown)
+            FitQuickInfoPanel(false);
         return;
-    PnLeft->setVisible(shown);
-    if (shown) {
-        const int stored = PnLeft->property("StoredWidth").toInt();
-        int width = stored > 0 ? stored : 260;
-        // The panel takes its room beside the least width of a view that
-        // scrolls below it: the window widens within the screen first,
-        // then the panel narrows down to its own least width.
-        int total = SpLeft->width();
-        const int least = leastViewWidth(View(ShownView), ShownViewForm);
-        const int needed = width + SpLeft->handleWidth() + least;
-        if (least > 0 && total < needed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            && screen()) {
-            const QRect room = screen()->availableGeometry();
-            const int grow = std::min(needed - total, room.width() - frameGeometry().width());
-            if (grow > 0) {
-                const int overflow = frameGeometry().right() + grow - room.right();
-                if (overflow > 0)
-                    move(std::max(room.left(), x() - overflow), y());
-                resize(this->width() + grow, height());
-                total += grow;
-            }
-        }
-        if (least > 0)
-            width = std::clamp(total - SpLeft->handleWidth() - least, PnLeft->minimumWidth(), width);
-        SpLeft->setSizes({ width, qMax(100, total - width) });
     }
+    PnLeft->setVisible(shown);
+    if (shown)
+        FitQuickInfoPanel(true);
+}
+
+// The panel takes its room beside the least width of a view that scrolls
+// below it: the window widens within the screen first, then the panel
+// narrows down to its own least width. An open panel beside a view that
+// has its room keeps the width it has.
+void TFrmMenue::FitQuickInfoPanel(bool opening)
+{
+    const int stored = PnLeft->property("StoredWidth").toInt();
+    int width = !opening ? SpLeft->sizes().value(0) : stored > 0 ? stored : 260;
+    int total = SpLeft->width();
+    const int least = leastViewWidth(View(ShownView), ShownViewForm);
+    const int needed = width + SpLeft->handleWidth() + least;
+    if (!opening && (least <= 0 || total >= needed))
+        return;
+    if (least > 0 && total < needed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        && screen()) {
+        const QRect room = screen()->availableGeometry();
+        const int grow = std::min(needed - total, room.width() - frameGeometry().width());
+        if (grow > 0) {
+            const int overflow = frameGeometry().right() + grow - room.right();
+            if (overflow > 0)
+                move(std::max(room.left(), x() - overflow), y());
+            resize(this->width() + grow, height());
+            total += grow;
+        }
+    }
+    if (least > 0)
+        width = std::clamp(total - SpLeft->handleWidth() - least, PnLeft->minimumWidth(), width);
+    SpLeft->setSizes({ width, qMax(100, total - width) });
 }
 
 void TFrmMenue::ShowMediumQuickInfo(TMediumInfo *medium)

@@ -415,8 +415,9 @@ TEST_F(MainWindowLendingTest, TheLendingListShowsEveryColumnWithoutScrollingSide
     EXPECT_GE(list->Columns()[list->ColumnPosition(2)]->Width(), 150);
 }
 
-// The quick-info panel opened beside the lending window in the window of a
-// first start (900 pixels wide) on a screen of 1024 x 768: the window
+// The quick-info panel beside the lending window in the window of a first
+// start (900 pixels wide) on a screen of 1024 x 768, opened there or opened
+// in the media window before the lending window is shown: the window
 // widens within the screen and the panel narrows, so that the list still
 // shows every column without a sideways scroll bar. Prints whether the
 // list scrolls sideways, its columns' width against its own, and the
@@ -426,14 +427,22 @@ class LendingBesideQuickInfo : public MainWindowLendingTest
 public:
     void TestBody() override { }
 
-    int Run()
+    int Run(bool openedInTheMediaWindow)
     {
         SetUp();
+        InstallMediaWindow();
         start();
         form->resize(900, 640);
+        if (openedInTheMediaWindow) {
+            form->Action("AcMedienVerw")->trigger();
+            QApplication::processEvents();
+            QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+            QApplication::processEvents();
+        }
         form->Action("AcExVerleihVerw")->trigger();
         QApplication::processEvents();
-        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+        if (!openedInTheMediaWindow)
+            QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
         QApplication::processEvents();
         TSortListView *list = FrmVerleihVerw()->LVVerlInfos;
         int columns = 0;
@@ -449,19 +458,23 @@ public:
 
 TVX_CHILD_ROUTINE(lendingBesideQuickInfo)
 {
-    return LendingBesideQuickInfo().Run();
+    return LendingBesideQuickInfo().Run(args.value(0) == "media");
 }
 
 TEST(LendingWindowOnScreen, TheQuickInfoPanelLeavesTheListEveryColumn)
 {
-    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "lendingBesideQuickInfo");
-    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-    const qsizetype at = child.output.indexOf("result ");
-    ASSERT_GE(at, 0) << child.output.toStdString();
-    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
-    ASSERT_EQ(n.size(), 6) << child.output.toStdString();
-    EXPECT_EQ(n[1].toInt(), 1) << "the panel is shown";
-    EXPECT_EQ(n[2].toInt(), 0) << "the list scrolls sideways";
-    EXPECT_LE(n[3].toInt(), n[4].toInt()) << "columns against the list";
-    EXPECT_LT(n[5].toInt(), 1024) << "the window's right edge";
+    for (const QString &opened : { QString(), QStringLiteral("media") }) {
+        SCOPED_TRACE(opened.toStdString());
+        const testsupport::ChildResult child
+            = testsupport::runChildOnScreen(1024, 768, "lendingBesideQuickInfo", { opened });
+        ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+        const qsizetype at = child.output.indexOf("result ");
+        ASSERT_GE(at, 0) << child.output.toStdString();
+        const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
+        ASSERT_EQ(n.size(), 6) << child.output.toStdString();
+        EXPECT_EQ(n[1].toInt(), 1) << "the panel is shown";
+        EXPECT_EQ(n[2].toInt(), 0) << "the list scrolls sideways";
+        EXPECT_LE(n[3].toInt(), n[4].toInt()) << "columns against the list";
+        EXPECT_LT(n[5].toInt(), 1024) << "the window's right edge";
+    }
 }

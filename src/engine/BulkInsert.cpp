@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace engine {
@@ -32,6 +34,11 @@ bool isReal(FieldType type)
 
 } // namespace
 
+// Rows written by one statement: the statement's own work (its cursors,
+// the file's record of the highest number given) is done once for all of
+// them, and the statement stays well inside SQLite's parameter limit.
+constexpr int rowsPerStatement = 16;
+
 BulkInsert::BulkInsert(Table &table)
     : m_database(table.database())
     , m_def(table.definition())
@@ -46,43 +53,76 @@ BulkInsert::BulkInsert(Table &table)
     m_indexed.assign(std::size_t(n), false);
     m_set.assign(std::size_t(n), false);
     QStringList columns;
-    QStringList marks;
     for (int i = 0; i < n; ++i) {
         if (m_def.fields[i].type == FieldType::Auto) {
             m_autoField = i;
             continue;
         }
         columns.append(sqlite::quoted(m_def.fields[i].name));
-        marks.append(QStringLiteral("?"));
         m_parameters[std::size_t(i)] = int(columns.size());
     }
+    m_columns = int(columns.size());
+    m_row.resize(std::size_t(m_columns));
     for (const IndexDef &index : m_def.indexes) {
         for (const QString &field : index.fields)
             m_indexed[std::size_t(m_def.fieldIndex(field))] = true;
     }
-    m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(sqlite::quoted(m_def.name), columns.join(QStringLiteral(", ")),
-                    marks.join(QStringLiteral(", ")));
-    // An import makes one for each medium: the statement of the last one
-    // is taken again instead of being prepared anew.
-    m_insert = m_database->takeStatement(m_sql);
-    if (!m_insert)
-        m_insert = std::make_unique<sqlite::Statement>(m_database->connection(), m_sql);
+    m_columnList = columns.join(QStringLiteral(", "));
+    m_statements.resize(std::size_t(rowsPerStatement) + 1);
 }
 
 BulkInsert::~BulkInsert()
 {
-    m_insert->reset();
-    m_database->keepStatement(m_sql, std::move(m_insert));
+    keepStatements();
 }
 
-int BulkInsert::parameterOf(int field)
+QString BulkInsert::sqlFor(int rows) const
+{
+    QString marks = QStringLiteral("(");
+    for (int i = 0; i < m_columns; ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    marks += QLatin1Char(')');
+    QStringList values;
+    for (int row = 0; row < rows; ++row)
+        values.append(marks);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(sqlite::quoted(m_def.name), m_columnList, values.join(QStringLiteral(", ")));
+}
+
+void BulkInsert::keepStatements() noexcept
+{
+    // An import makes one writer for each medium: the next one takes these
+    // statements instead of preparing them anew.
+    for (std::size_t rows = 1; rows < m_statements.size(); ++rows) {
+        if (!m_statements[rows])
+            continue;
+        try {
+            m_database->keepStatement(sqlFor(int(rows)), std::move(m_statements[rows]));
+        } catch (...) {
+            // Not kept: finalised, and prepared again when asked for.
+        }
+    }
+}
+
+sqlite::Statement &BulkInsert::statementFor(int rows)
+{
+    std::unique_ptr<sqlite::Statement> &statement = m_statements[std::size_t(rows)];
+    if (!statement) {
+        const QString sql = sqlFor(rows);
+        statement = m_database->takeStatement(sql);
+        if (!statement)
+            statement = std::make_unique<sqlite::Statement>(m_database->connection(), sql);
+    }
+    return *statement;
+}
+
+BulkInsert::Value &BulkInsert::valueOf(int field)
 {
     const int parameter = m_parameters.at(std::size_t(field));
     if (parameter == 0)
         throw std::logic_error("The auto field of a bulk insert is the file's.");
     m_set[std::size_t(field)] = true;
-    return parameter;
+    return m_row[std::size_t(parameter - 1)];
 }
 
 void BulkInsert::refuseKind(int field) const
@@ -95,11 +135,14 @@ void BulkInsert::refuseKind(int field) const
 void BulkInsert::setInteger(int field, std::int64_t value)
 {
     const FieldDef &def = m_def.fields[field];
-    const int parameter = parameterOf(field);
     if (def.type == FieldType::Logical) {
-        m_insert->bind(parameter, std::int64_t(value != 0 ? 1 : 0));
+        Value &v = valueOf(field);
+        v.kind = Value::Kind::Integer;
+        v.integer = value != 0 ? 1 : 0;
     } else if (isReal(def.type)) {
-        m_insert->bind(parameter, double(value));
+        Value &v = valueOf(field);
+        v.kind = Value::Kind::Real;
+        v.real = double(value);
     } else if (isInteger(def.type)) {
         const std::int64_t low
             = def.type == FieldType::Short ? -32768 : std::numeric_limits<std::int32_t>::min();
@@ -113,7 +156,9 @@ void BulkInsert::setInteger(int field, std::int64_t value)
                     .arg(low)
                     .arg(high)
                     .arg(def.name));
-        m_insert->bind(parameter, value);
+        Value &v = valueOf(field);
+        v.kind = Value::Kind::Integer;
+        v.integer = value;
     } else {
         refuseKind(field);
     }
@@ -122,14 +167,14 @@ void BulkInsert::setInteger(int field, std::int64_t value)
 void BulkInsert::setNumber(int field, double value)
 {
     const FieldDef &def = m_def.fields[field];
-    const int parameter = parameterOf(field);
     if (isReal(def.type)) {
-        m_insert->bind(parameter, value);
+        Value &v = valueOf(field);
+        v.kind = Value::Kind::Real;
+        v.real = value;
     } else if (isInteger(def.type)) {
         if (!std::isfinite(value))
             throw DatabaseError(QStringLiteral("'%1' ist kein gültiger Integerwert für das Feld \"%2\".")
                                     .arg(QVariant(value).toString(), def.name));
-        m_set[std::size_t(field)] = false;
         setInteger(field, std::int64_t(std::llround(value)));
     } else {
         refuseKind(field);
@@ -147,55 +192,128 @@ void BulkInsert::setText(int field, const QString &text)
             QStringLiteral("Der Text für das Feld \"%1\" ist länger als %2 Zeichen.")
                 .arg(def.name)
                 .arg(def.size));
-    m_insert->bind(parameterOf(field), text.toUtf8(), false);
+    Value &v = valueOf(field);
+    v.kind = Value::Kind::Text;
+    v.bytes = text.toUtf8();
 }
 
-void BulkInsert::clear()
+void BulkInsert::queue()
 {
-    m_insert->reset();
-    m_set.assign(m_set.size(), false);
-}
-
-std::int64_t BulkInsert::insert()
-{
-    struct Clear
-    {
-        BulkInsert &bulk;
-        ~Clear() { bulk.clear(); }
-    } clearing { *this };
     // An unset field is null, but an index field's blank is its zero value.
     for (int i = 0; i < int(m_def.fields.size()); ++i) {
         if (i == m_autoField || m_set[std::size_t(i)])
             continue;
-        const int parameter = m_parameters[std::size_t(i)];
+        Value &v = m_row[std::size_t(m_parameters[std::size_t(i)] - 1)];
         const FieldType type = m_def.fields[i].type;
-        if (!m_indexed[std::size_t(i)])
-            m_insert->bindNull(parameter);
-        else if (isText(type))
-            m_insert->bind(parameter, QByteArray(""), false);
-        else if (isInteger(type) || type == FieldType::Logical)
-            m_insert->bind(parameter, std::int64_t(0));
-        else if (isReal(type))
-            m_insert->bind(parameter, 0.0);
-        else
-            m_insert->bind(parameter, QByteArray(""), true);
+        v.bytes.clear();
+        if (!m_indexed[std::size_t(i)]) {
+            v.kind = Value::Kind::Null;
+        } else if (isText(type)) {
+            v.kind = Value::Kind::Text;
+        } else if (isInteger(type) || type == FieldType::Logical) {
+            v.kind = Value::Kind::Integer;
+            v.integer = 0;
+        } else if (isReal(type)) {
+            v.kind = Value::Kind::Real;
+            v.real = 0;
+        } else {
+            v.kind = Value::Kind::Blob;
+        }
+    }
+    for (Value &v : m_row)
+        m_queued.push_back(std::move(v));
+    m_row.assign(std::size_t(m_columns), Value {});
+    m_set.assign(m_set.size(), false);
+}
+
+void BulkInsert::write(std::size_t firstRow, int rows, std::vector<std::int64_t> &identities)
+{
+    sqlite::Statement &statement = statementFor(rows);
+    struct Reset
+    {
+        sqlite::Statement &statement;
+        // The texts are bound where they lie: no statement may keep them
+        // once the queue lets them go.
+        ~Reset() { statement.reset(); }
+    } reset { statement };
+    const Value *v = m_queued.data() + firstRow * std::size_t(m_columns);
+    const int parameters = rows * m_columns;
+    for (int parameter = 1; parameter <= parameters; ++parameter, ++v) {
+        switch (v->kind) {
+        case Value::Kind::Null:
+            statement.bindNull(parameter);
+            break;
+        case Value::Kind::Integer:
+            statement.bind(parameter, v->integer);
+            break;
+        case Value::Kind::Real:
+            statement.bind(parameter, v->real);
+            break;
+        case Value::Kind::Text:
+            statement.bindKept(parameter, v->bytes, false);
+            break;
+        case Value::Kind::Blob:
+            statement.bindKept(parameter, v->bytes, true);
+            break;
+        }
     }
     try {
-        m_insert->run();
+        statement.run();
     } catch (const EngineError &error) {
         // Worded as a refused post of the table is, so the import says why.
         throw EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail());
     }
-    auto &connection = m_database->connection();
-    const std::int64_t rowid = connection.lastInsertRowid();
-    if (m_autoField >= 0 && rowid > std::numeric_limits<std::int32_t>::max()) {
-        connection.exec(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(sqlite::quoted(m_def.name)).arg(rowid));
+    // The rows of one statement get consecutive numbers, the last one the
+    // file reports.
+    const std::int64_t last = m_database->connection().lastInsertRowid();
+    if (m_autoField >= 0 && last > std::numeric_limits<std::int32_t>::max())
         throw EngineError(ErrorCode::OutOfRange,
             QStringLiteral("Zählerfeld der Tabelle \"%1.DB\" ist erschöpft.").arg(m_def.name));
+    for (int row = 0; row < rows; ++row)
+        identities.push_back(last - rows + 1 + row);
+}
+
+std::vector<std::int64_t> BulkInsert::flush()
+{
+    struct Clear
+    {
+        BulkInsert &bulk;
+        ~Clear() { bulk.m_queued.clear(); }
+    } clearing { *this };
+    const std::size_t count = m_queued.size() / std::size_t(std::max(1, m_columns));
+    std::vector<std::int64_t> identities;
+    if (count == 0)
+        return identities;
+    identities.reserve(count);
+    // One statement changes all or nothing by itself; several are one
+    // change, so that a refusal in a later one takes the earlier ones back.
+    std::optional<Transaction> several;
+    if (count > std::size_t(rowsPerStatement))
+        several.emplace(*m_database);
+    for (std::size_t row = 0; row < count; row += rowsPerStatement) {
+        const int rows = int(std::min<std::size_t>(rowsPerStatement, count - row));
+        write(row, rows, identities);
     }
+    if (several)
+        several->commit();
     m_database->noteChange();
-    return rowid;
+    return identities;
+}
+
+void BulkInsert::discard() noexcept
+{
+    m_queued.clear();
+    for (Value &v : m_row)
+        v = Value {};
+    std::fill(m_set.begin(), m_set.end(), false);
+}
+
+std::int64_t BulkInsert::insert()
+{
+    // Only this row is written, also when rows were queued and not flushed.
+    m_queued.clear();
+    queue();
+    return flush().front();
 }
 
 BulkWriteScope::BulkWriteScope(Database &database)

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "TableDefinition.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <concepts>
@@ -48,19 +49,44 @@ public:
     // written, and the next one starts afresh as well.
     std::int64_t insert();
 
+    // Keeps the row to be written by the next flush; the next row starts
+    // with every field unset.
+    void queue();
+    // Writes the queued rows, several in one statement, all or none, and
+    // answers their identities in the order they were queued. Refused, none
+    // is written and the queue is empty all the same.
+    std::vector<std::int64_t> flush();
+    // Drops the queued rows and the values set for the next one.
+    void discard() noexcept;
+
 private:
-    int parameterOf(int field);
+    struct Value
+    {
+        enum class Kind : std::uint8_t { Null, Integer, Real, Text, Blob };
+        Kind kind = Kind::Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        QByteArray bytes;
+    };
+
+    Value &valueOf(int field);
     [[noreturn]] void refuseKind(int field) const;
-    void clear();
+    QString sqlFor(int rows) const;
+    sqlite::Statement &statementFor(int rows);
+    void write(std::size_t firstRow, int rows, std::vector<std::int64_t> &identities);
+    void keepStatements() noexcept;
 
     std::shared_ptr<Database> m_database;
     TableDef m_def;
     int m_autoField = -1;
-    std::vector<int> m_parameters; // of each field; 0 for the auto field
+    int m_columns = 0; // bound a row: every field but the auto field
+    std::vector<int> m_parameters; // of each field, from 1; 0 for the auto field
     std::vector<bool> m_indexed;
     std::vector<bool> m_set;
-    QString m_sql;
-    std::unique_ptr<sqlite::Statement> m_insert;
+    std::vector<Value> m_row; // of each parameter
+    std::vector<Value> m_queued; // rows of m_columns values each
+    QString m_columnList;
+    std::vector<std::unique_ptr<sqlite::Statement>> m_statements; // of each row count, from 1
 };
 
 // For one long transaction of many writes, as an import is: the changed

@@ -60,6 +60,10 @@ int classify(int rc, int systemError)
 
 Connection::Connection(const QString &file, bool readOnly, bool create)
 {
+    // Nothing here asks SQLite how much memory it holds; counting it would
+    // take a lock around every allocation, thousands for an import's rows.
+    // Only possible before SQLite starts, so asked before the first open.
+    [[maybe_unused]] static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly)
         flags |= SQLITE_OPEN_CREATE;
@@ -157,6 +161,17 @@ void Statement::bind(int i, std::int64_t value)
 void Statement::bind(int i, double value)
 {
     sqlite3_bind_double(m_stmt, i, value);
+}
+
+void Statement::bindKept(int i, const QByteArray &bytes, bool blob)
+{
+    static const char empty = 0;
+    const char *data = bytes.isEmpty() ? &empty : bytes.constData();
+    if (blob)
+        sqlite3_bind_blob64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_text64(
+            m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void Statement::bind(int i, const QByteArray &bytes, bool blob)

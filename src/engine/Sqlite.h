@@ -49,6 +49,9 @@ public:
     void bind(int i, std::int64_t value);
     void bind(int i, double value);
     void bind(int i, const QByteArray &utf8OrBlob, bool blob);
+    // Bound without a copy: the bytes must stay as they are until the
+    // statement is reset.
+    void bindKept(int i, const QByteArray &utf8OrBlob, bool blob);
     // True while a row is available.
     bool step();
     void run(); // step to completion, expecting no row

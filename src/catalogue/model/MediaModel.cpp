@@ -1,5 +1,6 @@
 #include "MediaModel.h"
 
+#include "BulkInsert.h"
 #include "CassetteOccupancy.h"
 #include "CatalogueSchema.h"
 #include "ChangeHub.h"
@@ -177,6 +178,27 @@ MediaFields MediaFieldsOf(const TMyTable *table)
         resolvedSerial = table->openSerial();
     }
     return *resolved;
+}
+
+// The values of the medium's row, for the table object and for the bulk
+// writer of an import alike.
+template<class Row> void WriteMediumRow(Row &row, const MediaFields &f, TMediumInfo *medium)
+{
+    row.setValue(f.medienArt, int(medium->MedienArt));
+    row.setValue(f.praefix, medium->Praefix);
+    row.setValue(f.nummer, medium->Nummer);
+    row.setValue(f.titel, medium->Titel);
+    row.setValue(f.geschuetzt, medium->Geschuetzt);
+    row.setValue(f.projekt, medium->Projekt ? medium->Projekt->LfdNr : 0);
+    row.setValue(f.art, Number(medium->Art));
+    row.setValue(f.standort, medium->Standort ? medium->Standort->LfdNr : 0);
+    row.setValue(f.symbolQu, medium->SymbolQu);
+    row.setValue(f.symbolNr, medium->SymbolNr);
+    row.setValue(f.klassenTitel, medium->KlassenTitel);
+    row.setValue(f.ersterTitel, medium->ErsterTitel);
+    row.setValue(f.infos, medium->Infos);
+    for (int i = 0; i < 6; ++i)
+        row.setValue(f.anwInfo[i], Number(medium->AnwInfo(i)));
 }
 
 TMediumInfo *FindByLfdNr(int lfdNr)
@@ -411,23 +433,7 @@ bool SaveMediumRow(TMediumInfo *medium)
         table->append();
     else
         table->edit();
-    PostRow(table, [&] {
-        table->setValue(f.medienArt, int(medium->MedienArt));
-        table->setValue(f.praefix, medium->Praefix);
-        table->setValue(f.nummer, medium->Nummer);
-        table->setValue(f.titel, medium->Titel);
-        table->setValue(f.geschuetzt, medium->Geschuetzt);
-        table->setValue(f.projekt, medium->Projekt ? medium->Projekt->LfdNr : 0);
-        table->setValue(f.art, Number(medium->Art));
-        table->setValue(f.standort, medium->Standort ? medium->Standort->LfdNr : 0);
-        table->setValue(f.symbolQu, medium->SymbolQu);
-        table->setValue(f.symbolNr, medium->SymbolNr);
-        table->setValue(f.klassenTitel, medium->KlassenTitel);
-        table->setValue(f.ersterTitel, medium->ErsterTitel);
-        table->setValue(f.infos, medium->Infos);
-        for (int i = 0; i < 6; ++i)
-            table->setValue(f.anwInfo[i], Number(medium->AnwInfo(i)));
-    });
+    PostRow(table, [&] { WriteMediumRow(*table, f, medium); });
     if (appended) {
         // Also for a medium whose row had gone: its details, lendings and
         // recordings must name the row it is stored under now.
@@ -460,10 +466,14 @@ bool SaveMedium(TMediumInfo *medium)
     }
 }
 
-void InsertMedium(TMediumInfo *medium)
+namespace {
+
+// Enters a medium just stored into both lists, its prefix into the known
+// prefixes and the medium into its places' lists. A medium that had no row
+// before is in no place's list yet: it is added without searching them,
+// which an import of thousands of media in one place would do for each.
+void EnterStoredMedium(TMediumInfo *medium, bool hadNoRow)
 {
-    EnsurePlaceAccess();
-    SaveMedium(medium);
     // Binary look-ups: a bulk import inserts thousands of media.
     if (FindByLfdNr(medium->LfdNr) != medium)
         byLfdNr().Add(medium);
@@ -473,10 +483,65 @@ void InsertMedium(TMediumInfo *medium)
     AddPrefix(medium->Praefix);
     if (!medium->Praefix.trimmed().isEmpty())
         prefixesExist = true;
-    if (medium->Projekt)
-        medium->Projekt->Medien.AddUnique(medium);
-    if (medium->Standort)
-        medium->Standort->Medien.AddUnique(medium);
+    for (TSortList *places : { medium->Projekt ? &medium->Projekt->Medien : nullptr,
+             medium->Standort ? &medium->Standort->Medien : nullptr }) {
+        if (!places)
+            continue;
+        if (hadNoRow)
+            places->Add(medium);
+        else
+            places->AddUnique(medium);
+    }
+}
+
+} // namespace
+
+void InsertMedium(TMediumInfo *medium)
+{
+    EnsurePlaceAccess();
+    SaveMedium(medium);
+    EnterStoredMedium(medium, false);
+}
+
+TNewMedia::TNewMedia()
+    : m_details(std::make_unique<TNewMediumDetails>())
+{ }
+
+TNewMedia::~TNewMedia() = default;
+
+void TNewMedia::Insert(TMediumInfo *medium)
+{
+    if (medium->LfdNr >= 0) {
+        InsertMedium(medium);
+        return;
+    }
+    EnsurePlaceAccess();
+    TMyTable *table = ModelTable(TableNames::Medien);
+    if (!m_rows || m_serial != table->openSerial()) {
+        m_rows.reset();
+        m_rows = std::make_unique<engine::BulkInsert>(*table);
+        m_serial = table->openSerial();
+    }
+    const MediaFields f = MediaFieldsOf(table);
+    {
+        engine::Transaction transaction(*table->database());
+        try {
+            WriteMediumRow(*m_rows, f, medium);
+        } catch (...) {
+            m_rows->discard();
+            throw;
+        }
+        medium->LfdNr = int(m_rows->insert());
+        try {
+            m_details->Save(medium);
+            transaction.commit();
+        } catch (...) {
+            // The rows are rolled back; so is the number the medium was given.
+            medium->LfdNr = -1;
+            throw;
+        }
+    }
+    EnterStoredMedium(medium, true);
 }
 
 bool DeleteMediumRows(TMediumInfo *medium)

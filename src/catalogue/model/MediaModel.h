@@ -7,7 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
+
+namespace engine {
+class BulkInsert;
+}
 
 class TSortList;
 struct TAufnInfo;
@@ -78,6 +84,26 @@ bool SaveMedium(TMediumInfo *medium);
 // known prefixes, and the medium into its project's and its location's
 // media lists.
 void InsertMedium(TMediumInfo *medium);
+
+// Inserts media as InsertMedium does, for an import of many: a medium
+// without a row is stored through statements prepared once for the
+// writer's life, which ends before the database closes; its rows are
+// stored all or none, and a refusal leaves it without a number, out of
+// every list. A medium with a row is saved by InsertMedium.
+class TNewMedia
+{
+public:
+    TNewMedia();
+    ~TNewMedia();
+    TNewMedia(const TNewMedia &) = delete;
+    TNewMedia &operator=(const TNewMedia &) = delete;
+    void Insert(TMediumInfo *medium);
+
+private:
+    std::unique_ptr<engine::BulkInsert> m_rows;
+    std::uint64_t m_serial = 0;
+    std::unique_ptr<TNewMediumDetails> m_details;
+};
 // The medium's own rows (details and its "TVX2-Medien" row) go, as one
 // transaction (nested in the caller's, if any); true when the media row was
 // there. Deleting a medium with its queue and lending rows is DeleteMedium

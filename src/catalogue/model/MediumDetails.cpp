@@ -1,5 +1,6 @@
 #include "MediumDetails.h"
 
+#include "BulkInsert.h"
 #include "CatalogueSchema.h"
 #include "LookupCaches.h"
 #include "ModelTables.h"
@@ -8,6 +9,7 @@
 #include "TableWrites.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -78,20 +80,21 @@ struct CassetteFields
         k->EtikettNr = int(t->asInteger(etikettNr));
         k->EinlegerNr = int(t->asInteger(einlegerNr));
     }
-    void Write(TMyTable *t, const TKassettenInfo *k) const
+    // For the table object and for the bulk writer of an import alike.
+    template<class Row> void Write(Row &t, const TKassettenInfo *k) const
     {
-        t->setValue(laenge, k->Laenge / 60);
-        t->setValue(system, Number(k->System));
-        t->setValue(hersteller, Number(k->Hersteller));
-        t->setValue(typ, Number(k->Typ));
-        t->setValue(videonorm, Number(k->Videonorm));
-        t->setValue(tonSpur[0], Number(k->TonSpur1));
-        t->setValue(tonSpur[1], Number(k->TonSpur2));
-        t->setValue(tonSpur[2], Number(k->TonSpur3));
-        t->setValue(tonSpur[3], Number(k->TonSpur4));
-        t->setValue(lpFaktor, double(k->LPFaktor));
-        t->setValue(etikettNr, k->EtikettNr);
-        t->setValue(einlegerNr, k->EinlegerNr);
+        t.setValue(laenge, k->Laenge / 60);
+        t.setValue(system, Number(k->System));
+        t.setValue(hersteller, Number(k->Hersteller));
+        t.setValue(typ, Number(k->Typ));
+        t.setValue(videonorm, Number(k->Videonorm));
+        t.setValue(tonSpur[0], Number(k->TonSpur1));
+        t.setValue(tonSpur[1], Number(k->TonSpur2));
+        t.setValue(tonSpur[2], Number(k->TonSpur3));
+        t.setValue(tonSpur[3], Number(k->TonSpur4));
+        t.setValue(lpFaktor, double(k->LPFaktor));
+        t.setValue(etikettNr, k->EtikettNr);
+        t.setValue(einlegerNr, k->EinlegerNr);
     }
 };
 
@@ -123,16 +126,16 @@ struct ExtMedFields
         e->Kapazitaet = int(t->asInteger(kapazitaet));
         e->Verfuegbar = int(t->asInteger(verfuegbar));
     }
-    void Write(TMyTable *t, const TExtMedInfo *e) const
+    template<class Row> void Write(Row &t, const TExtMedInfo *e) const
     {
-        t->setValue(bezeichnung, e->Bezeichnung);
-        t->setValue(system, Number(e->System));
-        t->setValue(hersteller, Number(e->Hersteller));
-        t->setValue(typ, Number(e->Typ));
-        t->setValue(lastDrive, e->LastDrive);
-        t->setValue(subDirPath, e->SubDirPath);
-        t->setValue(kapazitaet, e->Kapazitaet);
-        t->setValue(verfuegbar, e->Verfuegbar);
+        t.setValue(bezeichnung, e->Bezeichnung);
+        t.setValue(system, Number(e->System));
+        t.setValue(hersteller, Number(e->Hersteller));
+        t.setValue(typ, Number(e->Typ));
+        t.setValue(lastDrive, e->LastDrive);
+        t.setValue(subDirPath, e->SubDirPath);
+        t.setValue(kapazitaet, e->Kapazitaet);
+        t.setValue(verfuegbar, e->Verfuegbar);
     }
 };
 
@@ -251,14 +254,14 @@ void SaveMediumDetails(const TMediumInfo *medium)
         const CassetteFields fields(table);
         PostRow(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
-            fields.Write(table, k);
+            fields.Write(*table, k);
         });
     } else if (const TExtMedInfo *e = medium->ExtMed()) {
         TMyTable *table = ModelTable(TableNames::ExtMedien);
         const ExtMedFields fields(table);
         PostRow(table, [&] {
             EditOrAppendFor(table, fields.mediumNr, medium->LfdNr);
-            fields.Write(table, e);
+            fields.Write(*table, e);
         });
     } else if (const TIntMedInfo *i = medium->IntMed()) {
         TMyTable *table = ModelTable(TableNames::IntMedien);
@@ -268,6 +271,74 @@ void SaveMediumDetails(const TMediumInfo *medium)
             table->setValue(fields.verzeichnis, i->Verzeichnis);
         });
     }
+}
+
+struct TNewMediumDetails::Writers
+{
+    struct Kind
+    {
+        std::unique_ptr<engine::BulkInsert> rows;
+        std::uint64_t serial = 0;
+        std::int64_t highest = -1;
+    };
+    Kind cassettes, extMedia, intMedia;
+
+    // The kind table's writer, made again after the table was opened anew.
+    static engine::BulkInsert *Of(Kind &kind, TMyTable *table, int keyField, int mediumNr)
+    {
+        if (!kind.rows || kind.serial != table->openSerial()) {
+            kind.rows.reset();
+            kind.highest = -1;
+            if (!table->isEmpty()) {
+                UsePrimaryIndex(table);
+                table->last();
+                kind.highest = table->asInteger(keyField);
+            }
+            kind.rows = std::make_unique<engine::BulkInsert>(*table);
+            kind.serial = table->openSerial();
+        }
+        return mediumNr > kind.highest ? kind.rows.get() : nullptr;
+    }
+};
+
+TNewMediumDetails::TNewMediumDetails()
+    : m_writers(std::make_unique<Writers>())
+{ }
+
+TNewMediumDetails::~TNewMediumDetails() = default;
+
+void TNewMediumDetails::Save(const TMediumInfo *medium)
+{
+    Writers &w = *m_writers;
+    engine::BulkInsert *rows = nullptr;
+    if (const TKassettenInfo *k = medium->Kassette()) {
+        TMyTable *table = ModelTable(TableNames::Kassetten);
+        const CassetteFields fields(table);
+        if ((rows = Writers::Of(w.cassettes, table, fields.mediumNr, medium->LfdNr))) {
+            rows->setValue(fields.mediumNr, medium->LfdNr);
+            fields.Write(*rows, k);
+        }
+    } else if (const TExtMedInfo *e = medium->ExtMed()) {
+        TMyTable *table = ModelTable(TableNames::ExtMedien);
+        const ExtMedFields fields(table);
+        if ((rows = Writers::Of(w.extMedia, table, fields.mediumNr, medium->LfdNr))) {
+            rows->setValue(fields.mediumNr, medium->LfdNr);
+            fields.Write(*rows, e);
+        }
+    } else if (const TIntMedInfo *i = medium->IntMed()) {
+        TMyTable *table = ModelTable(TableNames::IntMedien);
+        const IntMedFields fields(table);
+        if ((rows = Writers::Of(w.intMedia, table, fields.mediumNr, medium->LfdNr))) {
+            rows->setValue(fields.mediumNr, medium->LfdNr);
+            rows->setValue(fields.verzeichnis, i->Verzeichnis);
+        }
+    } else {
+        return;
+    }
+    if (rows)
+        rows->insert();
+    else
+        SaveMediumDetails(medium);
 }
 
 void DeleteMediumDetailsRow(int kind, int mediumNr)

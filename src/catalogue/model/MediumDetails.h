@@ -17,6 +17,25 @@ std::unique_ptr<TMediumDetails> NewMediumDetails(int kind);
 // Writes the medium's details row, editing its row or appending one; a
 // failed write leaves no row pending.
 void SaveMediumDetails(const TMediumInfo *medium);
+// Writes the details rows of media that have just got their number, as
+// SaveMediumDetails appends them, for an import of many: one statement,
+// prepared once, for each kind table. A number at or below the highest a
+// table held when its statement was made may have a row left over: that
+// one is written by SaveMediumDetails, which edits it.
+class TNewMediumDetails
+{
+public:
+    TNewMediumDetails();
+    ~TNewMediumDetails();
+    TNewMediumDetails(const TNewMediumDetails &) = delete;
+    TNewMediumDetails &operator=(const TNewMediumDetails &) = delete;
+    void Save(const TMediumInfo *medium);
+
+private:
+    struct Writers;
+    std::unique_ptr<Writers> m_writers;
+};
+
 // Deletes the details row of a medium of the kind, if there is one.
 void DeleteMediumDetailsRow(int kind, int mediumNr);
 

@@ -26,7 +26,9 @@ public:
 
 private:
     std::unique_ptr<engine::BulkInsert> m_rows;
+    std::unique_ptr<engine::BulkInsert> m_fileRows;
     std::uint64_t m_serial = 0;
+    std::uint64_t m_fileSerial = 0;
     bool m_fileRowsKnown = false;
     std::int64_t m_highestFileRow = -1;
 };

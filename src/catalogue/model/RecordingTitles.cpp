@@ -23,7 +23,11 @@ qsizetype ArticleLengthOf(const Entries &entries, int count, NameOf nameOf, QStr
         return 0;
     constexpr qsizetype prefixSize = 32;
     QChar prefix[prefixSize];
-    const qsizetype lowered = std::min(text.size(), prefixSize);
+    // Lowered only as far as the longest entry reaches.
+    qsizetype longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max(longest, nameOf(entries, i).size());
+    const qsizetype lowered = std::min({ text.size(), prefixSize, longest });
     for (qsizetype i = 0; i < lowered; ++i)
         prefix[i] = text[i].toLower();
     const QStringView start(prefix, lowered);

@@ -726,38 +726,61 @@ void TNewRecordings::Save(const std::vector<TAufnInfo *> &recordings)
         m_rows = std::make_unique<engine::BulkInsert>(*table);
         m_serial = table->openSerial();
     }
+    if (!m_fileRows || m_fileSerial != files->openSerial()) {
+        m_fileRows.reset();
+        m_fileRows = std::make_unique<engine::BulkInsert>(*files);
+        m_fileSerial = files->openSerial();
+        m_fileRowsKnown = false;
+    }
     std::vector<int> numbers;
     numbers.reserve(recordings.size());
     try {
         engine::Transaction transaction(*table->database());
         // A new number lies above every number ever given (they are never
         // given twice), so one above every number the file rows named when
-        // the writer began has no file row to remove: only a number at or
-        // below it is looked up.
+        // the writer began has no file row: its row is appended without
+        // looking, and only a number at or below it is looked up.
         if (!m_fileRowsKnown) {
+            m_highestFileRow = -1;
             if (!files->isEmpty()) {
                 files->last();
                 m_highestFileRow = files->asInteger(ff.AufnNr);
             }
             m_fileRowsKnown = true;
         }
-        std::int64_t &highestFileRow = m_highestFileRow;
+        const std::int64_t highestFileRow = m_highestFileRow;
+        // A size the column cannot hold fails before any row is written.
+        std::vector<qint32> sizes;
+        sizes.reserve(recordings.size());
+        for (const TAufnInfo *recording : recordings)
+            sizes.push_back(KeepsFiles(recording->Medium) ? SizeToColumn(recording->Groesse) : 0);
         for (const TAufnInfo *recording : recordings) {
-            const bool keepsFiles = KeepsFiles(recording->Medium);
-            // A size the column cannot hold fails before the row is written.
-            const qint32 size = keepsFiles ? SizeToColumn(recording->Groesse) : 0;
             WriteRecordingRow(*m_rows, f, recording);
-            const int number = int(m_rows->insert());
-            if (keepsFiles) {
-                WriteFileRow(*files, ff, number, recording->Dateiname, size);
-                highestFileRow = std::max<std::int64_t>(highestFileRow, number);
-            } else if (number <= highestFileRow && files->findKey({ number })) {
+            m_rows->queue();
+        }
+        const std::vector<std::int64_t> identities = m_rows->flush();
+        for (std::size_t i = 0; i < recordings.size(); ++i) {
+            const int number = int(identities[i]);
+            if (number > highestFileRow) {
+                if (KeepsFiles(recordings[i]->Medium)) {
+                    m_fileRows->setValue(ff.AufnNr, number);
+                    m_fileRows->setValue(ff.Dateiname, recordings[i]->Dateiname);
+                    m_fileRows->setValue(ff.Groesse, sizes[i]);
+                    m_fileRows->queue();
+                }
+            } else if (KeepsFiles(recordings[i]->Medium)) {
+                WriteFileRow(*files, ff, number, recordings[i]->Dateiname, sizes[i]);
+            } else if (files->findKey({ number })) {
                 files->remove();
             }
             numbers.push_back(number);
         }
+        m_fileRows->flush();
         transaction.commit();
     } catch (...) {
+        // Nothing of these recordings may reach the next Save.
+        m_rows->discard();
+        m_fileRows->discard();
         CancelPendingRow(files);
         throw;
     }
@@ -917,8 +940,10 @@ void EnterRecordings(const std::vector<TAufnInfo *> &recordings)
             for (; inNumbers < recordings.size(); ++inNumbers)
                 AddInOrder(lists.byNumber, recordings[inNumbers]);
         }
-        for (; inTitles < recordings.size(); ++inTitles)
-            AddInOrder(lists.byTitle, recordings[inTitles]);
+        // Sorted once, as loading sorts them: each title's key is made once
+        // instead of for every comparison.
+        inTitles = recordings.size();
+        FillInTitleOrder(lists.byTitle, recordings);
     } catch (...) {
         // None of them stays listed: the caller still owns them all.
         const std::vector<TAufnInfo *> &entered = increasing ? numbered : recordings;

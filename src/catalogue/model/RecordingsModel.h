@@ -129,6 +129,6 @@ void DeleteScenesAndMusicRows(int recordingNumber);
 void ForgetRecording(TAufnInfo *recording);
 // Enters a recording into the list by number and the title list.
 void EnterRecording(TAufnInfo *recording);
-// EnterRecording for each, in their sequence, at the cost of one pass for
-// many. On failure none of them is listed.
+// EnterRecording for each, in their sequence, at the cost of one sort for
+// many: they may come in any order. On failure none of them is listed.
 void EnterRecordings(const std::vector<TAufnInfo *> &recordings);

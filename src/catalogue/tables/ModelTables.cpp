@@ -29,7 +29,10 @@ TMyTable *RegisteredTable(const QString &tableName)
     GetActiveTables(tables);
     for (TMyTable *table : tables) {
         const QString name = table->tableName();
-        if (BareView(name).compare(wanted, Qt::CaseInsensitive) == 0 && table->databaseName() == folder)
+        const QStringView bare = BareView(name);
+        // Folding case keeps the length: most names differ in it already.
+        if (bare.size() == wanted.size() && bare.compare(wanted, Qt::CaseInsensitive) == 0
+            && table->databaseName() == folder)
             return table;
     }
     return nullptr;

@@ -4,7 +4,6 @@
 #include "CassetteOccupancy.h"
 #include "CatalogueSchema.h"
 #include "ChangeHub.h"
-#include "Collation.h"
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -617,7 +616,7 @@ public:
     }
 
     // The recordings of the pass join the number and title lists at its
-    // end, in title order, so that a large import never inserts into the
+    // end, sorted once, so that a large import never inserts into the
     // middle of the title list one by one.
     void EnterRecordings() { EnterRecordingsExcept(nullptr); }
 
@@ -625,32 +624,17 @@ public:
     // stored yet).
     void EnterRecordingsExcept(const TMediumInfo *kept)
     {
-        // Each title's sort key is made once; the sort then compares bytes
-        // instead of folding both titles at every comparison.
-        std::vector<std::pair<std::string, TAufnInfo *>> keyed;
+        std::vector<TAufnInfo *> entered;
         std::vector<TAufnInfo *> keep;
-        keyed.reserve(unlisted.size());
-        for (TAufnInfo *r : unlisted) {
-            if (kept && r->Medium == kept) {
-                keep.push_back(r);
-                continue;
-            }
-            std::string key;
-            engine::appendGermanSortKey(TitleOrderKey(r->Artikel, r->Titel, DatabaseSettings.TitleSort), key);
-            keyed.emplace_back(std::move(key), r);
-        }
-        std::stable_sort(
-            keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        entered.reserve(unlisted.size());
+        for (TAufnInfo *r : unlisted)
+            (kept && r->Medium == kept ? keep : entered).push_back(r);
         unlisted = std::move(keep);
-        std::vector<TAufnInfo *> ordered;
-        ordered.reserve(keyed.size());
-        for (const auto &entry : keyed)
-            ordered.push_back(entry.second);
         try {
-            ::EnterRecordings(ordered);
+            ::EnterRecordings(entered);
         } catch (...) {
             // None was listed: they are freed with the run.
-            unlisted.insert(unlisted.end(), ordered.begin(), ordered.end());
+            unlisted.insert(unlisted.end(), entered.begin(), entered.end());
             throw;
         }
     }
@@ -1025,7 +1009,7 @@ private:
         if (medium->MedienArt == MediumKindUnknown)
             SetMediumKind(medium, MediumKindCassette);
         ApplyNumberRule();
-        InsertMedium(medium);
+        newMedia.Insert(medium);
         mediumInserted = true;
         newRecordings.Save(unsaved);
         unsaved.clear();
@@ -1281,6 +1265,7 @@ private:
     bool recordingEntered = false;
     std::vector<TAufnInfo *> unlisted;
     std::vector<TAufnInfo *> unsaved; // of the current medium, in unlisted too
+    TNewMedia newMedia;
     TNewRecordings newRecordings;
     TAufnInfo *lastRecording = nullptr;
 

@@ -302,8 +302,50 @@ TXMLParser::TXMLParser(int bufferSize)
 
 void TXMLParser::AddTag(const QString &name, int number)
 {
-    m_tags[name.toStdString()] = number;
     m_names[number] = name;
+    // A negative number is what an unknown element gets anyway.
+    if (number < 0)
+        return;
+    if ((m_tagCount + 1) * 4 > m_tagSlots.size()) {
+        std::vector<TagSlot> old = std::move(m_tagSlots);
+        m_tagSlots.assign(std::max<std::size_t>(64, old.size() * 2), TagSlot {});
+        m_tagCount = 0;
+        for (TagSlot &slot : old) {
+            if (slot.number >= 0)
+                PlaceTag(std::move(slot.name), slot.number);
+        }
+    }
+    PlaceTag(name.toStdString(), number);
+}
+
+std::uint32_t TXMLParser::HashOfTag(const char *name, std::size_t length)
+{
+    // FNV-1a: names are short, and differ mostly in their last bytes.
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= std::uint8_t(name[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void TXMLParser::PlaceTag(std::string name, int number)
+{
+    const std::size_t mask = m_tagSlots.size() - 1;
+    for (std::size_t i = HashOfTag(name.data(), name.size()) & mask;; i = (i + 1) & mask) {
+        TagSlot &slot = m_tagSlots[i];
+        if (slot.number < 0) {
+            slot.name = std::move(name);
+            slot.number = number;
+            ++m_tagCount;
+            return;
+        }
+        if (slot.name == name) {
+            // Registered again: the later number holds.
+            slot.number = number;
+            return;
+        }
+    }
 }
 
 QString TXMLParser::TagName(int number) const
@@ -1011,8 +1053,16 @@ void TXMLParser::ReadToken(Token &token, bool topLevel)
 
 int TXMLParser::NumberOf(const std::string &tag) const
 {
-    const auto found = m_tags.find(tag);
-    return found == m_tags.end() ? -1 : found->second;
+    if (m_tagSlots.empty())
+        return -1;
+    const std::size_t mask = m_tagSlots.size() - 1;
+    for (std::size_t i = HashOfTag(tag.data(), tag.size()) & mask;; i = (i + 1) & mask) {
+        const TagSlot &slot = m_tagSlots[i];
+        if (slot.number < 0)
+            return -1;
+        if (slot.name == tag)
+            return slot.number;
+    }
 }
 
 bool TXMLParser::ParseElement(const Token &start, int depth)

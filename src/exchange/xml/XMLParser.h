@@ -6,10 +6,10 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -157,6 +157,8 @@ private:
     Token &TokenAt(int depth);
     void SkipElement(const std::string &name);
     int NumberOf(const std::string &tag) const;
+    static std::uint32_t HashOfTag(const char *name, std::size_t length);
+    void PlaceTag(std::string name, int number);
     [[noreturn]] void RaiseIllegalCharacter(int c);
     [[noreturn]] void RaiseEnd();
 
@@ -178,7 +180,16 @@ private:
     std::size_t m_charsRead = 0;
     QString m_errorToken;
     ErrorKind m_errorKind = NoError;
-    std::unordered_map<std::string, int> m_tags;
+    // Every element's name is looked up, twice a field in an import: open
+    // addressing in a table kept at most a quarter full, so a look-up is a
+    // hash of a few bytes and, as a rule, one comparison.
+    struct TagSlot
+    {
+        std::string name;
+        int number = -1; // -1: empty
+    };
+    std::vector<TagSlot> m_tagSlots;
+    std::size_t m_tagCount = 0;
     std::vector<Token> m_tokens;
     const ByteCharacters *m_windows1252;
     const ByteCharacters *m_latin1;

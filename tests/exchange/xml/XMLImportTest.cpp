@@ -601,3 +601,80 @@ TEST_F(XMLImportTest, ImportedRecordingsAreStoredAsSavingThemStoresThem)
     EXPECT_EQ(StoredRows(recordings), imported);
     EXPECT_EQ(StoredRows(files), importedFiles);
 }
+
+// The import stores its new media in bulk: each media row and details row
+// is the one saving the medium stores (a second save changes nothing), for
+// every kind, and a details row left over under the number a new medium
+// gets is taken as its row, as saving it takes it (here those of the DVD
+// and the external medium, whatever numbers they get).
+TEST_F(XMLImportTest, ImportedMediaAreStoredAsSavingThemStoresThem)
+{
+    BuildCatalogue();
+    const QString file = File(QStringLiteral("quelle.xml"));
+    ExportDatenbankXML(file);
+
+    OpenNewDatabase(QStringLiteral("Kopie"));
+    ModelTable(QStringLiteral("TVX2-ExtMedien"))
+        ->database()
+        ->connection()
+        .exec("INSERT INTO \"TVX2-ExtMedien\" (\"MediumNr\", \"Bezeichnung\") VALUES (1, 'verwaist'), "
+              "(2, 'verwaist'), (3, 'verwaist'), (4, 'verwaist')");
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
+    const QStringList tables { QStringLiteral("TVX2-Medien"), QStringLiteral("TVX2-Kassetten"),
+        QStringLiteral("TVX2-ExtMedien"), QStringLiteral("TVX2-IntMedien") };
+    std::vector<QStringList> imported;
+    for (const QString &table : tables)
+        imported.push_back(StoredRows(table));
+    EXPECT_EQ(imported[0].size(), 4);
+    EXPECT_EQ(imported[1].size(), 1);
+    EXPECT_EQ(imported[2].size(), 4);
+    EXPECT_EQ(imported[3].size(), 1);
+    ASSERT_EQ(MediaByLfdNr().Count(), 4);
+
+    for (int i = 0; i < MediaByLfdNr().Count(); ++i)
+        SaveMedium(MediaByLfdNr().Item<TMediumInfo>(i));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(StoredRows(tables[i]), imported[std::size_t(i)]) << tables[i].toStdString();
+
+    // And in memory: each medium in its place's list once.
+    const TMediumInfo *cassette = MediumByNumber(QStringLiteral("AB"), 12);
+    ASSERT_NE(cassette->Standort, nullptr);
+    ASSERT_NE(cassette->Projekt, nullptr);
+    EXPECT_EQ(cassette->Standort->Medien.Count(), 1);
+    EXPECT_EQ(cassette->Projekt->Medien.Count(), 1);
+}
+
+// Titles that differ only in case, umlauts or blanks stand in the title list
+// of the import as they stand after opening the catalogue again.
+TEST_F(XMLImportTest, ImportedTitlesStandAsAfterOpeningAgain)
+{
+    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+    dvd->Nummer = 4;
+    InsertMedium(dvd);
+    for (const char *title : { "Ärger im Revier", "aerger im Revier", "Arger im Revier", "ärger im revier",
+             "Ärger  im Revier", "Zebra", "Der Ärger", "Ärger im Revier" })
+        AddRecording(dvd, CategoryByNumber(1), QString::fromUtf8(title), 0, 60);
+    const QString file = File(QStringLiteral("titel.xml"));
+    ExportDatenbankXML(file);
+
+    OpenNewDatabase(QStringLiteral("Titel"));
+    const QString databaseFolder = CurrentDBFolder;
+    const QString tables = CurrentDBTablesFolder;
+    QString error;
+    ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
+    const auto order = [] {
+        QStringList titles;
+        for (int i = 0; i < RecordingsByTitle().Count(); ++i) {
+            const TAufnInfo *r = RecordingsByTitle().Item<TAufnInfo>(i);
+            titles << QStringLiteral("%1 %2 %3").arg(r->LfdNr).arg(r->Artikel, r->Titel);
+        }
+        return titles;
+    };
+    const QStringList imported = order();
+    ASSERT_EQ(imported.size(), 8);
+    CloseDatabaseFiles();
+    OpenDatabaseIni(databaseFolder, QStringLiteral("Titel"));
+    ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+    EXPECT_EQ(order(), imported);
+}

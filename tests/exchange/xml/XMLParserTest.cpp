@@ -343,4 +343,38 @@ TEST(XMLParserTest, OneParserParsesTwiceAlike)
     EXPECT_EQ(parser->TagName(99), QStringLiteral("unbekannt"));
 }
 
+// Many names, some the start of others, some registered twice: each element
+// gets the number of its own name however the names share the lookup's
+// places, and an element of no registered name is skipped with its content.
+TEST(XMLParserTest, EveryRegisteredNameGivesItsOwnNumber)
+{
+    TXMLParser parser(64);
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("e" + std::to_string(i));
+    for (const char *name : { "a", "ab", "abc", "abcd", "b", "ba" })
+        names.emplace_back(name);
+    parser.AddTag(QStringLiteral("root"), 0);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        parser.AddTag(QString::fromStdString(names[i]), int(i) + 1);
+    // Registered again: the later number holds.
+    parser.AddTag(QStringLiteral("ab"), 1000);
+
+    std::vector<int> started;
+    parser.OnStart = [&](int number, const std::string &) { started.push_back(number); };
+    QByteArray data = "<root>";
+    for (const std::string &name : names)
+        data += "<" + QByteArray::fromStdString(name) + ">x</" + QByteArray::fromStdString(name) + ">";
+    data += "<e300><e1>inside</e1></e300><abcde/><A>y</A></root>";
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_FALSE(parser.Parse(buffer)) << parser.ErrorText().toStdString();
+
+    std::vector<int> expected { 0 };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        expected.push_back(names[i] == "ab" ? 1000 : int(i) + 1);
+    EXPECT_EQ(started, expected);
+    EXPECT_EQ(parser.TagName(1000), QStringLiteral("ab"));
+}
+
 } // namespace

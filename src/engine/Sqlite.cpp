@@ -163,28 +163,27 @@ void Statement::bind(int i, double value)
     sqlite3_bind_double(m_stmt, i, value);
 }
 
-void Statement::bindKept(int i, const QByteArray &bytes, bool blob)
-{
-    static const char empty = 0;
-    const char *data = bytes.isEmpty() ? &empty : bytes.constData();
-    if (blob)
-        sqlite3_bind_blob64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC);
-    else
-        sqlite3_bind_text64(
-            m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-void Statement::bind(int i, const QByteArray &bytes, bool blob)
+void Statement::bindBytes(int i, const QByteArray &bytes, bool blob, void (*lifetime)(void *))
 {
     // SQLite binds NULL for a null data pointer even with size 0: an empty
     // text or blob must stay empty, not become NULL.
     static const char empty = 0;
     const char *data = bytes.isEmpty() ? &empty : bytes.constData();
+    const auto size = static_cast<sqlite3_uint64>(bytes.size());
     if (blob)
-        sqlite3_bind_blob64(m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(m_stmt, i, data, size, lifetime);
     else
-        sqlite3_bind_text64(
-            m_stmt, i, data, static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_bind_text64(m_stmt, i, data, size, lifetime, SQLITE_UTF8);
+}
+
+void Statement::bind(int i, const QByteArray &bytes, bool blob)
+{
+    bindBytes(i, bytes, blob, SQLITE_TRANSIENT);
+}
+
+void Statement::bindKept(int i, const QByteArray &bytes, bool blob)
+{
+    bindBytes(i, bytes, blob, SQLITE_STATIC);
 }
 
 bool Statement::step()

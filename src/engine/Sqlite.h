@@ -63,6 +63,8 @@ public:
     std::string_view columnBytes(int i) const;
 
 private:
+    void bindBytes(int i, const QByteArray &bytes, bool blob, void (*lifetime)(void *));
+
     Connection &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
 };

@@ -516,13 +516,9 @@ TEST_F(XMLImportTest, TitlesAsLongAsTheEntryWindowTakesComeBackWhole)
     ExportDatenbankXML(file);
 
     OpenNewDatabase(QStringLiteral("Neuer"));
-    const QString databaseFolder = CurrentDBFolder;
-    const QString tables = CurrentDBTablesFolder;
     QString error;
     ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
-    CloseDatabaseFiles();
-    OpenDatabaseIni(databaseFolder, QStringLiteral("Neuer"));
-    ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+    ReopenDatabase(QStringLiteral("Neuer"));
     ASSERT_EQ(RecordingsByLfdNr().Count(), 1);
     EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Titel, title90);
 
@@ -659,8 +655,6 @@ TEST_F(XMLImportTest, ImportedTitlesStandAsAfterOpeningAgain)
     ExportDatenbankXML(file);
 
     OpenNewDatabase(QStringLiteral("Titel"));
-    const QString databaseFolder = CurrentDBFolder;
-    const QString tables = CurrentDBTablesFolder;
     QString error;
     ASSERT_FALSE(ImportDatenbankXML(file, error)) << error.toStdString();
     const auto order = [] {
@@ -673,8 +667,6 @@ TEST_F(XMLImportTest, ImportedTitlesStandAsAfterOpeningAgain)
     };
     const QStringList imported = order();
     ASSERT_EQ(imported.size(), 8);
-    CloseDatabaseFiles();
-    OpenDatabaseIni(databaseFolder, QStringLiteral("Titel"));
-    ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+    ReopenDatabase(QStringLiteral("Titel"));
     EXPECT_EQ(order(), imported);
 }

@@ -60,6 +60,17 @@ protected:
 
     QString File(const QString &name) const { return folder.filePath(name); }
 
+    // Closes the open database of that name and opens it again: what is read
+    // back then is what the files hold.
+    static void ReopenDatabase(const QString &name)
+    {
+        const QString databaseFolder = CurrentDBFolder;
+        const QString tables = CurrentDBTablesFolder;
+        CloseDatabaseFiles();
+        OpenDatabaseIni(databaseFolder, name);
+        ASSERT_EQ(OpenDatabaseFiles(tables), OpenResultOK) << OpenErrorMessage.toStdString();
+    }
+
     static QByteArray Read(const QString &path)
     {
         QFile file(path);

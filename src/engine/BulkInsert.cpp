@@ -62,7 +62,6 @@ BulkInsert::BulkInsert(Table &table)
         m_parameters[std::size_t(i)] = int(columns.size());
     }
     m_columns = int(columns.size());
-    m_row.resize(std::size_t(m_columns));
     for (const IndexDef &index : m_def.indexes) {
         for (const QString &field : index.fields)
             m_indexed[std::size_t(m_def.fieldIndex(field))] = true;
@@ -116,13 +115,21 @@ sqlite::Statement &BulkInsert::statementFor(int rows)
     return *statement;
 }
 
+BulkInsert::Value *BulkInsert::currentRow()
+{
+    const std::size_t first = m_queued * std::size_t(m_columns);
+    if (m_values.size() < first + std::size_t(m_columns))
+        m_values.resize(first + std::size_t(m_columns));
+    return m_values.data() + first;
+}
+
 BulkInsert::Value &BulkInsert::valueOf(int field)
 {
     const int parameter = m_parameters.at(std::size_t(field));
     if (parameter == 0)
         throw std::logic_error("The auto field of a bulk insert is the file's.");
     m_set[std::size_t(field)] = true;
-    return m_row[std::size_t(parameter - 1)];
+    return currentRow()[parameter - 1];
 }
 
 void BulkInsert::refuseKind(int field) const
@@ -199,11 +206,12 @@ void BulkInsert::setText(int field, const QString &text)
 
 void BulkInsert::queue()
 {
+    Value *row = currentRow();
     // An unset field is null, but an index field's blank is its zero value.
     for (int i = 0; i < int(m_def.fields.size()); ++i) {
         if (i == m_autoField || m_set[std::size_t(i)])
             continue;
-        Value &v = m_row[std::size_t(m_parameters[std::size_t(i)] - 1)];
+        Value &v = row[m_parameters[std::size_t(i)] - 1];
         const FieldType type = m_def.fields[i].type;
         v.bytes.clear();
         if (!m_indexed[std::size_t(i)]) {
@@ -220,10 +228,8 @@ void BulkInsert::queue()
             v.kind = Value::Kind::Blob;
         }
     }
-    for (Value &v : m_row)
-        m_queued.push_back(std::move(v));
-    m_row.assign(std::size_t(m_columns), Value {});
-    m_set.assign(m_set.size(), false);
+    ++m_queued;
+    std::fill(m_set.begin(), m_set.end(), false);
 }
 
 void BulkInsert::write(std::size_t firstRow, int rows, std::vector<std::int64_t> &identities)
@@ -236,12 +242,12 @@ void BulkInsert::write(std::size_t firstRow, int rows, std::vector<std::int64_t>
         // once the queue lets them go.
         ~Reset() { statement.reset(); }
     } reset { statement };
-    const Value *v = m_queued.data() + firstRow * std::size_t(m_columns);
+    const Value *v = m_values.data() + firstRow * std::size_t(m_columns);
     const int parameters = rows * m_columns;
     for (int parameter = 1; parameter <= parameters; ++parameter, ++v) {
         switch (v->kind) {
         case Value::Kind::Null:
-            statement.bindNull(parameter);
+            // Every parameter is null after a reset.
             break;
         case Value::Kind::Integer:
             statement.bind(parameter, v->integer);
@@ -278,9 +284,9 @@ std::vector<std::int64_t> BulkInsert::flush()
     struct Clear
     {
         BulkInsert &bulk;
-        ~Clear() { bulk.m_queued.clear(); }
+        ~Clear() { bulk.m_queued = 0; }
     } clearing { *this };
-    const std::size_t count = m_queued.size() / std::size_t(std::max(1, m_columns));
+    const std::size_t count = m_queued;
     std::vector<std::int64_t> identities;
     if (count == 0)
         return identities;
@@ -302,16 +308,19 @@ std::vector<std::int64_t> BulkInsert::flush()
 
 void BulkInsert::discard() noexcept
 {
-    m_queued.clear();
-    for (Value &v : m_row)
-        v = Value {};
+    m_queued = 0;
     std::fill(m_set.begin(), m_set.end(), false);
 }
 
 std::int64_t BulkInsert::insert()
 {
-    // Only this row is written, also when rows were queued and not flushed.
-    m_queued.clear();
+    // Only this row is written, also when rows were queued and not flushed:
+    // it moves to the front.
+    if (m_queued > 0) {
+        Value *row = currentRow();
+        std::move(row, row + m_columns, m_values.data());
+        m_queued = 0;
+    }
     queue();
     return flush().front();
 }

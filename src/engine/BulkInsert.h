@@ -70,6 +70,7 @@ private:
     };
 
     Value &valueOf(int field);
+    Value *currentRow();
     [[noreturn]] void refuseKind(int field) const;
     QString sqlFor(int rows) const;
     sqlite::Statement &statementFor(int rows);
@@ -83,8 +84,10 @@ private:
     std::vector<int> m_parameters; // of each field, from 1; 0 for the auto field
     std::vector<bool> m_indexed;
     std::vector<bool> m_set;
-    std::vector<Value> m_row; // of each parameter
-    std::vector<Value> m_queued; // rows of m_columns values each
+    // The queued rows and, after them, the row being set: m_columns values
+    // each, set in place and kept for their buffers after a flush.
+    std::vector<Value> m_values;
+    std::size_t m_queued = 0;
     QString m_columnList;
     std::vector<std::unique_ptr<sqlite::Statement>> m_statements; // of each row count, from 1
 };

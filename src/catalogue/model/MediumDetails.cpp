@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -275,30 +276,43 @@ void SaveMediumDetails(const TMediumInfo *medium)
 
 struct TNewMediumDetails::Writers
 {
-    struct Kind
+    // A kind table's writer and field positions, made again after the table
+    // was opened anew: resolving the fields by name for every medium would
+    // cost more than writing its row.
+    template<class Fields> struct Kind
     {
         std::unique_ptr<engine::BulkInsert> rows;
+        const TMyTable *table = nullptr;
         std::uint64_t serial = 0;
         std::int64_t highest = -1;
-    };
-    Kind cassettes, extMedia, intMedia;
+        std::optional<Fields> fields;
 
-    // The kind table's writer, made again after the table was opened anew.
-    static engine::BulkInsert *Of(Kind &kind, TMyTable *table, int keyField, int mediumNr)
-    {
-        if (!kind.rows || kind.serial != table->openSerial()) {
-            kind.rows.reset();
-            kind.highest = -1;
-            if (!table->isEmpty()) {
-                UsePrimaryIndex(table);
-                table->last();
-                kind.highest = table->asInteger(keyField);
+        // The writer for a new row of the medium; nullptr when the table may
+        // hold a row of its number already.
+        engine::BulkInsert *For(TMyTable *t, int mediumNr)
+        {
+            if (!rows || table != t || serial != t->openSerial()) {
+                rows.reset();
+                fields.emplace(t);
+                highest = -1;
+                if (!t->isEmpty()) {
+                    UsePrimaryIndex(t);
+                    t->last();
+                    highest = t->asInteger(fields->mediumNr);
+                }
+                rows = std::make_unique<engine::BulkInsert>(*t);
+                table = t;
+                serial = t->openSerial();
             }
-            kind.rows = std::make_unique<engine::BulkInsert>(*table);
-            kind.serial = table->openSerial();
+            if (mediumNr <= highest)
+                return nullptr;
+            rows->setValue(fields->mediumNr, mediumNr);
+            return rows.get();
         }
-        return mediumNr > kind.highest ? kind.rows.get() : nullptr;
-    }
+    };
+    Kind<CassetteFields> cassettes;
+    Kind<ExtMedFields> extMedia;
+    Kind<IntMedFields> intMedia;
 };
 
 TNewMediumDetails::TNewMediumDetails()
@@ -312,26 +326,14 @@ void TNewMediumDetails::Save(const TMediumInfo *medium)
     Writers &w = *m_writers;
     engine::BulkInsert *rows = nullptr;
     if (const TKassettenInfo *k = medium->Kassette()) {
-        TMyTable *table = ModelTable(TableNames::Kassetten);
-        const CassetteFields fields(table);
-        if ((rows = Writers::Of(w.cassettes, table, fields.mediumNr, medium->LfdNr))) {
-            rows->setValue(fields.mediumNr, medium->LfdNr);
-            fields.Write(*rows, k);
-        }
+        if ((rows = w.cassettes.For(ModelTable(TableNames::Kassetten), medium->LfdNr)))
+            w.cassettes.fields->Write(*rows, k);
     } else if (const TExtMedInfo *e = medium->ExtMed()) {
-        TMyTable *table = ModelTable(TableNames::ExtMedien);
-        const ExtMedFields fields(table);
-        if ((rows = Writers::Of(w.extMedia, table, fields.mediumNr, medium->LfdNr))) {
-            rows->setValue(fields.mediumNr, medium->LfdNr);
-            fields.Write(*rows, e);
-        }
+        if ((rows = w.extMedia.For(ModelTable(TableNames::ExtMedien), medium->LfdNr)))
+            w.extMedia.fields->Write(*rows, e);
     } else if (const TIntMedInfo *i = medium->IntMed()) {
-        TMyTable *table = ModelTable(TableNames::IntMedien);
-        const IntMedFields fields(table);
-        if ((rows = Writers::Of(w.intMedia, table, fields.mediumNr, medium->LfdNr))) {
-            rows->setValue(fields.mediumNr, medium->LfdNr);
-            rows->setValue(fields.verzeichnis, i->Verzeichnis);
-        }
+        if ((rows = w.intMedia.For(ModelTable(TableNames::IntMedien), medium->LfdNr)))
+            rows->setValue(w.intMedia.fields->verzeichnis, i->Verzeichnis);
     } else {
         return;
     }

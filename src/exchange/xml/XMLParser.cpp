@@ -320,12 +320,17 @@ void TXMLParser::AddTag(const QString &name, int number)
 
 std::uint32_t TXMLParser::HashOfTag(const char *name, std::size_t length)
 {
-    // FNV-1a: names are short, and differ mostly in their last bytes.
-    std::uint32_t hash = 2166136261u;
-    for (std::size_t i = 0; i < length; ++i) {
-        hash ^= std::uint8_t(name[i]);
-        hash *= 16777619u;
-    }
+    // The length and four of the bytes, mixed: every element's name is
+    // hashed, and names differ in these as a rule. Those that do not are
+    // told apart by the comparison after.
+    if (length == 0)
+        return 0;
+    const auto byte = [name](std::size_t i) { return std::uint32_t(std::uint8_t(name[i])); };
+    std::uint32_t hash = std::uint32_t(length) * 0x9e3779b1u;
+    hash ^= byte(0) | byte(length - 1) << 8 | byte(length / 2) << 16 | byte(length > 1 ? 1 : 0) << 24;
+    hash ^= hash >> 15;
+    hash *= 0x2c1b3c6du;
+    hash ^= hash >> 12;
     return hash;
 }
 

@@ -25,17 +25,13 @@ TMyTable *RegisteredTable(const QString &tableName)
 {
     const QStringView wanted = BareView(tableName);
     const QString folder = TablesFolder();
-    QList<TMyTable *> tables;
-    GetActiveTables(tables);
-    for (TMyTable *table : tables) {
-        const QString name = table->tableName();
+    return FindActiveTable([&](const TMyTable &table) {
+        const QString name = table.tableName();
         const QStringView bare = BareView(name);
         // Folding case keeps the length: most names differ in it already.
-        if (bare.size() == wanted.size() && bare.compare(wanted, Qt::CaseInsensitive) == 0
-            && table->databaseName() == folder)
-            return table;
-    }
-    return nullptr;
+        return bare.size() == wanted.size() && bare.compare(wanted, Qt::CaseInsensitive) == 0
+            && table.databaseName() == folder;
+    });
 }
 
 TMyTable *ModelTable(const QString &tableName)

@@ -226,6 +226,15 @@ void GetActiveTables(QList<TMyTable *> &list)
     }
 }
 
+TMyTable *FindActiveTable(const std::function<bool(const TMyTable &)> &accepts)
+{
+    for (TMyTable *table : openTables()) {
+        if (table->active() && accepts(*table))
+            return table;
+    }
+    return nullptr;
+}
+
 int FieldIndexOf(const TMyTable *table, const QString &fieldName, bool mustExist)
 {
     return table->FieldIndex(fieldName, mustExist);

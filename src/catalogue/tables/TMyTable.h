@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The failure of opening or reading a catalogue table, with the kind that
 // tells the caller what went wrong:
 //  0 the table is missing, or any other failure while opening it;
@@ -87,6 +89,9 @@ void CloseAllTables();
 // that no pointer outlives the table. Watching a variable twice is harmless.
 void WatchTableVariable(TMyTable *&variable);
 void GetActiveTables(QList<TMyTable *> &list);
+// The first active table in the list whose name the predicate accepts, or
+// nullptr: every save looks its tables up, and the list is not copied for it.
+TMyTable *FindActiveTable(const std::function<bool(const TMyTable &)> &accepts);
 int FieldIndexOf(const TMyTable *table, const QString &fieldName, bool mustExist);
 
 void PackTable(TMyTable *table, const QString &password);

@@ -32,12 +32,12 @@ bool isReal(FieldType type)
     return type == FieldType::Number || type == FieldType::Timestamp;
 }
 
-} // namespace
-
 // Rows written by one statement: the statement's own work (its cursors,
 // the file's record of the highest number given) is done once for all of
 // them, and the statement stays well inside SQLite's parameter limit.
 constexpr int rowsPerStatement = 16;
+
+} // namespace
 
 BulkInsert::BulkInsert(Table &table)
     : m_database(table.database())
@@ -271,12 +271,18 @@ void BulkInsert::write(std::size_t firstRow, int rows, std::vector<std::int64_t>
     }
     // The rows of one statement get consecutive numbers, the last one the
     // file reports.
-    const std::int64_t last = m_database->connection().lastInsertRowid();
-    if (m_autoField >= 0 && last > std::numeric_limits<std::int32_t>::max())
+    auto &connection = m_database->connection();
+    const std::int64_t last = connection.lastInsertRowid();
+    const std::int64_t first = last - rows + 1;
+    if (m_autoField >= 0 && last > std::numeric_limits<std::int32_t>::max()) {
+        // Refused as a whole: the statement's rows go again.
+        connection.exec(
+            QStringLiteral("DELETE FROM %1 WHERE rowid >= %2").arg(sqlite::quoted(m_def.name)).arg(first));
         throw EngineError(ErrorCode::OutOfRange,
             QStringLiteral("Zählerfeld der Tabelle \"%1.DB\" ist erschöpft.").arg(m_def.name));
-    for (int row = 0; row < rows; ++row)
-        identities.push_back(last - rows + 1 + row);
+    }
+    for (std::int64_t identity = first; identity <= last; ++identity)
+        identities.push_back(identity);
 }
 
 std::vector<std::int64_t> BulkInsert::flush()

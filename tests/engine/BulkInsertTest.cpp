@@ -154,3 +154,33 @@ TEST_F(BulkInsertTest, RefusedValuesAndDiscardedRowsReachNothing)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].section(QLatin1Char('|'), 1, 1), QStringLiteral("T3"));
 }
+
+// Numbers past the auto field's range refuse the rows that would take
+// them, all of a flush, whether it needs one statement or several.
+TEST_F(BulkInsertTest, AnExhaustedCounterWritesNoneOfItsFlush)
+{
+    for (const int count : { 3, 20 }) {
+        SCOPED_TRACE(count);
+        auto &connection = titles->database()->connection();
+        connection.exec("DELETE FROM \"Titel\"");
+        connection.exec("DELETE FROM sqlite_sequence WHERE name = 'Titel'");
+        engine::BulkInsert bulk(*titles);
+        fill(bulk, 0);
+        bulk.insert();
+        connection.exec("DELETE FROM \"Titel\"");
+        // Two numbers left: the third row has none.
+        connection.exec("UPDATE sqlite_sequence SET seq = 2147483645 WHERE name = 'Titel'");
+        for (int i = 0; i < count; ++i) {
+            fill(bulk, i);
+            bulk.queue();
+        }
+        try {
+            bulk.flush();
+            ADD_FAILURE() << "the flush past the counter's end reported success";
+        } catch (const EngineError &error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("erschöpft")))
+                << error.message().toStdString();
+        }
+        EXPECT_TRUE(stored().isEmpty());
+    }
+}

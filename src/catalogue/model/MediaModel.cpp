@@ -523,6 +523,7 @@ void TNewMedia::Insert(TMediumInfo *medium)
         m_serial = table->openSerial();
     }
     const MediaFields f = MediaFieldsOf(table);
+    const int oldLfdNr = medium->LfdNr;
     {
         engine::Transaction transaction(*table->database());
         try {
@@ -537,7 +538,7 @@ void TNewMedia::Insert(TMediumInfo *medium)
             transaction.commit();
         } catch (...) {
             // The rows are rolled back; so is the number the medium was given.
-            medium->LfdNr = -1;
+            medium->LfdNr = oldLfdNr;
             throw;
         }
     }

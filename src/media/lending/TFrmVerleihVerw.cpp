@@ -689,6 +689,14 @@ void TFrmVerleihVerw::BtnInfoVerwerfenClick()
     setEditMode(false, false);
 }
 
+namespace {
+
+// The borrower's and the medium title's: the columns that give and take
+// the list's room.
+constexpr int textColumns[] = { 0, 2 };
+
+} // namespace
+
 // The text columns (borrower and medium title) take a wide list's spare
 // room and give it back as the list narrows, down to their captions in a
 // list too narrow for every column as designed; the date columns keep
@@ -703,7 +711,7 @@ void TFrmVerleihVerw::fitTextColumns()
     for (int i = 0; i < columns.Count(); ++i)
         spare -= columns[i]->Width();
     QList<int> text;
-    for (const int column : { 0, 2 }) {
+    for (const int column : textColumns) {
         if (columns[LVVerlInfos->ColumnPosition(column)]->Width() > 0)
             text << column;
     }
@@ -750,8 +758,8 @@ int TFrmVerleihVerw::LeastWidth() const
 {
     // Only the text columns narrow; the others keep their designed room.
     std::array<int, 10> least = FDesignWidths;
-    for (const std::size_t column : { 0U, 2U })
-        least[column] = FLeastWidths[column];
+    for (const int column : textColumns)
+        least[std::size_t(column)] = FLeastWidths[std::size_t(column)];
     const QMargins margins = layout()->contentsMargins();
     return margins.left() + margins.right() + FSplitter->widget(0)->minimumSizeHint().width()
         + FSplitter->handleWidth()

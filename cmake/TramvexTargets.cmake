@@ -21,6 +21,9 @@ function(tvx_add_library name)
     add_library(${name} STATIC ${all_sources})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(TVX_PCH)
+        set_property(GLOBAL APPEND PROPERTY TVX_PCH_LIBRARIES ${name})
+    endif()
 endfunction()
 
 # One test executable per library; each test case is its own ctest entry.
@@ -34,7 +37,98 @@ function(tvx_add_test_suite name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tvx_testsupport GTest::gtest GTest::gmock)
+    if(TVX_PCH)
+        set_property(GLOBAL APPEND PROPERTY TVX_PCH_TEST_SUITES ${name})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C;TVX_TEST_HELPER=$<TARGET_FILE:${name}>")
+endfunction()
+
+# Precompiled headers. Parsing Qt, GoogleTest and the standard library is
+# most of the time of a file, so each header set is compiled once by a
+# holder target and reused by every target of its kind (REUSE_FROM).
+# Only system and third-party headers go in: a change to one of our headers
+# then rebuilds only the files that include it, never every test.
+# Everything in a set must read the same with every target that reuses it:
+# QtTest stays out because its headers test macros that differ per target
+# (QT_TESTCASE_SOURCEDIR, QT_NETWORK_LIB); it is small.
+set(TVX_PCH_STD_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <limits> <map>
+    <memory> <mutex> <optional> <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+
+# A holder: an object library of one empty file that owns a header set.
+function(tvx_add_pch_holder name)
+    cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Owns the precompiled headers that other targets reuse.\n")
+    add_library(${name} OBJECT "${stub}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# Whether a target sees a library through its links (direct or transitive).
+function(tvx_links_to target wanted out)
+    set(queue ${target})
+    set(seen "")
+    set(found FALSE)
+    while(queue)
+        list(POP_FRONT queue t)
+        if(t IN_LIST seen OR NOT TARGET ${t})
+            continue()
+        endif()
+        list(APPEND seen ${t})
+        get_target_property(aliased ${t} ALIASED_TARGET)
+        if(aliased)
+            list(APPEND queue ${aliased})
+            continue()
+        endif()
+        if(t STREQUAL wanted)
+            set(found TRUE)
+            break()
+        endif()
+        set(links "")
+        get_target_property(imported ${t} IMPORTED)
+        get_target_property(type ${t} TYPE)
+        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(own ${t} LINK_LIBRARIES)
+            if(own)
+                list(APPEND links ${own})
+            endif()
+        endif()
+        get_target_property(iface ${t} INTERFACE_LINK_LIBRARIES)
+        if(iface)
+            list(APPEND links ${iface})
+        endif()
+        foreach(l IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+            if(NOT l MATCHES "[$<>]")
+                list(APPEND queue ${l})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Called once every target exists (cmake_language DEFER in the top level):
+# each library reuses the widgets set when it sees Qt Widgets, else the Qt
+# Core set, else the standard library's.
+function(tvx_assign_library_pch)
+    get_property(libs GLOBAL PROPERTY TVX_PCH_LIBRARIES)
+    foreach(lib IN LISTS libs)
+        tvx_links_to(${lib} Qt6::Widgets widgets)
+        tvx_links_to(${lib} Qt6::Core core)
+        if(widgets)
+            target_precompile_headers(${lib} REUSE_FROM tvx_pch_widgets)
+        elseif(core)
+            target_precompile_headers(${lib} REUSE_FROM tvx_pch_core)
+        else()
+            target_precompile_headers(${lib} REUSE_FROM tvx_pch_std)
+        endif()
+    endforeach()
+    get_property(suites GLOBAL PROPERTY TVX_PCH_TEST_SUITES)
+    foreach(suite IN LISTS suites)
+        target_precompile_headers(${suite} REUSE_FROM tvx_pch_tests)
+    endforeach()
 endfunction()

@@ -113,7 +113,7 @@ endfunction()
 
 # Called once every target exists (cmake_language DEFER in the top level):
 # each library reuses the widgets set when it sees Qt Widgets, else the Qt
-# Core set, else the standard library's.
+# Core set; one that sees no Qt at all (none today) compiles without.
 function(tvx_assign_library_pch)
     get_property(libs GLOBAL PROPERTY TVX_PCH_LIBRARIES)
     foreach(lib IN LISTS libs)
@@ -123,8 +123,6 @@ function(tvx_assign_library_pch)
             target_precompile_headers(${lib} REUSE_FROM tvx_pch_widgets)
         elseif(core)
             target_precompile_headers(${lib} REUSE_FROM tvx_pch_core)
-        else()
-            target_precompile_headers(${lib} REUSE_FROM tvx_pch_std)
         endif()
     endforeach()
     get_property(suites GLOBAL PROPERTY TVX_PCH_TEST_SUITES)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -225,4 +226,53 @@ TEST(ProgramStart, TheScannerSourcesOfTheSystemAreOfferedOnceTheProgramRuns)
     EXPECT_TRUE(
         output.contains("scanner: Noname frontend-tester (test:0)|Noname frontend-tester (test:1) [0]\n"))
         << output.toStdString();
+}
+
+// The program speaks German whatever the machine's locale says: its own
+// dates and numbers, the dates of Qt's dialogs, a calendar's month and a
+// message box's buttons. The tests' own main pins German too, so only the
+// program started as a user starts it shows that its start does.
+TEST(ProgramStart, DatesNumbersAndQtsDialogTextsAreGermanUnderAnyMachineLocale)
+{
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Filme") + "/";
+    MakeSampleCatalogue(folder, "Filme", 2, 1);
+    SetCurrentDatabase(QString(), QString());
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> variables;
+    } machines[] = {
+        { "LANG=C", { { "LANG", "C" } } },
+        { "LC_ALL=C", { { "LANG", "C" }, { "LC_ALL", "C" } } },
+        { "English",
+            { { "LANG", "en_US.UTF-8" }, { "LC_TIME", "en_GB.UTF-8" }, { "LC_NUMERIC", "en_US.UTF-8" } } },
+    };
+    for (const auto &machine : machines) {
+        SCOPED_TRACE(machine.name);
+        const QString home = temp.file(QStringLiteral("home-%1").arg(machine.name));
+        QDir().mkpath(home + "/data/Tramvex");
+        {
+            QFile options(home + "/data/Tramvex/TVX2_Main.inf");
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+            options.write("[Optionen]\nDlgProgEnde=0\n");
+        }
+        QProcessEnvironment env = privateEnvironment(home);
+        for (const char *name : { "LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE" })
+            env.remove(name);
+        for (const auto &[name, value] : machine.variables)
+            env.insert(name, value);
+        env.insert("TVX_REPORT_LOCALE", "1");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(TVX_PROGRAM_PATH, { folder + "Filme.tx2db" });
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QStringList lines = reported(output, "locale");
+        const QStringList expected { "date Donnerstag, 17. Dezember 2026", "number 1.234,5",
+            "system 17.12.26 14:30", "calendar Dezember", "button Abbrechen" };
+        EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
+    }
 }

@@ -33,6 +33,16 @@ QProcessEnvironment privateEnvironment(const QString &home)
     return env;
 }
 
+// Starts the program on the database in that environment and waits until
+// the close request has ended it.
+void RunUntilClosed(QProcess &program, const QProcessEnvironment &env, const QString &database)
+{
+    program.setProcessEnvironment(env);
+    program.start(TVX_PROGRAM_PATH, { database });
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+}
+
 } // namespace
 
 TEST(ProgramStart, ADatabaseOnTheCommandLineOpensAndTheCloseRequestEndsTheProgramWithItsSettings)
@@ -100,6 +110,8 @@ struct StartWay
     bool otherKnown;
     // The view shown when the program ended last.
     int storedView;
+    // The sample with every detail, persons and lendings.
+    bool full = false;
 };
 
 } // namespace
@@ -113,14 +125,15 @@ TEST(ProgramStart, EveryActionAfterAStartIsAsAfterOpeningTheDatabaseByHand)
     const StartWay ways[] = {
         { "last database", 20, false, true, 6 },
         { "file on the command line", 20, true, false, 1 },
-        { "sample catalogue", 300, true, true, 1 },
+        { "sample catalogue", 300, true, true, 1, true },
     };
     for (const StartWay &way : ways) {
         SCOPED_TRACE(way.name);
         testsupport::TempFolder temp;
         const QString home = temp.file("home");
         const QString folder = temp.file("Filme") + "/";
-        MakeSampleCatalogue(folder, "Filme", way.media, 3);
+        MakeSampleCatalogue(
+            folder, "Filme", way.media, 3, way.full ? SampleContent::Full : SampleContent::Plain);
         SetCurrentDatabase(QString(), QString());
         const QString other = temp.file("Andere") + "/";
         if (way.otherKnown)
@@ -217,10 +230,7 @@ TEST(ProgramStart, TheScannerSourcesOfTheSystemAreOfferedOnceTheProgramRuns)
     env.insert("TVX_REPORT_SCANNER", "1");
     env.insert("TVX_CLOSE_AFTER_START_MS", "3000");
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(TVX_PROGRAM_PATH, { folder + "Filme.tx2db" });
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+    ASSERT_NO_FATAL_FAILURE(RunUntilClosed(program, env, folder + "Filme.tx2db"));
     const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(
@@ -264,10 +274,7 @@ TEST(ProgramStart, DatesNumbersAndQtsDialogTextsAreGermanUnderAnyMachineLocale)
             env.insert(name, value);
         env.insert("TVX_REPORT_LOCALE", "1");
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(TVX_PROGRAM_PATH, { folder + "Filme.tx2db" });
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+        ASSERT_NO_FATAL_FAILURE(RunUntilClosed(program, env, folder + "Filme.tx2db"));
         const QString output = QString::fromUtf8(program.readAllStandardOutput());
         ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const QStringList lines = reported(output, "locale");

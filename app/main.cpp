@@ -29,7 +29,13 @@
 #include "TwainStuff.h"
 #include "XmlCommands.h"
 
+#include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QLocale>
+#include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -45,6 +51,27 @@ void ReportActionStates(TFrmMenue *form)
     if (TOpenDatabaseHandler open = OpenDatabaseHandler(); open && !CurrentDBFolder.isEmpty())
         open(CurrentDBFolder, CurrentDBName);
     report("hand");
+    std::fflush(stdout);
+}
+
+// What the user reads of the language once the program runs: a date and a
+// number as our code formats them, a date as Qt's own dialogs format it
+// (the file dialog takes the system locale), the month a calendar shows and
+// a standard button of a message box.
+void ReportLocale()
+{
+    const QDate day(2026, 12, 17);
+    std::printf("locale date %s\n", qPrintable(QLocale().toString(day, QLocale::LongFormat)));
+    std::printf("locale number %s\n", qPrintable(QLocale().toString(1234.5, 'f', 1)));
+    std::printf("locale system %s\n",
+        qPrintable(QLocale::system().toString(QDateTime(day, QTime(14, 30)), QLocale::ShortFormat)));
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(day);
+    if (auto *month = calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton")))
+        std::printf("locale calendar %s\n", qPrintable(month->text()));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    std::printf("locale button %s\n", qPrintable(box.button(QMessageBox::Cancel)->text()));
     std::fflush(stdout);
 }
 
@@ -123,6 +150,11 @@ int main(int argc, char **argv)
         // (for the test that compares the ways of starting).
         if (qEnvironmentVariableIsSet("TVX_REPORT_ACTIONS"))
             ReportActionStates(form);
+        // TVX_REPORT_LOCALE: the language of dates, numbers and Qt's own
+        // dialog texts, as lines "locale <what> <text>" (for the test that
+        // starts the program under a machine locale that is not German).
+        if (qEnvironmentVariableIsSet("TVX_REPORT_LOCALE"))
+            ReportLocale();
         if (closeRequested)
             QTimer::singleShot(closeAfter, form, [form] { form->close(); });
     });

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,16 @@ QProcessEnvironment privateEnvironment(const QString &home)
     // No scanner backends of the machine: a folder without SANE's dll.conf.
     env.insert("SANE_CONFIG_DIR", home);
     return env;
+}
+
+// Starts the program on the database in that environment and waits until
+// the close request has ended it.
+void RunUntilClosed(QProcess &program, const QProcessEnvironment &env, const QString &database)
+{
+    program.setProcessEnvironment(env);
+    program.start(TVX_PROGRAM_PATH, { database });
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
 }
 
 } // namespace
@@ -99,6 +110,8 @@ struct StartWay
     bool otherKnown;
     // The view shown when the program ended last.
     int storedView;
+    // The sample with every detail, persons and lendings.
+    bool full = false;
 };
 
 } // namespace
@@ -112,14 +125,15 @@ TEST(ProgramStart, EveryActionAfterAStartIsAsAfterOpeningTheDatabaseByHand)
     const StartWay ways[] = {
         { "last database", 20, false, true, 6 },
         { "file on the command line", 20, true, false, 1 },
-        { "sample catalogue", 300, true, true, 1 },
+        { "sample catalogue", 300, true, true, 1, true },
     };
     for (const StartWay &way : ways) {
         SCOPED_TRACE(way.name);
         testsupport::TempFolder temp;
         const QString home = temp.file("home");
         const QString folder = temp.file("Filme") + "/";
-        MakeSampleCatalogue(folder, "Filme", way.media, 3);
+        MakeSampleCatalogue(
+            folder, "Filme", way.media, 3, way.full ? SampleContent::Full : SampleContent::Plain);
         SetCurrentDatabase(QString(), QString());
         const QString other = temp.file("Andere") + "/";
         if (way.otherKnown)
@@ -216,13 +230,56 @@ TEST(ProgramStart, TheScannerSourcesOfTheSystemAreOfferedOnceTheProgramRuns)
     env.insert("TVX_REPORT_SCANNER", "1");
     env.insert("TVX_CLOSE_AFTER_START_MS", "3000");
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(TVX_PROGRAM_PATH, { folder + "Filme.tx2db" });
-    ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end after the close request";
+    ASSERT_NO_FATAL_FAILURE(RunUntilClosed(program, env, folder + "Filme.tx2db"));
     const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(
         output.contains("scanner: Noname frontend-tester (test:0)|Noname frontend-tester (test:1) [0]\n"))
         << output.toStdString();
+}
+
+// The program speaks German whatever the machine's locale says: its own
+// dates and numbers, the dates of Qt's dialogs, a calendar's month and a
+// message box's buttons. The tests' own main pins German too, so only the
+// program started as a user starts it shows that its start does.
+TEST(ProgramStart, DatesNumbersAndQtsDialogTextsAreGermanUnderAnyMachineLocale)
+{
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Filme") + "/";
+    MakeSampleCatalogue(folder, "Filme", 2, 1);
+    SetCurrentDatabase(QString(), QString());
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> variables;
+    } machines[] = {
+        { "LANG=C", { { "LANG", "C" } } },
+        { "LC_ALL=C", { { "LANG", "C" }, { "LC_ALL", "C" } } },
+        { "English",
+            { { "LANG", "en_US.UTF-8" }, { "LC_TIME", "en_GB.UTF-8" }, { "LC_NUMERIC", "en_US.UTF-8" } } },
+    };
+    for (const auto &machine : machines) {
+        SCOPED_TRACE(machine.name);
+        const QString home = temp.file(QStringLiteral("home-%1").arg(machine.name));
+        QDir().mkpath(home + "/data/Tramvex");
+        {
+            QFile options(home + "/data/Tramvex/TVX2_Main.inf");
+            ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+            options.write("[Optionen]\nDlgProgEnde=0\n");
+        }
+        QProcessEnvironment env = privateEnvironment(home);
+        for (const char *name : { "LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE" })
+            env.remove(name);
+        for (const auto &[name, value] : machine.variables)
+            env.insert(name, value);
+        env.insert("TVX_REPORT_LOCALE", "1");
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(RunUntilClosed(program, env, folder + "Filme.tx2db"));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QStringList lines = reported(output, "locale");
+        const QStringList expected { "date Donnerstag, 17. Dezember 2026", "number 1.234,5",
+            "system 17.12.26 14:30", "calendar Dezember", "button Abbrechen" };
+        EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
+    }
 }

@@ -1,4 +1,6 @@
-// Makes a sample catalogue: make_sample FOLDER NAME [MEDIA [RECORDINGS_PER_MEDIUM]].
+// Makes the sample catalogue a new user is shown (every detail, persons,
+// scenes, music titles, lendings): make_sample FOLDER NAME [MEDIA
+// [RECORDINGS_PER_MEDIUM]].
 // The folder ends up holding NAME.tx2db's tables ("DB") and pictures folder.
 #include "SampleCatalogue.h"
 
@@ -28,7 +30,7 @@ int main(int argc, char **argv)
     }
     SetBitmapFolder(QStringLiteral(TVX_BITMAPS_DIR));
     try {
-        MakeSampleCatalogue(folder, args[1], media, perMedium);
+        MakeSampleCatalogue(folder, args[1], media, perMedium, SampleContent::Full);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         return 1;

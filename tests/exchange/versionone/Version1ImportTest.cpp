@@ -792,6 +792,46 @@ TEST_F(Version1ImportTest, ATableCutShortStopsTheImportWithTheTableErrorNamingIt
     }
 }
 
+// A damaged block chain: the first data block names as its successor a
+// block behind the end of the file, which pxlib "reads" without a word and
+// whose records it makes up of what its buffer last held. The records of
+// the first block still read; the first one behind it makes the table
+// damaged, and no record is handed out.
+TEST(Version1TableTest, ABlockChainNamingABlockBehindTheEndOfTheFileIsDamaged)
+{
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Kette");
+    QList<QVariantList> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.append({ i + 1, QString("Eintrag %1").arg(i + 1) });
+    WriteVersion1Table(
+        folder, { "Kette", { { "LfdNr", pxfLong }, { "Name", pxfAlpha, 100 } }, rows, {}, false, 1252 });
+    const QString path = folder + "/TVX_Kette.db";
+    QByteArray bytes = testsupport::readBytes(path);
+    const ParadoxHeader header = ReadParadoxHeader(path);
+    const int blocks = qFromLittleEndian<quint16>(bytes.constData() + 0x0C);
+    const int firstBlock = qFromLittleEndian<quint16>(bytes.constData() + 0x0E);
+    ASSERT_GE(blocks, 2) << "the records fill more than one block";
+    char *block = bytes.data() + header.headerSize + (firstBlock - 1) * header.blockSize;
+    const int inFirstBlock = qFromLittleEndian<qint16>(block + 4) / header.recordSize + 1;
+    ASSERT_LT(inFirstBlock, rows.size());
+    qToLittleEndian(quint16(blocks + 40), block);
+    testsupport::writeBytes(path, bytes);
+
+    TVersion1Table table(folder, "TVX_Kette");
+    ASSERT_EQ(table.RecordCount(), rows.size());
+    table.Read(inFirstBlock - 1);
+    EXPECT_EQ(table.Integer("LfdNr"), inFirstBlock);
+    try {
+        table.Read(inFirstBlock);
+        ADD_FAILURE() << "read as record " << table.Integer("LfdNr");
+    } catch (const ETabError &error) {
+        EXPECT_EQ(error.Kind, TabErrorKind::Damaged);
+        EXPECT_EQ(error.message(), "Tabelle \"TVX_Kette.DB\" ist beschädigt!");
+    }
+    EXPECT_FALSE(table.Value(0).isValid()) << "nothing of the record is handed out";
+}
+
 // Texts are read in the code page the table names.
 TEST(Version1TableTest, TextsAreDecodedFromTheTablesCodePage)
 {

@@ -264,6 +264,53 @@ TEST_F(LabelPrintTest, TheStartLabelPictureAnswersKeysOneToNineAndAToZ)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A layout stored without a column (by an older version, or a damaged
+// settings row) holds no place: the label and the inlay print refuse it
+// with the layout's problem before they count the queue in sheets (a
+// division by zero otherwise), print nothing and keep the queue.
+TEST_F(LabelPrintTest, AStoredLayoutWithoutPlacesIsRefusedBeforeTheSheetsAreCounted)
+{
+    start();
+    const std::vector<TMediumInfo *> tapes = Cassettes(3);
+    const struct
+    {
+        bool inlays;
+        const char *problem;
+    } cases[] = {
+        { false,
+            "Das Layout \"Leer\" enthält keine Etiketten: Höhe, Breite, Spalten, Reihen und Gruppen "
+            "müssen größer als 0 sein." },
+        { true,
+            "Das Layout \"Leer\" enthält keine Einleger: Höhe, Breite A, Spalten und Reihen müssen "
+            "größer als 0 sein." },
+    };
+    const int inlays = InlayLayout(QStringLiteral("Leer"), 0);
+    InlayFormat.Spalten = 0;
+    SaveInlayLayout(false);
+    const int labels = LabelLayout(QStringLiteral("Leer"), 0, 10, 1);
+    BackLabelFormat.Spalten = 0;
+    SaveLabelLayout(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.inlays ? "inlays" : "labels");
+        const int layout = c.inlays ? inlays : labels;
+        TFrmDrucken *w = c.inlays ? Open(1, -1, layout) : Open(0, layout);
+        ASSERT_NE(w, nullptr);
+        QueueMediaForLayout(c.inlays, layout, Numbers(tapes));
+        c.inlays ? w->ShowInlayQueueCount() : w->ShowLabelQueueCount();
+        ASSERT_TRUE(w->BtnDrucken->isEnabled());
+        const QString pdf = PdfTarget(QStringLiteral("leer-%1").arg(c.inlays));
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        w->BtnDrucken->click();
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Asked()[0].name, QStringLiteral("MsgLayout"));
+        EXPECT_TRUE(answers.Asked()[0].text.startsWith(QString::fromUtf8(c.problem)))
+            << qPrintable(answers.Asked()[0].text);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_EQ(QueueRowCount(c.inlays, layout), 3);
+    }
+}
+
 // The start-label dialog and the queue list carry a title and a close
 // button only: without the customize hint the platform adds its own
 // buttons, and with the title alone the window manager draws them all.

@@ -108,13 +108,6 @@ bool RestoreVerified()
 std::vector<double> extractSeconds;
 std::vector<double> restoreSeconds;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 template<typename Work> double Seconds(Work work)
 {
     const auto begin = std::chrono::steady_clock::now();
@@ -150,7 +143,7 @@ void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
         extractSeconds.push_back(extractTime);
         state.SetIterationTime(restoreTime);
     }
-    state.counters["extract_ms"] = Median(extractSeconds) * 1e3;
+    state.counters["extract_ms"] = benchsupport::median(extractSeconds) * 1e3;
     state.SetBytesProcessed(state.iterations() * sourceBytes);
 }
 
@@ -201,9 +194,11 @@ int main(int argc, char **argv)
             benchsupport::Bound::AtLeast, backupGoal, "");
     if (!restoreSeconds.empty()) {
         std::printf("verified restore %.1f ms, plain extraction %.1f ms (medians of %zu pairs)\n",
-            Median(restoreSeconds) * 1e3, Median(extractSeconds) * 1e3, restoreSeconds.size());
+            benchsupport::median(restoreSeconds) * 1e3, benchsupport::median(extractSeconds) * 1e3,
+            restoreSeconds.size());
         benchsupport::printGoal("verified restore / plain extraction",
-            Median(restoreSeconds) / Median(extractSeconds), benchsupport::Bound::AtMost, verifyGoal, "");
+            benchsupport::median(restoreSeconds) / benchsupport::median(extractSeconds),
+            benchsupport::Bound::AtMost, verifyGoal, "");
     }
     benchmark::Shutdown();
     CloseDatabaseIni();

@@ -215,13 +215,7 @@ struct Samples
     std::vector<double> seconds;
     double min() const { return *std::min_element(seconds.begin(), seconds.end()); }
     double max() const { return *std::max_element(seconds.begin(), seconds.end()); }
-    double median() const
-    {
-        std::vector<double> s = seconds;
-        std::sort(s.begin(), s.end());
-        const size_t n = s.size();
-        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-    }
+    double median() const { return benchsupport::median(seconds); }
 };
 
 struct SizeResults

@@ -99,13 +99,6 @@ BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 std::vector<double> exportSeconds;
 std::vector<double> importSeconds;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Each import into an empty database is timed beside an export of the
 // sample catalogue, the two in turn and the first of each pair taking turns
 // too: on a shared machine the load changes within seconds, and a ratio of
@@ -153,7 +146,7 @@ void BM_ImportBesideExport(benchmark::State &state)
         state.SetIterationTime(importNs / 1e9);
     }
     state.counters["recordings"] = RecordingsByLfdNr().Count();
-    state.counters["export_ms"] = Median(exportSeconds) * 1e3;
+    state.counters["export_ms"] = benchsupport::median(exportSeconds) * 1e3;
 }
 BENCHMARK(BM_ImportBesideExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -168,8 +161,8 @@ int main(int argc, char **argv)
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double exportMs = reporter.time("BM_ExportCatalogue");
-    const double importMs = Median(importSeconds) * 1e3;
-    const double exportBesideMs = Median(exportSeconds) * 1e3;
+    const double importMs = benchsupport::median(importSeconds) * 1e3;
+    const double exportBesideMs = benchsupport::median(exportSeconds) * 1e3;
     const double megabytes = double(QFileInfo(exportFile()).size()) / 1e6;
     if (exportMs > 0) {
         const double rate = megabytes / (exportMs / 1000.0);

@@ -10,6 +10,7 @@ struct sqlite3_stmt;
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -78,6 +79,10 @@ public:
 
 // Peak resident memory of this process in kilobytes.
 long peakRssKb();
+
+// The median of the values (0 of none): of timings taken in turn, the middle
+// of what the machine's load did meanwhile.
+double median(std::vector<double> values);
 
 // The shape of the sample catalogue the catalogue benchmarks build.
 constexpr int mediaCount = 10000;

@@ -2,7 +2,15 @@
 // (the manifest, both settings files and the catalogue file into one
 // archive) against zlib's own compress2 at level 6 over the same files,
 // each read from disk and written to disk. And the restore's staged,
-// verified extraction against a plain extraction of the same archive.
+// verified extraction against a plain extraction of the same archive, the
+// two timed in turn.
+//
+// The verified restore does all a plain extraction does and checks every
+// page of the catalogue besides (SQLite's quick check, on a thread of its
+// own from the last extracted byte on). The goal of 1.2 counts on that
+// thread finding a processor of its own while the extraction goes on: on a
+// machine whose processors are all busy the check's processor time adds to
+// the restore's, whatever the order of the steps.
 //
 //   bench_backup [google benchmark flags]
 #include "BackupCore.h"
@@ -20,6 +28,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -70,34 +80,70 @@ void BM_Compress2(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * sourceBytes);
 }
 
-void BM_Extract(benchmark::State &state)
+void Extract()
 {
-    const QString archivePath = work + QStringLiteral("/Bench.tx2bk");
-    for (auto _ : state) {
-        TYsflCompress archive;
-        archive.SetCompressedFile(archivePath);
-        archive.ExtractDirectory = work + QStringLiteral("/plain");
-        archive.Extract(0, -1);
-    }
-    state.SetBytesProcessed(state.iterations() * sourceBytes);
+    TYsflCompress archive;
+    archive.SetCompressedFile(work + QStringLiteral("/Bench.tx2bk"));
+    archive.ExtractDirectory = work + QStringLiteral("/plain");
+    archive.Extract(0, -1);
 }
 
-void BM_RestoreVerified(benchmark::State &state)
+// False when the restore refused the archive.
+bool RestoreVerified()
 {
-    const QString archivePath = work + QStringLiteral("/Bench.tx2bk");
+    TYsflCompress archive;
+    archive.SetCompressedFile(work + QStringLiteral("/Bench.tx2bk"));
+    TRestoreStage stage(archive, databaseFolder);
+    const TBackupManifest manifest = stage.ReadManifest();
+    // In the restore's order: the catalogue is checked while the settings
+    // are extracted.
+    if (!ManifestProblem(manifest, archive.Headers()).isEmpty()
+        || !stage.StageDatabase(manifest.DBStart, manifest.DBEnde) || !stage.StageProgramOptions()
+        || !stage.StageDatabaseOptions())
+        return false;
+    stage.VerifyDatabase();
+    return true;
+}
+
+std::vector<double> extractSeconds;
+std::vector<double> restoreSeconds;
+
+template<typename Work> double Seconds(Work work)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The verified restore timed beside a plain extraction of the same
+// archive, the two in turn and the first of each pair taking turns too: a
+// ratio of two runs minutes apart on a shared machine measures its load as
+// much as the restore. The benchmark's time is the restore's.
+void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
+{
+    bool restoreFirst = true;
     for (auto _ : state) {
-        TYsflCompress archive;
-        archive.SetCompressedFile(archivePath);
-        TRestoreStage stage(archive, databaseFolder);
-        const TBackupManifest manifest = stage.ReadManifest();
-        // In the restore's order: the catalogue is checked while the
-        // settings are extracted.
-        if (!ManifestProblem(manifest, archive.Headers()).isEmpty()
-            || !stage.StageDatabase(manifest.DBStart, manifest.DBEnde) || !stage.StageProgramOptions()
-            || !stage.StageDatabaseOptions())
+        bool refused = false;
+        const auto restore = [&] { refused = !RestoreVerified(); };
+        double restoreTime = 0;
+        double extractTime = 0;
+        if (restoreFirst) {
+            restoreTime = Seconds(restore);
+            extractTime = Seconds(Extract);
+        } else {
+            extractTime = Seconds(Extract);
+            restoreTime = Seconds(restore);
+        }
+        restoreFirst = !restoreFirst;
+        if (refused) {
             state.SkipWithError("restore refused");
-        stage.VerifyDatabase();
+            break;
+        }
+        restoreSeconds.push_back(restoreTime);
+        extractSeconds.push_back(extractTime);
+        state.SetIterationTime(restoreTime);
     }
+    state.counters["extract_ms"] = benchsupport::median(extractSeconds) * 1e3;
     state.SetBytesProcessed(state.iterations() * sourceBytes);
 }
 
@@ -133,10 +179,11 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Compress2Level6", BM_Compress2)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("Extract", BM_Extract)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("RestoreVerified", BM_RestoreVerified)
+    // Pairs enough for their medians to stand for the middle of the load.
+    benchmark::RegisterBenchmark("RestoreVerifiedBesideExtraction", BM_RestoreVerifiedBesideExtraction)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseManualTime()
+        ->Iterations(15);
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -145,7 +192,14 @@ int main(int argc, char **argv)
     if (backup > 0 && zlib > 0)
         benchsupport::printGoal("backup throughput / compress2 throughput", zlib / backup,
             benchsupport::Bound::AtLeast, backupGoal, "");
-    reporter.printRatio("verified restore / plain extraction", "RestoreVerified", "Extract", verifyGoal);
+    if (!restoreSeconds.empty()) {
+        std::printf("verified restore %.1f ms, plain extraction %.1f ms (medians of %zu pairs)\n",
+            benchsupport::median(restoreSeconds) * 1e3, benchsupport::median(extractSeconds) * 1e3,
+            restoreSeconds.size());
+        benchsupport::printGoal("verified restore / plain extraction",
+            benchsupport::median(restoreSeconds) / benchsupport::median(extractSeconds),
+            benchsupport::Bound::AtMost, verifyGoal, "");
+    }
     benchmark::Shutdown();
     CloseDatabaseIni();
     DoneSettings();

@@ -215,13 +215,7 @@ struct Samples
     std::vector<double> seconds;
     double min() const { return *std::min_element(seconds.begin(), seconds.end()); }
     double max() const { return *std::max_element(seconds.begin(), seconds.end()); }
-    double median() const
-    {
-        std::vector<double> s = seconds;
-        std::sort(s.begin(), s.end());
-        const size_t n = s.size();
-        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-    }
+    double median() const { return benchsupport::median(seconds); }
 };
 
 struct SizeResults
@@ -245,51 +239,65 @@ void Record(benchmark::State &state, Samples &samples, double seconds)
     state.SetIterationTime(seconds);
 }
 
+// Each open is timed beside a raw read of the same file, the two in turn
+// and the first of each pair taking turns too: on a shared machine the load
+// changes from second to second, and two runs next to each other meet
+// about the same load, where all opens first and all reads after did not.
+// The benchmark's time is the open's; the reads go to their own samples.
+template<typename Open, typename Read>
+void TimeInPairs(benchmark::State &state, Samples &opens, Samples &reads, Open open, Read read)
+{
+    bool openFirst = true;
+    for (auto _ : state) {
+        double openSeconds = 0;
+        double readSeconds = 0;
+        if (openFirst) {
+            openSeconds = open();
+            readSeconds = read();
+        } else {
+            readSeconds = read();
+            openSeconds = open();
+        }
+        openFirst = !openFirst;
+        if (readSeconds >= 0)
+            reads.seconds.push_back(readSeconds);
+        Record(state, opens, openSeconds);
+    }
+    if (!reads.seconds.empty())
+        state.counters["raw_ms"] = reads.median() * 1e3;
+}
+
 void RegisterSize(int runs, SizeResults &r)
 {
     const QByteArray suffix = "/media:" + QByteArray::number(r.catalogue.media);
-    benchmark::RegisterBenchmark(("BM_FirstOpenFreshProcess" + suffix).constData(),
+    benchmark::RegisterBenchmark(("BM_FirstOpenFreshProcessBesideRawRead" + suffix).constData(),
         [&r](benchmark::State &state) {
-            for (auto _ : state) {
-                const ChildResult child = RunInChild("open", r.catalogue);
-                r.firstOpenPeakKb = std::max(r.firstOpenPeakKb, child.peakKb);
-                for (qsizetype i = 0; i < child.steps.size(); ++i) {
-                    if (r.firstOpenSteps.size() <= i)
-                        r.firstOpenSteps.append({ child.steps[i].first, Samples() });
-                    r.firstOpenSteps[i].second.seconds.push_back(child.steps[i].second);
-                }
-                Record(state, r.firstOpen, child.seconds);
-            }
+            TimeInPairs(
+                state, r.firstOpen, r.firstRaw,
+                [&r] {
+                    const ChildResult child = RunInChild("open", r.catalogue);
+                    r.firstOpenPeakKb = std::max(r.firstOpenPeakKb, child.peakKb);
+                    for (qsizetype i = 0; i < child.steps.size(); ++i) {
+                        if (r.firstOpenSteps.size() <= i)
+                            r.firstOpenSteps.append({ child.steps[i].first, Samples() });
+                        r.firstOpenSteps[i].second.seconds.push_back(child.steps[i].second);
+                    }
+                    return child.seconds;
+                },
+                [&r] { return RunInChild("raw", r.catalogue).seconds; });
             state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
         })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runs);
-    benchmark::RegisterBenchmark(("BM_RawReadFreshProcess" + suffix).constData(),
-        [&r](benchmark::State &state) {
-            for (auto _ : state)
-                Record(state, r.firstRaw, RunInChild("raw", r.catalogue).seconds);
-            state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
-        })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(runs);
-    benchmark::RegisterBenchmark(("BM_SettledOpen" + suffix).constData(),
+    benchmark::RegisterBenchmark(("BM_SettledOpenBesideRawRead" + suffix).constData(),
         [&r](benchmark::State &state) {
             for (int i = 0; i < settlingOpens; ++i)
                 TimedOpen(r.catalogue);
-            for (auto _ : state)
-                Record(state, r.settledOpen, TimedOpen(r.catalogue) / 1e9);
-            state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
-        })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(runs);
-    benchmark::RegisterBenchmark(("BM_SettledRawRead" + suffix).constData(),
-        [&r](benchmark::State &state) {
             TimedRawRead(r.catalogue);
-            for (auto _ : state)
-                Record(state, r.settledRaw, TimedRawRead(r.catalogue) / 1e9);
+            TimeInPairs(
+                state, r.settledOpen, r.settledRaw, [&r] { return TimedOpen(r.catalogue) / 1e9; },
+                [&r] { return TimedRawRead(r.catalogue) / 1e9; });
             state.SetItemsProcessed(state.iterations() * r.catalogue.recordings());
         })
         ->UseManualTime()
@@ -415,7 +423,9 @@ int main(int argc, char **argv)
     }
 
     std::vector<int> sizes;
-    int runs = 5;
+    // Pairs of runs: the median of nine stands for the middle of what the
+    // machine's load did meanwhile.
+    int runs = 9;
     std::vector<char *> rest { argv[0] };
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--media=", 8) == 0) {

@@ -16,12 +16,16 @@
 #include "XMLImport.h"
 #include "XMLParser.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -41,11 +45,19 @@ QString exportFile()
 
 int databases = 0;
 
+// The sample catalogue of that many media opened, made first unless made
+// already in this run.
 void OpenDatabase(const QString &name, int media)
 {
+    static QSet<QString> made;
     CloseDatabaseFiles();
     const QString folder = scratch().filePath(name) + QLatin1Char('/');
-    MakeSampleCatalogue(folder, name, media, recordingsPerMedium);
+    if (made.contains(name)) {
+        SetCurrentDatabase(folder, name);
+    } else {
+        MakeSampleCatalogue(folder, name, media, recordingsPerMedium);
+        made.insert(name);
+    }
     const QString tables = CurrentDBTablesFolder;
     OpenDatabaseIni(folder, name);
     if (OpenDatabaseFiles(tables) != OpenResultOK) {
@@ -84,21 +96,59 @@ void BM_ParseCatalogue(benchmark::State &state)
 }
 BENCHMARK(BM_ParseCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ImportCatalogue(benchmark::State &state)
+std::vector<double> exportSeconds;
+std::vector<double> importSeconds;
+
+// Each import into an empty database is timed beside an export of the
+// sample catalogue, the two in turn and the first of each pair taking turns
+// too: on a shared machine the load changes within seconds, and a ratio of
+// runs next to each other measures the code rather than the load. The
+// benchmark's time is the import's; the last step leaves the imported
+// catalogue open.
+void BM_ImportBesideExport(benchmark::State &state)
 {
+    bool exportFirst = true;
+    const QString again = scratch().filePath(QStringLiteral("beside.xml"));
     for (auto _ : state) {
-        state.PauseTiming();
-        OpenDatabase(QStringLiteral("Leer%1").arg(++databases), 0);
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        qint64 exportNs = 0;
+        qint64 importNs = 0;
         QString error;
-        if (ImportDatenbankXML(exportFile(), error)) {
+        bool imported = false;
+        const auto exportOnce = [&] {
+            OpenDatabase(QStringLiteral("Probe"), mediaCount);
+            clock.start();
+            ExportDatenbankXML(again);
+            exportNs = clock.nsecsElapsed();
+        };
+        const auto importOnce = [&] {
+            OpenDatabase(QStringLiteral("Leer%1").arg(++databases), 0);
+            clock.start();
+            imported = !ImportDatenbankXML(exportFile(), error);
+            importNs = clock.nsecsElapsed();
+        };
+        if (exportFirst) {
+            exportOnce();
+            importOnce();
+        } else {
+            importOnce();
+            exportOnce();
+            // The imported catalogue is what the round trip exports again.
+            OpenDatabase(QStringLiteral("Leer%1").arg(databases), 0);
+        }
+        exportFirst = !exportFirst;
+        if (!imported) {
             state.SkipWithError(error.toStdString().c_str());
             break;
         }
+        exportSeconds.push_back(exportNs / 1e9);
+        importSeconds.push_back(importNs / 1e9);
+        state.SetIterationTime(importNs / 1e9);
     }
     state.counters["recordings"] = RecordingsByLfdNr().Count();
+    state.counters["export_ms"] = benchsupport::median(exportSeconds) * 1e3;
 }
-BENCHMARK(BM_ImportCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportBesideExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -111,7 +161,8 @@ int main(int argc, char **argv)
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double exportMs = reporter.time("BM_ExportCatalogue");
-    const double importMs = reporter.time("BM_ImportCatalogue");
+    const double importMs = benchsupport::median(importSeconds) * 1e3;
+    const double exportBesideMs = benchsupport::median(exportSeconds) * 1e3;
     const double megabytes = double(QFileInfo(exportFile()).size()) / 1e6;
     if (exportMs > 0) {
         const double rate = megabytes / (exportMs / 1000.0);
@@ -121,11 +172,14 @@ int main(int argc, char **argv)
     if (importMs > 0)
         benchsupport::printGoal(
             "import of 100,000 recordings", importMs / 1000.0, benchsupport::Bound::AtMost, 2, "s");
-    // Both measured in this run, so that a loaded machine slows both alike:
-    // the import writes what the export reads, and may cost a few times it.
-    if (importMs > 0 && exportMs > 0)
-        benchsupport::printGoal("import against the export of the same catalogue", importMs / exportMs,
+    // Both measured in turn, so that a loaded machine slows both alike: the
+    // import writes what the export reads, and may cost a few times it.
+    if (importMs > 0 && exportBesideMs > 0) {
+        std::printf("import %.0f ms beside export %.0f ms (medians of %zu pairs)\n", importMs, exportBesideMs,
+            importSeconds.size());
+        benchsupport::printGoal("import against the export of the same catalogue", importMs / exportBesideMs,
             benchsupport::Bound::AtMost, 6, "");
+    }
     // The imported catalogue written again: the same file.
     if (importMs > 0 && RecordingsByLfdNr().Count() > 0) {
         const QString again = scratch().filePath(QStringLiteral("wieder.xml"));

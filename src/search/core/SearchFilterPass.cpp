@@ -25,6 +25,13 @@ qint32 NumberOf(const TLookupInfo *entry)
 // a span this wide takes 128 KB of bits.
 constexpr qint64 bitmapSpan = qint64(1) << 20;
 
+// The box filters that test a value of the recording's medium.
+bool IsMediumFilter(int filter)
+{
+    return filter == FltStandorte || filter == FltProjekte
+        || (filter >= FltKasSysteme && filter <= FltDvdTypen);
+}
+
 struct ProgressGuard
 {
     explicit ProgressGuard(int count) { ProgressLine->Start(count); }
@@ -94,20 +101,16 @@ bool DatumPasst(TPartialDate V, TPartialDate B, const TDateFilter &f)
     return true;
 }
 
-qint32 FilterValue(int filter, const TAufnInfo *r)
+namespace {
+
+// The entry number a filter of the medium's values tests.
+qint32 MediumFilterValue(int filter, const TMediumInfo *m)
 {
-    const TMediumInfo *m = r->Medium;
     switch (filter) {
-    case FltKategorien:
-        return r->Kategorie ? r->Kategorie->LfdNr : -1;
-    case FltKlassen:
-        return NumberOf(r->Klasse);
     case FltStandorte:
         return m && m->Standort ? m->Standort->LfdNr : StandortKeineZuordnung()->LfdNr;
     case FltProjekte:
         return m && m->Projekt ? m->Projekt->LfdNr : 0;
-    case FltAufnGeraete:
-        return NumberOf(r->AufnGeraet);
     case FltKasSysteme:
         return NumberOf(KassSystemOf(m));
     case FltKasHersteller:
@@ -130,6 +133,24 @@ qint32 FilterValue(int filter, const TAufnInfo *r)
         return NumberOf(DvdHerstellerOf(m));
     case FltDvdTypen:
         return NumberOf(DvdTypOf(m));
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+qint32 FilterValue(int filter, const TAufnInfo *r)
+{
+    if (IsMediumFilter(filter))
+        return MediumFilterValue(filter, r->Medium);
+    switch (filter) {
+    case FltKategorien:
+        return r->Kategorie ? r->Kategorie->LfdNr : -1;
+    case FltKlassen:
+        return NumberOf(r->Klasse);
+    case FltAufnGeraete:
+        return NumberOf(r->AufnGeraet);
     case FltSprachen:
         return NumberOf(r->TonKanalA);
     case FltBildInfos:
@@ -154,6 +175,7 @@ void SearchFilterPass::FilterEinrichten(const TSet40 &choice, const TSet40 &acti
             m_active.Include(n);
     }
     m_boxFilters.clear();
+    m_mediumFilters.clear();
     for (int n = 1; n <= BoxFilterCount; ++n) {
         Selection &chosen = m_selections[size_t(n)];
         chosen = Selection {};
@@ -175,7 +197,9 @@ void SearchFilterPass::FilterEinrichten(const TSet40 &choice, const TSet40 &acti
         } else {
             chosen.sorted = std::move(values);
         }
-        if (n != FltKategorien)
+        if (IsMediumFilter(n))
+            m_mediumFilters.push_back(n);
+        else if (n != FltKategorien)
             m_boxFilters.push_back(n);
     }
     m_mediaKinds = mediaKinds;
@@ -195,14 +219,12 @@ bool SearchFilterPass::InSelection(int filter, qint32 value) const
     return (chosen.bits[size_t(offset / 64)] >> (offset % 64)) & 1;
 }
 
-bool SearchFilterPass::Passes(const TAufnInfo *r) const
+bool SearchFilterPass::RecordingPasses(const TAufnInfo *r) const
 {
     // Free LongPlay areas are never hits.
     if (!r->Kategorie || r->Kategorie->LfdNr == 0)
         return false;
     if (m_active.Contains(FltKategorien) && !InSelection(FltKategorien, r->Kategorie->LfdNr))
-        return false;
-    if (m_active.Contains(FltMedienArt) && !(r->Medium && m_mediaKinds.Contains(r->Medium->MedienArt)))
         return false;
     if (m_active.Contains(FltLongPlay) && IsLongPlay(r->AufnOpts))
         return false;
@@ -219,29 +241,75 @@ bool SearchFilterPass::Passes(const TAufnInfo *r) const
     return true;
 }
 
+bool SearchFilterPass::MediumPasses(const TMediumInfo *m) const
+{
+    if (m_active.Contains(FltMedienArt) && !(m && m_mediaKinds.Contains(m->MedienArt)))
+        return false;
+    for (const int n : m_mediumFilters) {
+        if (!InSelection(n, MediumFilterValue(n, m)))
+            return false;
+    }
+    return true;
+}
+
+bool SearchFilterPass::Passes(const TAufnInfo *r) const
+{
+    return RecordingPasses(r) && MediumPasses(r->Medium);
+}
+
 bool SearchFilterPass::FilterDurchlauf(const std::function<void(TAufnInfo *)> &test) const
 {
     const TSortList &recordings = RecordingsByTitle();
     ProgressGuard progress(recordings.Count());
+    // Each medium's verdict by its number, judged at its first recording:
+    // ten recordings a medium meet their medium's thirteen tests once, and
+    // the medium's details are read once instead of all over the pass.
+    struct Verdict
+    {
+        const TMediumInfo *medium = nullptr;
+        bool passes = false;
+    };
+    std::vector<Verdict> verdicts;
+    constexpr qint32 verdictLimit = qint32(1) << 22;
+    const auto mediumPasses = [&](const TMediumInfo *m) {
+        if (!m || m->LfdNr < 0 || m->LfdNr >= verdictLimit)
+            return MediumPasses(m);
+        if (size_t(m->LfdNr) >= verdicts.size())
+            verdicts.resize(std::max(size_t(m->LfdNr) + 1, verdicts.size() * 2));
+        Verdict &verdict = verdicts[size_t(m->LfdNr)];
+        // Numbers name one medium each; one not stored yet shares none.
+        if (verdict.medium != m) {
+            verdict.medium = m;
+            verdict.passes = MediumPasses(m);
+        }
+        return verdict.passes;
+    };
+    // The record's fields the tests read lie before its texts (up to
+    // AufnOpts); a record starts anywhere within a line.
+    const TAufnInfo layout;
+    const std::ptrdiff_t testedBytes
+        = reinterpret_cast<const char *>(&layout.AufnOpts + 1) - reinterpret_cast<const char *>(&layout) + 63;
+    constexpr int prefetchDistance = 16;
     bool passed = false;
     const int count = recordings.Count();
     for (int i = 0; i < count; ++i) {
         ProgressLine->Step();
         // Title order visits the records all over memory: fetch those a few
-        // steps ahead while this one is tested, their media and the media's
-        // details a little later.
-        PrefetchAhead<TAufnInfo>(recordings, i);
+        // steps ahead while this one is tested, and their media a little
+        // later. Only the lines the tests read: fetching the whole record
+        // (its texts behind) fills the processor's queue of fetches, and
+        // every further fetch then waits for a line nobody reads here.
+        if (i + prefetchDistance < count) {
+            const char *ahead = static_cast<const char *>(recordings.Items(i + prefetchDistance));
+            for (std::ptrdiff_t line = 0; line < testedBytes; line += 64)
+                __builtin_prefetch(ahead + line);
+        }
         if (i + 8 < count) {
             if (const TMediumInfo *medium = recordings.Item<TAufnInfo>(i + 8)->Medium)
                 __builtin_prefetch(medium);
         }
-        if (i + 4 < count) {
-            const TMediumInfo *medium = recordings.Item<TAufnInfo>(i + 4)->Medium;
-            if (medium && medium->Details)
-                __builtin_prefetch(medium->Details.get());
-        }
         TAufnInfo *r = recordings.Item<TAufnInfo>(i);
-        if (!Passes(r))
+        if (!RecordingPasses(r) || !mediumPasses(r->Medium))
             continue;
         passed = true;
         if (test)

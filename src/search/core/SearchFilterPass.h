@@ -12,6 +12,7 @@
 #include <vector>
 
 struct TAufnInfo;
+struct TMediumInfo;
 
 // The filter numbers of the search window. 1 to 21 test one value of a
 // recording or its medium against the selection of their filter box; 22 the
@@ -92,6 +93,11 @@ public:
 
 private:
     bool InSelection(int filter, qint32 value) const;
+    // The tests of the recording's own values, and those of its medium's
+    // (filters 3, 4, 6 to 16 and 22): a pass judges each medium once for
+    // all its recordings.
+    bool RecordingPasses(const TAufnInfo *recording) const;
+    bool MediumPasses(const TMediumInfo *medium) const;
 
     TSet40 m_active;
     TSet40 m_mediaKinds;
@@ -107,6 +113,8 @@ private:
         std::vector<qint32> sorted;
     };
     std::array<Selection, BoxFilterCount + 1> m_selections;
-    // Filters 2 to 21 that are active, in the order they are tested.
+    // Filters 2 to 21 that are active, in the order they are tested: those
+    // of the recording's values and those of its medium's.
     std::vector<int> m_boxFilters;
+    std::vector<int> m_mediumFilters;
 };

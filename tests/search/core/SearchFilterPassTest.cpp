@@ -103,6 +103,41 @@ TEST_F(SearchFilterPassTest, MediaKindsAndDatesFilterAsTheirGroupsSay)
     EXPECT_EQ(Hits(FltAufnDatum, {}, {}, TDateFilter {}), QStringList({ "Alpha", "Beta", "Delta", "Gamma" }));
 }
 
+// A pass judges a medium once for all its recordings: the verdict on the
+// medium's values holds for each of them, while each still meets the tests
+// of its own values.
+TEST_F(SearchFilterPassTest, RecordingsOfOneMediumShareItsVerdictAndNothingElse)
+{
+    TAufnInfo *zeta = Recording(kassette, QStringLiteral("Zeta"), 7200, 600, 0, 1);
+    zeta->Klasse = doku;
+    SaveRecording(zeta, false);
+    const qint32 none = -1;
+    const auto hits = [&](const std::map<int, QList<qint32>> &selections) {
+        TSet40 chosen;
+        for (const auto &[filter, values] : selections)
+            chosen.Include(filter);
+        SearchFilterPass pass;
+        pass.FilterEinrichten(chosen, chosen,
+            [&](int n, TDynSet &set) {
+                for (const qint32 v : selections.at(n))
+                    set.Include(v);
+            },
+            {}, {});
+        QStringList titles;
+        pass.FilterDurchlauf([&](TAufnInfo *r) { titles.append(r->Titel); });
+        return titles;
+    };
+    EXPECT_EQ(hits({ { FltKasSysteme, { vhs->LfdNr } } }), QStringList({ "Alpha", "Zeta" }));
+    EXPECT_EQ(hits({ { FltKasSysteme, { vhs->LfdNr } }, { FltKlassen, { krimi->LfdNr } } }),
+        QStringList({ "Alpha" }));
+    EXPECT_EQ(hits({ { FltKasSysteme, { vhs->LfdNr } }, { FltKlassen, { doku->LfdNr } } }),
+        QStringList({ "Zeta" }));
+    EXPECT_EQ(
+        hits({ { FltKasSysteme, { none } }, { FltKlassen, { doku->LfdNr } } }), QStringList({ "Beta" }));
+    EXPECT_EQ(hits({ { FltStandorte, { keller->LfdNr, regal->LfdNr } }, { FltKlassen, { doku->LfdNr } } }),
+        QStringList({ "Beta", "Zeta" }));
+}
+
 TEST_F(SearchFilterPassTest, OnlyFiltersChosenAndActivatedRun)
 {
     SearchFilterPass pass;

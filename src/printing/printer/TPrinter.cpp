@@ -522,6 +522,13 @@ void TPrinter::Abort()
     m_aborted = true;
     EndDoc();
     removePdfOutput();
+    m_aborted = true;
+}
+
+void TPrinter::Step()
+{
+    if (m_printing && m_stepper && !m_stepper() && m_printing)
+        Abort();
 }
 
 void TPrinter::removePdfOutput()

@@ -220,6 +220,8 @@ private:
     void setupMapping();
     void setState(TPrinterState state);
     void removePdfOutput();
+    // The regular files this process holds open.
+    static QStringList openFiles();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TPrinterCanvas> m_canvas;
@@ -239,6 +241,7 @@ private:
     bool m_pagePending = false;
     bool m_anythingDrawn = false;
     std::function<bool()> m_stepper;
+    QString m_spoolFile; // the print system's job while it is spooled
 
     int m_printLeft = 0;
     int m_printTop = 0;

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -47,6 +49,18 @@ public:
             if (m_values[i] < m_values[i - 1])
                 return false;
         return true;
+    }
+
+    // The run of that many rows or media was followed and stopped: the bar
+    // rose to the press and counted the whole list, and the run ended with
+    // the press, before the list's end.
+    void ExpectStoppedEarly(int steps) const
+    {
+        EXPECT_TRUE(Acted());
+        EXPECT_TRUE(Rose()) << "the bar stood still during the run";
+        EXPECT_EQ(Maximum(), steps);
+        ASSERT_FALSE(Values().empty());
+        EXPECT_LT(Values().back(), steps);
     }
 
 private:

@@ -64,7 +64,6 @@ QWidget *makeBox(QWidget *owner, QProgressBar *&bar, QAbstractButton *&cancel)
     QWidget *window = owner ? owner->window() : nullptr;
     auto *box = new QWidget(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box->setObjectName(QStringLiteral("FrmDruckStatus"));
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setWindowTitle(QStringLiteral("Drucken"));
     auto *layout = new QVBoxLayout(box);
     auto *text = new QLabel(QStringLiteral("Die Liste wird gedruckt ..."), box);

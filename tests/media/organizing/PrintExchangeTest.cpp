@@ -175,11 +175,7 @@ TEST_F(LongListPrintTest, CancelInTheRunsBoxAbortsTheList)
     const int rows = window->LVAufnahmen->GetItemCount();
     PrintRunWatcher user(50, PrintRunWatcher::PressCancel);
     window->PrintView();
-    EXPECT_TRUE(user.Acted());
-    EXPECT_TRUE(user.Rose());
-    EXPECT_EQ(user.Maximum(), rows);
-    ASSERT_FALSE(user.Values().empty());
-    EXPECT_LT(user.Values().back(), rows);
+    user.ExpectStoppedEarly(rows);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(ZorPrinter().Printing());
     EXPECT_TRUE(unexpected.Asked().empty());

@@ -94,11 +94,7 @@ TEST_F(LendingListPrintTest, CancelInTheRunsBoxAbortsTheList)
     ASSERT_GT(rows, 100);
     PrintRunWatcher user(40, PrintRunWatcher::PressCancel);
     const QString file = Click(w, QStringLiteral("abbruch"));
-    EXPECT_TRUE(user.Acted());
-    EXPECT_TRUE(user.Rose());
-    EXPECT_EQ(user.Maximum(), rows);
-    ASSERT_FALSE(user.Values().empty());
-    EXPECT_LT(user.Values().back(), rows);
+    user.ExpectStoppedEarly(rows);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(ZorPrinter().Printing());
 }

@@ -115,11 +115,7 @@ TEST_F(ListPrintCancelTest, CancelDuringAListPrintAbortsTheJobAndStartsNoOther)
         // Whatever the event loop still held is handled now.
         QCoreApplication::processEvents();
 
-        EXPECT_TRUE(user.Acted());
-        EXPECT_TRUE(user.Rose()) << "the bar stood still during the run";
-        EXPECT_EQ(user.Maximum(), c.steps);
-        ASSERT_FALSE(user.Values().empty());
-        EXPECT_LT(user.Values().back(), c.steps);
+        user.ExpectStoppedEarly(c.steps);
         // The job was aborted: no document, and the run ended right after the
         // press, far from the list's end.
         EXPECT_FALSE(QFile::exists(pdf));

@@ -109,11 +109,7 @@ TEST_F(SearchResultPrintTest, CancelInTheRunsBoxAbortsTheResultList)
     ASSERT_EQ(w->LVTitel->GetItemCount(), 300);
     PrintRunWatcher user(60, PrintRunWatcher::PressCancel);
     const QString pdf = printToPdf(w, QStringLiteral("abbruch.pdf"));
-    EXPECT_TRUE(user.Acted());
-    EXPECT_TRUE(user.Rose());
-    EXPECT_EQ(user.Maximum(), 300);
-    ASSERT_FALSE(user.Values().empty());
-    EXPECT_LT(user.Values().back(), 300);
+    user.ExpectStoppedEarly(300);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(ZorPrinter().Printing());
     EXPECT_TRUE(unexpected.Asked().empty());

@@ -1,6 +1,7 @@
 #include "ExtInputQuery.h"
 
 #include "DialogSeam.h"
+#include "TExtDialog.h"
 #include "TFont.h"
 #include "TImgButton.h"
 
@@ -69,10 +70,12 @@ TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString 
     const int left = (clientWidth - 228) / 2;
     m_ok = new TImgButton(yesNo ? bkYes : bkOK, this);
     m_ok->setObjectName(QStringLiteral("OKBtn"));
+    m_ok->SetCaption(QuestionButtonCaption(yesNo ? bkYes : bkOK));
     m_ok->SetModalResult(1);
     m_ok->setGeometry(left, top, 110, 30);
     m_cancel = new TImgButton(yesNo ? bkNo : bkCancel, this);
     m_cancel->setObjectName(QStringLiteral("CancelBtn"));
+    m_cancel->SetCaption(QuestionButtonCaption(yesNo ? bkNo : bkCancel));
     m_cancel->setGeometry(left + 118, top, 110, 30);
     setFixedSize(clientWidth, top + 30 + 8);
 

@@ -160,7 +160,46 @@ QString symbolName(int dialogType)
                                                                    : QString();
 }
 
+// The letter a caption underlines ("&Nein": n); null when none.
+QChar mnemonicOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return caption.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
 } // namespace
+
+QString QuestionButtonCaption(TImgButtonKind kind)
+{
+    switch (kind) {
+    case bkYes:
+        return QStringLiteral("&Ja");
+    case bkNo:
+        return QStringLiteral("&Nein");
+    case bkOK:
+        return QStringLiteral("&OK");
+    case bkCancel:
+        return QStringLiteral("&Abbrechen");
+    case bkAbort:
+        return QStringLiteral("Ab&brechen");
+    case bkRetry:
+        return QStringLiteral("&Wiederholen");
+    case bkIgnore:
+        return QStringLiteral("&Ignorieren");
+    case bkAll:
+        return QStringLiteral("A&lle");
+    case bkHelp:
+        return QStringLiteral("&Hilfe");
+    default:
+        return KindCaption(kind);
+    }
+}
 
 QString DialogTypeCaption(TMsgDlgType type)
 {
@@ -221,6 +260,26 @@ void TExtDlgForm::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
+    }
+    // As in the system's own message boxes, a button answers to its
+    // underlined letter with Alt or without: "n" is "&Nein". The buttons
+    // take no letters themselves, so the key comes here.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) {
+        QChar letter;
+        if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber())
+            letter = event->text().at(0).toLower();
+        else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            letter = QChar(event->key()).toLower();
+        if (!letter.isNull()) {
+            for (TImgButton *button : m_buttons) {
+                if (button->isEnabled() && mnemonicOf(button->Caption()) == letter) {
+                    event->accept();
+                    button->click();
+                    return;
+                }
+            }
+        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -456,6 +515,7 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
         if (!m_btnSystem.contains(system.button))
             continue;
         auto *button = new TImgButton(system.kind, form.get());
+        button->SetCaption(QuestionButtonCaption(system.kind));
         if (system.kind == bkNo && noAndCancel)
             button->SetCancel(false);
         place(button);
@@ -475,11 +535,14 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
             button->SetModalResult(int(i) + 1);
         place(button);
     }
-    if (form->m_buttons.isEmpty())
-        place(new TImgButton(bkOK, form.get()));
+    if (form->m_buttons.isEmpty()) {
+        auto *ok = new TImgButton(bkOK, form.get());
+        ok->SetCaption(QuestionButtonCaption(bkOK));
+        place(ok);
+    }
     if (HelpContext != 0) {
         auto *help = new TImgButton(form.get());
-        help->SetCaption(KindCaption(bkHelp));
+        help->SetCaption(QuestionButtonCaption(bkHelp));
         help->SetDefaultImages(true);
         help->SetEnabledIndex(KindImageIndex(bkHelp));
         const int context = HelpContext;

@@ -75,6 +75,10 @@ inline bool ExtDlgSound = true;
 
 // The caption a dialog type gives an empty title ("Warnung!" ...).
 QString DialogTypeCaption(TMsgDlgType type);
+// The caption a question's standard button shows, with the letter it
+// answers to underlined ("&Ja", "&Nein", "&OK", ...); the letters differ
+// between all kinds, so no two buttons of one question share one.
+QString QuestionButtonCaption(TImgButtonKind kind);
 
 // The message box every message, warning and question of the program is:
 // placed on its form with its title, text, dialog type and buttons; code

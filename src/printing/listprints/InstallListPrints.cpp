@@ -9,6 +9,7 @@
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmPrintOptions.h"
 #include "TListFontPanel.h"
+#include "TPrintProgress.h"
 #include "TPrinter.h"
 #include "TQDLKassVonBis.h"
 #include "TSEListen.h"
@@ -90,9 +91,11 @@ void InstallListPrints()
         how.Title = title;
         PrintSortListView(owner, *list, how);
     });
-    SetFreeCapacityPrinter([](QWidget *, const std::vector<TFreeStretch> &stretches, int neededMinutes) {
-        if (AskPrintOptions())
-            PrintFreeCapacityList(ZorPrinter(), stretches, neededMinutes);
+    SetFreeCapacityPrinter([](QWidget *owner, const std::vector<TFreeStretch> &stretches, int neededMinutes) {
+        if (!AskPrintOptions())
+            return;
+        TPrintProgress progress(owner, int(stretches.size()));
+        PrintFreeCapacityList(ZorPrinter(), stretches, neededMinutes);
     });
     AddPrintTabFactory(TFrmDrucken::TabInhalt, [](TFrmDrucken &window) {
         addTab<TSInhalt>(window, TFrmDrucken::TabInhalt, QStringLiteral("Inhaltsverzeichnis"), 183);

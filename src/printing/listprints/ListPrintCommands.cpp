@@ -4,8 +4,13 @@
 #include "MessageParts.h"
 #include "MultiLineList.h"
 #include "SingleLineList.h"
+#include "TFrmDrucken.h"
 #include "TFrmPrintOptions.h"
+#include "TPrintProgress.h"
 #include "TPrinter.h"
+
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <memory>
 
@@ -61,6 +66,30 @@ TListPage framePage(double right, double left, const TFont &label, const TFont &
     return SetupListPage(printer, right, left, label.ToQFont(), value.ToQFont());
 }
 
+// The print window's panel follows the run of its tabs (count rows or
+// media); any other owner gets the run's own box.
+struct ListRunProgress : TPrintProgress
+{
+    ListRunProgress(QWidget *owner, int count)
+        : TPrintProgress(owner, count, panelBar(owner), panelButton(owner))
+    { }
+    static TFrmDrucken *window(QWidget *owner)
+    {
+        TFrmDrucken *w = FrmDrucken();
+        return w && owner && w->isAncestorOf(owner) ? w : nullptr;
+    }
+    static QProgressBar *panelBar(QWidget *owner)
+    {
+        TFrmDrucken *w = window(owner);
+        return w ? w->ExtProgressBar1 : nullptr;
+    }
+    static QAbstractButton *panelButton(QWidget *owner)
+    {
+        TFrmDrucken *w = window(owner);
+        return w ? w->BtnDruckAbbruch : nullptr;
+    }
+};
+
 } // namespace
 
 bool CheckListFilters(QWidget *owner, const TListFilters &filters)
@@ -99,6 +128,7 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
         return false;
     if (!AskPrintOptions())
         return false;
+    ListRunProgress progress(owner, int(rows.size()));
     PrintSingleLineList(ZorPrinter(), rows, options);
     return true;
 }
@@ -114,6 +144,7 @@ bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo
         return false;
     if (!AskPrintOptions())
         return false;
+    ListRunProgress progress(owner, int(rows.size()));
     PrintMultiLineList(ZorPrinter(), rows, options);
     return true;
 }
@@ -121,12 +152,14 @@ bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo
 bool RunContents(
     QWidget *owner, const TMediumInfo *from, const TMediumInfo *to, const TContentsOptions &options)
 {
-    if (ContentsMedia(from, to, options.Kinds).empty())
+    const int media = int(ContentsMedia(from, to, options.Kinds).size());
+    if (media == 0)
         return false;
     if (!hasRoom(
             owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
         return false;
     if (!AskPrintOptions())
         return false;
+    ListRunProgress progress(owner, media);
     return PrintContents(ZorPrinter(), from, to, options);
 }

@@ -143,6 +143,7 @@ void PrintFreeCapacityList(TPrinter &printer, const std::vector<TFreeStretch> &s
             printer.HorzLine(end, right, y + L, 1);
         }
         ProgressLine->Step();
+        printer.Step();
         y += L * 15 / 10;
         if (i + 1 < stretches.size() && bottom - y < 3 * L) {
             if (PageSelected) {

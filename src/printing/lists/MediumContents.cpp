@@ -591,6 +591,7 @@ bool PrintContents(
             printer.NewPage(false);
         PageIsSelected(true);
         DrawMediumContents(sheet, page, medium, options);
+        printer.Step();
     }
     if (!printer.Aborted())
         printer.EndDoc();

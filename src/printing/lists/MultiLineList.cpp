@@ -533,8 +533,10 @@ void PrintMultiLineList(TPrinter &printer, std::vector<TListRow> &rows, const TM
         if (printer.Aborted() || PagesPastRange())
             break;
         const TAufnInfo *r = row.Recording;
-        if (!r)
+        if (!r) {
+            printer.Step();
             continue;
+        }
         BlockWriter measure(nullptr, page, label, value);
         measure.y = y + L;
         body(measure, r, context);
@@ -588,6 +590,7 @@ void PrintMultiLineList(TPrinter &printer, std::vector<TListRow> &rows, const TM
         lastPrinted = letter;
         separatorPending = true;
         firstOfPage = false;
+        printer.Step();
     }
     if (printer.Aborted())
         return;

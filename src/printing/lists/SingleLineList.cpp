@@ -251,10 +251,13 @@ void PrintSingleLineList(
         }
         if (!PageSelected) {
             y += page.L;
+            printer.Step();
             continue;
         }
-        if (!row.Recording)
+        if (!row.Recording) {
+            printer.Step();
             continue;
+        }
         QPainter &painter = printer.GetCanvas().Painter();
         int x = page.Left;
         for (size_t c = 0; c < 6; ++c) {
@@ -274,6 +277,7 @@ void PrintSingleLineList(
             x = r + gap;
         }
         y += page.L;
+        printer.Step();
     }
     // The cancel button has aborted the job already.
     if (printer.Aborted())

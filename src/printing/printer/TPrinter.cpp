@@ -3,7 +3,9 @@
 #include "FontSubstitution.h"
 #include "PrinterDirectory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
@@ -454,8 +456,19 @@ void TPrinter::BeginDoc()
     TPrinterCanvas &canvas = GetCanvas();
     m_printer->setDocName(Title);
     m_printer->setFullPage(true);
+    const QStringList filesBefore = openFiles();
     if (!canvas.m_painter.begin(m_printer.get()))
         RaisePrinterError(InvalidPrinter);
+    // Qt spools a print system's job into a temporary file and hands that to
+    // CUPS when the painter ends; it cannot cancel it (QPrinter::abort does
+    // nothing there). The file the job opened is remembered, so that Abort
+    // can take it away before the painter ends: the print system then gets
+    // no job at all.
+    m_spoolFile.clear();
+    if (m_printer->outputFileName().isEmpty())
+        for (const QString &file : openFiles())
+            if (!filesBefore.contains(file))
+                m_spoolFile = file;
     // The printer's paint engine keeps the pen and brush of the document
     // before, and a painter that starts with the same defaults hands it none:
     // the first page would take the grey of the last page footer. Changing
@@ -519,9 +532,31 @@ void TPrinter::Abort()
 {
     CheckPrinting(true);
     m_printer->abort();
+    if (!m_spoolFile.isEmpty())
+        QFile::remove(m_spoolFile);
+    m_spoolFile.clear();
     m_aborted = true;
     EndDoc();
     removePdfOutput();
+    m_aborted = true;
+}
+
+void TPrinter::Step()
+{
+    if (m_printing && m_stepper && !m_stepper() && m_printing)
+        Abort();
+}
+
+QStringList TPrinter::openFiles()
+{
+    QStringList files;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();
+        if (!target.isEmpty() && QFileInfo(target).isFile())
+            files.append(target);
+    }
+    return files;
 }
 
 void TPrinter::removePdfOutput()

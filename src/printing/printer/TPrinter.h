@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -180,8 +181,18 @@ public:
     void NewPage(bool immediate = false);
     // A document on which nothing was drawn is dropped: no sheet, no file.
     void EndDoc();
-    // Cancels the job; PDF output leaves no file.
+    // Cancels the job; PDF output leaves no file. Aborted() stays true
+    // until the next BeginDoc, so a loop that checks it ends there.
     void Abort();
+
+    // Who follows the job: a window that prints sets it for the run. The
+    // stepper counts one row, medium or label, lets the window's messages
+    // run and answers false once the user has cancelled. Step is what the
+    // print loops call after each; a cancelled run is aborted there, so the
+    // loop ends before the next one.
+    void SetStepper(std::function<bool()> stepper) { m_stepper = std::move(stepper); }
+    bool HasStepper() const { return bool(m_stepper); }
+    void Step();
 
     void SetFontSize(int points);
     void RefreshFont();
@@ -209,6 +220,8 @@ private:
     void setupMapping();
     void setState(TPrinterState state);
     void removePdfOutput();
+    // The regular files this process holds open.
+    static QStringList openFiles();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<TPrinterCanvas> m_canvas;
@@ -227,6 +240,8 @@ private:
     bool m_pageEmpty = true;
     bool m_pagePending = false;
     bool m_anythingDrawn = false;
+    std::function<bool()> m_stepper;
+    QString m_spoolFile; // the print system's job while it is spooled
 
     int m_printLeft = 0;
     int m_printTop = 0;

@@ -7,6 +7,7 @@
 #include "TExtDialog.h"
 #include "TFrmPrintOptions.h"
 #include "TListPrintRun.h"
+#include "TPrintProgress.h"
 #include "TPrinter.h"
 #include "TSortListView.h"
 #include "ZorRowPrinter.h"
@@ -84,6 +85,9 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
         captions << column->Caption();
     }
 
+    // The search, organizing and lending windows have no print panel: the
+    // run shows its own box with the bar and "Druck abbrechen".
+    TPrintProgress progress(owner, list.GetItemCount());
     TListPrintRun run(printer);
     run.Begin();
     if (!printer.Printing())
@@ -123,6 +127,9 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
         if (run.Selected())
             list.PrintRow(rows, printer.GetPrintLeft(), y, widths, row);
         y += lineHeight;
+        printer.Step();
+        if (printer.Aborted())
+            break;
         if (row + 1 < list.GetItemCount() && y + lineHeight > bottom) {
             if (run.Selected())
                 header();

@@ -21,13 +21,13 @@
 #include "TMediumInfo.h"
 #include "TMyMemIniFile.h"
 #include "TPreview.h"
+#include "TPrintProgress.h"
 #include "TPrinter.h"
 #include "TQDLKassVonBis.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,51 +56,6 @@ std::function<void(TFrmDrucken &)> &printStepHook()
     static std::function<void(TFrmDrucken &)> hook;
     return hook;
 }
-
-// While a label or inlay job runs, the window's messages are processed so
-// that "Druck abbrechen" can be pressed; every other input would act on the
-// data being printed (closing the database, deleting a queued medium), so
-// it is swallowed until the job ends.
-class PrintInputGuard : public QObject
-{
-public:
-    explicit PrintInputGuard(QWidget *abortButton)
-        : m_abort(abortButton)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~PrintInputGuard() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Drop:
-            return !isAbortButton(watched);
-        case QEvent::Close:
-            // A close event that is filtered but still accepted would close.
-            if (!watched->isWidgetType())
-                return false;
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool isAbortButton(QObject *watched) const { return m_abort && watched == m_abort; }
-    QWidget *m_abort;
-};
 
 QWidget *queueHost(QWidget *parent)
 {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_P(DialogType, GivesTitleSymbolAndSound)
     EXPECT_EQ(asked.text, QStringLiteral("Die Datei \"Liste.txt\" enthält 12 Einträge.\nWeiter?"));
     EXPECT_EQ(asked.dialogType, c.type);
     EXPECT_EQ(asked.symbol, QString::fromLatin1(c.symbol));
-    EXPECT_EQ(asked.buttons, (QStringList { QStringLiteral("Ja"), QStringLiteral("Nein") }));
+    EXPECT_EQ(asked.buttons, (QStringList { QStringLiteral("&Ja"), QStringLiteral("&Nein") }));
     EXPECT_EQ(asked.results, (QList<int> { 6, 7 }));
     EXPECT_EQ(asked.defaultButton, 1);
     EXPECT_EQ(asked.cancelButton, 2);
@@ -101,7 +102,7 @@ TEST(ExtDialog, YesNoCancelInOrderAndEscapeCancels)
     EXPECT_EQ(dialog.Execute(), mrCancel);
     const AskedDialog &asked = answers.Last();
     EXPECT_EQ(asked.buttons,
-        (QStringList { QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Abbrechen") }));
+        (QStringList { QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("&Abbrechen") }));
     EXPECT_EQ(asked.results, (QList<int> { 6, 7, 2 }));
     EXPECT_EQ(asked.defaultButton, 2);
     EXPECT_EQ(asked.cancelButton, 3) << "with Cancel present, No is no cancel button";
@@ -166,6 +167,65 @@ TEST(ExtDialog, ReturnPressesTheFocusedButtonTheDefaultOnlyWhileItHasTheFocus)
     }
 }
 
+// Every button of a question answers to its underlined letter on the real
+// window, with Alt or without, whatever has the focus: "n" is "Nein".
+TEST(ExtDialog, ButtonsAnswerToTheirUnderlinedLetters)
+{
+    struct Case
+    {
+        const char *what;
+        TBtnSystemSet buttons;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int result; // 0: the box stays open
+    } cases[] = {
+        { "n is Nein", { mbYes, mbNo }, Qt::Key_N, Qt::NoModifier, mrNo },
+        { "Alt+N is Nein", { mbYes, mbNo }, Qt::Key_N, Qt::AltModifier, mrNo },
+        { "j is Ja", { mbYes, mbNo, mbCancel }, Qt::Key_J, Qt::NoModifier, mrYes },
+        { "Alt+J is Ja", { mbYes, mbNo, mbCancel }, Qt::Key_J, Qt::AltModifier, mrYes },
+        { "Shift+N is Nein", { mbYes, mbNo }, Qt::Key_N, Qt::ShiftModifier, mrNo },
+        { "o is OK", { mbOK, mbCancel }, Qt::Key_O, Qt::NoModifier, mrOk },
+        { "a is Abbrechen", { mbOK, mbCancel }, Qt::Key_A, Qt::NoModifier, mrCancel },
+        { "b is Abbrechen of Abort", { mbAbort, mbRetry, mbIgnore }, Qt::Key_B, Qt::NoModifier, mrAbort },
+        { "w is Wiederholen", { mbAbort, mbRetry, mbIgnore }, Qt::Key_W, Qt::NoModifier, mrRetry },
+        { "Alt+I is Ignorieren", { mbAbort, mbRetry, mbIgnore }, Qt::Key_I, Qt::AltModifier, mrIgnore },
+        { "l is Alle", { mbYes, mbNo, mbAll }, Qt::Key_L, Qt::NoModifier, mrAll },
+        { "a letter no button underlines", { mbYes, mbNo }, Qt::Key_X, Qt::NoModifier, 0 },
+        { "Ctrl+N is no answer", { mbYes, mbNo }, Qt::Key_N, Qt::ControlModifier, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TExtDialog dialog;
+        dialog.DialogType = mtConfirmation;
+        dialog.Info = QStringList { QStringLiteral("Druck beendet!") };
+        dialog.SetBtnSystem(c.buttons);
+        auto window = dialog.CreateWindow(dialog.PreparedText());
+        window->open();
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
+            Qt::Key(c.key), c.modifiers);
+        // A shortcut clicks its button after a short animation.
+        if (c.result != 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+        }
+        EXPECT_EQ(window->result(), c.result);
+        EXPECT_EQ(window->isVisible(), c.result == 0);
+        window->done(mrCancel);
+    }
+
+    // A caption of the dialog's own answers to its letter too.
+    TExtDialog own;
+    own.Info = QStringList { QStringLiteral("Ausrichtung?") };
+    own.AddButton(QStringLiteral("&Querformat"), true, -1, -1);
+    own.AddButton(QStringLiteral("&Hochformat"), true, -1, -1);
+    own.SetBtnSystem({});
+    auto window = own.CreateWindow(own.PreparedText());
+    window->open();
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_H);
+    EXPECT_EQ(window->result(), 2);
+}
+
 TEST(ExtDialog, OwnButtonsReturnTheirPosition)
 {
     TExtDialog dialog;
@@ -219,7 +279,7 @@ TEST(ExtDialog, ButtonSetAndDefaultCorrections)
     DialogAnswers answers;
     answers.Answer(mrOk);
     EXPECT_EQ(loaded.Execute(), mrOk);
-    EXPECT_EQ(answers.Last().buttons, QStringList { QStringLiteral("OK") });
+    EXPECT_EQ(answers.Last().buttons, QStringList { QStringLiteral("&OK") });
     EXPECT_EQ(answers.Last().defaultButton, 1);
 
     // NoToAll, YesToAll and Help in the set are ignored.
@@ -227,7 +287,7 @@ TEST(ExtDialog, ButtonSetAndDefaultCorrections)
     ignored.SetBtnSystem({ mbOK, mbNoToAll, mbYesToAll, mbHelp });
     answers.Answer(mrOk);
     ignored.Execute();
-    EXPECT_EQ(answers.Last().buttons, QStringList { QStringLiteral("OK") });
+    EXPECT_EQ(answers.Last().buttons, QStringList { QStringLiteral("&OK") });
 }
 
 TEST(ExtDialog, HelpContextAddsAHelpButtonThatOpensHelp)
@@ -240,7 +300,7 @@ TEST(ExtDialog, HelpContextAddsAHelpButtonThatOpensHelp)
     auto window = dialog.CreateWindow(dialog.PreparedText());
     ASSERT_EQ(window->Buttons().size(), 2);
     TImgButton *help = window->Buttons().at(1);
-    EXPECT_EQ(help->Caption(), QStringLiteral("Hilfe"));
+    EXPECT_EQ(help->Caption(), QStringLiteral("&Hilfe"));
     EXPECT_EQ(help->ModalResult(), 0);
     EXPECT_FALSE(help->ImageSize().isEmpty());
     window->open();
@@ -516,7 +576,7 @@ TEST(ExtInputQuery, AnswersThroughTheSeam)
     EXPECT_EQ(asked.title, QStringLiteral("Standort"));
     EXPECT_EQ(asked.text, QStringLiteral("Name des Standorts:"));
     EXPECT_EQ(asked.inputText, QStringLiteral("Alt"));
-    EXPECT_EQ(asked.buttons, (QStringList { QStringLiteral("OK"), QStringLiteral("Abbrechen") }));
+    EXPECT_EQ(asked.buttons, (QStringList { QStringLiteral("&OK"), QStringLiteral("&Abbrechen") }));
 
     // Cancelling leaves the text.
     answers.CancelInput();
@@ -541,7 +601,7 @@ TEST(ExtInputQuery, AnswersThroughTheSeam)
     QString yes = QStringLiteral("x");
     answers.Answer(mrOk);
     EXPECT_TRUE(ExtInputQueryEx(QStringLiteral("Frage"), QStringLiteral("Text:"), yes, true));
-    EXPECT_EQ(answers.Last().buttons, (QStringList { QStringLiteral("Ja"), QStringLiteral("Nein") }));
+    EXPECT_EQ(answers.Last().buttons, (QStringList { QStringLiteral("&Ja"), QStringLiteral("&Nein") }));
     EXPECT_EQ(answers.Last().results, (QList<int> { 1, 7 }));
 }
 

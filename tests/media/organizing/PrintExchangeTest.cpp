@@ -10,6 +10,7 @@
 #include "OrganizingCalls.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
+#include "PrintRunWatcher.h"
 #include "TDlgImport.h"
 #include "TImgButton.h"
 #include "TPrinter.h"
@@ -158,6 +159,30 @@ TEST_F(LongListPrintTest, TheListsPrintWithAnExactPageCountAndAPageRange)
     // The other pages have no print.
     window->SelectPageWith(TFrmOrganisieren::PageProjekte, nullptr, nullptr);
     EXPECT_FALSE(window->CanPrint());
+}
+
+// The organizing window has no print panel: the run shows its own box, its
+// bar rises with the rows, and "Druck abbrechen" there ends the print before
+// the next row and leaves no document.
+TEST_F(LongListPrintTest, CancelInTheRunsBoxAbortsTheList)
+{
+    ShowWindow(TFrmOrganisieren::PageAufnahmen);
+    ProgramOptions.PrintDialog = false;
+    DialogAnswers unexpected;
+    const QString file = temp.file(QStringLiteral("abbruch.pdf"));
+    ZorPrinter().SetPdfOutput(file, 300);
+    ZorPrinter().SetOrientation(poLandscape);
+    const int rows = window->LVAufnahmen->GetItemCount();
+    PrintRunWatcher user(50, PrintRunWatcher::PressCancel);
+    window->PrintView();
+    user.ExpectStoppedEarly(rows);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(ZorPrinter().Printing());
+    EXPECT_TRUE(unexpected.Asked().empty());
+    // The box goes with the run.
+    QCoreApplication::processEvents();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_NE(top->objectName(), QStringLiteral("FrmDruckStatus"));
 }
 
 TEST_F(PrintExchangeTest, TheTitleListIsExportedAsUtf8WithLineFeedsAndItsWiderColumnsOnly)

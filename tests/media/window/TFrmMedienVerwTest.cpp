@@ -345,7 +345,7 @@ TEST_F(MediaWindowTest, DeletingAllTitlesAsksAndTheCatalogueKeepsTheAnswer)
         EXPECT_EQ(asked.title, "Löschen einer Kasetten");
         EXPECT_EQ(
             asked.text, "Wollen Sie wirklich ALLE Titel bzw. Aufnahmen auf \ndem Medium \"005\" löschen?");
-        EXPECT_EQ(asked.buttons, (QStringList { "Ja", "Nein" }));
+        EXPECT_EQ(asked.buttons, (QStringList { "&Ja", "&Nein" }));
         EXPECT_EQ(asked.defaultButton, 2);
     }
     EXPECT_EQ(window->Panels1->Count(), 3);

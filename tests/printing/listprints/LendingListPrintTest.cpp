@@ -4,6 +4,7 @@
 #include "InstallListPrints.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
+#include "PrintRunWatcher.h"
 #include "TDataComboBox.h"
 #include "TImgButton.h"
 #include "TSLVHeader.h"
@@ -81,6 +82,21 @@ TEST_F(LendingListPrintTest, SeveralPagesCountedExactly)
     const QString second = Click(w, QStringLiteral("second"));
     EXPECT_EQ(testsupport::pdfPageCount(second), 1);
     EXPECT_TRUE(testsupport::pdfText(second).contains(QStringLiteral("Seite 2/%1").arg(pages)));
+}
+
+// The lending window has no print panel: the run shows its own box, its bar
+// rises with the rows, and "Druck abbrechen" there ends the print before the
+// next row and leaves no document.
+TEST_F(LendingListPrintTest, CancelInTheRunsBoxAbortsTheList)
+{
+    TFrmVerleihVerw &w = Lent(140);
+    const int rows = w.LVVerlInfos->GetItemCount();
+    ASSERT_GT(rows, 100);
+    PrintRunWatcher user(40, PrintRunWatcher::PressCancel);
+    const QString file = Click(w, QStringLiteral("abbruch"));
+    user.ExpectStoppedEarly(rows);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(ZorPrinter().Printing());
 }
 
 TEST_F(LendingListPrintTest, AWideListAsksForLandscape)

@@ -2,6 +2,8 @@
 
 #include "LabelGeometry.h"
 #include "MediaModel.h"
+#include "TExtDialog.h"
+#include "TExtDlgForm.h"
 #include "TQDLKassVonBis.h"
 #include "TZorPrinterSetup.h"
 
@@ -86,6 +88,31 @@ TEST_F(PrintWindowTest, ThePagesFitAScreenOf1024By768)
     EXPECT_GE(w->SBStatus[7]->contentsRect().width(),
         w->SBStatus[7]->fontMetrics().horizontalAdvance(QStringLiteral("Querformat")));
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+}
+
+// "Druck beendet!" as the user sees it: "n" and Alt+N answer "Nein", "j"
+// answers "Ja", wherever the focus is.
+TEST_F(PrintWindowTest, PrintFinishedAnswersToTheUnderlinedLetters)
+{
+    start();
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    } cases[] = { { Qt::Key_N, Qt::NoModifier, mrNo }, { Qt::Key_N, Qt::AltModifier, mrNo },
+        { Qt::Key_J, Qt::NoModifier, mrYes } };
+    for (const Case &c : cases) {
+        auto window = w->DlgDruckOK->CreateWindow(w->DlgDruckOK->PreparedText());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Druck beendet!"));
+        window->open();
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+        EXPECT_EQ(window->result(), c.result);
+    }
 }
 
 TEST_F(PrintWindowTest, TheKindBoxesKeepOneKindChosen)

@@ -5,6 +5,7 @@
 #include "InstallSearchWindow.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
+#include "PrintRunWatcher.h"
 #include "ProgramSettings.h"
 #include "TFrmSuchen.h"
 #include "TPrinter.h"
@@ -12,6 +13,7 @@
 #include "TSortListView.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +99,24 @@ protected:
     // A question no test expects fails the test instead of waiting.
     DialogAnswers unexpected;
 };
+
+// The search window has no print panel: the run shows its own box, its bar
+// rises with the rows, and "Druck abbrechen" there ends the print before the
+// next row and leaves no document.
+TEST_F(SearchResultPrintTest, CancelInTheRunsBoxAbortsTheResultList)
+{
+    TFrmSuchen *w = searchFilms(300);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 300);
+    PrintRunWatcher user(60, PrintRunWatcher::PressCancel);
+    const QString pdf = printToPdf(w, QStringLiteral("abbruch.pdf"));
+    user.ExpectStoppedEarly(300);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(ZorPrinter().Printing());
+    EXPECT_TRUE(unexpected.Asked().empty());
+    // Nothing of the run is left: the next print is whole.
+    const QString again = printToPdf(w, QStringLiteral("wieder.pdf"));
+    EXPECT_GE(pdfPageCount(again), 2);
+}
 
 TEST_F(SearchResultPrintTest, TheHeaderNamesTheSearchThePeriodAndTheActiveFilters)
 {

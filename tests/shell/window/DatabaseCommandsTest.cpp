@@ -609,7 +609,7 @@ TEST_F(DatabaseCommandsTest, DeleteAsksFirstAndThenRemovesTheWholeDatabase)
             "Wollen Sie die aktuelle Datenbank (\"Filme\")\nim Verzeichnis \"" + folder
                 + "\" wirklich komplett löschen?\n\nDieser Vorgang lässt sich nicht mehr rückgängig machen,\n"
                   "alle Ihre Daten sind unwiederbringlich verloren!");
-        EXPECT_EQ(asked.buttons.mid(0, 2), (QStringList { "Ja", "Nein" }));
+        EXPECT_EQ(asked.buttons.mid(0, 2), (QStringList { "&Ja", "&Nein" }));
         EXPECT_EQ(asked.defaultButton, 2);
         EXPECT_TRUE(databaseOpen());
         EXPECT_TRUE(QFileInfo::exists(folder + "DB/Katalog.DB"));

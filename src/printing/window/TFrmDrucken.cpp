@@ -213,6 +213,8 @@ void TFrmDrucken::buildFrame()
 
     ZorPrinterSetup1 = new TZorPrinterSetup(this);
     ZorPrinterSetup1->setObjectName(QStringLiteral("ZorPrinterSetup1"));
+    // "Einrichten..." of the print options may change the printer too.
+    connect(&TPrinterChoice::Instance(), &TPrinterChoice::Changed, this, &TFrmDrucken::showPrinterStatus);
     MsgVorgemerkt = MakeMessage(this, "MsgVorgemerkt", QStringLiteral("Etiketten-Druck"), mtInformation,
         { QStringLiteral("Es wurde%s zusätzlich zum Drucken vorgemerkt.") });
     DlgLetztesBlatt = MakeMessage(this, "DlgLetztesBlatt", QString(), mtConfirmation,

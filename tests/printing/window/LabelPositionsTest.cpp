@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class LabelPositionsTest : public PrintWindowFixture
@@ -77,6 +79,27 @@ protected:
             EXPECT_FALSE(inside && word.text.contains(QChar(0x2026))) << word.text.toStdString();
         }
     }
+    // Two tapes queued for the layout and printed with "Drucken" onto one
+    // page: each tape's lines in the area of its place.
+    void PrintsTwoTapes(TFrmDrucken *w, bool inlays, int layout, const std::function<QRect(size_t)> &area)
+    {
+        const std::vector<TMediumInfo *> tapes = { Tape(1), Tape(2) };
+        QueueMediaForLayout(inlays, layout, Numbers(tapes));
+        if (inlays)
+            w->ShowInlayQueueCount();
+        else
+            w->ShowLabelQueueCount();
+        const QString pdf = PdfTarget(inlays ? QStringLiteral("inlays") : QStringLiteral("labels"));
+        DialogAnswers answers;
+        answers.Answer(mrYes).Answer(mrNo);
+        QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+        ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
+        const auto words = testsupport::pdfWords(pdf);
+        for (size_t i = 0; i < tapes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectPositionsAndLengths(words, tapes[i], area(i));
+        }
+    }
 };
 
 TEST_F(LabelPositionsTest, ATopLabelSheetPrintsTheRunningNumbersAndWholeLengths)
@@ -87,20 +110,8 @@ TEST_F(LabelPositionsTest, ATopLabelSheetPrintsTheRunningNumbersAndWholeLengths)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->LabelsPerSheet, 6);
     PositionTitleLength(PrintDesigns()[pdTopLabel]);
-    const std::vector<TMediumInfo *> tapes = { Tape(1), Tape(2) };
-    QueueMediaForLayout(false, layout, Numbers(tapes));
-    w->ShowLabelQueueCount();
-    const QString pdf = PdfTarget(QStringLiteral("positions"));
-    DialogAnswers answers;
-    answers.Answer(mrYes).Answer(mrNo);
-    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
-    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
-    const auto words = testsupport::pdfWords(pdf);
     const auto places = LabelPlaces(TopLabelFormat);
-    for (size_t i = 0; i < tapes.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectPositionsAndLengths(words, tapes[i], places[i].Rect);
-    }
+    PrintsTwoTapes(w, false, layout, [&](size_t i) { return places[i].Rect; });
 }
 
 TEST_F(LabelPositionsTest, AnInlayPagePrintsTheRunningNumbersAndWholeLengths)
@@ -116,20 +127,8 @@ TEST_F(LabelPositionsTest, AnInlayPagePrintsTheRunningNumbersAndWholeLengths)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->InlaysPerPage, 6);
     PositionTitleLength(PrintDesigns()[pdInlayA]);
-    const std::vector<TMediumInfo *> tapes = { Tape(1), Tape(2) };
-    QueueMediaForLayout(true, layout, Numbers(tapes));
-    w->ShowInlayQueueCount();
-    const QString pdf = PdfTarget(QStringLiteral("inlay-positions"));
-    DialogAnswers answers;
-    answers.Answer(mrYes).Answer(mrNo);
-    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
-    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
-    const auto words = testsupport::pdfWords(pdf);
     const auto places = InlayPlaces(InlayFormat);
-    for (size_t i = 0; i < tapes.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectPositionsAndLengths(words, tapes[i], places[i].A);
-    }
+    PrintsTwoTapes(w, true, layout, [&](size_t i) { return places[i].A; });
 }
 
 } // namespace

@@ -37,12 +37,15 @@ void pinGermanLocale()
     releaseLocaleEnvironment();
     if (const char *all = std::getenv("LC_ALL"); all && *all) {
         const QByteArray value(all);
-        for (const char *category : { "LC_CTYPE", "LC_COLLATE", "LC_MESSAGES", "LC_PAPER", "LC_NAME",
-                 "LC_ADDRESS", "LC_TELEPHONE", "LC_IDENTIFICATION" })
+        for (const char *category : { "LC_CTYPE", "LC_COLLATE", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+                 "LC_TELEPHONE", "LC_IDENTIFICATION" })
             set(category, value.constData());
         set("LC_ALL", nullptr);
     }
-    for (const char *category : { "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MEASUREMENT" })
+    // Qt's system locale takes its texts (the file dialog's "Byte" of a
+    // small file's size) from LC_MESSAGES, or LANG without it; they are no
+    // translation of Qt's catalogues but the locale's own words.
+    for (const char *category : { "LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MEASUREMENT", "LC_MESSAGES" })
         set(category, "de_DE.UTF-8");
     // Only now: making a locale reads the system's, once.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

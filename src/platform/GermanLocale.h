@@ -8,8 +8,8 @@ namespace platform {
 // locale, which Qt reads from the environment once, while the application
 // object is made. So this runs before that: it sets the default locale to
 // German and points the formatting categories of the environment (dates,
-// numbers, money, measures) at German; LC_ALL, which would override them, is
-// spread over the other categories for the while.
+// numbers, money, measures) and the messages at German; LC_ALL, which would
+// override them, is spread over the other categories for the while.
 void pinGermanLocale();
 
 // Once the application object exists: the environment is the machine's

@@ -244,6 +244,11 @@ void ReadPrintFont(const QString &name, TFont &font, int defaultSize)
         DatabaseIni->LoadFont(PrintFontSection(name), font, defaultSize);
 }
 
+bool PrintFontStored(const QString &name)
+{
+    return DatabaseIni && DatabaseIni->SectionExists(PrintFontSection(name));
+}
+
 void SavePrintFont(const QString &name, const TFont &font)
 {
     if (DatabaseIni)

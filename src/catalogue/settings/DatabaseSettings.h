@@ -129,6 +129,8 @@ bool ReadPrintSet(const QString &key, TVarSet set);
 void SavePrintSet(const QString &key, TVarSet set);
 // A font of the section "Drucken\Inhalt\<name>".
 void ReadPrintFont(const QString &name, TFont &font, int defaultSize);
+// Whether the open database holds a font of that name.
+bool PrintFontStored(const QString &name);
 void SavePrintFont(const QString &name, const TFont &font);
 // Key "Layout" of a section (default 0).
 int ReadLayoutNumber(const QString &section);

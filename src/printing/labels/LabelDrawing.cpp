@@ -15,7 +15,10 @@
 #include "TMediumInfo.h"
 #include "TPrintDesign.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -230,16 +233,22 @@ void DrawSymbolText(
     QRect t = toTurned(rect, q);
     const std::vector<TSymbolPiece> pieces = SplitSymbolText(text);
     const int height = TextHeight(painter);
+    // Rounded up: a right-aligned or centred text is drawn in a box as wide
+    // as its own extent, and a box a fraction narrower would cut it to an
+    // ellipsis, or to nothing at all.
+    auto textWidth = [&](const QString &text) {
+        return int(std::ceil(QFontMetricsF(painter.font()).horizontalAdvance(text)));
+    };
     auto widthOf = [&](const TSymbolPiece &piece) {
         switch (piece.kind) {
         case TSymbolPiece::Text:
-            return TextWidth(painter, piece.text);
+            return textWidth(piece.text);
         case TSymbolPiece::Wingdings: {
             painter.save();
             QFont font = painter.font();
             font.setFamily(QStringLiteral("DejaVu Sans"));
             painter.setFont(font);
-            const int w = TextWidth(painter, piece.text);
+            const int w = textWidth(piece.text);
             painter.restore();
             return w;
         }

@@ -51,7 +51,12 @@ TListFontPanel::TListFontPanel(QWidget *parent)
 
 void TListFontPanel::LoadFonts()
 {
-    ReadPrintFont(QStringLiteral("BtnLstLabel"), LabelFont, 10);
+    // Reading a font never stored would give plain Arial; the labels keep
+    // their own face.
+    if (PrintFontStored(QStringLiteral("BtnLstLabel")))
+        ReadPrintFont(QStringLiteral("BtnLstLabel"), LabelFont, 10);
+    else
+        LabelFont = DefaultLabelFont;
     ReadPrintFont(QStringLiteral("BtnLstTexte"), ValueFont, 10);
     SetFontCaption(TxtLstLabel, LabelFont);
     SetFontCaption(TxtLstTexte, ValueFont);

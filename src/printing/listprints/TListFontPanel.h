@@ -25,13 +25,15 @@ class TListFontPanel : public QWidget
 public:
     explicit TListFontPanel(QWidget *parent = nullptr);
 
-    // The stored fonts of the open database; Arial 10 where none is stored.
+    // The stored fonts of the open database; where none is stored, Times
+    // New Roman 10 for the labels and Arial 10 for the texts.
     void LoadFonts();
 
     QPushButton *BtnLstLabel;
     QPushButton *BtnLstTexte;
     QLabel *TxtLstLabel;
     QLabel *TxtLstTexte;
-    TFont LabelFont { QStringLiteral("Arial"), 10, 0, 0 };
+    static inline const TFont DefaultLabelFont { QStringLiteral("Times New Roman"), 10, 0, 0 };
+    TFont LabelFont = DefaultLabelFont;
     TFont ValueFont { QStringLiteral("Arial"), 10, 0, 0 };
 };

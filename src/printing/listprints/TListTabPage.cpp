@@ -30,6 +30,7 @@ TListTabPage::TListTabPage(QWidget *parent)
 void TListTabPage::wireRange()
 {
     TQDLKassVonBis *range = KassVonBis2;
+    WireMediumRange(range);
     range->OnChange = [this, range](QObject *) {
         range->FromMedium = NearestMedium(range->FromPrefix(), range->FromNumber());
         range->ToMedium = NearestMedium(range->ToPrefix(), range->ToNumber());

@@ -126,9 +126,15 @@ void PrintListHeader(QPainter &painter, const TListPage &page, const TListHeader
             hx += header.Gap - 1;
             continue;
         }
-        if (head.Width > 0)
-            TextOutInColumn(painter, hx, hx + head.Width, page.Top - L / 5, head.Caption, head.Align, true);
-        hx += head.Width + header.Gap;
+        // A column that passes the right edge is cut there, as its rows
+        // are, and is the last.
+        const int end = hx + head.Width;
+        if (head.Width > 0 && hx < page.Right)
+            TextOutInColumn(
+                painter, hx, std::min(end, page.Right), page.Top - L / 5, head.Caption, head.Align, true);
+        if (end > page.Right)
+            break;
+        hx = end + header.Gap;
     }
 }
 
@@ -158,6 +164,53 @@ std::vector<std::pair<QString, QString>> LegendEntries(TVarSet fields)
     return entries;
 }
 
+std::vector<std::vector<std::pair<QString, QString>>> LegendLines(
+    TVarSet fields, int width, const QFont &bold, const QFont &regular)
+{
+    std::vector<std::vector<std::pair<QString, QString>>> lines;
+    int x = 0;
+    for (auto &entry : LegendEntries(fields)) {
+        const int advance
+            = ListTextWidth(bold, entry.first) + ListTextWidth(regular, QStringLiteral(" = ") + entry.second);
+        // The blank after an entry's ";" may stand past the edge.
+        const int inked = advance - ListTextWidth(regular, QStringLiteral(" "));
+        if (lines.empty() || (x > 0 && x + inked > width)) {
+            lines.emplace_back();
+            x = 0;
+        }
+        lines.back().push_back(std::move(entry));
+        x += advance;
+    }
+    return lines;
+}
+
+namespace {
+
+struct LegendLook
+{
+    LegendLook(const TListPage &page, TVarSet fields, const QFont &label, const QFont &value)
+        : Bold(ListFontStyled(label, true))
+        , Regular(ListFont(value))
+        , Height(std::max(ListTextHeight(Bold), ListTextHeight(Regular)))
+        , Lines(LegendLines(fields, page.Right - page.Left, Bold, Regular))
+    { }
+    QFont Bold;
+    QFont Regular;
+    int Height;
+    std::vector<std::vector<std::pair<QString, QString>>> Lines;
+};
+
+} // namespace
+
+void ReserveLegendLines(TListPage &page, TVarSet fields, const QFont &label, const QFont &value)
+{
+    const LegendLook legend(page, fields, label, value);
+    if (legend.Lines.size() < 2)
+        return;
+    page.Bottom -= int(legend.Lines.size() - 1) * legend.Height;
+    PrintFrameBottom = page.Bottom;
+}
+
 void PrintListPageHeader(QPainter &painter, const TListPage &page, bool legend, TVarSet fields,
     const QFont &label, const QFont &value)
 {
@@ -169,18 +222,20 @@ void PrintListPageHeader(QPainter &painter, const TListPage &page, bool legend, 
         PrintPageFooter(painter, 0, 3);
         return;
     }
-    const QFont bold = ListFontStyled(label, true);
-    const QFont regular = ListFont(value);
+    const LegendLook look(page, fields, label, value);
     // The legend takes the footer's place under the rule; the footer moves
     // down by the legend's height.
-    const int y = PrintPageFooter(painter, std::max(ListTextHeight(bold), ListTextHeight(regular)), 3);
+    int y = PrintPageFooter(painter, int(std::max<size_t>(1, look.Lines.size())) * look.Height, 3);
     painter.setPen(Qt::black);
-    int x = page.Left;
-    for (const auto &[abbreviation, text] : LegendEntries(fields)) {
-        painter.setFont(bold);
-        x = CanvasTextOutAligned(painter, x, y, abbreviation, 0);
-        painter.setFont(regular);
-        x = CanvasTextOutAligned(painter, x, y, QStringLiteral(" = ") + text, 0);
+    for (const auto &line : look.Lines) {
+        int x = page.Left;
+        for (const auto &[abbreviation, text] : line) {
+            painter.setFont(look.Bold);
+            x = CanvasTextOutAligned(painter, x, y, abbreviation, 0);
+            painter.setFont(look.Regular);
+            x = CanvasTextOutAligned(painter, x, y, QStringLiteral(" = ") + text, 0);
+        }
+        y += look.Height;
     }
 }
 

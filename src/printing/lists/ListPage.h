@@ -74,10 +74,19 @@ struct TListHeader
 // with heads), the range and "Seite n", the title, the date, the heads.
 void PrintListHeader(QPainter &painter, const TListPage &page, const TListHeader &header, const QFont &label);
 // The page footer; with a legend, the abbreviations of the chosen fields
-// (TC, L, LP, AG, TQ, TI, BQ, BI) below the print area.
+// (TC, L, LP, AG, TQ, TI, BQ, BI) below the print area, on as many lines
+// as they need.
 void PrintListPageHeader(QPainter &painter, const TListPage &page, bool legend, TVarSet fields,
     const QFont &label, const QFont &value);
 // The legend line's entries, abbreviation and text, for the chosen fields.
 std::vector<std::pair<QString, QString>> LegendEntries(TVarSet fields);
+// The entries as they fill lines of the width (0.01 mm), in the legend's
+// bold and regular list fonts: an entry that would run past the width
+// starts a further line.
+std::vector<std::vector<std::pair<QString, QString>>> LegendLines(
+    TVarSet fields, int width, const QFont &bold, const QFont &regular);
+// The print area ends higher by the legend's further lines, so that a
+// legend of several lines and the footer under it stay on the page.
+void ReserveLegendLines(TListPage &page, TVarSet fields, const QFont &label, const QFont &value);
 // A frame with round top corners of the radius and a square bottom.
 void DrawTitleFrame(QPainter &painter, int left, int top, int right, int bottom, int radius);

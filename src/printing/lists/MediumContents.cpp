@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -242,13 +243,18 @@ int ContentsDrawer::header()
     }
     const int e = (numberX - P.Left) / 100;
     auto at = [&](int units) { return P.Left + units * e; };
+    // The fields are laid out first: a value starts after the widest
+    // caption printed at its caption's place, and no earlier than the grid
+    // says, so that no caption runs into its value.
+    struct Cell
+    {
+        int CaptionX, ValueX, End, Y, Field;
+        QString Caption;
+    };
+    std::vector<Cell> cells;
     auto cell = [&](int caption, int value, int end, int field, const QString &name) {
-        if (!chosen(f, field) || !painter)
-            return;
-        use(*painter, F.Label, O.LabelFont.Color);
-        CanvasTextOutAligned(*painter, caption, y, name + QStringLiteral(":"), 0);
-        use(*painter, F.Value, O.ValueFont.Color);
-        TextOutInColumn(*painter, value, end - 200, y, MediumColumnText(field, m_medium), 0, true);
+        if (chosen(f, field))
+            cells.push_back({ caption, value, end, y, field, name + QStringLiteral(":") });
     };
     const quint8 kind = m_medium->MedienArt;
     if (anyChosen(f, { 16, 7, 96, 18 })) {
@@ -300,6 +306,18 @@ int ContentsDrawer::header()
         }
         y += L;
     }
+    if (painter) {
+        std::map<int, int> widest;
+        for (const Cell &c : cells)
+            widest[c.CaptionX] = std::max(widest[c.CaptionX], ListTextWidth(F.Label, c.Caption));
+        for (const Cell &c : cells) {
+            use(*painter, F.Label, O.LabelFont.Color);
+            CanvasTextOutAligned(*painter, c.CaptionX, c.Y, c.Caption, 0);
+            use(*painter, F.Value, O.ValueFont.Color);
+            const int valueX = std::max(c.ValueX, c.CaptionX + widest[c.CaptionX] + 200);
+            TextOutInColumn(*painter, valueX, c.End - 200, c.Y, MediumColumnText(c.Field, m_medium), 0, true);
+        }
+    }
     y = std::max(y, P.Top);
     if (painter) {
         painter->setPen(Qt::black);
@@ -325,9 +343,12 @@ int ContentsDrawer::fieldsHeight(
             if (captionEnd < valueX - 125) {
                 QPen pen(ColorToQColor(O.LabelFont.Color));
                 pen.setWidth(1);
-                pen.setStyle(Qt::DotLine);
                 painter->setPen(pen);
-                painter->drawLine(captionEnd + 100, y + L / 2, valueX - 100, y + L / 2);
+                // The dots are drawn one by one, 0.2 mm long and 0.4 mm
+                // apart: a dotted pen 0.01 mm wide has dots of its width,
+                // which print as one solid hairline.
+                for (int x = captionEnd + 100; x < valueX - 100; x += 60)
+                    painter->drawLine(x, y + L / 2, std::min(x + 20, valueX - 100), y + L / 2);
             }
             use(*painter, F.Value, O.ValueFont.Color);
             if (field.Wrapped)

@@ -466,8 +466,8 @@ void PrintMultiLineList(TPrinter &printer, std::vector<TListRow> &rows, const TM
     printer.SetUnits(3);
     printer.SetOrientation(poPortrait);
     printer.BeginDoc();
-    const TListPage page
-        = SetupListPage(printer, options.MarginRight, options.MarginLeft, labelFont, valueFont);
+    TListPage page = SetupListPage(printer, options.MarginRight, options.MarginLeft, labelFont, valueFont);
+    ReserveLegendLines(page, options.Fields, labelFont, valueFont);
     const int L = page.L;
 
     QString currentLetter;

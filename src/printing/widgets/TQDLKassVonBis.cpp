@@ -2,6 +2,7 @@
 
 #include "FontSubstitution.h"
 #include "ImageButtonKinds.h"
+#include "MediaModel.h"
 #include "StandardButtonImages.h"
 #include "TDataComboBox.h"
 #include "TImgSpeedBtn.h"
@@ -9,9 +10,11 @@
 #include "TMediumInfo.h"
 #include "TMyCheckBox.h"
 #include "TMyImageList.h"
+#include "TUpDownInt.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -65,6 +68,26 @@ TDataComboBox *prefixBox(QWidget *parent, const char *name)
     return box;
 }
 
+// The width a number input needs to show a number of the digits whole.
+int numberWidth(const TIntInput *input, int digits)
+{
+    const QLineEdit *edit = input->NumEdit();
+    const QFontMetrics metrics(edit->font());
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(digits, QLatin1Char(digit))));
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    // The input gives its edit text margins of 3 pixels once laid out; Qt
+    // keeps 2 pixels clear on either side of the text.
+    const QMargins margins = edit->contentsMargins();
+    const int text = widest + 2 * 3 + 2 * 2 + margins.left() + margins.right();
+    // Beside its edit the input keeps 2 pixels each side and its arrow
+    // buttons (laid out only once the input is shown).
+    const QWidget *arrows = input->UpDownInt();
+    const int beside = 4 + (arrows->isHidden() ? 0 : arrows->width() + 2);
+    return text + 2 * frame + beside;
+}
+
 } // namespace
 
 TQDLKassVonBis::TQDLKassVonBis(QWidget *parent)
@@ -113,7 +136,28 @@ TQDLKassVonBis::TQDLKassVonBis(QWidget *parent)
 
 QSize TQDLKassVonBis::sizeHint() const
 {
-    return QSize(377, 41 + fontMetrics().height());
+    return QSize(std::max(377, fixedWidth() + 4 * numberWidth(EdtVonNummer, shownDigits()) + 4),
+        41 + fontMetrics().height());
+}
+
+QSize TQDLKassVonBis::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+int TQDLKassVonBis::shownDigits() const
+{
+    // Without a digit count the inputs take numbers up to 9999.
+    const int digits = MaxLength();
+    return digits > 0 ? digits : 4;
+}
+
+int TQDLKassVonBis::fixedWidth() const
+{
+    int labels = 0;
+    for (QLabel *label : { LblVon, LblBis, LblVonTrenner, LblBisTrenner })
+        labels += label->sizeHint().width();
+    return labels + CBBis->width() + 4 * BtnNrFirst->width() + 32;
 }
 
 void TQDLKassVonBis::fire(const TNotifyEvent &event)
@@ -181,6 +225,12 @@ void TQDLKassVonBis::SetMaxLength(int digits)
     const int maximum = digits >= 1 && digits <= 6 ? maxima[digits] : 0;
     EdtVonNummer->SetMax(maximum);
     EdtBisNummer->SetMax(maximum);
+    // More digits need wider inputs: a host that fixed the control's
+    // minimum gives it that room too.
+    if (minimumWidth() > 0 && minimumWidth() < sizeHint().width())
+        setMinimumWidth(sizeHint().width());
+    updateGeometry();
+    ArrangeControls();
 }
 
 bool TQDLKassVonBis::Checked() const
@@ -344,6 +394,9 @@ void TQDLKassVonBis::ArrangeControls()
         (client.width() - LblVon->width() - LblBis->width() - LblVonTrenner->width() - LblBisTrenner->width()
             - CBBis->width() - 4 * button - 32)
             / 4);
+    // The numbers are shown whole; the prefix boxes give up what they need.
+    const int number = std::max(w, numberWidth(EdtVonNummer, shownDigits()));
+    const int prefix = std::max(10, 2 * w - number);
     int x = client.left() + 4;
     place(LblVon, x);
     x += LblVon->width() + 4;
@@ -351,26 +404,26 @@ void TQDLKassVonBis::ArrangeControls()
     x += button;
     place(BtnPraeFirst, x);
     x += button + 2;
-    CBVonPraefix->resize(w, CBVonPraefix->height());
+    CBVonPraefix->resize(prefix, CBVonPraefix->height());
     place(CBVonPraefix, x);
-    x += w + 2;
+    x += prefix + 2;
     place(LblVonTrenner, x);
     x += LblVonTrenner->width() + 4;
-    EdtVonNummer->resize(w, 25);
+    EdtVonNummer->resize(number, 25);
     place(EdtVonNummer, x);
-    x += w + 4;
+    x += number + 4;
     place(CBBis, x);
     const int check = x;
     place(LblBis, check + 15);
     x = check + LblBis->width() + 19;
-    CBBisPraefix->resize(w, CBBisPraefix->height());
+    CBBisPraefix->resize(prefix, CBBisPraefix->height());
     place(CBBisPraefix, x);
-    x += w + 2;
+    x += prefix + 2;
     place(LblBisTrenner, x);
     x += LblBisTrenner->width() + 4;
-    EdtBisNummer->resize(w, 25);
+    EdtBisNummer->resize(number, 25);
     place(EdtBisNummer, x);
-    const int end = x + w;
+    const int end = x + number;
     place(BtnPraeLast, end + 2);
     place(BtnNrLast, end + 18);
 }
@@ -411,4 +464,72 @@ void TQDLKassVonBis::paintEvent(QPaintEvent *)
     painter.restore();
     if (!m_caption.isEmpty())
         painter.drawText(captionRect.adjusted(2, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter), m_caption);
+}
+
+void WireMediumRange(TQDLKassVonBis *range)
+{
+    auto after = [](TMediumInfo *a, TMediumInfo *b) { return a && b && CompareMediumNumbers(a, b) > 0; };
+    auto endFollows = [range, after] {
+        if (!range->Checked() || after(range->FromMedium, range->ToMedium))
+            range->SetRangeTo(range->FromMedium);
+    };
+    auto startFollows = [range, after] {
+        if (after(range->FromMedium, range->ToMedium))
+            range->SetRangeFrom(range->ToMedium);
+    };
+    range->OnFromChange = [range, endFollows](QObject *) {
+        range->SetRangeFrom(NearestMedium(range->FromPrefix(), range->FromNumber()));
+        endFollows();
+    };
+    range->OnToChange = [range, startFollows](QObject *) {
+        range->SetRangeTo(NearestMedium(range->ToPrefix(), range->ToNumber()));
+        startFollows();
+    };
+    range->OnFromClick = [range, endFollows](QObject *, int direction) {
+        if (range->FromMedium) {
+            TMediumInfo *next
+                = direction > 0 ? NextMedium(range->FromMedium) : PreviousMedium(range->FromMedium);
+            if (next)
+                range->SetRangeFrom(next);
+        }
+        endFollows();
+    };
+    range->OnToClick = [range, startFollows](QObject *, int direction) {
+        if (range->ToMedium) {
+            TMediumInfo *next = direction > 0 ? NextMedium(range->ToMedium) : PreviousMedium(range->ToMedium);
+            if (next)
+                range->SetRangeTo(next);
+        }
+        startFollows();
+    };
+    range->OnFirstNrClick = [range, endFollows](QObject *) {
+        range->SetRangeFrom(FirstMedium());
+        endFollows();
+    };
+    range->OnLastNrClick = [range, startFollows](QObject *) {
+        if (range->Checked()) {
+            range->SetRangeTo(LastMedium());
+            startFollows();
+        } else {
+            range->SetRangeFrom(LastMedium());
+            range->SetRangeTo(range->FromMedium);
+        }
+    };
+    range->OnFirstChClick = [range, endFollows](QObject *) {
+        range->SetRangeFrom(NearestMedium(range->FromPrefix(), 1));
+        endFollows();
+    };
+    range->OnLastChClick = [range, startFollows](QObject *) {
+        if (range->Checked()) {
+            range->SetRangeTo(NearestMedium(range->ToPrefix(), 9999));
+            startFollows();
+        } else {
+            range->SetRangeFrom(NearestMedium(range->FromPrefix(), 9999));
+            range->SetRangeTo(range->FromMedium);
+        }
+    };
+    range->OnCheckChange = [range](QObject *) {
+        if (range->Checked())
+            range->SetRangeTo(range->FromMedium);
+    };
 }

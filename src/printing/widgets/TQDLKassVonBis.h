@@ -86,7 +86,9 @@ public:
     TImgSpeedBtn *BtnPraeLast;
     TImgSpeedBtn *BtnNrLast;
 
+    // Wide enough for numbers of the digit count whole.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -95,6 +97,9 @@ protected:
 
 private:
     void ArrangeControls();
+    int shownDigits() const;
+    // The labels, check box and buttons beside the four inputs.
+    int fixedWidth() const;
     void RangeSwitch();
     void UpdateEnabled();
     void fire(const TNotifyEvent &event);
@@ -106,3 +111,10 @@ private:
     int m_leadingZeros = 0;
     bool m_vertCenter = false;
 };
+
+// What the print window's range controls do when the user types a number,
+// steps with the arrows, presses the buttons for the first and last medium
+// (of a prefix) or turns the end on: the ends take the media asked for in
+// the order of medium numbers, the end never before the start. OnChange
+// stays the owner's, who counts and shows the range.
+void WireMediumRange(TQDLKassVonBis *range);

@@ -107,9 +107,16 @@ int TZorPrinterSetup::Execute(QWidget *owner)
             printer.ReadCapabilities();
         else
             TakePrinterFromDialog();
+        emit TPrinterChoice::Instance().Changed();
         return mrOk;
     }
     return mrCancel;
+}
+
+TPrinterChoice &TPrinterChoice::Instance()
+{
+    static TPrinterChoice instance;
+    return instance;
 }
 
 void TakePrinterFromDialog()

@@ -27,6 +27,21 @@ public:
     static void SetRunner(Runner runner);
 };
 
+// Told whenever a set-up dialog anywhere in the program took a printer or
+// page set-up over, so that a window showing the printer (the print
+// window's status bar) shows the one the next job goes to, whichever dialog
+// chose it.
+class TPrinterChoice : public QObject
+{
+    Q_OBJECT
+
+public:
+    static TPrinterChoice &Instance();
+
+signals:
+    void Changed();
+};
+
 // Takes over what a print dialog left in the printer object's QPrinter: the
 // printer or PDF file chosen, and the page metrics.
 void TakePrinterFromDialog();

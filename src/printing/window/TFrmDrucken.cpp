@@ -213,6 +213,8 @@ void TFrmDrucken::buildFrame()
 
     ZorPrinterSetup1 = new TZorPrinterSetup(this);
     ZorPrinterSetup1->setObjectName(QStringLiteral("ZorPrinterSetup1"));
+    // "Einrichten..." of the print options may change the printer too.
+    connect(&TPrinterChoice::Instance(), &TPrinterChoice::Changed, this, &TFrmDrucken::showPrinterStatus);
     MsgVorgemerkt = MakeMessage(this, "MsgVorgemerkt", QStringLiteral("Etiketten-Druck"), mtInformation,
         { QStringLiteral("Es wurde%s zusätzlich zum Drucken vorgemerkt.") });
     DlgLetztesBlatt = MakeMessage(this, "DlgLetztesBlatt", QString(), mtConfirmation,
@@ -338,70 +340,7 @@ void TFrmDrucken::rangeChange()
 
 void TFrmDrucken::wireRange(TQDLKassVonBis *range)
 {
-    auto after = [range](TMediumInfo *a, TMediumInfo *b) { return a && b && CompareMediumNumbers(a, b) > 0; };
-    auto endFollows = [range, after] {
-        if (!range->Checked() || after(range->FromMedium, range->ToMedium))
-            range->SetRangeTo(range->FromMedium);
-    };
-    auto startFollows = [range, after] {
-        if (after(range->FromMedium, range->ToMedium))
-            range->SetRangeFrom(range->ToMedium);
-    };
-    range->OnFromChange = [range, endFollows](QObject *) {
-        range->SetRangeFrom(NearestMedium(range->FromPrefix(), range->FromNumber()));
-        endFollows();
-    };
-    range->OnToChange = [range, startFollows](QObject *) {
-        range->SetRangeTo(NearestMedium(range->ToPrefix(), range->ToNumber()));
-        startFollows();
-    };
-    range->OnFromClick = [range, endFollows](QObject *, int direction) {
-        if (range->FromMedium) {
-            TMediumInfo *next
-                = direction > 0 ? NextMedium(range->FromMedium) : PreviousMedium(range->FromMedium);
-            if (next)
-                range->SetRangeFrom(next);
-        }
-        endFollows();
-    };
-    range->OnToClick = [range, startFollows](QObject *, int direction) {
-        if (range->ToMedium) {
-            TMediumInfo *next = direction > 0 ? NextMedium(range->ToMedium) : PreviousMedium(range->ToMedium);
-            if (next)
-                range->SetRangeTo(next);
-        }
-        startFollows();
-    };
-    range->OnFirstNrClick = [range, endFollows](QObject *) {
-        range->SetRangeFrom(FirstMedium());
-        endFollows();
-    };
-    range->OnLastNrClick = [range, startFollows](QObject *) {
-        if (range->Checked()) {
-            range->SetRangeTo(LastMedium());
-            startFollows();
-        } else {
-            range->SetRangeFrom(LastMedium());
-            range->SetRangeTo(range->FromMedium);
-        }
-    };
-    range->OnFirstChClick = [range, endFollows](QObject *) {
-        range->SetRangeFrom(NearestMedium(range->FromPrefix(), 1));
-        endFollows();
-    };
-    range->OnLastChClick = [range, startFollows](QObject *) {
-        if (range->Checked()) {
-            range->SetRangeTo(NearestMedium(range->ToPrefix(), 9999));
-            startFollows();
-        } else {
-            range->SetRangeFrom(NearestMedium(range->FromPrefix(), 9999));
-            range->SetRangeTo(range->FromMedium);
-        }
-    };
-    range->OnCheckChange = [range](QObject *) {
-        if (range->Checked())
-            range->SetRangeTo(range->FromMedium);
-    };
+    WireMediumRange(range);
     range->OnChange = [this](QObject *) { rangeChange(); };
 }
 

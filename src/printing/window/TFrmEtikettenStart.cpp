@@ -77,6 +77,9 @@ TFrmEtikettenStart::TFrmEtikettenStart(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     auto *layout = new QVBoxLayout(this);
+    // A dialog border: the size the sheet and the texts need, not to be
+    // dragged larger or smaller.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *heading
         = new QLabel(QStringLiteral("Klicken Sie das Etikett an, bei welchem der Druck starten soll:"), this);
     heading->setFrameShape(QFrame::Panel);

@@ -309,7 +309,8 @@ TEST_F(ListTabsInPrintWindowTest, StoredValuesOfAnotherSizeLeaveTheFormValues)
     TSMListen *multi = PageOf<TSMListen>(w);
     EXPECT_EQ(multi->RGSort10->checkedId(), int(moNumbers));
     EXPECT_EQ(multi->PageGroups[moTitles]->checkedId(), 1);
-    EXPECT_EQ(multi->PnFonts->LabelFont, (TFont { QStringLiteral("Arial"), 10, 0, 0 }));
+    // A label font no longer stored is the tab's default again.
+    EXPECT_EQ(multi->PnFonts->LabelFont, (TFont { QStringLiteral("Times New Roman"), 10, 0, 0 }));
     ClickTab(w, QStringLiteral("Einzeilige Listen"));
     TSEListen *single = PageOf<TSEListen>(w);
     EXPECT_EQ(single->CBSpInhalt[0]->currentText(), QStringLiteral("Medien-Nr./Pos."));

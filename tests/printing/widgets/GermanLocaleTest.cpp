@@ -91,15 +91,26 @@ void checkGermanDates()
         << text.toStdString();
 }
 
-} // namespace
-
-TEST(GermanLocaleTest, UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates)
+// A file of a few bytes: its size in the detail view.
+void checkGermanByteCount()
 {
-    if (qEnvironmentVariableIsSet(childFlag)) {
-        checkGermanDates();
-        return;
-    }
-    // The locale is read as the process starts: a process of its own under C.
+    testsupport::TempFolder temp;
+    const QString name = QStringLiteral("klein.txt");
+    testsupport::writeBytes(temp.file(name), QByteArray(5, 'x'));
+    QFileDialog dialog(nullptr, QStringLiteral("Öffnen"), temp.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    const QStringList row = fileDialogRow(dialog, name);
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row.at(0), QStringLiteral("5 Bytes"));
+    dialog.hide();
+}
+
+// The locale is read as the process starts: the test runs again in a
+// process of its own under C.
+void runUnderTheCLocale(const char *test)
+{
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
@@ -108,10 +119,31 @@ TEST(GermanLocaleTest, UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDat
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral(
-            "--gtest_filter=GermanLocaleTest.UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates") });
+        { QStringLiteral("--gtest_filter=GermanLocaleTest.") + QString::fromLatin1(test) });
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+} // namespace
+
+TEST(GermanLocaleTest, UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates)
+{
+    if (qEnvironmentVariableIsSet(childFlag)) {
+        checkGermanDates();
+        return;
+    }
+    runUnderTheCLocale("UnderTheCLocaleTheFileDialogAndTheListPrintsShowGermanDates");
+}
+
+// The file dialog's "Byte" is no translation of Qt's catalogues but the
+// word of the system locale Qt reads while the application starts.
+TEST(GermanLocaleTest, UnderTheCLocaleTheFileDialogCountsBytesInGerman)
+{
+    if (qEnvironmentVariableIsSet(childFlag)) {
+        checkGermanByteCount();
+        return;
+    }
+    runUnderTheCLocale("UnderTheCLocaleTheFileDialogCountsBytesInGerman");
 }

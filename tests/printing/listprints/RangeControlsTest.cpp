@@ -1,0 +1,123 @@
+// The range controls on every tab of the print window: the buttons for the
+// first and the last medium, clicked as a user would, and numbers of four
+// digits shown whole.
+#include "PrintWindowFixture.h"
+
+#include "DatabaseSettings.h"
+#include "InstallListPrints.h"
+#include "TImgSpeedBtn.h"
+#include "TIntInput.h"
+#include "TMyCheckBox.h"
+#include "TQDLKassVonBis.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class RangeControlsTest : public PrintWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        PrintWindowFixture::SetUp();
+        InstallListPrints();
+        InstallPrinting();
+    }
+
+    static TQDLKassVonBis *RangeOn(TFrmDrucken *w, int tab)
+    {
+        const QString name
+            = tab <= TFrmDrucken::TabEinleger ? QStringLiteral("KassVonBis1") : QStringLiteral("KassVonBis2");
+        for (auto *range : w->findChildren<TQDLKassVonBis *>(name))
+            if (w->Register->widget(tab)->isAncestorOf(range))
+                return range;
+        return nullptr;
+    }
+};
+
+TEST_F(RangeControlsTest, FirstAndLastMediumButtonsSetTheRangeOnEveryTab)
+{
+    start();
+    const std::vector<TMediumInfo *> tapes = Cassettes(5);
+    CurrentMedium = tapes[2];
+    form->show();
+    const struct
+    {
+        int tab;
+        const char *name;
+    } tabs[] = { { TFrmDrucken::TabEtiketten, "Etiketten" }, { TFrmDrucken::TabEinleger, "Einleger" },
+        { TFrmDrucken::TabInhalt, "Inhaltsverzeichnis" }, { TFrmDrucken::TabMListen, "Mehrzeilige Listen" },
+        { TFrmDrucken::TabEListen, "Einzeilige Listen" } };
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    for (const auto &t : tabs) {
+        SCOPED_TRACE(t.name);
+        QTabBar *bar = w->Register->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(t.tab).center());
+        ASSERT_EQ(w->ActiveTab(), t.tab);
+        TQDLKassVonBis *range = RangeOn(w, t.tab);
+        ASSERT_NE(range, nullptr);
+        ASSERT_TRUE(range->isVisible());
+        ASSERT_FALSE(range->Checked());
+        // A single medium: "→|" makes it the last, "|←" the first.
+        QTest::mouseClick(range->BtnNrLast, Qt::LeftButton);
+        EXPECT_EQ(range->FromMedium, tapes[4]);
+        EXPECT_EQ(range->ToMedium, tapes[4]);
+        EXPECT_EQ(range->FromNumber(), 5);
+        QTest::mouseClick(range->BtnNrFirst, Qt::LeftButton);
+        EXPECT_EQ(range->FromMedium, tapes[0]);
+        EXPECT_EQ(range->ToMedium, tapes[0]);
+        EXPECT_EQ(range->FromNumber(), 1);
+        // With "bis" on, "→|" moves the end and leaves the start.
+        QTest::mouseClick(range->CBBis, Qt::LeftButton);
+        ASSERT_TRUE(range->Checked());
+        QTest::mouseClick(range->BtnNrLast, Qt::LeftButton);
+        EXPECT_EQ(range->FromMedium, tapes[0]);
+        EXPECT_EQ(range->ToMedium, tapes[4]);
+        EXPECT_EQ(range->ToNumber(), 5);
+        // The status bar counts the range the buttons made.
+        EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("5"));
+        QTest::mouseClick(range->CBBis, Qt::LeftButton);
+        ASSERT_FALSE(range->Checked());
+    }
+}
+
+TEST_F(RangeControlsTest, FourDigitNumbersShowWholeInEveryRangeField)
+{
+    start();
+    DatabaseSettings.Digits = 4;
+    const std::vector<TMediumInfo *> tapes = Cassettes(2, 1001);
+    CurrentMedium = tapes[0];
+    form->resize(1024, 768);
+    form->show();
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    for (int tab : { TFrmDrucken::TabEtiketten, TFrmDrucken::TabEinleger, TFrmDrucken::TabInhalt,
+             TFrmDrucken::TabMListen, TFrmDrucken::TabEListen }) {
+        SCOPED_TRACE(tab);
+        w->ShowTab(tab);
+        QCoreApplication::processEvents();
+        TQDLKassVonBis *range = RangeOn(w, tab);
+        ASSERT_NE(range, nullptr);
+        QTest::mouseClick(range->CBBis, Qt::LeftButton);
+        QTest::mouseClick(range->BtnNrLast, Qt::LeftButton);
+        for (QLineEdit *edit : { range->EdtVonNummer->NumEdit(), range->EdtBisNummer->NumEdit() }) {
+            SCOPED_TRACE(edit->text().toStdString());
+            ASSERT_EQ(edit->text().size(), 4);
+            ASSERT_TRUE(edit->isVisible());
+            // What the frame, the margins and Qt's 2 pixels each side leave.
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const QMargins margins = edit->textMargins() + edit->contentsMargins();
+            const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 4;
+            EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->text()));
+            EXPECT_LE(range->geometry().right(), range->parentWidget()->width());
+        }
+        QTest::mouseClick(range->CBBis, Qt::LeftButton);
+    }
+}
+
+} // namespace

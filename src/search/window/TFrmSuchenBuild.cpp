@@ -184,6 +184,9 @@ void TFrmSuchen::buildFilterChoice()
         "CBSprachen", "CBBildInfos", "CBBildQ", "CBTonInfos", "CBTonQ", "CBMedienArt", "CBAufnDatum",
         "CBLongPlay" };
     PnFilter = Named(new QWidget(this), "PnFilter");
+    // Shown on the first search tab it moves onto: a window opened on the
+    // tab "Filter" would show it over its buttons.
+    PnFilter->hide();
     auto *row = new QHBoxLayout(PnFilter);
     row->setContentsMargins(0, 0, 0, 0);
     GBFilter = Named(new QGroupBox(QStringLiteral("Folgende Filter verwenden: "), PnFilter), "GBFilter");

@@ -663,3 +663,18 @@ TEST_F(SearchWindowFilterRowTest, ADateTypedIntoADateFieldIsTheFiltersDate)
     QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
     EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Boot") }));
 }
+
+// Opened on the tab "Filter", the window showed the filter choice squeezed
+// over its buttons ("Folge", "Medie", "Aufna").
+TEST_F(SearchWindowFilterRowTest, OpenedOnTheFilterTabTheFilterChoiceStaysOffTheButtons)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ClickTab(w, PageFilter);
+    w = Restart();
+    ASSERT_EQ(w->ActivePage(), PageFilter);
+    EXPECT_FALSE(w->PnFilter->isVisible());
+    ClickTab(w, PageTitel);
+    EXPECT_TRUE(w->PnFilter->isVisible());
+    EXPECT_TRUE(w->Titel.Term1.Edit->parentWidget()->parentWidget()->isAncestorOf(w->PnFilter));
+}

@@ -74,6 +74,17 @@ protected:
         return titles;
     }
 
+    // "Das Boot" on cassette 1, "Tatort" on DVD 2.
+    void StartWithACassetteAndADvd()
+    {
+        start();
+        Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
+        TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+        dvd->Nummer = 2;
+        InsertMedium(dvd);
+        Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
+    }
+
     // A check box or radio button clicked on its indicator.
     static void Click(QAbstractButton *button)
     {
@@ -168,12 +179,7 @@ TEST_F(SearchWindowInputTest, APersonChooserOpensOnThePersonsOfTheTypedPrefix)
 // "Medien-Art" hid every recording; at least one kind stays ticked.
 TEST_F(SearchWindowInputTest, TheMediaKindFilterKeepsAKindTicked)
 {
-    start();
-    Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
-    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
-    dvd->Nummer = 2;
-    InsertMedium(dvd);
-    Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
+    StartWithACassetteAndADvd();
     TFrmSuchen *w = OpenSearch(PageTitel);
     ASSERT_NE(w, nullptr);
     QCheckBox *const kinds[] = { w->CBKassette, w->CBDVD, w->CBExtMedium, w->CBIntMedium };
@@ -455,12 +461,7 @@ protected:
 // no click.
 TEST_F(SearchWindowFilterRowTest, TheKindBoxesWorkOnTitelAfterAStartOnPersonen)
 {
-    start();
-    Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
-    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
-    dvd->Nummer = 2;
-    InsertMedium(dvd);
-    Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
+    StartWithACassetteAndADvd();
     TFrmSuchen *w = OpenSearch(PageTitel);
     Click(w->FilterChoice[FltMedienArt]);
     ASSERT_TRUE(w->FilterChoice[FltMedienArt]->isChecked());

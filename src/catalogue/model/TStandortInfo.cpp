@@ -113,6 +113,24 @@ TStandortInfo *DefaultStandort()
     return g_default ? g_default : keineZuordnung();
 }
 
+TStandortInfo *StandortStandingForKeineZuordnung()
+{
+    const QString &name = keineZuordnung()->Name;
+    for (int i = 0; i < StandorteByName.Count(); ++i) {
+        TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
+        if (location->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return location;
+    }
+    return nullptr;
+}
+
+void IncludeKeineZuordnung(TDynSet &numbers)
+{
+    const TStandortInfo *standing = StandortStandingForKeineZuordnung();
+    if (standing && numbers.Contains(standing->LfdNr))
+        numbers.Include(keineZuordnung()->LfdNr);
+}
+
 void OpenStandorte()
 {
     g_table = OpenTable(TableName());

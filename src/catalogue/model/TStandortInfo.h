@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TDynSet.h"
 #include "TSortList.h"
 
 #include <QString>
@@ -42,6 +43,14 @@ TStandortInfo *StandortKeineZuordnung();
 TStandortInfo *StandortInternesMedium();
 // Location 1 after loading, else "<Keine Zuordnung>". New media get it.
 TStandortInfo *DefaultStandort();
+// A new database's first location is "<keine Zuordnung>", which a user
+// cannot tell from the pseudo entry "<Keine Zuordnung>" of media without a
+// location: a list of locations to choose from shows one entry for both.
+// The listed location of the pseudo entry's name (case ignored), or nullptr.
+TStandortInfo *StandortStandingForKeineZuordnung();
+// Location numbers chosen from such a list: the pseudo entry's number is
+// added when the location standing for it is among them.
+void IncludeKeineZuordnung(TDynSet &numbers);
 
 // Hooks of the organizing window, empty until it installs them; each is
 // called after the table write. The deleted hook runs while the record

@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 TDateEditMasks BuildDateEditMasks(const QString &formattedSample)
 {
@@ -255,13 +256,31 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
                     m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue) : DateEditMasks().ZeroText);
             setModified(false);
             m_textBeforeEdit = text();
+            // The mask overwrites from the caret on: at the end of the
+            // text the first digit typed would be lost. A click puts the
+            // caret where it points only after this, so it is moved there
+            // once more.
+            m_caretToStartOnPress = reason == Qt::MouseFocusReason;
+            QLineEdit::focusInEvent(event);
+            setCursorPosition(0);
+            return;
         }
     }
     QLineEdit::focusInEvent(event);
 }
 
+void TDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (m_caretToStartOnPress) {
+        m_caretToStartOnPress = false;
+        setCursorPosition(0);
+    }
+}
+
 void TDateEdit::focusOutEvent(QFocusEvent *event)
 {
+    m_caretToStartOnPress = false;
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)

@@ -74,6 +74,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void ValidateEdit();
@@ -89,5 +90,6 @@ private:
     bool m_useMyDate = false;
     QDate m_dateValue;
     bool m_reentering = false;
+    bool m_caretToStartOnPress = false;
     QString m_textBeforeEdit;
 };

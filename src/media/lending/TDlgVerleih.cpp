@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,9 +37,48 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// A click into a date puts the caret where it points, most often behind the
+// year, which takes no more digits: a date typed then was lost. Entered by a
+// click, the picker selects the day, as Tab does, and the whole date can be
+// typed from there.
+class TDatePicker : public QDateEdit
+{
+public:
+    explicit TDatePicker(QWidget *parent)
+        : QDateEdit(parent)
+    {
+        lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusInEvent(event);
+        m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_dayOnRelease = false;
+        QDateEdit::focusOutEvent(event);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The press has placed the caret by now; the release moves it no
+        // more.
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_dayOnRelease) {
+            m_dayOnRelease = false;
+            setSelectedSection(sectionAt(0));
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+
+private:
+    bool m_dayOnRelease = false;
+};
+
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new TDatePicker(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -118,18 +118,10 @@ void TListFilterGroup::Fill()
         TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
         FBStandorte->AddItem(location->Name, location);
     }
-    // Media without a location show as "<Keine Zuordnung>", as does the
-    // catalogue's first location, "<keine Zuordnung>": one entry stands for
-    // both, the first location's when the list holds it.
-    TStandortInfo *none = StandortKeineZuordnung();
-    m_noLocation = nullptr;
-    for (int i = 0; none && !m_noLocation && i < StandorteByName.Count(); ++i) {
-        TStandortInfo *location = StandorteByName.Item<TStandortInfo>(i);
-        if (location->Name.compare(none->Name, Qt::CaseInsensitive) == 0)
-            m_noLocation = location;
-    }
-    if (none && !m_noLocation)
-        FBStandorte->AddItem(none->Name, none);
+    // One entry for media without a location and the location of that
+    // name, the listed location's when there is one.
+    if (!StandortStandingForKeineZuordnung())
+        FBStandorte->AddItem(StandortKeineZuordnung()->Name, StandortKeineZuordnung());
     FBStandorte->OnGetSelItem
         = [](TFilterBox *, void *ptr, int &nr) { nr = ptr ? static_cast<TStandortInfo *>(ptr)->LfdNr : 0; };
     for (TFilterBox *b : { FBKategorien, FBKlassen, FBAufnGeraete, FBProjekte, FBVideonormen, FBStandorte })
@@ -145,8 +137,7 @@ TListFilters TListFilterGroup::Filters() const
     FBProjekte->GetSelection(filters.Projects);
     FBVideonormen->GetSelection(filters.Norms);
     FBStandorte->GetSelection(filters.Locations);
-    if (m_noLocation && filters.Locations.Contains(m_noLocation->LfdNr))
-        filters.Locations.Include(StandortKeineZuordnung()->LfdNr);
+    IncludeKeineZuordnung(filters.Locations);
     return filters;
 }
 

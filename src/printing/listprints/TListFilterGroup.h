@@ -6,7 +6,6 @@
 
 class TFilterBox;
 class TMyMemIniFile;
-class TStandortInfo;
 class QMenu;
 
 // "Filter / Einschränkungen: ": the six filter boxes of the list tabs with
@@ -37,6 +36,4 @@ public:
 private:
     TFilterBox *box(const char *name, const QString &label, int tag);
     TFilterBox *m_popupBox = nullptr;
-    // The listed location that also stands for media without a location.
-    TStandortInfo *m_noLocation = nullptr;
 };

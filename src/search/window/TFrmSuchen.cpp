@@ -1,6 +1,7 @@
 #include "TFrmSuchen.h"
 
 #include "CheckBoxSet.h"
+#include "Collation.h"
 #include "ControlTag.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
@@ -267,6 +268,51 @@ void AppendFoldedTitleKey(const TAufnInfo *r, std::string &key)
         key.push_back(char(c.unicode() >> 8));
         key.push_back(char(c.unicode() & 0xff));
     }
+}
+
+// The keyword choosers are sorted drop-down lists: the blank entry first,
+// then the keywords in the catalogue's German order.
+bool KeywordBefore(const QString &a, const QString &b)
+{
+    return engine::compareGerman(a, b) < 0;
+}
+
+void SortKeywordChooser(QComboBox *chooser)
+{
+    QStringList keywords;
+    for (int i = 1; i < chooser->count(); ++i)
+        keywords.append(chooser->itemText(i));
+    std::stable_sort(keywords.begin(), keywords.end(), KeywordBefore);
+    const QString chosen = chooser->currentText();
+    const QSignalBlocker blocker(chooser);
+    for (int i = 0; i < keywords.size(); ++i)
+        chooser->setItemText(i + 1, keywords[i]);
+    chooser->setCurrentIndex(std::max(0, chooser->findText(chosen)));
+}
+
+void InsertKeywordSorted(QComboBox *chooser, const QString &keyword)
+{
+    int at = 1;
+    while (at < chooser->count() && !KeywordBefore(keyword, chooser->itemText(at)))
+        ++at;
+    chooser->insertItem(at, keyword);
+}
+
+// Scenes and music titles come out by their own column, ascending, at every
+// search, wherever the user has moved that column.
+void SortAscendingByField(TSortListView *list, int field)
+{
+    for (int i = 0; i < list->Columns().Count(); ++i) {
+        if (list->Columns()[i]->Tag != field)
+            continue;
+        // Choosing the sorted column again reverses it, as a header click
+        // does.
+        if (list->SortColumn == i)
+            list->SortDescending = true;
+        list->SetSortColumn(i);
+        return;
+    }
+    list->Resort();
 }
 
 } // namespace
@@ -760,10 +806,19 @@ void TFrmSuchen::loadChoiceToBoxes(int page)
 {
     SetToCheckBoxes(GBFilter, ChoiceSets[size_t(page)]);
     EnableCheckBoxesBySet(GBFilter, ActivationSet);
+    EnableFilterGroups();
+}
+
+void TFrmSuchen::EnableFilterGroups()
+{
     GBFltMedienArt->setEnabled(
         FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
     GBAufnDatum->setEnabled(
         FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
+    // The kind boxes took the group's state when the set was last read: read
+    // while the group was off (a start on a tab without the filter), they
+    // would stay off in the group switched on.
+    CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet);
 }
 
 // ---- filling -------------------------------------------------------------
@@ -780,8 +835,11 @@ void TFrmSuchen::fillFilterBoxes()
             FillCategoryStrings(items, FreeLongPlayCategory());
         } else if (n == FltStandorte) {
             // Media without a location, and internal media, have the pseudo
-            // locations: without them those media could never pass.
-            box->AddItem(StandortKeineZuordnung()->Name, StandortKeineZuordnung());
+            // locations: without them those media could never pass. The
+            // listed location of the first pseudo entry's name stands for
+            // both.
+            if (!StandortStandingForKeineZuordnung())
+                box->AddItem(StandortKeineZuordnung()->Name, StandortKeineZuordnung());
             for (int i = 0; i < StandorteByRang.Count(); ++i)
                 box->AddItem(StandorteByRang.Item<TStandortInfo>(i)->Name, StandorteByRang.Items(i));
             box->AddItem(StandortInternesMedium()->Name, StandortInternesMedium());
@@ -814,6 +872,7 @@ void TFrmSuchen::refillStwChoosers()
         ComboItems items(set->Chooser);
         ListWidgetItems list(set->List);
         FillStwChoice(items, StwGroupSet, &list);
+        SortKeywordChooser(set->Chooser);
     }
     UpdateButtons();
 }
@@ -1101,7 +1160,7 @@ void TFrmSuchen::SetMinus(TSetControls &set, bool persons)
         return;
     const QString text = set.List->item(row)->text();
     if (!persons && set.Chooser->findText(text) < 0)
-        set.Chooser->addItem(text);
+        InsertKeywordSorted(set.Chooser, text);
     delete set.List->takeItem(row);
     UpdateButtons();
 }
@@ -1128,6 +1187,7 @@ void TFrmSuchen::SetExtended(TSetControls &set)
     set.List->addItems(list);
     set.Chooser->clear();
     set.Chooser->addItems(chooser);
+    SortKeywordChooser(set.Chooser);
     UpdateButtons();
 }
 
@@ -1172,8 +1232,12 @@ bool TFrmSuchen::prepareSearch(int page, SearchFilterPass &pass)
     CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet);
     pass.FilterEinrichten(
         ChoiceSets[size_t(page)], ActivationSet,
-        [this](int n, TDynSet &set) { FilterBoxes[size_t(n)]->GetSelection(set); }, MediaKindSet,
-        readDates());
+        [this](int n, TDynSet &set) {
+            FilterBoxes[size_t(n)]->GetSelection(set);
+            if (n == FltStandorte)
+                IncludeKeineZuordnung(set);
+        },
+        MediaKindSet, readDates());
     return true;
 }
 
@@ -1257,11 +1321,10 @@ void TFrmSuchen::SearchStart()
         ~Restore() { window->finishSearch(list); }
     } restore { this, list };
     runSearch(page);
-    if (page == PageSzenen || page == PageMusik) {
-        list->SortByColumn(0);
-    } else {
+    if (page == PageSzenen || page == PageMusik)
+        SortAscendingByField(list, page == PageSzenen ? 190 : 200);
+    else
         list->Resort();
-    }
 }
 
 void TFrmSuchen::runSearch(int page)

@@ -203,6 +203,8 @@ public:
     void UpdateButtons();
     void UpdateCounters();
     void ApplyActivation();
+    // The media-kind and date groups as their filter boxes say.
+    void EnableFilterGroups();
     void StwGroupsChanged();
     void PersGroupChanged();
     void SetPlus(TSetControls &set, bool persons);

@@ -10,6 +10,7 @@
 #include "TFilterBox.h"
 #include "TSortListView.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +23,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,9 +71,11 @@ constexpr ColumnDef MusicColumns[] = { { u"Musiktitel", 200, true }, { u"Interpr
     { u"Quelle", 205, true }, { u"GEMA", 206, true }, { u"Abs. Start", 201, true },
     { u"Rel. Start", 202, true }, { u"Mu.-Länge", 203, true } };
 
-// A person chooser: opening it lists the group's persons whose last name
-// starts with what is typed, so it is filled only then.
-class TPersonChooser : public QComboBox
+// A keyword or person chooser: its list is as wide as its longest entry,
+// within the screen, however narrow the box is; a person chooser is filled
+// only when opened (OnDropDown), with the group's persons whose last name
+// starts with what is typed.
+class TSetChooser : public QComboBox
 {
 public:
     using QComboBox::QComboBox;
@@ -78,6 +84,11 @@ public:
     {
         if (OnDropDown)
             OnDropDown();
+        int width = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
+            + view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+        if (const QScreen *shown = screen())
+            width = std::min(width, shown->availableGeometry().width());
+        view()->setMinimumWidth(width);
         QComboBox::showPopup();
     }
 };
@@ -173,6 +184,9 @@ void TFrmSuchen::buildFilterChoice()
         "CBSprachen", "CBBildInfos", "CBBildQ", "CBTonInfos", "CBTonQ", "CBMedienArt", "CBAufnDatum",
         "CBLongPlay" };
     PnFilter = Named(new QWidget(this), "PnFilter");
+    // Shown on the first search tab it moves onto: a window opened on the
+    // tab "Filter" would show it over its buttons.
+    PnFilter->hide();
     auto *row = new QHBoxLayout(PnFilter);
     row->setContentsMargins(0, 0, 0, 0);
     GBFilter = Named(new QGroupBox(QStringLiteral("Folgende Filter verwenden: "), PnFilter), "GBFilter");
@@ -188,12 +202,7 @@ void TFrmSuchen::buildFilterChoice()
         SetControlTag(box, n);
         FilterChoice[size_t(n)] = box;
         grid->addWidget(box, (n - 1) % 6, (n - 1) / 6);
-        connect(box, &QCheckBox::clicked, this, [this] {
-            GBFltMedienArt->setEnabled(
-                FilterChoice[FltMedienArt]->isChecked() && FilterChoice[FltMedienArt]->isEnabled());
-            GBAufnDatum->setEnabled(
-                FilterChoice[FltAufnDatum]->isChecked() && FilterChoice[FltAufnDatum]->isEnabled());
-        });
+        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::EnableFilterGroups);
     }
     // Each group gets the room its captions need; what is left over goes
     // to the filter choice.
@@ -241,6 +250,11 @@ void TFrmSuchen::buildFilterChoice()
     }
     RBDatumModus[0]->setChecked(true);
     LbVon = new QLabel(QStringLiteral("(von:)"), GBAufnDatum);
+    // Its room stays when it is hidden: showing it must not push the groups
+    // beside it and squeeze the filter choice.
+    QSizePolicy vonPolicy = LbVon->sizePolicy();
+    vonPolicy.setRetainSizeWhenHidden(true);
+    LbVon->setSizePolicy(vonPolicy);
     LbVon->setVisible(false);
     EdtVonDatum = Named(new QLineEdit(GBAufnDatum), "EdtVonDatum");
     EdtBisDatum = Named(new QLineEdit(GBAufnDatum), "EdtBisDatum");
@@ -260,10 +274,17 @@ void TFrmSuchen::buildFilterChoice()
             edit->setText(text);
         });
     }
-    // "(von:)" stands before the first date, which a range begins with.
-    dates->addWidget(LbVon, 1, 1);
-    dates->addWidget(EdtVonDatum, 1, 2);
-    dates->addWidget(EdtBisDatum, 2, 2);
+    // "(von:)" stands before the first date, which a range begins with. The
+    // dates stand below the modes, in the room of the modes' longest
+    // caption: the filter row of a main window 900 pixels wide has none to
+    // spare beside them.
+    auto *fields = new QGridLayout;
+    fields->setSpacing(2);
+    fields->addWidget(LbVon, 0, 0);
+    fields->addWidget(EdtVonDatum, 0, 1);
+    fields->addWidget(EdtBisDatum, 1, 1);
+    fields->setColumnStretch(1, 1);
+    dates->addLayout(fields, 4, 0);
     auto *consider = new QGroupBox(QStringLiteral("... berücksichtigen: "), GBAufnDatum);
     auto *considerLayout = new QVBoxLayout(consider);
     considerLayout->setSpacing(1);
@@ -274,7 +295,7 @@ void TFrmSuchen::buildFilterChoice()
         considerLayout->addWidget(RBDatumBeruecks[size_t(i)]);
     }
     RBDatumBeruecks[0]->setChecked(true);
-    dates->addWidget(consider, 0, 3, 4, 1);
+    dates->addWidget(consider, 0, 1, 5, 1);
     row->addWidget(GBAufnDatum);
 }
 
@@ -406,7 +427,7 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
     auto *layout = new QGridLayout(group);
     layout->setContentsMargins(2, 2, 2, 2);
     if (persons) {
-        auto *chooser = new TPersonChooser(group);
+        auto *chooser = new TSetChooser(group);
         chooser->setEditable(true);
         chooser->setInsertPolicy(QComboBox::NoInsert);
         // A typed prefix is the user's: the chooser lists, it does not
@@ -418,7 +439,7 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
         chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         set.Chooser = chooser;
     } else {
-        set.Chooser = new QComboBox(group);
+        set.Chooser = new TSetChooser(group);
     }
     set.Chooser->setObjectName(QString::fromLatin1(persons ? "CBPerson%1" : "CBStichwort%1").arg(n));
     set.List = new QListWidget(group);

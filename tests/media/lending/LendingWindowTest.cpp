@@ -93,6 +93,52 @@ TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAnd
     });
 }
 
+// The lend dialog's dates are typed as in the lending window: after a
+// click right of the date (which put the caret behind the year, where the
+// digits were lost), or after Tab through the date before.
+TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
+{
+    struct Case
+    {
+        const char *how;
+        int number;
+        bool click;
+        const char *typed;
+        QDate expected;
+    };
+    const Case cases[] = { { "click right of the text", 7, true, "24032026", QDate(2026, 3, 24) },
+        { "Tab through Ab", 8, false, "31032026", QDate(2026, 3, 31) } };
+    Borrower("Berger", "Bert");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TMediumInfo *m = Medium(c.number);
+        EXPECT_TRUE(Lend({ m }, [&](TDlgVerleih &d) {
+            d.CBAusleiher->setCurrentIndex(0);
+            QDateEdit *bis = d.DTPBis;
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            if (c.click) {
+                auto *text = bis->findChild<QLineEdit *>();
+                QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+            } else {
+                // Tab walks the day, month and year of "Ab:" first.
+                d.DTPVon->setFocus();
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            ASSERT_TRUE(bis->hasFocus());
+            QTest::keyClicks(bis, c.typed);
+            EXPECT_EQ(bis->date(), c.expected);
+            d.BtnOK->click();
+            EXPECT_FALSE(d.isVisible());
+        }));
+        Reopen();
+        m = ByNumber(c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(m->Ausleihe->Bis), c.expected);
+    }
+}
+
 TEST_F(LendDialogTest, ALentMediumIsTakenBackFromItsPreviousBorrower)
 {
     TMediumInfo *a = Medium(1);
@@ -581,6 +627,76 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
         const TMediumInfo *m = MediumByNumber(QString(), c.number);
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the stored date is kept";
+    }
+}
+
+// A date typed into the editor's date fields is stored however the field
+// got the focus: the change button puts it on "Rückgabe:", a click right of
+// an empty field's text, Tab from the field before. The caret stood at the
+// end of "00.00.0000", where the mask took no digit.
+TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
+{
+    enum class Focus { ChangeButton, ClickRightOfText, TabFromBefore };
+    struct Case
+    {
+        const char *how;
+        int number;
+        Focus focus;
+        TDateEdit *TFrmVerleihVerw::*field;
+        TDateEdit *TFrmVerleihVerw::*before;
+        const char *typed;
+        double TVerlInfo::*stored;
+        QDate expected;
+    };
+    const Case cases[] = {
+        { "change button, Rückgabe", 12, Focus::ChangeButton, &TFrmVerleihVerw::DEInfoRueckgabe, nullptr,
+            "20122026", &TVerlInfo::Rueckgabe, QDate(2026, 12, 20) },
+        { "click, 1. Mahnung", 13, Focus::ClickRightOfText, &TFrmVerleihVerw::DEInfoMahn1, nullptr,
+            "18.12.2026", &TVerlInfo::Mahn1, QDate(2026, 12, 18) },
+        { "Tab, verl. bis", 15, Focus::TabFromBefore, &TFrmVerleihVerw::DEInfoVerl1,
+            &TFrmVerleihVerw::DEInfoMahn1, "24032026", &TVerlInfo::Verl1, QDate(2026, 3, 24) },
+    };
+    TVerlPerson *dora = Borrower("Dietz", "Dora");
+    for (const Case &c : cases)
+        Lending(Medium(c.number, "Omas Geburtstag"), dora, today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        TVerlInfo *lending = MediumByNumber(QString(), c.number)->Ausleihe;
+        ASSERT_NE(lending, nullptr);
+        w.LVVerlInfos->SetSelectedItem(lending);
+        ASSERT_EQ(w.ShownLending, lending);
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingLending);
+        TDateEdit *field = w.*c.field;
+        switch (c.focus) {
+        case Focus::ChangeButton:
+            break;
+        case Focus::ClickRightOfText:
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            break;
+        case Focus::TabFromBefore:
+            QTest::mouseClick((w.*c.before), Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            break;
+        }
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), "00.00.0000");
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->text(), c.expected.toString("dd.MM.yyyy"));
+        QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        EXPECT_FALSE(w.EditingLending);
+        Reopen();
+        const TVerlInfo *stored = nullptr;
+        for (int i = 0; i < LendingsByNumber().Count(); ++i) {
+            auto *l = LendingsByNumber().Item<TVerlInfo>(i);
+            if (l->Medium && l->Medium->Nummer == c.number)
+                stored = l;
+        }
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(LendingDate(stored->*c.stored), c.expected);
     }
 }
 

@@ -16,6 +16,9 @@
 #include "TMusikInfo.h"
 #include "TPersPool.h"
 #include "TSortListView.h"
+#include "TStandortInfo.h"
+#include "TStwPool.h"
+#include "TSzeneInfo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,8 +33,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,6 +72,17 @@ protected:
             titles.append(static_cast<TAufnInfo *>(list->GetItem(i))->Titel);
         titles.sort();
         return titles;
+    }
+
+    // "Das Boot" on cassette 1, "Tatort" on DVD 2.
+    void StartWithACassetteAndADvd()
+    {
+        start();
+        Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
+        TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
+        dvd->Nummer = 2;
+        InsertMedium(dvd);
+        Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
     }
 
     // A check box or radio button clicked on its indicator.
@@ -162,12 +179,7 @@ TEST_F(SearchWindowInputTest, APersonChooserOpensOnThePersonsOfTheTypedPrefix)
 // "Medien-Art" hid every recording; at least one kind stays ticked.
 TEST_F(SearchWindowInputTest, TheMediaKindFilterKeepsAKindTicked)
 {
-    start();
-    Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
-    TMediumInfo *dvd = NewMediumInfo(MediumKindDvd);
-    dvd->Nummer = 2;
-    InsertMedium(dvd);
-    Recording(dvd, QStringLiteral("Tatort"), 0, 5400);
+    StartWithACassetteAndADvd();
     TFrmSuchen *w = OpenSearch(PageTitel);
     ASSERT_NE(w, nullptr);
     QCheckBox *const kinds[] = { w->CBKassette, w->CBDVD, w->CBExtMedium, w->CBIntMedium };
@@ -413,3 +425,257 @@ TEST_F(SearchWindowInputTest, FlaggingAPersonLeavesItsRowWhereItIs)
 }
 
 } // namespace
+
+namespace {
+
+class SearchWindowFilterRowTest : public SearchWindowInputTest
+{
+protected:
+    // The window freed as after a restart, and shown again on the tab it
+    // was left on.
+    TFrmSuchen *Restart()
+    {
+        form->ShowViewNumber(ViewMedienVerw, -1);
+        QMetaObject::invokeMethod(FrmSuchen()->Timer1, "timeout");
+        EXPECT_EQ(FrmSuchen(), nullptr);
+        return OpenSearch(-1);
+    }
+
+    static void ClickTab(TFrmSuchen *w, int page)
+    {
+        QTabBar *bar = w->Register->tabBar();
+        for (int i = 0; i < w->Register->count(); ++i) {
+            if (w->Register->widget(i)->property("Page").toInt() == page) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                break;
+            }
+        }
+        ASSERT_EQ(w->ActivePage(), page);
+    }
+};
+
+} // namespace
+
+// Left on "Personen" (no "Medien-Art" there), the window came back with the
+// kind boxes grey on "Titel", where "Medien-Art" is ticked, and they took
+// no click.
+TEST_F(SearchWindowFilterRowTest, TheKindBoxesWorkOnTitelAfterAStartOnPersonen)
+{
+    StartWithACassetteAndADvd();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    Click(w->FilterChoice[FltMedienArt]);
+    ASSERT_TRUE(w->FilterChoice[FltMedienArt]->isChecked());
+    ClickTab(w, PagePersonen);
+    EXPECT_FALSE(w->FilterChoice[FltMedienArt]->isChecked());
+    EXPECT_FALSE(w->GBFltMedienArt->isEnabled());
+
+    w = Restart();
+    ASSERT_EQ(w->ActivePage(), PagePersonen);
+    ClickTab(w, PageTitel);
+    ASSERT_TRUE(w->FilterChoice[FltMedienArt]->isChecked());
+    EXPECT_TRUE(w->GBFltMedienArt->isEnabled());
+    for (QCheckBox *kind : { w->CBKassette, w->CBDVD, w->CBExtMedium, w->CBIntMedium })
+        EXPECT_TRUE(kind->isEnabled()) << kind->objectName().toStdString();
+    Click(w->CBKassette);
+    EXPECT_FALSE(w->CBKassette->isChecked()) << "the box takes the click";
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Tatort") }));
+    // The date group follows its box as well.
+    Click(w->FilterChoice[FltAufnDatum]);
+    EXPECT_TRUE(w->GBAufnDatum->isEnabled());
+    EXPECT_TRUE(w->EdtVonDatum->isEnabled());
+}
+
+// The same scene or music search listed its hits the other way round each
+// time (the first scene search descending): they come sorted by the scene
+// or music title, ascending, every time.
+TEST_F(SearchWindowFilterRowTest, SceneAndMusicHitsComeOutAscendingAtEverySearch)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TAufnInfo *boot = Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    TAufnInfo *hits = Recording(m, QStringLiteral("Hitparade"), 3600, 3600);
+    const QStringList ascending
+        = { QStringLiteral("Freie Melodie"), QStringLiteral("Morgenrot"), QStringLiteral("Yesterday") };
+    for (const QString &text : { ascending[2], ascending[0], ascending[1] }) {
+        TSzeneInfo *scene = NewSzeneInfo(boot);
+        scene->Beschreibung = text;
+        AddSzeneInfo(scene);
+        TMusikInfo *music = NewMusikInfo(hits);
+        music->Titel = text;
+        AddMusikInfo(music);
+    }
+    SaveSzenenList();
+    ClearSzenenList();
+    SaveMusikList();
+    ClearMusikList();
+    struct Case
+    {
+        int page;
+        std::function<QString(void *)> text;
+    };
+    const Case cases[] = {
+        { PageSzenen, [](void *item) { return static_cast<TSzeneInfo *>(item)->Beschreibung; } },
+        { PageMusik, [](void *item) { return static_cast<TMusikInfo *>(item)->Titel; } },
+    };
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        ClickTab(w, c.page);
+        TSortListView *list = w->ListOf(c.page);
+        for (int search = 1; search <= 3; ++search) {
+            SCOPED_TRACE(search);
+            QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+            QStringList shown;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                shown.append(c.text(list->GetItem(i)));
+            EXPECT_EQ(shown, ascending);
+            EXPECT_FALSE(list->SortDescending);
+        }
+    }
+}
+
+// The keyword choosers listed the keywords as stored (Liebe, Freundschaft,
+// Familie); the person chooser's list was as narrow as the box and cut a
+// long name.
+TEST_F(SearchWindowFilterRowTest, KeywordChoosersAreSortedAndAChoosersListFitsItsLongestEntry)
+{
+    start();
+    TAufnInfo *boot = Recording(Cassette(1), QStringLiteral("Das Boot"), 0, 3600);
+    TStwInfo *themen = AddStwCategory(QStringLiteral("Themen"));
+    for (const char *keyword : { "Liebe", "Freundschaft", "Familie", "Ärger", "Zorn", "abenteuer" })
+        themen->pool->FindOrAdd(QString::fromUtf8(keyword));
+    const QString longName = QStringLiteral("Meisenbach-Oberhausen, Maximilian-Alexander");
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int person = group->pool->FindOrAdd(
+        QStringLiteral("Maximilian-Alexander"), QStringLiteral("Meisenbach-Oberhausen"));
+    group->pool->FindOrAdd(QStringLiteral("Eva"), QStringLiteral("Berg"));
+    TFrmSuchen *w = OpenSearch(PageStichworte);
+    const QStringList sorted = { QStringLiteral(" "), QStringLiteral("abenteuer"), QStringLiteral("Ärger"),
+        QStringLiteral("Familie"), QStringLiteral("Freundschaft"), QStringLiteral("Liebe"),
+        QStringLiteral("Zorn") };
+    EXPECT_EQ(Items(w->Stw1.Chooser), sorted);
+    EXPECT_EQ(Items(w->Stw2.Chooser), sorted);
+    // A keyword put into the set and taken out again goes back to its place.
+    w->Stw1.Chooser->setCurrentIndex(w->Stw1.Chooser->findText(QStringLiteral("Familie")));
+    QTest::mouseClick(w->Stw1.Plus, Qt::LeftButton);
+    ASSERT_EQ(w->Stw1.List->count(), 1);
+    w->Stw1.List->setCurrentRow(0);
+    QTest::mouseClick(w->Stw1.Minus, Qt::LeftButton);
+    EXPECT_EQ(Items(w->Stw1.Chooser), sorted);
+
+    ClickTab(w, PagePersonen);
+    for (int i = 0; i < w->CBPersGruppen->count() && w->CBPersGruppen->currentData().value<void *>() != group;
+         ++i)
+        QTest::keyClick(w->CBPersGruppen, Qt::Key_Down);
+    ASSERT_EQ(w->CBPersGruppen->currentData().value<void *>(), group);
+    AddPersToRecording(group, person, boot->LfdNr, w->FBPersFkts->ItemNumber(0));
+    QComboBox *chooser = w->Pers1.Chooser;
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, ArrowOf(chooser));
+    QAbstractItemView *list = chooser->view();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(Items(chooser), QStringList({ QStringLiteral("Berg, Eva"), longName }));
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    EXPECT_GE(list->viewport()->width(), chooser->fontMetrics().horizontalAdvance(longName))
+        << "the longest name is shown whole";
+    EXPECT_GT(list->width(), chooser->width());
+    EXPECT_LE(list->window()->geometry().right(), chooser->screen()->availableGeometry().right() + 1);
+    EXPECT_GE(item.width(), chooser->fontMetrics().horizontalAdvance(longName));
+    QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// "<Keine Zuordnung>" (media without a location) and a new catalogue's
+// first location "<keine Zuordnung>" were two entries of the location
+// filter: one stands for both.
+TEST_F(SearchWindowFilterRowTest, OneNoLocationEntryStandsForBothKinds)
+{
+    start();
+    TStandortInfo *first = StandortByLfdNr(1);
+    ASSERT_EQ(first->Name.compare(StandortKeineZuordnung()->Name, Qt::CaseInsensitive), 0);
+    TMediumInfo *listed = Cassette(1);
+    MoveMediumToStandort(listed, first);
+    Recording(listed, QStringLiteral("Das Boot"), 0, 3600);
+    TMediumInfo *without = Cassette(2);
+    RemoveMediumFromStandort(without);
+    Recording(without, QStringLiteral("Tatort"), 0, 3600);
+    TMediumInfo *keller = Cassette(3);
+    MoveMediumToStandort(keller, AddStandort(QStringLiteral("Keller")));
+    Recording(keller, QStringLiteral("Heimat"), 0, 3600);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    TFilterBox *box = w->FilterBoxes[FltStandorte];
+    int noLocation = -1;
+    int entries = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->item(i)->text().compare(StandortKeineZuordnung()->Name, Qt::CaseInsensitive) == 0) {
+            noLocation = i;
+            ++entries;
+        }
+    }
+    ASSERT_EQ(entries, 1);
+    // "Standorte" is chosen on "Titel" by default; the one entry alone
+    // finds the media of both.
+    ASSERT_TRUE(w->FilterChoice[FltStandorte]->isChecked());
+    box->SelectAll(false);
+    box->SetSelected(noLocation, true);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Boot"), QStringLiteral("Tatort") }));
+}
+
+// "im Zeitraum (bis:)" shows "(von:)" before the first date: on the main
+// window as it first opens at 1024 × 768 (900 pixels wide) it moved the kind
+// and date groups 28 pixels left and cut "Klassifizierungen".
+TEST_F(SearchWindowFilterRowTest, ChoosingARangeMovesNoGroupOfTheFilterRow)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    form->resize(900, 640);
+    Click(w->FilterChoice[FltAufnDatum]);
+    QCoreApplication::processEvents();
+    const int kinds = w->GBFltMedienArt->x();
+    const int dates = w->GBAufnDatum->x();
+    QCheckBox *classes = w->FilterChoice[FltKlassen];
+    const int classesWidth = classes->width();
+    Click(w->RBDatumModus[3]);
+    ASSERT_TRUE(w->LbVon->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->GBFltMedienArt->x(), kinds);
+    EXPECT_EQ(w->GBAufnDatum->x(), dates);
+    EXPECT_EQ(classes->width(), classesWidth);
+    EXPECT_GE(classes->width(), classes->sizeHint().width()) << "\"Klassifizierungen\" is not cut";
+}
+
+// The search window's date fields are plain texts: a date typed after a
+// click right of the (empty) text is the filter's date.
+TEST_F(SearchWindowFilterRowTest, ADateTypedIntoADateFieldIsTheFiltersDate)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600)->VonDatum = MakePartialDate(2026, 12, 18);
+    Recording(m, QStringLiteral("Tatort"), 3600, 3600)->VonDatum = MakePartialDate(2025, 1, 1);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    Click(w->FilterChoice[FltAufnDatum]);
+    QLineEdit *from = w->EdtVonDatum;
+    QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() - 4, from->height() / 2));
+    ASSERT_TRUE(from->hasFocus());
+    QTest::keyClicks(from, QStringLiteral("18.12.2026"));
+    QTest::keyClick(from, Qt::Key_Tab);
+    EXPECT_EQ(from->text(), QStringLiteral("18.12.2026"));
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    EXPECT_EQ(Titles(w->LVTitel), QStringList({ QStringLiteral("Boot") }));
+}
+
+// Opened on the tab "Filter", the window showed the filter choice squeezed
+// over its buttons ("Folge", "Medie", "Aufna").
+TEST_F(SearchWindowFilterRowTest, OpenedOnTheFilterTabTheFilterChoiceStaysOffTheButtons)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ClickTab(w, PageFilter);
+    w = Restart();
+    ASSERT_EQ(w->ActivePage(), PageFilter);
+    EXPECT_FALSE(w->PnFilter->isVisible());
+    ClickTab(w, PageTitel);
+    EXPECT_TRUE(w->PnFilter->isVisible());
+    EXPECT_TRUE(w->Titel.Term1.Edit->parentWidget()->parentWidget()->isAncestorOf(w->PnFilter));
+}

@@ -2,10 +2,12 @@
 
 #include <QLabel>
 
-// A sunken value field of the media window. The fields keep the places and
-// widths of the window's design, so a long value (a title of 50 characters,
-// a folder of 240) can be wider than its field: it then ends in "…" and
-// shows whole in the field's tooltip.
+// A value shown in a window's field: the media window's sunken fields, the
+// recording's title in the music and scene dialogs, the medium dialog's
+// shown values. A field keeps the width its window gives it, so a long
+// value (a title of 90 characters, a folder of 240) can be wider than its
+// field: it then ends in "…" and shows whole in the field's tooltip; the
+// label's text stays the whole value.
 class ValueLabel : public QLabel
 {
 public:

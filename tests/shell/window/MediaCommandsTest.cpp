@@ -2,6 +2,7 @@
 
 #include "CatalogueSchema.h"
 #include "DialogSeam.h"
+#include "InputEvents.h"
 #include "ItemStrings.h"
 #include "ModelTables.h"
 #include "RecordingInfoHost.h"
@@ -22,8 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -570,6 +573,41 @@ TEST_F(MediaCommandsTest, ATypedHitDeletedFromTheToolbarIsGoneAfterReopening)
     EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Titel, QStringLiteral("Casablanca"));
     QTest::keyClicks(form->EdtSchnellSuche, QStringLiteral("metro"));
     EXPECT_EQ(QuickSearchHits().Count(), 0);
+}
+
+// The free-capacity dialog's four check lists showed "<keine Angabe>" cut
+// to "<keine An": each list is as wide as that entry with its tick box.
+TEST_F(MediaCommandsTest, TheFreeCapacityCheckListsShowTheirNoneEntryWhole)
+{
+    Recording(Cassette(1, 240), QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    ASSERT_TRUE(form->Action(QStringLiteral("AcSuchLeer"))->isEnabled());
+    QStringList cut;
+    bool ran = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
+        if (!dialog || ran)
+            return;
+        ran = true;
+        poll.stop();
+        QTest::mouseClick(dialog->CBFilter, Qt::LeftButton, {}, QPoint(6, dialog->CBFilter->height() / 2));
+        for (QListWidget *list :
+            { dialog->LBVideonormen, dialog->LBSysteme, dialog->LBHersteller, dialog->LBTypen }) {
+            const QModelIndex none = list->model()->index(0, 0);
+            if (none.data().toString() != QStringLiteral("<keine Angabe>")
+                || list->viewport()->width() < list->sizeHintForIndex(none).width())
+                cut << QStringLiteral("%1: %2 of %3")
+                           .arg(list->objectName())
+                           .arg(list->viewport()->width())
+                           .arg(list->sizeHintForIndex(none).width());
+        }
+        dialog->reject();
+    });
+    poll.start(20);
+    form->Action(QStringLiteral("AcSuchLeer"))->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
 }
 
 } // namespace

@@ -36,22 +36,9 @@ protected:
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
                 FitOnScreen(widget);
-        } else if (event->type() == QEvent::Resize && watched->isWidgetType()) {
-            // A shown dialog that grows (its content asked for more room)
-            // grows at its right and bottom edges: it is fitted again, so
-            // that its buttons and its frame's close box stay in view.
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow() && widget->isVisible() && widget->windowType() == Qt::Dialog && !fitting) {
-                fitting = true;
-                FitOnScreen(widget);
-                fitting = false;
-            }
         }
         return false;
     }
-
-private:
-    bool fitting = false;
 };
 
 QPointer<ScreenFitter> screenFitter;

@@ -698,9 +698,12 @@ void TSortListView::mousePressEvent(QMouseEvent *event)
             }
         } else if (!ctrl) {
             // A right click inside the selection keeps it whole for the
-            // menu that follows; anywhere else it selects the row alone.
+            // menu that follows, the clicked row becoming the current one;
+            // anywhere else it selects the row alone.
             void *item = m_items[size_t(row)];
-            if (event->button() != Qt::RightButton || !m_selSet.count(item)) {
+            if (event->button() == Qt::RightButton && m_selSet.count(item)) {
+                ItemIndex = row;
+            } else {
                 m_selList.clear();
                 m_selSet.clear();
                 SetSelectedIndex(row);

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -54,6 +55,25 @@ protected:
         });
         start();
         log.clear();
+    }
+
+    // Runs the free-capacity command; the body acts once in its real
+    // dialog, shown modally. False when the dialog never came up.
+    bool InFreeCapacityDialog(const std::function<void(TFrmFreieKapazitaet *)> &body)
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
+            if (!dialog || ran)
+                return;
+            ran = true;
+            poll.stop();
+            body(dialog);
+        });
+        poll.start(20);
+        form->Action(QStringLiteral("AcSuchLeer"))->trigger();
+        return ran;
     }
 
     bool dialogSaves = true;
@@ -491,14 +511,7 @@ TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmpties
     int printed = 0;
     SetFreeCapacityPrinter([&printed](QWidget *, const std::vector<TFreeStretch> &, int) { ++printed; });
     QStringList seen;
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
-        if (!dialog || ran)
-            return;
-        ran = true;
-        poll.stop();
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
         QApplication::setActiveWindow(dialog);
         const auto state = [dialog] {
             return QStringLiteral("%1 rows %2, print %3, show %4, bar %5")
@@ -531,8 +544,6 @@ TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmpties
         if (dialog->isVisible())
             dialog->reject();
     });
-    poll.start(20);
-    form->Action(QStringLiteral("AcSuchLeer"))->trigger();
     SetFreeCapacityPrinter({});
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen,
@@ -583,14 +594,7 @@ TEST_F(MediaCommandsTest, TheFreeCapacityCheckListsShowTheirNoneEntryWhole)
     form->UpdateStatus(true);
     ASSERT_TRUE(form->Action(QStringLiteral("AcSuchLeer"))->isEnabled());
     QStringList cut;
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
-        if (!dialog || ran)
-            return;
-        ran = true;
-        poll.stop();
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
         QTest::mouseClick(dialog->CBFilter, Qt::LeftButton, {}, QPoint(6, dialog->CBFilter->height() / 2));
         for (QListWidget *list :
             { dialog->LBVideonormen, dialog->LBSysteme, dialog->LBHersteller, dialog->LBTypen }) {
@@ -604,8 +608,6 @@ TEST_F(MediaCommandsTest, TheFreeCapacityCheckListsShowTheirNoneEntryWhole)
         }
         dialog->reject();
     });
-    poll.start(20);
-    form->Action(QStringLiteral("AcSuchLeer"))->trigger();
     ASSERT_TRUE(ran);
     EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
 }

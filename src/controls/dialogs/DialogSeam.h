@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ struct AskedDialog
     // type's symbol), "index:N" (message symbol N), "picture", "icon";
     // empty without a symbol.
     QString symbol;
+    QColor textColor; // the colour the text is drawn in
     QStringList buttons; // captions in order, "&" as given
     QList<int> results; // the modal result of each button
     int defaultButton = 0; // 1-based position; 0 when none

@@ -397,6 +397,11 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     form->setWindowTitle(Title.isEmpty() ? DialogTypeCaption(DialogType) : Title);
     form->setFont(Font());
+    if (FontColor.isValid()) {
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::WindowText, FontColor);
+        form->setPalette(palette);
+    }
     form->m_text = text;
 
     // Symbol.
@@ -655,6 +660,7 @@ int TExtDialog::show(const QString &text, const QString &shownText)
     asked.text = shownText.endsWith(QLatin1Char('\n')) ? shownText.chopped(1) : shownText;
     asked.dialogType = DialogType;
     asked.symbol = form->SymbolKind();
+    asked.textColor = form->palette().color(QPalette::WindowText);
     for (const TImgButton *button : form->Buttons()) {
         asked.buttons.append(button->Caption());
         asked.results.append(button->ModalResult());

@@ -8,6 +8,7 @@
 #include "TImgButton.h"
 #include "TMyPicture.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -148,6 +149,9 @@ public:
 
     QFont Font() const;
     void SetFont(const QFont &font);
+    // The colour of Font (of the text and the check box); invalid is the
+    // window text colour.
+    QColor FontColor;
     bool ParentFont() const { return m_parentFont; }
     void SetParentFont(bool value);
     QFont BtnFont() const;

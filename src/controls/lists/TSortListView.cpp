@@ -344,7 +344,9 @@ void TSortListView::DoItemSelected()
 void TSortListView::SetSelectedIndex(int index)
 {
     index = std::clamp(index, -1, GetItemCount() - 1);
-    if (index == ItemIndex)
+    // The current row taken out of a cleared multi-selection is selected
+    // again, alone.
+    if (index == ItemIndex && (index < 0 || m_selSet.count(GetItem(index))))
         return;
     SelectRow(GetItem(ItemIndex), false);
     if (m_updateCount == 0)
@@ -695,12 +697,17 @@ void TSortListView::mousePressEvent(QMouseEvent *event)
                 SelectRange(m_anchor, row);
             }
         } else if (!ctrl) {
+            // A right click inside the selection keeps it whole for the
+            // menu that follows, the clicked row becoming the current one;
+            // anywhere else it selects the row alone.
             void *item = m_items[size_t(row)];
-            if (!(event->button() == Qt::RightButton && m_selSet.count(item))) {
+            if (event->button() == Qt::RightButton && m_selSet.count(item)) {
+                ItemIndex = row;
+            } else {
                 m_selList.clear();
                 m_selSet.clear();
+                SetSelectedIndex(row);
             }
-            SetSelectedIndex(row);
             viewport()->update();
         }
     }

@@ -349,6 +349,8 @@ void TDlgBackup::buildMessages()
             QStringLiteral("der Sicherung erfolgten, werden damit verworfen!"), QString(),
             QStringLiteral("Mit dem Wiederherstellen fortfahren?") },
         { mbYes, mbNo }, 2);
+    // What the user is about to lose stands out in red.
+    DlgRestore->FontColor = QColor(255, 0, 0);
     MsgInfoFehlt = makeDialog(this, "MsgInfoFehlt", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("Die ausgewählte Datei \"%s\""),
             QStringLiteral("scheint trotz der Datei-Endung \"%s\""),

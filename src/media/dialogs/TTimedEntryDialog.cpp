@@ -6,6 +6,7 @@
 #include "MessageParts.h"
 #include "TImgButton.h"
 #include "TMyEdit.h"
+#include "ValueLabel.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -25,12 +26,14 @@ TTimedEntryDialog::TTimedEntryDialog(const char *name, const QString &entryCapti
     GBAufnahme = new QGroupBox(QStringLiteral("Informationen zur Aufnahme: "), this);
     GBAufnahme->setObjectName(QStringLiteral("GBAufnahme"));
     const auto value = [this](const char *objectName) {
-        auto *label = new QLabel(GBAufnahme);
+        auto *label = new ValueLabel(GBAufnahme);
         label->setObjectName(QString::fromLatin1(objectName));
         label->setTextFormat(Qt::PlainText);
         return label;
     };
     TxtAufnTitel = value("TxtAufnTitel");
+    // A long title ends in "…" instead of widening the dialog.
+    TxtAufnTitel->setMinimumWidth(100);
     TxtAufnStart = value("TxtAufnStart");
     TxtAufnLaenge = value("TxtAufnLaenge");
     TxtAufnEnde = value("TxtAufnEnde");

@@ -28,6 +28,7 @@
 #include "TProjektInfo.h"
 #include "TSortList.h"
 #include "TStandortInfo.h"
+#include "ValueLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,8 @@ namespace {
 
 QLabel *valueLabel(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
+    // A long value ends in "…" within the field's width.
+    auto *label = new ValueLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     // A thin sunken bevel on the window's colour: a shown value, not the
     // style's edit-field frame, which would invite typing.

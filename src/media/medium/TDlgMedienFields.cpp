@@ -115,6 +115,12 @@ void TDlgMedien::fitToEntries(TLookupField &field)
     // The caption's indent, the box, the new-entry button and their gaps.
     const int least = field.box->Indent() + comboWidth + field.box->NewButton()->width() + 10;
     field.box->setMinimumWidth(std::max(least, MinimumFieldWidth));
+    // The dialog never grows past the room of the smallest screen the
+    // program supports: a longer name is cut in its box rather than pushing
+    // the dialog's buttons and its frame past the screen's edge.
+    const int over = minimumSizeHint().width() - LeastScreenRoom;
+    if (over > 0)
+        field.box->setMinimumWidth(std::max(MinimumFieldWidth, field.box->minimumWidth() - over));
 }
 
 void TDlgMedien::fillLayouts()

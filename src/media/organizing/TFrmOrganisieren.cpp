@@ -26,6 +26,7 @@
 #include "TUseBar.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -1025,6 +1026,18 @@ bool TFrmOrganisieren::eventFilter(QObject *watched, QEvent *event)
             FormKeyDown(key);
             return true;
         }
+    }
+    // The menu key opens the media list's menu over its current row (Qt
+    // gives the middle of the list, which may lie below the last row).
+    if (watched == LVKassetten && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const int row = LVKassetten->ItemIndex;
+        if (LVKassetten->GetSelCount() > 0 && row >= 0) {
+            LVKassetten->ScrollIntoView(row);
+            const int height = LVKassetten->RowHeightInUse();
+            mediaListMenu(QPoint(10, (row - LVKassetten->GetTopIndex()) * height + height / 2));
+        }
+        return true;
     }
     // A double click on a row: the media window for a medium, the info for
     // a recording.

@@ -192,12 +192,15 @@ void TFrmOrganisieren::addMediaListExchangeItems(QMenu *menu)
         AddMenuCommand(menu, this, name, caption, enabled, std::move(run));
     };
     menu->addSeparator();
-    add("MI_KLEtikett", QStringLiteral("&Etikett \"drucken\""), count > 0 && shell,
-        [this] { QueueSelectedMedia(false); });
+    const bool several = count > 1;
+    add("MI_KLEtikett",
+        several ? QStringLiteral("&Etiketten \"drucken\"") : QStringLiteral("&Etikett \"drucken\""),
+        count > 0 && shell, [this] { QueueSelectedMedia(false); });
     add("MI_KLEinleger", QStringLiteral("E&inleger \"drucken\""), count > 0 && shell,
         [this] { QueueSelectedMedia(true); });
     menu->addSeparator();
-    add("MI_KLExportieren", QStringLiteral("Medium e&xportieren"),
+    add("MI_KLExportieren",
+        several ? QStringLiteral("Ausgewählte Medien e&xportieren") : QStringLiteral("Medium e&xportieren"),
         count > 0 && OrganizingCalls().exportMediumXml && OrganizingCalls().exportMediaXml, [this] {
             QList<TMediumInfo *> media;
             for (int i = 0; i < LVKassetten->GetSelCount(); ++i)

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +82,12 @@ QListWidget *entryList(QWidget *parent, const char *name, TLookupClass *lookup)
         }
     }
     list->setMinimumHeight(60);
+    // The column is at least as wide as "<keine Angabe>" with its tick
+    // box; a longer name is cut with an ellipsis rather than widening the
+    // dialog past the screen.
+    const int frame
+        = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 4;
+    list->setMinimumWidth(list->sizeHintForIndex(list->model()->index(0, 0)).width() + frame);
     return list;
 }
 

@@ -1473,7 +1473,9 @@ void TFrmMenue::saveSettings()
     FSettingsSaved = true;
     ProgramIni->WriteInteger(QStringLiteral("Optionen"), QStringLiteral("Ansicht"), ShownView);
     SaveFormPlacement(*ProgramIni, this);
-    const int leftWidth = PnLeft->isVisible() ? PnLeft->width() : PnLeft->property("StoredWidth").toInt();
+    // The user's width: a view that needed room narrowed the panel only
+    // while it was shown.
+    const int leftWidth = PnLeft->property("StoredWidth").toInt();
     ProgramIni->WriteInteger(SectionStatus, QStringLiteral("PnLeft"), leftWidth > 0 ? leftWidth : 260);
     ProgramIni->WriteBoolValue(SectionStatus, QStringLiteral("QuickInfo"),
         FButtons.value(QStringLiteral("TBQuickInfo"))->isChecked());

@@ -208,7 +208,7 @@ public:
     // Changes the popup's items or selection without its events.
     void SyncPopup(const std::function<void()> &change);
     void UpdateQuickInfoPanel();
-    void FitQuickInfoPanel(bool opening);
+    void FitQuickInfoPanel();
     void ShowMediumQuickInfo(TMediumInfo *medium);
     void ShowRecordingQuickInfo(TAufnInfo *recording, const TSuchInfo *search);
     void FillMediumQuickInfo(TMediumInfo *medium);

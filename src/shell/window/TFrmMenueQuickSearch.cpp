@@ -534,27 +534,26 @@ void TFrmMenue::UpdateQuickInfoPanel()
     if (shown == !PnLeft->isHidden()) {
         // A view shown beside the open panel gets its room as on opening.
         if (shown)
-            FitQuickInfoPanel(false);
+            FitQuickInfoPanel();
         return;
     }
     PnLeft->setVisible(shown);
     if (shown)
-        FitQuickInfoPanel(true);
+        FitQuickInfoPanel();
 }
 
-// The panel takes its room beside the least width of a view that scrolls
-// below it: the window widens within the screen first, then the panel
-// narrows down to its own least width. An open panel beside a view that
-// has its room keeps the width it has.
-void TFrmMenue::FitQuickInfoPanel(bool opening)
+// Only the user's splitter sets the panel's width (kept in the program
+// settings). A view that scrolls sideways below its least width gets its
+// room for as long as it is shown: the window widens within the screen
+// first, then the panel narrows down to its own least width; the next view
+// finds the panel at the user's width again.
+void TFrmMenue::FitQuickInfoPanel()
 {
     const int stored = PnLeft->property("StoredWidth").toInt();
-    int width = !opening ? SpLeft->sizes().value(0) : stored > 0 ? stored : 260;
+    int width = stored > 0 ? stored : 260;
     int total = SpLeft->width();
     const int least = leastViewWidth(View(ShownView), ShownViewForm);
     const int needed = width + SpLeft->handleWidth() + least;
-    if (!opening && (least <= 0 || total >= needed))
-        return;
     if (least > 0 && total < needed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         && screen()) {
         const QRect room = screen()->availableGeometry();
@@ -569,7 +568,8 @@ void TFrmMenue::FitQuickInfoPanel(bool opening)
     }
     if (least > 0)
         width = std::clamp(total - SpLeft->handleWidth() - least, PnLeft->minimumWidth(), width);
-    SpLeft->setSizes({ width, qMax(100, total - width) });
+    if (SpLeft->sizes().value(0) != width)
+        SpLeft->setSizes({ width, qMax(100, total - width) });
 }
 
 void TFrmMenue::ShowMediumQuickInfo(TMediumInfo *medium)

@@ -2,6 +2,7 @@
 
 #include "DatabaseSettings.h"
 #include "OwnerForm.h"
+#include "PieMarks.h"
 #include "TDynSet.h"
 #include "TFilterBox.h"
 #include "TFrmMenue.h"
@@ -414,6 +415,7 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         RBKreis->setEnabled(false);
     }
     QChart *c = Diagramm->chart();
+    delete FPieMarks;
     c->removeAllSeries();
     // The chart gives up a removed axis without deleting it.
     for (QAbstractAxis *axis : c->axes()) {
@@ -433,6 +435,7 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         auto *pie = new QPieSeries;
         pie->setPieSize(0.6);
         int i = 0;
+        QStringList marks;
         for (const TChartPoint &p : chart.Points) {
             if (p.Value <= 0)
                 continue;
@@ -441,10 +444,12 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
             QPieSlice *slice = pie->append(PlainLabel(mark), p.Value);
             slice->setColor(PointColor(i++));
             slice->setBorderColor(Qt::darkGray);
-            slice->setLabelVisible(true);
+            marks.append(mark);
         }
         c->addSeries(pie);
         c->legend()->hide();
+        // The window sets the marks apart; the chart's own would meet.
+        FPieMarks = new PieMarks(c, pie, marks);
     } else {
         // One set per point, each with its value at the point's own
         // category and nothing at the others, so that each bar has its own
@@ -459,7 +464,12 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         for (const TChartPoint &p : chart.Points)
             if (p.Value > 0)
                 shown.append(&p);
-        QStringList names;
+        // "Balken": the left axis is inverted, so that the first point
+        // stands at the top, as the list reads. The chart's axis runs
+        // upwards and cannot turn round for bars: the points go onto it from
+        // the last to the first.
+        const auto place = [&shown, columns](int i) { return columns ? i : int(shown.size()) - 1 - i; };
+        QStringList names(shown.size());
         for (int i = 0; i < shown.size(); ++i) {
             const TChartPoint &p = *shown.at(i);
             // The marks are the percentages of the series' base or the counts.
@@ -472,9 +482,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
             const int luminance = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
             set->setLabelColor(luminance > 140 ? Qt::black : Qt::white);
             for (int j = 0; j < shown.size(); ++j)
-                *set << (j != i ? 0.0 : percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
+                *set << (j != place(i) ? 0.0 : percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
             bars->append(set);
-            names.append(PlainLabel(p.Label));
+            names[place(i)] = PlainLabel(p.Label);
         }
         bars->setBarWidth(0.8);
         bars->setLabelsVisible(true);
@@ -493,8 +503,6 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
             c->addAxis(categories, Qt::AlignBottom);
             c->addAxis(values, Qt::AlignLeft);
         } else {
-            // The first point at the top, as the list reads (the axis runs
-            // from the top already).
             c->addAxis(categories, Qt::AlignLeft);
             c->addAxis(values, Qt::AlignBottom);
         }
@@ -514,9 +522,10 @@ QStringList TFrmStatistik::PointLabels() const
                 labels.append(QTextDocumentFragment::fromHtml(slice->label()).toPlainText());
         } else if (auto *bars = qobject_cast<QAbstractBarSeries *>(series)) {
             const QList<QBarSet *> sets = bars->barSets();
-            for (int i = 0; i < sets.size(); ++i)
-                labels.append(QTextDocumentFragment::fromHtml(sets.at(i)->label()).toPlainText()
-                    + QLatin1Char(' ') + QString::number(sets.at(i)->at(i)));
+            // Each point's set holds its value at its own place only.
+            for (const QBarSet *set : sets)
+                labels.append(QTextDocumentFragment::fromHtml(set->label()).toPlainText() + QLatin1Char(' ')
+                    + QString::number(set->sum()));
         }
     }
     return labels;

@@ -2,10 +2,12 @@
 
 #include "StatisticsCounts.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 
+class PieMarks;
 class QChart;
 class QChartView;
 class QGroupBox;
@@ -77,4 +79,5 @@ private:
     void storeSettings();
     void restoreSettings();
     bool FChanging = false;
+    QPointer<PieMarks> FPieMarks;
 };

@@ -2,11 +2,13 @@
 #include "ImageButtonKinds.h"
 #include "InstallExchangeBackup.h"
 #include "TDirTreeView.h"
+#include "TExtDialog.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -187,4 +189,28 @@ TEST_F(BackupTest, InstallPutsTheCommandsAndTheCheckInPlace)
         QTimer::singleShot(0, &d, [&d] { d.reject(); });
     });
     Command("AcDBRestore")();
+}
+
+// The restore question warns in red: the changes since the backup are
+// lost. The file chosen with "Durchsuchen" and the restore started with
+// its button, as the user does.
+TEST_F(BackupTest, TheRestoreQuestionIsRed)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    QApplication::processEvents();
+    SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+    QTest::mouseClick(d->BtnQuelle, Qt::LeftButton);
+    ASSERT_TRUE(d->BtnRestoreStart->isEnabled());
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    QTest::mouseClick(d->BtnRestoreStart, Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgRestore");
+    EXPECT_EQ(answers.Last().textColor, QColor(255, 0, 0));
+    // The other questions keep the window's text colour.
+    EXPECT_FALSE(d->MsgErfolg->FontColor.isValid());
 }

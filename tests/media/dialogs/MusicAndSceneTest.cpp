@@ -9,6 +9,7 @@
 #include "TMyEdit.h"
 #include "TMyRadioButton.h"
 #include "TSzeneInfo.h"
+#include "ValueLabel.h"
 
 #include <QLabel>
 #include <QTest>
@@ -275,6 +276,34 @@ TEST_F(MusicAndSceneTest, ShowEveryCaptionWhole)
 {
     ExpectLaidOutWhole(MusikDialog(), "DlgMusik");
     ExpectLaidOutWhole(SzeneDialog(), "DlgSzene");
+}
+
+// A recording title of 90 characters, shown after a short one in the
+// dialog that stays from one use to the next: the title was cut off with
+// no sign of it. It ends in "…" within its field, and stays whole as the
+// field's text.
+TEST_F(MusicAndSceneTest, ALongRecordingTitleEndsInAnEllipsis)
+{
+    RunMusic([](TDlgMusik &dialog) { dialog.BtnVerwerfen->click(); });
+    const QString title = QStringLiteral("Die lange Nacht der Filmmusik: ein Abend mit den schönsten "
+                                         "Melodien aus Kino und Fernsehen 1")
+                              .leftJustified(90, QLatin1Char('x'), true);
+    ASSERT_EQ(title.size(), 90);
+    QString shown;
+    int room = 0;
+    int shownWidth = 0;
+    WhenShown<TDlgMusik>([&](TDlgMusik &dialog) {
+        QLabel *label = dialog.TxtAufnTitel;
+        EXPECT_EQ(label->text(), title);
+        const auto *value = dynamic_cast<ValueLabel *>(label);
+        shown = value ? value->ShownText() : label->text();
+        room = label->contentsRect().width();
+        shownWidth = label->fontMetrics().horizontalAdvance(shown);
+        dialog.BtnVerwerfen->click();
+    });
+    MusikDialog()->Execute(&music, title, false, 0, 1800, 600);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(shownWidth, room);
 }
 
 } // namespace

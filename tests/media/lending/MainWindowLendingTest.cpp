@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -359,6 +360,81 @@ TEST_F(MainWindowLendingTest, ALentMediumLentAgainFromTheMediaWindowSaysToWhomIt
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->Status, LendingReturned);
     EXPECT_EQ(LendingDate(closed->Rueckgabe), QDate(2026, 3, 10));
+}
+
+// The quick-info panel in a main window on a screen of 1024 x 768: the
+// lending window narrows it while it is shown, the media window shown
+// next finds it at the user's width again (the panel stayed at 122 pixels,
+// its values cut behind a sideways scroll bar), and only the user's drag
+// of the splitter changes that width, which the program settings keep.
+// Prints the panel's width in the media window, beside the lending
+// window, in the media window again, after the drag, after the lending
+// window once more, and the width the settings hold after the end.
+class PanelAfterLending : public MainWindowLendingTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        SetUp();
+        InstallMediaWindow();
+        start();
+        form->resize(1000, 700);
+        QApplication::processEvents();
+        const auto show = [this](const char *action) {
+            form->Action(QString::fromLatin1(action))->trigger();
+            QApplication::processEvents();
+            return form->PnLeft->width();
+        };
+        show("AcMedienVerw");
+        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+        QApplication::processEvents();
+        const int media = form->PnLeft->width();
+        const int lending = show("AcExVerleihVerw");
+        const int back = show("AcMedienVerw");
+        // The user drags the splitter 40 pixels to the left.
+        QWidget *handle = form->SpLeft->handle(1);
+        const QPoint from = handle->rect().center();
+        const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(
+                type, QPointF(at), QPointF(handle->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from - QPoint(40, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from - QPoint(40, 0), Qt::NoButton);
+        QApplication::processEvents();
+        const int dragged = form->PnLeft->width();
+        show("AcExVerleihVerw");
+        const int again = show("AcMedienVerw");
+        stop();
+        const int stored = ProgramIni->ReadInteger(QStringLiteral("Status"), QStringLiteral("PnLeft"), -1);
+        std::printf("result %d %d %d %d %d %d\n", media, lending, back, dragged, again, stored);
+        TearDown();
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(panelAfterLending)
+{
+    return PanelAfterLending().Run();
+}
+
+TEST(LendingWindowOnScreen, TheQuickInfoPanelKeepsTheUsersWidthAfterTheLendingWindow)
+{
+    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "panelAfterLending");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const qsizetype at = child.output.indexOf("result ");
+    ASSERT_GE(at, 0) << child.output.toStdString();
+    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
+    ASSERT_EQ(n.size(), 7) << child.output.toStdString();
+    EXPECT_EQ(n[1].toInt(), 260) << "the media window";
+    EXPECT_LT(n[2].toInt(), 260) << "beside the lending window";
+    EXPECT_EQ(n[3].toInt(), 260) << "the media window after the lending window";
+    EXPECT_EQ(n[4].toInt(), 220) << "after the drag";
+    EXPECT_EQ(n[5].toInt(), 220) << "the media window after the lending window again";
+    EXPECT_EQ(n[6].toInt(), 220) << "the program settings";
 }
 
 } // namespace

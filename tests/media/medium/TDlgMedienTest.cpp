@@ -896,6 +896,32 @@ TEST_F(TDlgMedienTest, TheCassetteBoxesShowTheirLongestEntriesWhole)
     });
 }
 
+// Entries of the widest letters, one of them made in the dialog with its
+// new-entry button: the cassette's boxes widened the dialog past a screen
+// of 1024 pixels (its help button and its frame's close box out of view).
+// The dialog keeps within that room; the entry is stored whole.
+TEST_F(TDlgMedienTest, LongEntriesKeepTheDialogWithinA1024PixelScreen)
+{
+    for (TLookupClass *lookup : { VideonormenLookup, KassSystemeLookup, KassTypenLookup })
+        lookup->Add(QString(lookup->NameSize(), QLatin1Char('W')));
+    const QString maker(KassHerstellerLookup->NameSize(), QLatin1Char('W'));
+    DialogAnswers answers;
+    answers.AnswerInput(maker);
+    int least = 0;
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+        QTest::mouseClick(d.Field(mdKassHerst)->box->NewButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(d.Field(mdKassHerst)->box->GetText(), maker);
+        least = d.minimumSizeHint().expandedTo(d.minimumSize()).width();
+        d.BtnOK->click();
+    });
+    EXPECT_LE(least, 1000);
+    ASSERT_NE(m, nullptr);
+    Reopen();
+    EXPECT_EQ(ByNumber(QString(), 1)->Kassette()->Hersteller->Name, maker);
+}
+
 TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfosFollowTheirSettings)
 {
     DatabaseSettings.MediumInfoInUse = { true, false, true, false, false, false };

@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <vector>
+
 namespace {
 
 class OrganizingUserTest : public OrganizingFixture
@@ -155,6 +157,75 @@ TEST_F(OrganizingUserTest, MediaAreRemovedMovedAndDeletedThroughTheWindowAndStay
     EXPECT_EQ(MediaCount("Keller"), 1);
     EXPECT_EQ(FindProjektByName(QStringLiteral("Urlaub"))->Medien.Count(), 1);
     EXPECT_EQ(RecordingsByLfdNr().Count(), 5);
+}
+
+// The media list's menu opened with a right click on a row, or with the
+// menu key, over one medium or two: a right click inside the selection
+// kept only the clicked medium, and the menu key's menu named two media
+// as one for its label and export commands.
+TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
+{
+    startProgram();
+    form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"))->trigger();
+    QApplication::processEvents();
+    TFrmOrganisieren *view = FrmOrganisieren();
+    ASSERT_NE(view, nullptr);
+    TSortListView *list = view->LVKassetten;
+    QMenu *menu = view->PMKassListe;
+    const auto captions = [menu] {
+        QStringList texts;
+        for (const char *name :
+            { "MI_KLEntfernen", "MI_KLVerleihen", "MI_KLEtikett", "MI_KLEinleger", "MI_KLExportieren" }) {
+            auto *action = menu->findChild<QAction *>(QString::fromLatin1(name));
+            texts.append(action ? action->text() : QStringLiteral("(none)"));
+        }
+        return texts;
+    };
+    const QStringList one = { "Medium entfernen", "Medium verleihen", "&Etikett \"drucken\"",
+        "E&inleger \"drucken\"", "Medium e&xportieren" };
+    const QStringList two = { "Ausgewählte Medien entfernen", "Ausgewählte Medien verleihen",
+        "&Etiketten \"drucken\"", "E&inleger \"drucken\"", "Ausgewählte Medien e&xportieren" };
+    const struct
+    {
+        std::vector<int> selected; // medium numbers, clicked in this order
+        bool menuKey;
+        QStringList captions;
+    } cases[] = {
+        { { 4, 5 }, false, two },
+        { { 4, 5 }, true, two },
+        { { 5 }, false, one },
+        { { 5 }, true, one },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 selected, %2")
+                         .arg(c.selected.size())
+                         .arg(c.menuKey ? "menu key" : "right click")
+                         .toStdString());
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (int number : c.selected) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
+            modifiers = Qt::ControlModifier;
+        }
+        ASSERT_EQ(list->GetSelCount(), int(c.selected.size()));
+        menu->clear();
+        if (c.menuKey) {
+            // As Qt sends the menu key to the focused list: at its middle.
+            const QPoint middle = list->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, list->mapToGlobal(middle));
+            QApplication::sendEvent(list, &event);
+        } else {
+            // Over the medium 5, the last one clicked.
+            const QPoint at = RowPoint(list, 4);
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(list->GetSelCount(), int(c.selected.size()));
+        EXPECT_EQ(captions(), c.captions);
+        menu->hide();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

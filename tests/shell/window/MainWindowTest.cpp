@@ -10,6 +10,7 @@
 #include "FakePrinters.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
+#include "InputEvents.h"
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -862,9 +863,20 @@ TEST_F(MainWindowTest, PlacementPanelWidthQuickInfoAndViewAreWrittenAtTheEndAndR
     const QSize stored(std::min(990, screen.width() - 20), std::min(700, screen.height() - 40));
     form->setGeometry(screen.left() + 4, screen.top() + 20, stored.width(), stored.height());
     form->ToolButton("TBQuickInfo")->setChecked(true);
-    form->SpLeft->setSizes({ 310, 600 });
+    form->UpdateQuickInfoPanel();
+    QApplication::processEvents();
+    // The user drags the panel's splitter 50 pixels wider: only that sets
+    // the width kept in the settings.
+    QWidget *handle = form->SpLeft->handle(1);
+    const QPoint from = handle->rect().center();
+    inputevents::mousePress(handle, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(50, 0)),
+        QPointF(handle->mapToGlobal(from + QPoint(50, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    inputevents::mouseRelease(handle, from + QPoint(50, 0));
     QApplication::processEvents();
     const int leftWidth = form->PnLeft->width();
+    EXPECT_EQ(leftWidth, 310);
     form->ShowViewNumber(ViewOrganisieren, 2);
     form.reset();
 

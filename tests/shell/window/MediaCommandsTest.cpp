@@ -2,6 +2,7 @@
 
 #include "CatalogueSchema.h"
 #include "DialogSeam.h"
+#include "InputEvents.h"
 #include "ItemStrings.h"
 #include "ModelTables.h"
 #include "RecordingInfoHost.h"
@@ -22,13 +23,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +55,25 @@ protected:
         });
         start();
         log.clear();
+    }
+
+    // Runs the free-capacity command; the body acts once in its real
+    // dialog, shown modally. False when the dialog never came up.
+    bool InFreeCapacityDialog(const std::function<void(TFrmFreieKapazitaet *)> &body)
+    {
+        bool ran = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
+            if (!dialog || ran)
+                return;
+            ran = true;
+            poll.stop();
+            body(dialog);
+        });
+        poll.start(20);
+        form->Action(QStringLiteral("AcSuchLeer"))->trigger();
+        return ran;
     }
 
     bool dialogSaves = true;
@@ -488,14 +511,7 @@ TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmpties
     int printed = 0;
     SetFreeCapacityPrinter([&printed](QWidget *, const std::vector<TFreeStretch> &, int) { ++printed; });
     QStringList seen;
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<TFrmFreieKapazitaet *>(QApplication::activeModalWidget());
-        if (!dialog || ran)
-            return;
-        ran = true;
-        poll.stop();
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
         QApplication::setActiveWindow(dialog);
         const auto state = [dialog] {
             return QStringLiteral("%1 rows %2, print %3, show %4, bar %5")
@@ -528,8 +544,6 @@ TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmpties
         if (dialog->isVisible())
             dialog->reject();
     });
-    poll.start(20);
-    form->Action(QStringLiteral("AcSuchLeer"))->trigger();
     SetFreeCapacityPrinter({});
     ASSERT_TRUE(ran);
     EXPECT_EQ(seen,
@@ -570,6 +584,32 @@ TEST_F(MediaCommandsTest, ATypedHitDeletedFromTheToolbarIsGoneAfterReopening)
     EXPECT_EQ(RecordingsByLfdNr().Item<TAufnInfo>(0)->Titel, QStringLiteral("Casablanca"));
     QTest::keyClicks(form->EdtSchnellSuche, QStringLiteral("metro"));
     EXPECT_EQ(QuickSearchHits().Count(), 0);
+}
+
+// The free-capacity dialog's four check lists showed "<keine Angabe>" cut
+// to "<keine An": each list is as wide as that entry with its tick box.
+TEST_F(MediaCommandsTest, TheFreeCapacityCheckListsShowTheirNoneEntryWhole)
+{
+    Recording(Cassette(1, 240), QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    ASSERT_TRUE(form->Action(QStringLiteral("AcSuchLeer"))->isEnabled());
+    QStringList cut;
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
+        QTest::mouseClick(dialog->CBFilter, Qt::LeftButton, {}, QPoint(6, dialog->CBFilter->height() / 2));
+        for (QListWidget *list :
+            { dialog->LBVideonormen, dialog->LBSysteme, dialog->LBHersteller, dialog->LBTypen }) {
+            const QModelIndex none = list->model()->index(0, 0);
+            if (none.data().toString() != QStringLiteral("<keine Angabe>")
+                || list->viewport()->width() < list->sizeHintForIndex(none).width())
+                cut << QStringLiteral("%1: %2 of %3")
+                           .arg(list->objectName())
+                           .arg(list->viewport()->width())
+                           .arg(list->sizeHintForIndex(none).width());
+        }
+        dialog->reject();
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
 }
 
 } // namespace

@@ -13,10 +13,13 @@
 #include <QCoreApplication>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QMap>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -127,7 +130,10 @@ TEST_F(StatisticsWindowTest, ColumnsAndBarsAreNamedByTheirAxisWithReadableMarks)
         ASSERT_EQ(axes.size(), 1);
         auto *names = qobject_cast<QBarCategoryAxis *>(axes.first());
         ASSERT_NE(names, nullptr);
-        EXPECT_EQ(names->categories(), QStringList({ "normal", "LongPlay" }));
+        // The bars' axis runs upwards: the first point is its last name.
+        EXPECT_EQ(names->categories(),
+            kind == w->RBSaeulen ? QStringList({ "normal", "LongPlay" })
+                                 : QStringList({ "LongPlay", "normal" }));
         EXPECT_EQ(w->PointLabels(), QStringList({ "normal 50", "LongPlay 50" }));
         for (QAbstractSeries *series : chart->series()) {
             for (QBarSet *set : qobject_cast<QAbstractBarSeries *>(series)->barSets()) {
@@ -235,6 +241,76 @@ TEST_F(StatisticsWindowTest, EveryPointStandsOutFromTheWhiteChart)
     ASSERT_EQ(bars->count(), 7);
     for (QBarSet *set : bars->barSets())
         EXPECT_TRUE(apart(set->color())) << set->label().toStdString();
+}
+
+// The drawn texts that are the given ones, with where they are drawn.
+static QMap<QString, QRectF> DrawnRects(TFrmStatistik *w, const QStringList &wanted)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMap<QString, QRectF> rects;
+    for (QGraphicsItem *item : w->Diagramm->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            text && text->isVisible() && wanted.contains(text->toPlainText()))
+            rects.insert(text->toPlainText(), text->sceneBoundingRect());
+    return rects;
+}
+
+// "Balken": the left axis is inverted, so the first point, the largest
+// class, stands at the top and the others follow downwards; it stood at
+// the foot.
+TEST_F(StatisticsWindowTest, TheBarsBeginWithTheFirstPointAtTheTop)
+{
+    start();
+    EightRecordings();
+    form->resize(1024, 768);
+    form->show();
+    TFrmStatistik *w = Open(1);
+    w->RBBalken->click();
+    // The points in their order: the largest class first.
+    QStringList categories;
+    for (const TChartPoint &p : w->Shown.Points)
+        categories.append(p.Label);
+    ASSERT_EQ(categories.size(), 7);
+    EXPECT_EQ(categories.first(), QStringLiteral("<ohne Angabe>"));
+    const QMap<QString, QRectF> drawn = DrawnRects(w, categories);
+    ASSERT_EQ(drawn.size(), categories.size());
+    for (qsizetype i = 1; i < categories.size(); ++i)
+        EXPECT_LT(drawn[categories[i - 1]].center().y(), drawn[categories[i]].center().y())
+            << categories[i - 1].toStdString() << " above " << categories[i].toStdString();
+}
+
+// "Unter 0 % zusammenfassen" over one large class and many of a single
+// recording each: the marks of the small slices printed over each other.
+// Every mark stands apart from the others and on the chart.
+TEST_F(StatisticsWindowTest, PieMarksOfManySmallSlicesStandApart)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    TLookupInfo *large = KlassenLookup->Add(QStringLiteral("Spielfilm"));
+    for (int i = 0; i < 60; ++i) {
+        TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(i), i * 60.0, 60);
+        r->Klasse = i < 40 ? large : KlassenLookup->Add(QStringLiteral("Klasse %1").arg(i - 39));
+        SaveRecording(r, false);
+    }
+    form->resize(1024, 768);
+    form->show();
+    TFrmStatistik *w = Open(1);
+    w->RBKreis->click();
+    w->NUDWeitere->setFocus();
+    while (w->NUDWeitere->value() > 0)
+        QTest::keyClick(w->NUDWeitere, Qt::Key_Down);
+    const QStringList marks = w->PointLabels();
+    ASSERT_EQ(marks.size(), 21);
+    const QMap<QString, QRectF> drawn = DrawnRects(w, marks);
+    ASSERT_EQ(drawn.size(), marks.size());
+    const QRectF chart = w->Diagramm->chart()->sceneBoundingRect();
+    for (auto a = drawn.cbegin(); a != drawn.cend(); ++a) {
+        EXPECT_TRUE(chart.contains(a.value())) << a.key().toStdString();
+        for (auto b = std::next(a); b != drawn.cend(); ++b)
+            EXPECT_FALSE(a.value().intersects(b.value()))
+                << a.key().toStdString() << " meets " << b.key().toStdString();
+    }
 }
 
 } // namespace

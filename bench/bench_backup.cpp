@@ -12,6 +12,20 @@
 // machine whose processors are all busy the check's processor time adds to
 // the restore's, whatever the order of the steps.
 //
+// That premise does not hold. Counted with callgrind (instructions, so
+// free of the machine's load; release build, 15 pairs): a plain extraction
+// is 223 million instructions, the restore's own thread 226 million (it
+// adds next to nothing: the copy of the catalogue's bytes, the manifest,
+// the staging folder), and the check's thread 299 million, more than the
+// whole extraction: a quarter for SQLite's check of every page of every
+// tree, three quarters for quick_check's pass over every row's record.
+// And the check has nothing to overlap with: it can only start at the
+// catalogue's last byte, after which only the file's fsync and the two
+// settings files of a few KB remain. Measured pinned to two cores at a
+// load of 10 to 12: 1.82, 1.95, 1.67; on all eight cores at a load of 12:
+// 1.61. The goal would need the check at a fifth of the extraction's cost;
+// the goal stays as it is until the check is cheaper.
+//
 //   bench_backup [google benchmark flags]
 #include "BackupCore.h"
 #include "BenchSupport.h"

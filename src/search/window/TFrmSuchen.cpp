@@ -1320,11 +1320,11 @@ void TFrmSuchen::SearchStart()
         TSortListView *list;
         ~Restore() { window->finishSearch(list); }
     } restore { this, list };
+    // The list sorted its hits by its sort column as the search's update
+    // ended; sorting a hundred thousand again cost a third of the listing.
     runSearch(page);
     if (page == PageSzenen || page == PageMusik)
         SortAscendingByField(list, page == PageSzenen ? 190 : 200);
-    else
-        list->Resort();
 }
 
 void TFrmSuchen::runSearch(int page)

@@ -271,6 +271,55 @@ TEST_F(SearchWindowTest, HitsSortedByKeysKeepTheOrderOfTheComparison)
     EXPECT_GT(keyed, 10) << "most columns sort by keys";
 }
 
+// A search lists every hit once, in the column and direction the user
+// chose by the header (equal generations by title), and asks each hit's
+// key once: a hundred thousand hits are sorted a single time.
+TEST_F(SearchWindowTest, ASearchListsItsHitsOnceInTheChosenOrder)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    const std::pair<const char *, int> recordings[] = { { "Zapping", 2 }, { "Boot", 0 }, { "Tatort", 1 },
+        { "Anfang", 2 }, { "Mond", 0 }, { "Alpen", 1 }, { "Krimi", 1 } };
+    int n = 0;
+    for (const auto &[title, generation] : recordings)
+        Recording(m, QString::fromUtf8(title), 600.0 * n++, 300)->Generation = generation;
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    TSortListView *list = w->LVTitel;
+    const int column = list->ColumnIndexByTag(117);
+    ASSERT_GE(column, 0);
+    const TSLVHeaderSection *section = list->Columns()[column];
+    const QPoint onHeader(
+        section->Left() + section->Width() / 2 - list->Header()->Offset(), list->Header()->height() / 2);
+    const auto keys = list->OnGetSortKey;
+    int keysAsked = 0;
+    list->OnGetSortKey = [&](TSortListView *lv, void *item, std::string &key) {
+        ++keysAsked;
+        return keys(lv, item, key);
+    };
+    struct Case
+    {
+        int clicks;
+        bool descending;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        { 1, false, { "Boot", "Mond", "Alpen", "Krimi", "Tatort", "Anfang", "Zapping" } },
+        { 1, true, { "Zapping", "Anfang", "Tatort", "Krimi", "Alpen", "Mond", "Boot" } },
+    };
+    for (const Case &c : cases) {
+        for (int i = 0; i < c.clicks; ++i)
+            QTest::mouseClick(list->Header(), Qt::LeftButton, {}, onHeader);
+        ASSERT_EQ(list->SortColumn, column);
+        ASSERT_EQ(list->SortDescending, c.descending);
+        keysAsked = 0;
+        QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+        EXPECT_EQ(Titles(list), c.titles) << (c.descending ? "down" : "up");
+        EXPECT_EQ(keysAsked, n) << (c.descending ? "down" : "up");
+    }
+    list->OnGetSortKey = keys;
+}
+
 TEST_F(SearchWindowTest, AColumnHiddenAndShownAgainGetsItsWidthBack)
 {
     start();

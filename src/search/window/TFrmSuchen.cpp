@@ -526,10 +526,10 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
                 compare = -compare;
         };
         // A click on a column of a hundred thousand hits sorts by keys made
-        // once per hit, in the order OnCompare gives.
-        list->OnGetSortKey = [](TSortListView *lv, void *item, std::string &key) {
+        // once per hit, in the order OnCompare gives. The list's kind is
+        // read once: a property lookup per hit was a fifth of the sort.
+        list->OnGetSortKey = [kind = ControlTag(list)](TSortListView *lv, void *item, std::string &key) {
             const int column = HitSortColumn(lv);
-            const int kind = ControlTag(lv);
             const TAufnInfo *recording = RecordingOfHit(kind, item);
             if (!recording)
                 return false;

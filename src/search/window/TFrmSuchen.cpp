@@ -264,9 +264,12 @@ int HitSortColumn(const TSortListView *lv)
 void AppendFoldedTitleKey(const TAufnInfo *r, std::string &key)
 {
     const QString folded = DisplayTitle(r).toCaseFolded();
+    // Grown once: a byte appended at a time cost as much as the folding.
+    std::size_t at = key.size();
+    key.resize(at + 2 * std::size_t(folded.size()));
     for (const QChar c : folded) {
-        key.push_back(char(c.unicode() >> 8));
-        key.push_back(char(c.unicode() & 0xff));
+        key[at++] = char(c.unicode() >> 8);
+        key[at++] = char(c.unicode() & 0xff);
     }
 }
 

@@ -1324,7 +1324,7 @@ void TFrmSuchen::SearchStart()
         ~Restore() { window->finishSearch(list); }
     } restore { this, list };
     // The list sorted its hits by its sort column as the search's update
-    // ended; sorting a hundred thousand again cost a third of the listing.
+    // ended; sorting a hundred thousand again cost nearly half the listing.
     runSearch(page);
     if (page == PageSzenen || page == PageMusik)
         SortAscendingByField(list, page == PageSzenen ? 190 : 200);

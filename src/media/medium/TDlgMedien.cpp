@@ -15,6 +15,7 @@
 #include "MediumNumbers.h"
 #include "MessageParts.h"
 #include "NumEdit.h"
+#include "ScreenFit.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -135,6 +137,16 @@ TDlgMedien::~TDlgMedien()
     SaveDefaults();
     if (globalDialog() == this)
         globalDialog() = nullptr;
+}
+
+bool TDlgMedien::event(QEvent *event)
+{
+    // The layout has set the grown size by the time the dialog sees the
+    // request.
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        FitOnScreen(this);
+    return handled;
 }
 
 void TDlgMedien::SaveDefaults()

@@ -153,6 +153,11 @@ public:
     bool LengthValid() const;
     int ChosenKind() const;
 
+protected:
+    // A shown dialog that grows with a long entry grows at its left edge
+    // fixed: it is moved back onto the screen.
+    bool event(QEvent *event) override;
+
 private:
     void buildTop();
     QWidget *buildGeneralPage();

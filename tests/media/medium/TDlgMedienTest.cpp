@@ -1,5 +1,6 @@
 #include "MediumDialogFixture.h"
 
+#include "ApplicationMainForm.h"
 #include "DisplayTexts.h"
 #include "FileRoutines.h"
 #include "InstallMediaMedium.h"
@@ -8,6 +9,7 @@
 #include "MediumNumbers.h"
 #include "NumEdit.h"
 #include "PresetsInvalidation.h"
+#include "ScreenFit.h"
 #include "ShellCommands.h"
 #include "TDataComboBox.h"
 #include "TDirTreeView.h"
@@ -32,12 +34,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -920,6 +925,73 @@ TEST_F(TDlgMedienTest, LongEntriesKeepTheDialogWithinA1024PixelScreen)
     ASSERT_NE(m, nullptr);
     Reopen();
     EXPECT_EQ(ByNumber(QString(), 1)->Kassette()->Hersteller->Name, maker);
+}
+
+// The same long maker, made while the dialog is shown on a screen of
+// 1024 x 768: the dialog grew with its left edge fixed, its right side with
+// "Hilfe" and the frame's close box past the screen's edge. Prints the
+// dialog's frame before and after the entry, and the screen's room.
+class MediumDialogOnScreen : public TDlgMedienTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        SetUp();
+        KeepWindowsOnScreen();
+        // The program's main window fills the screen; the dialog is
+        // centred on it.
+        QWidget main;
+        main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        main.show();
+        SetApplicationMainForm(&main);
+        for (TLookupClass *lookup : { VideonormenLookup, KassSystemeLookup, KassTypenLookup })
+            lookup->Add(QString(lookup->NameSize(), QLatin1Char('W')));
+        DialogAnswers answers;
+        answers.AnswerInput(QString(KassHerstellerLookup->NameSize(), QLatin1Char('W')));
+        auto print
+            = [](const QRect &r) { std::printf("%d %d %d %d\n", r.left(), r.top(), r.width(), r.height()); };
+        NewMedium([&](TDlgMedien &d) {
+            print(d.frameGeometry());
+            QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+            QTest::mouseClick(d.Field(mdKassHerst)->box->NewButton(), Qt::LeftButton);
+            // The layouts grow one level a round, from the box up.
+            QTest::qWait(100);
+            print(d.frameGeometry());
+            print(d.screen()->availableGeometry());
+            d.reject();
+        });
+        TearDown();
+        SetApplicationMainForm(nullptr);
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(mediumDialogWithALongEntry)
+{
+    return MediumDialogOnScreen().Run();
+}
+
+TEST(TDlgMedienPlacement, ALongEntryMadeInTheShownDialogKeepsItsFrameOnA1024By768Screen)
+{
+    const testsupport::ChildResult child
+        = testsupport::runChildOnScreen(1024, 768, "mediumDialogWithALongEntry");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const QStringList lines = child.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << child.output.toStdString();
+    QList<QRect> rects;
+    for (const QString &line : lines) {
+        const QStringList n = line.split(' ');
+        ASSERT_EQ(n.size(), 4) << line.toStdString();
+        rects << QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+    }
+    const QRect before = rects.at(0);
+    const QRect after = rects.at(1);
+    const QRect room = rects.at(2);
+    EXPECT_GT(after.width(), before.width()) << "the entry widens the dialog";
+    EXPECT_TRUE(room.contains(before)) << lines.at(0).toStdString();
+    EXPECT_TRUE(room.contains(after)) << lines.at(1).toStdString() << " on " << lines.at(2).toStdString();
 }
 
 TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfosFollowTheirSettings)

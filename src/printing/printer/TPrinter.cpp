@@ -464,11 +464,19 @@ void TPrinter::BeginDoc()
     // nothing there). The file the job opened is remembered, so that Abort
     // can take it away before the painter ends: the print system then gets
     // no job at all.
+    // Only a single file that the job made in the temporary folder counts as
+    // its spool file: a font or any other file the painter happened to open
+    // meanwhile is never taken away.
     m_spoolFile.clear();
-    if (m_printer->outputFileName().isEmpty())
+    if (m_printer->outputFileName().isEmpty()) {
+        const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+        QStringList spooled;
         for (const QString &file : openFiles())
-            if (!filesBefore.contains(file))
-                m_spoolFile = file;
+            if (!filesBefore.contains(file) && QFileInfo(file).canonicalPath() == temp)
+                spooled.append(file);
+        if (spooled.size() == 1)
+            m_spoolFile = spooled.front();
+    }
     // The printer's paint engine keeps the pen and brush of the document
     // before, and a painter that starts with the same defaults hands it none:
     // the first page would take the grey of the last page footer. Changing

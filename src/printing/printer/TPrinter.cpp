@@ -456,26 +456,25 @@ void TPrinter::BeginDoc()
     TPrinterCanvas &canvas = GetCanvas();
     m_printer->setDocName(Title);
     m_printer->setFullPage(true);
-    const QStringList filesBefore = openFiles();
-    if (!canvas.m_painter.begin(m_printer.get()))
-        RaisePrinterError(InvalidPrinter);
     // Qt spools a print system's job into a temporary file and hands that to
     // CUPS when the painter ends; it cannot cancel it (QPrinter::abort does
     // nothing there). The file the job opened is remembered, so that Abort
     // can take it away before the painter ends: the print system then gets
-    // no job at all.
-    // Only a single file that the job made in the temporary folder counts as
-    // its spool file: a font or any other file the painter happened to open
-    // meanwhile is never taken away.
+    // no job at all. Only a single new file in the temporary folder counts:
+    // a font or any other file the painter opened meanwhile is never taken.
+    const bool spooled = m_printer->outputFileName().isEmpty();
+    const QStringList filesBefore = spooled ? openFiles() : QStringList();
+    if (!canvas.m_painter.begin(m_printer.get()))
+        RaisePrinterError(InvalidPrinter);
     m_spoolFile.clear();
-    if (m_printer->outputFileName().isEmpty()) {
+    if (spooled) {
         const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
-        QStringList spooled;
+        QStringList made;
         for (const QString &file : openFiles())
             if (!filesBefore.contains(file) && QFileInfo(file).canonicalPath() == temp)
-                spooled.append(file);
-        if (spooled.size() == 1)
-            m_spoolFile = spooled.front();
+                made.append(file);
+        if (made.size() == 1)
+            m_spoolFile = made.front();
     }
     // The printer's paint engine keeps the pen and brush of the document
     // before, and a painter that starts with the same defaults hands it none:
@@ -530,7 +529,6 @@ void TPrinter::EndDoc()
     if (empty)
         removePdfOutput();
     m_printing = false;
-    m_aborted = false;
     m_pageNumber = 0;
     m_pagePending = false;
     m_state = psHandleIC;
@@ -546,7 +544,6 @@ void TPrinter::Abort()
     m_aborted = true;
     EndDoc();
     removePdfOutput();
-    m_aborted = true;
 }
 
 void TPrinter::Step()

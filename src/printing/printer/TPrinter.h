@@ -191,7 +191,6 @@ public:
     // print loops call after each; a cancelled run is aborted there, so the
     // loop ends before the next one.
     void SetStepper(std::function<bool()> stepper) { m_stepper = std::move(stepper); }
-    bool HasStepper() const { return bool(m_stepper); }
     void Step();
 
     void SetFontSize(int points);

@@ -92,7 +92,6 @@ TPrintProgress::TPrintProgress(QWidget *owner, int count, QProgressBar *bar, QAb
     if (!bar || !cancel)
         m_box = makeBox(owner, bar, cancel);
     m_bar = bar;
-    m_cancel = cancel;
     m_bar->setRange(0, std::max(count, 1));
     m_bar->setValue(0);
     m_clicked = QObject::connect(cancel, &QAbstractButton::clicked, [this] { m_cancelled = true; });

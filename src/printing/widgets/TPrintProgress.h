@@ -41,17 +41,12 @@ public:
     TPrintProgress(const TPrintProgress &) = delete;
     TPrintProgress &operator=(const TPrintProgress &) = delete;
 
-    bool Cancelled() const { return m_cancelled; }
-    // The box of a window without a print panel; null otherwise.
-    QWidget *Box() const { return m_box; }
-
 private:
     bool step();
 
     TPrinter &m_printer;
     QPointer<QWidget> m_box;
     QPointer<QProgressBar> m_bar;
-    QPointer<QAbstractButton> m_cancel;
     QMetaObject::Connection m_clicked;
     bool m_cancelled = false;
     PrintInputGuard *m_guard = nullptr;

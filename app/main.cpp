@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -79,7 +80,15 @@ void ReportLocale()
 
 int main(int argc, char **argv)
 {
+    platform::restartWithHugePageHeap(argv);
     platform::tuneHeapForCatalogue();
+    // TVX_REPORT_HEAP: the glibc tunables the program runs with, then the
+    // end (for the test of the heap's huge pages).
+    if (std::getenv("TVX_REPORT_HEAP")) {
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        std::printf("heap %s\n", tunables ? tunables : "");
+        return 0;
+    }
     TramvexApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tramvex"));
     // The desktop file's name (without ".desktop"), the window's app id.

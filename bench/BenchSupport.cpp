@@ -2,6 +2,7 @@
 
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "HeapTuning.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
 #include "Session.h"
@@ -38,6 +39,12 @@ void printCheck(const std::string &what, bool holds)
 {
     std::printf("goal: %s: %s (goal yes) %s\n", what.c_str(), holds ? "yes" : "no", holds ? "met" : "missed");
     std::fflush(stdout);
+}
+
+void startWithTheProgramsHeap(char **argv)
+{
+    platform::restartWithHugePageHeap(argv);
+    platform::tuneHeapForCatalogue();
 }
 
 long peakRssKb()

@@ -233,8 +233,8 @@ BENCHMARK(BM_RawReadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    // The heap policy the program sets at start.
-    platform::tuneHeapForCatalogue();
+    // The heap the program has from its start.
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

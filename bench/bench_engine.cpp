@@ -305,6 +305,7 @@ BENCHMARK(BM_RawAppendUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;

@@ -123,6 +123,7 @@ BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

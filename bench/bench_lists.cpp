@@ -166,6 +166,7 @@ BENCHMARK(BM_ContentsPreview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -282,8 +282,8 @@ void checkKeysAgainstOnCompare()
 
 int main(int argc, char **argv)
 {
-    // The heap policy the program sets at start.
-    platform::tuneHeapForCatalogue();
+    // The heap the program has from its start.
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

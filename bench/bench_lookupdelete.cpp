@@ -62,7 +62,7 @@ BENCHMARK(BM_DeleteEntryOf100000Recordings)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    platform::tuneHeapForCatalogue();
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -99,6 +99,7 @@ BENCHMARK(BM_ShowAndPaint)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -158,7 +158,8 @@ qint64 TimedRawRead(const Catalogue &c)
 // check and the opening of the tables).
 int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
 {
-    platform::tuneHeapForCatalogue();
+    // The huge pages of the heap come with the parent's environment.
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TDMPiktogramme pictograms;
@@ -444,8 +445,8 @@ int main(int argc, char **argv)
         sizes.push_back(benchsupport::mediaCount);
     int restArgc = int(rest.size());
 
-    // The heap policy the program sets at start.
-    platform::tuneHeapForCatalogue();
+    // The heap the program has from its start.
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The pictograms load with the catalogue, as in the program.

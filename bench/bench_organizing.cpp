@@ -104,6 +104,7 @@ BENCHMARK(BM_TitleList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

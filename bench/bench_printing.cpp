@@ -128,6 +128,7 @@ BENCHMARK(BM_PreviewOfTheLastPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    benchsupport::startWithTheProgramsHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -165,6 +165,9 @@ void PrintSummary()
 
 int main(int argc, char **argv)
 {
+    // Only the heap policy: the program that is timed asks for its huge
+    // pages itself (by starting once more), and it inherits the
+    // environment of this process, which must not have asked already.
     platform::tuneHeapForCatalogue();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

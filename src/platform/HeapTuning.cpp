@@ -1,13 +1,79 @@
 #include "HeapTuning.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace platform {
 
+namespace {
+
+constexpr const char *tunablesVariable = "GLIBC_TUNABLES";
+constexpr const char *hugePageTunable = "glibc.malloc.hugetlb";
+
+// "always" or "madvise": glibc's tunable asks with madvise, which both grant.
+bool HugePagesOnRequest()
+{
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string modes = text.str();
+    return modes.find("[always]") != std::string::npos || modes.find("[madvise]") != std::string::npos;
+}
+
+// Valgrind follows no exec unless asked to: the started process would run
+// outside it, so a process under valgrind keeps its start.
+bool UnderValgrind()
+{
+    const char *preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "vgpreload") != nullptr;
+}
+
+} // namespace
+
 void tuneHeapForCatalogue()
 {
+    // 32 MiB is the largest threshold glibc takes; above the default's 128
+    // KiB every large buffer was mapped, faulted in and unmapped again at
+    // each use.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
+std::string TunablesWithHugePageHeap(const std::string &current)
+{
+    std::stringstream items(current);
+    std::string item;
+    while (std::getline(items, item, ':')) {
+        if (item.compare(0, std::strlen(hugePageTunable), hugePageTunable) == 0
+            && item.size() > std::strlen(hugePageTunable) && item[std::strlen(hugePageTunable)] == '=')
+            return {};
+    }
+    const std::string added = std::string(hugePageTunable) + "=1";
+    return current.empty() ? added : current + ":" + added;
+}
+
+void restartWithHugePageHeap(char **argv)
+{
+    if (!argv || !argv[0] || UnderValgrind() || !HugePagesOnRequest())
+        return;
+    const char *current = std::getenv(tunablesVariable);
+    const std::string wanted = TunablesWithHugePageHeap(current ? current : "");
+    if (wanted.empty())
+        return;
+    const std::string kept = current ? current : "";
+    if (::setenv(tunablesVariable, wanted.c_str(), 1) != 0)
+        return;
+    ::execv("/proc/self/exe", argv);
+    if (current)
+        ::setenv(tunablesVariable, kept.c_str(), 1);
+    else
+        ::unsetenv(tunablesVariable);
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Opening a catalogue builds a hundred thousand small records at once. With
@@ -7,7 +9,21 @@ namespace platform {
 // memory freed on close goes back to the system, to be faulted in again at
 // the next open: on virtual machines that costs more than reading the
 // catalogue. The program calls this once at start to grow the heap in large
-// steps and keep what it freed.
+// steps and keep what it freed, large buffers included (a PDF page's
+// stream is compressed through two 10 MB buffers).
 void tuneHeapForCatalogue();
+
+// The records are made by several loading threads, each with a heap of its
+// own, so only glibc itself can back all of them with transparent huge
+// pages; it reads that setting (the tunable glibc.malloc.hugetlb) from the
+// environment when a process starts. Called first thing in main: when the
+// system offers huge pages on request and the environment does not name
+// the tunable, the process starts itself once more with it; otherwise, or
+// when that fails, it returns and the start goes on with small pages.
+void restartWithHugePageHeap(char **argv);
+
+// GLIBC_TUNABLES with the heap's huge pages added to what it holds, or ""
+// when it names them already (a choice of the user's, kept).
+std::string TunablesWithHugePageHeap(const std::string &current);
 
 } // namespace platform

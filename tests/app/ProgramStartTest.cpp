@@ -283,3 +283,54 @@ TEST(ProgramStart, DatesNumbersAndQtsDialogTextsAreGermanUnderAnyMachineLocale)
         EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
     }
 }
+
+namespace {
+
+// Whether the system backs memory with huge pages where a process asks.
+bool HugePagesOnRequest()
+{
+    QFile modes("/sys/kernel/mm/transparent_hugepage/enabled");
+    if (!modes.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = modes.readAll();
+    return text.contains("[always]") || text.contains("[madvise]");
+}
+
+} // namespace
+
+// The catalogue's records fault in far fewer pages on huge pages; glibc
+// gives its heaps those only when told at a process's start, so the program
+// starts itself once more with its tunable, keeping the user's own ones.
+TEST(ProgramStart, TheHeapAsksForHugePagesAndKeepsTheUsersTunables)
+{
+    if (!HugePagesOnRequest())
+        GTEST_SKIP() << "this system grants no huge pages on request";
+    const struct
+    {
+        const char *given; // nullptr: not set
+        const char *seen;
+    } cases[] = {
+        { nullptr, "glibc.malloc.hugetlb=1" },
+        { "", "glibc.malloc.hugetlb=1" },
+        { "glibc.malloc.arena_max=4", "glibc.malloc.arena_max=4:glibc.malloc.hugetlb=1" },
+        { "glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0" },
+        { "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=0",
+            "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=0" },
+    };
+    testsupport::TempFolder temp;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given ? c.given : "(not set)");
+        QProcessEnvironment env = privateEnvironment(temp.file("home"));
+        env.remove("GLIBC_TUNABLES");
+        if (c.given)
+            env.insert("GLIBC_TUNABLES", c.given);
+        env.insert("TVX_REPORT_HEAP", "1");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(TVX_PROGRAM_PATH, {});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QStringList lines = reported(QString::fromUtf8(program.readAllStandardOutput()), "heap");
+        EXPECT_EQ(lines.join('\n').toStdString(), c.seen);
+    }
+}

@@ -161,7 +161,11 @@ void DrawTextLine(QPainter &painter, const QRect &rect, const QString &text, int
         return;
     const QFontMetricsF metrics(painter.font());
     const double width = metrics.horizontalAdvance(text);
-    if (width <= rect.width() && metrics.height() <= rect.height()) {
+    // The height as TextHeight rounds it, which is what a caller's row
+    // gives: compared unrounded, about every other font size went through
+    // the text layout below for every cell (a page of a list took three
+    // times as long), to clip a fraction of a pixel.
+    if (width <= rect.width() && std::lround(metrics.height()) <= rect.height()) {
         // A text that fits needs neither a clip nor a text layout.
         const double left = align == 1 ? rect.left() + rect.width() - width
             : align == 2               ? rect.left() + (rect.width() - width) / 2

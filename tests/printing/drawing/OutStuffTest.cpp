@@ -3,14 +3,21 @@
 #include "FakePrinters.h"
 #include "FontStuff.h"
 #include "PdfReader.h"
+#include "QStringPrinter.h"
 #include "TPrinter.h"
 #include "WingdingsSymbols.h"
 #include "testsupport.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 TEST(FontStuffTest, MetricHeightsAndLogFonts)
 {
@@ -179,4 +186,84 @@ TEST(OutStuffTest, TextInRectanglesInFourTurnsOnAPrintedPage)
     EXPECT_NEAR(ink[1].center().x(), px(8000) + px(6000) / 2, 3);
     EXPECT_LE(px(7000) - ink[2].right(), 3);
     EXPECT_LE(px(14000) - ink[3].bottom(), 3);
+}
+
+namespace {
+
+// A paint device that keeps, for every text drawn on it, whether the
+// painter clipped it: a text laid out in a rectangle is clipped to it.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Engine : QPaintEngine
+    {
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            texts.push_back({ item.text(), painter()->hasClipping() });
+        }
+        Type type() const override { return User; }
+        std::vector<std::pair<QString, bool>> texts;
+    };
+
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 20000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 600;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+    mutable Engine engine;
+};
+
+} // namespace
+
+// A list prints each cell into a row as high as TextHeight gives it (the
+// font's height rounded): a text that fits it is drawn as it is, without a
+// clip or a text layout, whichever way its font's height rounds; only a
+// text wider than its column is cut.
+TEST(OutStuffTest, ATextThatFitsItsRowIsDrawnUnclippedWhicheverWayTheHeightRounds)
+{
+    int roundedDown = 0;
+    int roundedUp = 0;
+    for (int halves = 12; halves <= 32; ++halves) {
+        SCOPED_TRACE(halves / 2.0);
+        TextRecorder device;
+        QPainter painter(&device);
+        QFont font = NewFont("Arial", 10, 0);
+        font.setPointSizeF(halves / 2.0);
+        painter.setFont(font);
+        const double height = QFontMetricsF(painter.font()).height();
+        (std::lround(height) < height ? roundedDown : roundedUp) += 1;
+        TextOutInColumn(painter, 100, 10000, 100, "Der Name der Rose", 0, true);
+        TextOutInColumn(painter, 100, 10000, 500, "1:29:00", 1, true);
+        TextOutInColumn(painter, 100, 400, 900, "Ein viel zu langer Titel", 0, true);
+        painter.end();
+        ASSERT_EQ(device.engine.texts.size(), 3u);
+        EXPECT_EQ(device.engine.texts[0], std::make_pair(QStringLiteral("Der Name der Rose"), false));
+        EXPECT_EQ(device.engine.texts[1], std::make_pair(QStringLiteral("1:29:00"), false));
+        EXPECT_TRUE(device.engine.texts[2].first.endsWith(QChar(0x2026)))
+            << "a text wider than its column is cut";
+    }
+    // The sizes hold both kinds of height, or the table shows nothing.
+    EXPECT_GT(roundedDown, 0);
+    EXPECT_GT(roundedUp, 0);
 }

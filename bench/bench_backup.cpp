@@ -23,8 +23,13 @@
 // catalogue's last byte, after which only the file's fsync and the two
 // settings files of a few KB remain. Measured pinned to two cores at a
 // load of 10 to 12: 1.82, 1.95, 1.67; on all eight cores at a load of 12:
-// 1.61. The goal would need the check at a fifth of the extraction's cost;
-// the goal stays as it is until the check is cheaper.
+// 1.61. With the heap in huge pages, pinned to two cores at a load of 6 to
+// 8: 1.30 and 1.27, timed inside: the plain extraction 58 ms, the check 24
+// to 26 ms on its own thread from the last byte on, the restore's own
+// thread 13 ms after that byte (the fsync of the catalogue, the settings
+// files) and then 11 to 14 ms waiting for the check. The goal would need
+// the check at a fifth of the extraction's cost; the goal stays as it is
+// until the check is cheaper.
 //
 //   bench_backup [google benchmark flags]
 #include "BackupCore.h"

@@ -1,9 +1,9 @@
 // Backing up the sample catalogue of 10,000 media and 100,000 recordings
 // (the manifest, both settings files and the catalogue file into one
 // archive) against zlib's own compress2 at level 6 over the same files,
-// each read from disk and written to disk. And the restore's staged,
-// verified extraction against a plain extraction of the same archive, the
-// two timed in turn.
+// each read from disk and written to disk, the two timed in turn. And the
+// restore's staged, verified extraction against a plain extraction of the
+// same archive, also in turn.
 //
 // The verified restore does all a plain extraction does and checks every
 // page of the catalogue besides (SQLite's quick check, on a thread of its
@@ -69,34 +69,27 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-void BM_Backup(benchmark::State &state)
+void Backup(bool &refused)
 {
-    const QString target = work + QStringLiteral("/Bench.tx2bk");
-    for (auto _ : state) {
-        if (!WriteBackupArchive(target, colDefault, {}, {}))
-            state.SkipWithError("backup refused");
-    }
-    state.SetBytesProcessed(state.iterations() * sourceBytes);
+    refused = !WriteBackupArchive(work + QStringLiteral("/Bench.tx2bk"), colDefault, {}, {});
 }
 
-void BM_Compress2(benchmark::State &state)
+// zlib's own one-call compression of the same files at the archive's level:
+// what the backup's throughput is measured against.
+void Compress2()
 {
-    const QString target = work + QStringLiteral("/compress2.out");
     std::vector<Bytef> out;
-    for (auto _ : state) {
-        QFile file(target);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (const QString &path : sourceFiles) {
-            const QByteArray data = readFile(path);
-            uLongf size = compressBound(uLong(data.size()));
-            out.resize(size);
-            compress2(
-                out.data(), &size, reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 6);
-            file.write(reinterpret_cast<const char *>(out.data()), qint64(size));
-        }
-        file.close();
+    QFile file(work + QStringLiteral("/compress2.out"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (const QString &path : sourceFiles) {
+        const QByteArray data = readFile(path);
+        uLongf size = compressBound(uLong(data.size()));
+        out.resize(size);
+        compress2(
+            out.data(), &size, reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), 6);
+        file.write(reinterpret_cast<const char *>(out.data()), qint64(size));
     }
-    state.SetBytesProcessed(state.iterations() * sourceBytes);
+    file.close();
 }
 
 void Extract()
@@ -124,6 +117,8 @@ bool RestoreVerified()
     return true;
 }
 
+std::vector<double> backupSeconds;
+std::vector<double> compress2Seconds;
 std::vector<double> extractSeconds;
 std::vector<double> restoreSeconds;
 
@@ -134,36 +129,52 @@ template<typename Work> double Seconds(Work work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-// The verified restore timed beside a plain extraction of the same
-// archive, the two in turn and the first of each pair taking turns too: a
-// ratio of two runs minutes apart on a shared machine measures its load as
-// much as the restore. The benchmark's time is the restore's.
-void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
+// The work measured timed beside the work it is compared with, the two in
+// turn and the first of each pair taking turns too: a ratio of two runs
+// seconds apart on a shared machine measures its load as much as the
+// code. The benchmark's time is the measured work's. False when the
+// measured work was refused.
+template<typename Measured, typename Reference>
+void TimeInTurn(benchmark::State &state, Measured measured, Reference reference,
+    std::vector<double> &measuredSeconds, std::vector<double> &referenceSeconds, const char *refusal)
 {
-    bool restoreFirst = true;
+    bool measuredFirst = true;
     for (auto _ : state) {
         bool refused = false;
-        const auto restore = [&] { refused = !RestoreVerified(); };
-        double restoreTime = 0;
-        double extractTime = 0;
-        if (restoreFirst) {
-            restoreTime = Seconds(restore);
-            extractTime = Seconds(Extract);
+        const auto run = [&] { measured(refused); };
+        double measuredTime = 0;
+        double referenceTime = 0;
+        if (measuredFirst) {
+            measuredTime = Seconds(run);
+            referenceTime = Seconds(reference);
         } else {
-            extractTime = Seconds(Extract);
-            restoreTime = Seconds(restore);
+            referenceTime = Seconds(reference);
+            measuredTime = Seconds(run);
         }
-        restoreFirst = !restoreFirst;
+        measuredFirst = !measuredFirst;
         if (refused) {
-            state.SkipWithError("restore refused");
+            state.SkipWithError(refusal);
             break;
         }
-        restoreSeconds.push_back(restoreTime);
-        extractSeconds.push_back(extractTime);
-        state.SetIterationTime(restoreTime);
+        measuredSeconds.push_back(measuredTime);
+        referenceSeconds.push_back(referenceTime);
+        state.SetIterationTime(measuredTime);
     }
-    state.counters["extract_ms"] = benchsupport::median(extractSeconds) * 1e3;
     state.SetBytesProcessed(state.iterations() * sourceBytes);
+}
+
+void BM_BackupBesideCompress2(benchmark::State &state)
+{
+    TimeInTurn(state, Backup, Compress2, backupSeconds, compress2Seconds, "backup refused");
+    state.counters["compress2_ms"] = benchsupport::median(compress2Seconds) * 1e3;
+}
+
+// The verified restore beside a plain extraction of the same archive.
+void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
+{
+    const auto restore = [](bool &refused) { refused = !RestoreVerified(); };
+    TimeInTurn(state, restore, Extract, restoreSeconds, extractSeconds, "restore refused");
+    state.counters["extract_ms"] = benchsupport::median(extractSeconds) * 1e3;
 }
 
 } // namespace
@@ -195,23 +206,25 @@ int main(int argc, char **argv)
     std::printf("%lld bytes in %lld files\n", static_cast<long long>(sourceBytes),
         static_cast<long long>(sourceFiles.size()));
 
-    benchmark::RegisterBenchmark("Backup", BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Compress2Level6", BM_Compress2)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
     // Pairs enough for their medians to stand for the middle of the load.
+    benchmark::RegisterBenchmark("BackupBesideCompress2", BM_BackupBesideCompress2)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(9);
     benchmark::RegisterBenchmark("RestoreVerifiedBesideExtraction", BM_RestoreVerifiedBesideExtraction)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(15);
     benchmark::Initialize(&argc, argv);
-    benchsupport::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double backup = reporter.time("Backup");
-    const double zlib = reporter.time("Compress2Level6");
-    if (backup > 0 && zlib > 0)
-        benchsupport::printGoal("backup throughput / compress2 throughput", zlib / backup,
+    benchmark::RunSpecifiedBenchmarks();
+    if (!backupSeconds.empty()) {
+        std::printf("backup %.1f ms, compress2 %.1f ms (medians of %zu pairs)\n",
+            benchsupport::median(backupSeconds) * 1e3, benchsupport::median(compress2Seconds) * 1e3,
+            backupSeconds.size());
+        benchsupport::printGoal("backup throughput / compress2 throughput",
+            benchsupport::median(compress2Seconds) / benchsupport::median(backupSeconds),
             benchsupport::Bound::AtLeast, backupGoal, "");
+    }
     if (!restoreSeconds.empty()) {
         std::printf("verified restore %.1f ms, plain extraction %.1f ms (medians of %zu pairs)\n",
             benchsupport::median(restoreSeconds) * 1e3, benchsupport::median(extractSeconds) * 1e3,

@@ -13,6 +13,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include <sqlite3.h>
@@ -59,6 +60,44 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double secondsOf(const std::function<void()> &work)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+double TimesInTurn::ratio() const
+{
+    const double below = median(reference);
+    return below > 0 ? median(measured) / below : 0;
+}
+
+void timeInTurn(benchmark::State &state, const std::function<double()> &measured,
+    const std::function<double()> &reference, TimesInTurn &times, const char *refusal)
+{
+    bool measuredFirst = true;
+    for (auto _ : state) {
+        double measuredTime = 0;
+        double referenceTime = 0;
+        if (measuredFirst) {
+            measuredTime = measured();
+            referenceTime = reference();
+        } else {
+            referenceTime = reference();
+            measuredTime = measured();
+        }
+        measuredFirst = !measuredFirst;
+        if (measuredTime < 0 || referenceTime < 0) {
+            state.SkipWithError(refusal);
+            break;
+        }
+        times.measured.push_back(measuredTime);
+        times.reference.push_back(referenceTime);
+        state.SetIterationTime(measuredTime);
+    }
 }
 
 const QStringList &sampleTitles()

@@ -8,6 +8,7 @@ struct sqlite3_stmt;
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +89,30 @@ long peakRssKb();
 // The median of the values (0 of none): of timings taken in turn, the middle
 // of what the machine's load did meanwhile.
 double median(std::vector<double> values);
+
+// Seconds the work took.
+double secondsOf(const std::function<void()> &work);
+
+// The seconds of two kinds of work timed in turn, one of each per
+// iteration.
+struct TimesInTurn
+{
+    std::vector<double> measured;
+    std::vector<double> reference;
+
+    // The measured work's median against the reference's (0 of none).
+    double ratio() const;
+};
+
+// Runs the measured work and the work it is compared with in turn, one of
+// each per iteration, the first of each pair taking turns too: a ratio of
+// two runs seconds apart on a shared machine measures its load as much as
+// the code. Each returns the seconds it took (so that its setting up need
+// not count), or a negative figure when it was refused, which ends the
+// benchmark with the refusal as its error. The benchmark's time (manual)
+// is the measured work's.
+void timeInTurn(benchmark::State &state, const std::function<double()> &measured,
+    const std::function<double()> &reference, TimesInTurn &times, const char *refusal);
 
 // The shape of the sample catalogue the catalogue benchmarks build.
 constexpr int mediaCount = 10000;

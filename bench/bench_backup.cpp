@@ -48,8 +48,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -69,9 +69,9 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-void Backup(bool &refused)
+bool Backup()
 {
-    refused = !WriteBackupArchive(work + QStringLiteral("/Bench.tx2bk"), colDefault, {}, {});
+    return WriteBackupArchive(work + QStringLiteral("/Bench.tx2bk"), colDefault, {}, {});
 }
 
 // zlib's own one-call compression of the same files at the archive's level:
@@ -117,64 +117,34 @@ bool RestoreVerified()
     return true;
 }
 
-std::vector<double> backupSeconds;
-std::vector<double> compress2Seconds;
-std::vector<double> extractSeconds;
-std::vector<double> restoreSeconds;
+benchsupport::TimesInTurn backupTimes;
+benchsupport::TimesInTurn restoreTimes;
 
-template<typename Work> double Seconds(Work work)
+// Negative when the work was refused.
+double SecondsUnlessRefused(const std::function<bool()> &work)
 {
-    const auto begin = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-// The work measured timed beside the work it is compared with, the two in
-// turn and the first of each pair taking turns too: a ratio of two runs
-// seconds apart on a shared machine measures its load as much as the
-// code. The benchmark's time is the measured work's. False when the
-// measured work was refused.
-template<typename Measured, typename Reference>
-void TimeInTurn(benchmark::State &state, Measured measured, Reference reference,
-    std::vector<double> &measuredSeconds, std::vector<double> &referenceSeconds, const char *refusal)
-{
-    bool measuredFirst = true;
-    for (auto _ : state) {
-        bool refused = false;
-        const auto run = [&] { measured(refused); };
-        double measuredTime = 0;
-        double referenceTime = 0;
-        if (measuredFirst) {
-            measuredTime = Seconds(run);
-            referenceTime = Seconds(reference);
-        } else {
-            referenceTime = Seconds(reference);
-            measuredTime = Seconds(run);
-        }
-        measuredFirst = !measuredFirst;
-        if (refused) {
-            state.SkipWithError(refusal);
-            break;
-        }
-        measuredSeconds.push_back(measuredTime);
-        referenceSeconds.push_back(referenceTime);
-        state.SetIterationTime(measuredTime);
-    }
-    state.SetBytesProcessed(state.iterations() * sourceBytes);
+    bool done = false;
+    const double seconds = benchsupport::secondsOf([&] { done = work(); });
+    return done ? seconds : -1;
 }
 
 void BM_BackupBesideCompress2(benchmark::State &state)
 {
-    TimeInTurn(state, Backup, Compress2, backupSeconds, compress2Seconds, "backup refused");
-    state.counters["compress2_ms"] = benchsupport::median(compress2Seconds) * 1e3;
+    benchsupport::timeInTurn(
+        state, [] { return SecondsUnlessRefused(Backup); }, [] { return benchsupport::secondsOf(Compress2); },
+        backupTimes, "backup refused");
+    state.counters["compress2_ms"] = benchsupport::median(backupTimes.reference) * 1e3;
+    state.SetBytesProcessed(state.iterations() * sourceBytes);
 }
 
 // The verified restore beside a plain extraction of the same archive.
 void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
 {
-    const auto restore = [](bool &refused) { refused = !RestoreVerified(); };
-    TimeInTurn(state, restore, Extract, restoreSeconds, extractSeconds, "restore refused");
-    state.counters["extract_ms"] = benchsupport::median(extractSeconds) * 1e3;
+    benchsupport::timeInTurn(
+        state, [] { return SecondsUnlessRefused(RestoreVerified); },
+        [] { return benchsupport::secondsOf(Extract); }, restoreTimes, "restore refused");
+    state.counters["extract_ms"] = benchsupport::median(restoreTimes.reference) * 1e3;
+    state.SetBytesProcessed(state.iterations() * sourceBytes);
 }
 
 } // namespace
@@ -217,20 +187,19 @@ int main(int argc, char **argv)
         ->Iterations(15);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (!backupSeconds.empty()) {
+    if (!backupTimes.measured.empty()) {
         std::printf("backup %.1f ms, compress2 %.1f ms (medians of %zu pairs)\n",
-            benchsupport::median(backupSeconds) * 1e3, benchsupport::median(compress2Seconds) * 1e3,
-            backupSeconds.size());
-        benchsupport::printGoal("backup throughput / compress2 throughput",
-            benchsupport::median(compress2Seconds) / benchsupport::median(backupSeconds),
+            benchsupport::median(backupTimes.measured) * 1e3,
+            benchsupport::median(backupTimes.reference) * 1e3, backupTimes.measured.size());
+        // Throughput: the other way round.
+        benchsupport::printGoal("backup throughput / compress2 throughput", 1 / backupTimes.ratio(),
             benchsupport::Bound::AtLeast, backupGoal, "");
     }
-    if (!restoreSeconds.empty()) {
+    if (!restoreTimes.measured.empty()) {
         std::printf("verified restore %.1f ms, plain extraction %.1f ms (medians of %zu pairs)\n",
-            benchsupport::median(restoreSeconds) * 1e3, benchsupport::median(extractSeconds) * 1e3,
-            restoreSeconds.size());
-        benchsupport::printGoal("verified restore / plain extraction",
-            benchsupport::median(restoreSeconds) / benchsupport::median(extractSeconds),
+            benchsupport::median(restoreTimes.measured) * 1e3,
+            benchsupport::median(restoreTimes.reference) * 1e3, restoreTimes.measured.size());
+        benchsupport::printGoal("verified restore / plain extraction", restoreTimes.ratio(),
             benchsupport::Bound::AtMost, verifyGoal, "");
     }
     benchmark::Shutdown();

@@ -192,15 +192,15 @@ int firstFieldOf(const engine::TableDef &def, engine::FieldType type)
     return -1;
 }
 
-void BM_TableAppendUpdate100k(benchmark::State &state)
+// The seconds of 100,000 appends and as many updates through a table
+// object, the catalogue's making left out.
+double TableAppendUpdateSeconds()
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = makeCatalogue(scratch().filePath("tablewrite"));
-        auto t = openRecordings(folder);
-        const int text = firstFieldOf(t->definition(), engine::FieldType::Alpha);
-        const int number = firstFieldOf(t->definition(), engine::FieldType::Long);
-        state.ResumeTiming();
+    const QString folder = makeCatalogue(scratch().filePath("tablewrite"));
+    auto t = openRecordings(folder);
+    const int text = firstFieldOf(t->definition(), engine::FieldType::Alpha);
+    const int number = firstFieldOf(t->definition(), engine::FieldType::Long);
+    return benchsupport::secondsOf([&] {
         engine::Transaction transaction(*t->database());
         for (int i = 0; i < bulkRows; ++i) {
             t->append();
@@ -215,10 +215,10 @@ void BM_TableAppendUpdate100k(benchmark::State &state)
             t->post();
         }
         transaction.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * bulkRows * 2);
+        // Closed inside the time, as the raw side closes its connection.
+        t.reset();
+    });
 }
-BENCHMARK(BM_TableAppendUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void bindText(sqlite3_stmt *stmt, int parameter, const QString &text)
 {
@@ -226,7 +226,8 @@ void bindText(sqlite3_stmt *stmt, int parameter, const QString &text)
     sqlite3_bind_text(stmt, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void BM_RawAppendUpdate100k(benchmark::State &state)
+// The same writes as raw SQLite statements.
+double RawAppendUpdateSeconds()
 {
     const engine::TableDef def = CatalogueTable(recordings);
     QStringList columns;
@@ -243,10 +244,8 @@ void BM_RawAppendUpdate100k(benchmark::State &state)
     const QByteArray updateSql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ? WHERE rowid = ?")
                                      .arg(recordings, def.fields[text].name, def.fields[number].name)
                                      .toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = makeCatalogue(scratch().filePath("rawwrite"));
-        state.ResumeTiming();
+    const QString folder = makeCatalogue(scratch().filePath("rawwrite"));
+    return benchsupport::secondsOf([&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(engine::Database::catalogueFile(folder).toUtf8().constData(), &db,
             SQLITE_OPEN_READWRITE, nullptr);
@@ -296,10 +295,19 @@ void BM_RawAppendUpdate100k(benchmark::State &state)
         sqlite3_finalize(update);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-    }
+    });
+}
+
+benchsupport::TimesInTurn appendUpdateTimes;
+
+void BM_TableAppendUpdate100kBesideRaw(benchmark::State &state)
+{
+    benchsupport::timeInTurn(state, TableAppendUpdateSeconds, RawAppendUpdateSeconds, appendUpdateTimes, "");
+    state.counters["raw_ms"] = benchsupport::median(appendUpdateTimes.reference) * 1e3;
     state.SetItemsProcessed(state.iterations() * bulkRows * 2);
 }
-BENCHMARK(BM_RawAppendUpdate100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Pairs enough for their medians to stand for the middle of the load.
+BENCHMARK(BM_TableAppendUpdate100kBesideRaw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -311,8 +319,9 @@ int main(int argc, char **argv)
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("cursor scan / raw SELECT", "BM_CursorScan100k", "BM_RawSelectScan100k", 1.5);
-    reporter.printRatio(
-        "table appends and updates / raw SQLite", "BM_TableAppendUpdate100k", "BM_RawAppendUpdate100k", 2.0);
+    if (!appendUpdateTimes.measured.empty())
+        benchsupport::printGoal("table appends and updates / raw SQLite", appendUpdateTimes.ratio(),
+            benchsupport::Bound::AtMost, 2.0, "");
     benchmark::Shutdown();
     return 0;
 }

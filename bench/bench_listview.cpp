@@ -195,30 +195,63 @@ void BM_SortBaselineWithoutControl(benchmark::State &state)
     }
 }
 
-void BM_PaintPage(benchmark::State &state)
+// A list of that many rows sorted by title and scrolled to a page of its
+// middle that shows the same titles at both sizes (the middle row's title is
+// another at each size, and a longer text takes longer to draw whatever the
+// size of the list).
+struct PaintedPage
 {
-    auto rows = makeRows(int(state.range(0)));
-    auto view = makeView(true);
-    std::mt19937 random(3);
-    view->AddItems(shuffled(rows, random));
-    view->SortByColumn(1);
-    // A page of the middle of the list that shows the same titles at both
-    // sizes (the middle row's title is another at each size, and a longer
-    // text takes longer to draw whatever the size of the list).
-    int first = 0;
-    while (first < view->GetItemCount()
-        && !static_cast<const Row *>(view->GetItem(first))->title.startsWith(QStringLiteral("Lola rennt")))
-        ++first;
-    view->verticalScrollBar()->setValue(first);
-    view->SetSelectedIndex(view->GetTopIndex() + 3);
-    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        view->PaintRows(painter);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+    std::vector<Row> rows;
+    std::unique_ptr<TSortListView> view;
+    QImage image;
+
+    explicit PaintedPage(int count)
+        : rows(makeRows(count))
+        , view(makeView(true))
+    {
+        std::mt19937 random(3);
+        view->AddItems(shuffled(rows, random));
+        view->SortByColumn(1);
+        int first = 0;
+        while (first < view->GetItemCount()
+            && !static_cast<const Row *>(view->GetItem(first))
+                    ->title.startsWith(QStringLiteral("Lola rennt")))
+            ++first;
+        view->verticalScrollBar()->setValue(first);
+        view->SetSelectedIndex(view->GetTopIndex() + 3);
+        image = QImage(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     }
-    state.counters["rows"] = view->GetVisibleEnd() - view->GetTopIndex();
+
+    // The seconds of one page painted, of the best of several paints (a
+    // page takes about a millisecond).
+    double paintSeconds()
+    {
+        constexpr int paints = 20;
+        double best = 0;
+        for (int i = 0; i < paints; ++i) {
+            const double seconds = benchsupport::secondsOf([this] {
+                QPainter painter(&image);
+                view->PaintRows(painter);
+                painter.end();
+                benchmark::DoNotOptimize(image.constBits());
+            });
+            best = i == 0 ? seconds : std::min(best, seconds);
+        }
+        return best;
+    }
+};
+
+benchsupport::TimesInTurn paintTimes;
+
+// The page of 100,000 rows painted in turn with the page of 1,000 rows.
+void BM_PaintPageBesideSmallList(benchmark::State &state)
+{
+    PaintedPage large(100000);
+    PaintedPage small(1000);
+    benchsupport::timeInTurn(
+        state, [&] { return large.paintSeconds(); }, [&] { return small.paintSeconds(); }, paintTimes, "");
+    state.counters["rows"] = large.view->GetVisibleEnd() - large.view->GetTopIndex();
+    state.counters["small_ms"] = benchsupport::median(paintTimes.reference) * 1e3;
 }
 
 double minOf(const std::vector<double> &v)
@@ -244,7 +277,7 @@ BENCHMARK(BM_SortByTitleKeys)->Apply(sizes);
 BENCHMARK(BM_SortByNumberKeys)->Apply(sizes);
 BENCHMARK(BM_SortByTitleOnCompare)->Apply(sizes);
 BENCHMARK(BM_SortBaselineWithoutControl)->Apply(sizes);
-BENCHMARK(BM_PaintPage)->Apply(sizes);
+BENCHMARK(BM_PaintPageBesideSmallList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 std::vector<const void *> itemsOf(const TSortListView &view)
 {
@@ -296,8 +329,9 @@ int main(int argc, char **argv)
         benchsupport::printGoal("100,000 rows sorted by a number column (median of 7)", ms,
             benchsupport::Bound::AtMost, 15, "ms", 1);
     checkKeysAgainstOnCompare();
-    reporter.printRatio(
-        "page painted, 100,000 rows against 1,000", "BM_PaintPage/100000", "BM_PaintPage/1000", 1.5);
+    if (!paintTimes.measured.empty())
+        benchsupport::printGoal("page painted, 100,000 rows against 1,000", paintTimes.ratio(),
+            benchsupport::Bound::AtMost, 1.5, "");
     benchmark::Shutdown();
     return 0;
 }

@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -82,11 +83,18 @@ int main(int argc, char **argv)
 {
     platform::restartWithHugePageHeap(argv);
     platform::tuneHeapForCatalogue();
-    // TVX_REPORT_HEAP: the glibc tunables the program runs with, then the
-    // end (for the test of the heap's huge pages).
+    // TVX_REPORT_HEAP: the glibc tunables the program runs with and the
+    // process's name, then the end (for the test of the heap's huge pages).
     if (std::getenv("TVX_REPORT_HEAP")) {
         const char *tunables = std::getenv("GLIBC_TUNABLES");
         std::printf("heap %s\n", tunables ? tunables : "");
+        char name[64] = {};
+        if (std::FILE *comm = std::fopen("/proc/self/comm", "r")) {
+            if (std::fgets(name, sizeof name, comm))
+                name[std::strcspn(name, "\n")] = '\0';
+            std::fclose(comm);
+        }
+        std::printf("name %s\n", name);
         return 0;
     }
     TramvexApplication app(argc, argv);
@@ -200,5 +208,6 @@ int main(int argc, char **argv)
     DoneSettings();
     DoneProgramIdentity();
     DoneBasics();
+    EndProcessBesideScannerQuery(result);
     return result;
 }

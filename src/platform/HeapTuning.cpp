@@ -66,10 +66,17 @@ void restartWithHugePageHeap(char **argv)
     const std::string wanted = TunablesWithHugePageHeap(current ? current : "");
     if (wanted.empty())
         return;
+    // The program's own path, not /proc/self/exe: the process is named
+    // after the file it started from, and "exe" is no name to find it by.
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return;
+    path[length] = '\0';
     const std::string kept = current ? current : "";
     if (::setenv(tunablesVariable, wanted.c_str(), 1) != 0)
         return;
-    ::execv("/proc/self/exe", argv);
+    ::execv(path, argv);
     if (current)
         ::setenv(tunablesVariable, kept.c_str(), 1);
     else

@@ -18,8 +18,9 @@ void tuneHeapForCatalogue();
 // pages; it reads that setting (the tunable glibc.malloc.hugetlb) from the
 // environment when a process starts. Called first thing in main: when the
 // system offers huge pages on request and the environment does not name
-// the tunable, the process starts itself once more with it; otherwise, or
-// when that fails, it returns and the start goes on with small pages.
+// the tunable, the process starts its own file once more with it (under its
+// own name); otherwise, or when that fails, it returns and the start goes on
+// with small pages.
 void restartWithHugePageHeap(char **argv);
 
 // GLIBC_TUNABLES with the heap's huge pages added to what it holds, or ""

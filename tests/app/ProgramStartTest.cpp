@@ -330,7 +330,9 @@ TEST(ProgramStart, TheHeapAsksForHugePagesAndKeepsTheUsersTunables)
         program.start(TVX_PROGRAM_PATH, {});
         ASSERT_TRUE(program.waitForFinished(60000));
         ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-        const QStringList lines = reported(QString::fromUtf8(program.readAllStandardOutput()), "heap");
-        EXPECT_EQ(lines.join('\n').toStdString(), c.seen);
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(reported(output, "heap").join('\n').toStdString(), c.seen);
+        // Started again, it is still found by its own name.
+        EXPECT_EQ(reported(output, "name").join('\n').toStdString(), "tramvex");
     }
 }

@@ -5,7 +5,10 @@
 
 #include <sane/sane.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +23,8 @@ std::mutex &saneSession()
     static auto *mutex = new std::mutex;
     return *mutex;
 }
+
+std::atomic<int> runningQueries { 0 };
 
 QString fromSane(const char *text)
 {
@@ -78,22 +83,43 @@ TTwain32::TTwain32(const QString &productName, SourceQuery query, int timeLimitM
 {
     m_sourceDevice = qEnvironmentVariable("SANE_DEFAULT_DEVICE");
     // The thread keeps the query alive on its own: a library that answers
-    // after the time limit finishes into a result nobody reads.
-    std::thread([state = m_query, query = std::move(query)] {
-        std::optional<QList<ScannerSource>> result;
-        try {
-            result = query();
-        } catch (...) {
-            result.reset();
-        }
-        std::lock_guard lock(state->mutex);
-        state->result = std::move(result);
-        state->finished = true;
-        state->done.notify_all();
-    }).detach();
+    // after the time limit finishes into a result nobody reads. Counted
+    // before the thread exists, so that no end of the process can miss it.
+    ++runningQueries;
+    try {
+        std::thread([state = m_query, query = std::move(query)] {
+            std::optional<QList<ScannerSource>> result;
+            try {
+                result = query();
+            } catch (...) {
+                result.reset();
+            }
+            --runningQueries;
+            std::lock_guard lock(state->mutex);
+            state->result = std::move(result);
+            state->finished = true;
+            state->done.notify_all();
+        }).detach();
+    } catch (...) {
+        --runningQueries;
+        throw;
+    }
 }
 
 TTwain32::~TTwain32() = default;
+
+bool ScannerQueryRunning()
+{
+    return runningQueries.load() > 0;
+}
+
+void EndProcessBesideScannerQuery(int result)
+{
+    if (!ScannerQueryRunning())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
 
 void TTwain32::waitForList()
 {

@@ -32,6 +32,18 @@ using SourceQuery = std::function<std::optional<QList<ScannerSource>>()>;
 // and closed within the call.
 std::optional<QList<ScannerSource>> SaneSources();
 
+// Whether a query of the scanner sources is still inside the scanner
+// library (one that ran past its time limit, or the program ends early).
+bool ScannerQueryRunning();
+
+// The end of the process, once the program's own work is done and saved.
+// A query still inside the scanner library would meet the exit handlers of
+// the libraries it uses (OpenSSL's cleanup, under net-snmp's network
+// discovery), which free what it holds: the process then ends here at once
+// with the result, without any exit handler. Otherwise it returns, and the
+// caller returns from main.
+void EndProcessBesideScannerQuery(int result);
+
 // The program's access to its scanner sources, over SANE: whether scanning
 // is available, the list of sources, and the chosen source. No image is
 // ever transferred and no device is opened. The list is asked for once, off

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -160,6 +163,53 @@ TEST(Twain, ASlowLibraryCostsAtMostTheTimeLimit)
     EXPECT_LT(clock.elapsed(), 1400);
     // Let the late answer land before the test process goes on.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+// What a scanner library holds while its query runs; an exit handler of
+// the library takes it away, as OpenSSL's cleanup does under net-snmp's
+// network discovery.
+std::atomic<const int *> libraryState { nullptr };
+
+// Ends as the program ends, with the result 7: with a query that is still
+// inside the library ("running") or none.
+TVX_CHILD_ROUTINE(endBesideAScannerQuery)
+{
+    static const int state = 1;
+    libraryState = &state;
+    std::atexit([] {
+        libraryState = nullptr;
+        // The rest of the exit takes its time, as a program's does.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    });
+    std::unique_ptr<TTwain32> twain;
+    if (args.value(0) == QLatin1String("running")) {
+        twain = std::make_unique<TTwain32>(
+            QStringLiteral("Tramvex"),
+            [] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                const int held = *libraryState.load();
+                return std::optional<QList<ScannerSource>>(
+                    QList<ScannerSource> { { QStringLiteral("Spät"), QString::number(held) } });
+            },
+            50);
+        EXPECT_FALSE(twain->IsAvailable());
+        if (!ScannerQueryRunning())
+            return 20;
+    }
+    twain.reset();
+    EndProcessBesideScannerQuery(7);
+    return 7;
+}
+
+TEST(Twain, TheProcessEndsCleanlyWhileAQueryIsStillInTheLibrary)
+{
+    for (const char *query : { "running", "none" }) {
+        SCOPED_TRACE(query);
+        const testsupport::ChildResult result
+            = testsupport::runChild(QStringLiteral("endBesideAScannerQuery"), { QString::fromLatin1(query) });
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 7) << result.output.toStdString();
+    }
 }
 
 } // namespace

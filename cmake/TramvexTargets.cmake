@@ -53,6 +53,30 @@ endfunction()
 # Everything in a set must read the same with every target that reuses it:
 # QtTest stays out because its headers test macros that differ per target
 # (QT_TESTCASE_SOURCEDIR, QT_NETWORK_LIB); it is small.
+#
+# Qt's headers go in by name, those our files include most, not as Qt's
+# module headers: <QtWidgets> made a set of 316 MB that every compiler
+# loads and faults in whole, a sixth of a file's time on a loaded machine;
+# the named ones make one of 190 MB for the same parsing saved.
+set(TVX_PCH_QT_CORE_HEADERS
+    <QString> <QFile> <QDir> <QStringList> <QList> <QTimer> <QPointer> <QFileInfo>
+    <QCoreApplication> <QtGlobal> <QLocale> <QEvent> <QElapsedTimer> <QSet> <QByteArray> <QBuffer>
+    <QHash> <QDateTime> <QRect> <QtEndian> <QTemporaryDir> <QPoint> <QVariant> <QVariantList>
+    <QThread> <QStandardPaths> <QRegularExpression> <QDate> <QStorageInfo> <QObject> <QMap>
+    <QIODevice> <QCryptographicHash> <QLoggingCategory> <QChar> <QSize> <QSaveFile> <QTextStream>)
+set(TVX_PCH_QT_WIDGETS_HEADERS
+    ${TVX_PCH_QT_CORE_HEADERS}
+    <QLabel> <QApplication> <QPainter> <QLineEdit> <QVBoxLayout> <QCheckBox> <QWidget>
+    <QHBoxLayout> <QMenu> <QRadioButton> <QPushButton> <QGroupBox> <QDialog> <QGridLayout>
+    <QTabWidget> <QComboBox> <QImage> <QMouseEvent> <QListWidget> <QAction> <QStackedWidget>
+    <QKeyEvent> <QGuiApplication> <QTreeWidget> <QScreen> <QPlainTextEdit> <QStyle> <QToolButton>
+    <QSpinBox> <QFontMetrics> <QTabBar> <QButtonGroup> <QFrame> <QFont> <QScrollBar> <QScrollArea>
+    <QDoubleSpinBox> <QAbstractItemView> <QHeaderView> <QProgressBar> <QAbstractButton>
+    <QFontMetricsF> <QFocusEvent> <QFileDialog> <QStyledItemDelegate> <QSplitter> <QPixmap>
+    <QPalette> <QMenuBar> <QContextMenuEvent> <QColor> <QToolTip> <QMainWindow>
+    <QStyleOptionButton> <QPainterPath> <QIcon> <QWheelEvent> <QStylePainter> <QStyleOptionFrame>
+    <QImageWriter> <QImageReader> <QClipboard> <QWindow> <QHelpEvent> <QFormLayout> <QFontDialog>
+    <QCloseEvent>)
 set(TVX_PCH_STD_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <functional> <limits> <map>
     <memory> <mutex> <optional> <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>)

@@ -230,40 +230,18 @@ struct SizeResults
 
 std::vector<SizeResults> results;
 
-void Record(benchmark::State &state, Samples &samples, double seconds)
-{
-    if (seconds < 0) {
-        state.SkipWithError("open failed");
-        return;
-    }
-    samples.seconds.push_back(seconds);
-    state.SetIterationTime(seconds);
-}
-
-// Each open is timed beside a raw read of the same file, the two in turn
-// and the first of each pair taking turns too: on a shared machine the load
-// changes from second to second, and two runs next to each other meet
-// about the same load, where all opens first and all reads after did not.
-// The benchmark's time is the open's; the reads go to their own samples.
+// Each open is timed beside a raw read of the same file, in turn
+// (benchsupport::timeInTurn): on a shared machine the load changes from
+// second to second, and two runs next to each other meet about the same
+// load, where all opens first and all reads after did not. The benchmark's
+// time is the open's; the reads go to their own samples.
 template<typename Open, typename Read>
 void TimeInPairs(benchmark::State &state, Samples &opens, Samples &reads, Open open, Read read)
 {
-    bool openFirst = true;
-    for (auto _ : state) {
-        double openSeconds = 0;
-        double readSeconds = 0;
-        if (openFirst) {
-            openSeconds = open();
-            readSeconds = read();
-        } else {
-            readSeconds = read();
-            openSeconds = open();
-        }
-        openFirst = !openFirst;
-        if (readSeconds >= 0)
-            reads.seconds.push_back(readSeconds);
-        Record(state, opens, openSeconds);
-    }
+    benchsupport::TimesInTurn times;
+    benchsupport::timeInTurn(state, open, read, times, "open failed");
+    opens.seconds.insert(opens.seconds.end(), times.measured.begin(), times.measured.end());
+    reads.seconds.insert(reads.seconds.end(), times.reference.begin(), times.reference.end());
     if (!reads.seconds.empty())
         state.counters["raw_ms"] = reads.median() * 1e3;
 }

@@ -81,8 +81,7 @@ void ReportLocale()
 
 int main(int argc, char **argv)
 {
-    platform::restartWithHugePageHeap(argv);
-    platform::tuneHeapForCatalogue();
+    platform::startWithCatalogueHeap(argv);
     // TVX_REPORT_HEAP: the glibc tunables the program runs with and the
     // process's name, then the end (for the test of the heap's huge pages).
     if (std::getenv("TVX_REPORT_HEAP")) {

@@ -2,7 +2,6 @@
 
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
-#include "HeapTuning.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
 #include "Session.h"
@@ -40,12 +39,6 @@ void printCheck(const std::string &what, bool holds)
 {
     std::printf("goal: %s: %s (goal yes) %s\n", what.c_str(), holds ? "yes" : "no", holds ? "met" : "missed");
     std::fflush(stdout);
-}
-
-void startWithTheProgramsHeap(char **argv)
-{
-    platform::restartWithHugePageHeap(argv);
-    platform::tuneHeapForCatalogue();
 }
 
 long peakRssKb()

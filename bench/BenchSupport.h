@@ -78,11 +78,6 @@ public:
     std::map<std::string, double> times;
 };
 
-// The heap as the program has it from its start: huge pages where the
-// system grants them on request (the process may start itself once more
-// for that) and the program's heap policy. First thing in main.
-void startWithTheProgramsHeap(char **argv);
-
 // Peak resident memory of this process in kilobytes.
 long peakRssKb();
 

@@ -35,6 +35,7 @@
 #include "BackupCore.h"
 #include "BenchSupport.h"
 #include "DatabaseSettings.h"
+#include "HeapTuning.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
@@ -151,7 +152,7 @@ void BM_RestoreVerifiedBesideExtraction(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     for (const char *v : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })

@@ -234,7 +234,7 @@ BENCHMARK(BM_RawReadCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     // The heap the program has from its start.
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // The table engine against raw SQLite: bulk appends, single durable posts,
 // and a full scan through the cursor compared with a plain SELECT.
 #include "BenchSupport.h"
+#include "HeapTuning.h"
 
 #include "CatalogueSchema.h"
 #include "Database.h"
@@ -313,7 +314,7 @@ BENCHMARK(BM_TableAppendUpdate100kBesideRaw)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;

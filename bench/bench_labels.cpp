@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "HeapTuning.h"
 #include "LabelDrawing.h"
 #include "LabelPrintRun.h"
 #include "MediaModel.h"
@@ -123,7 +124,7 @@ BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 // multi-line list at least 20 pages a second; the contents preview of a
 // cassette of 50 recordings drawn in at most 50 ms.
 #include "BenchSupport.h"
+#include "HeapTuning.h"
 
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
@@ -166,7 +167,7 @@ BENCHMARK(BM_ContentsPreview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -316,7 +316,7 @@ void checkKeysAgainstOnCompare()
 int main(int argc, char **argv)
 {
     // The heap the program has from its start.
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

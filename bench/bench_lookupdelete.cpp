@@ -62,7 +62,7 @@ BENCHMARK(BM_DeleteEntryOf100000Recordings)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

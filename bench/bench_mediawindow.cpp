@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "HeapTuning.h"
 #include "MediaModel.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
@@ -99,7 +100,7 @@ BENCHMARK(BM_ShowAndPaint)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

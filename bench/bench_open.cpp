@@ -159,7 +159,7 @@ qint64 TimedRawRead(const Catalogue &c)
 int RunChild(const char *what, const Catalogue &c, int argc, char **argv)
 {
     // The huge pages of the heap come with the parent's environment.
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TDMPiktogramme pictograms;
@@ -424,7 +424,7 @@ int main(int argc, char **argv)
     int restArgc = int(rest.size());
 
     // The heap the program has from its start.
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // The pictograms load with the catalogue, as in the program.

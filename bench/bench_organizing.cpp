@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "HeapTuning.h"
 #include "MediaModel.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
@@ -104,7 +105,7 @@ BENCHMARK(BM_TitleList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 // at most 1/20 of that time; and that page drawn in a preview in at most
 // 20 ms.
 #include "BenchSupport.h"
+#include "HeapTuning.h"
 #include "OutStuff.h"
 #include "PageSelection.h"
 #include "TListPrintRun.h"
@@ -128,7 +129,7 @@ BENCHMARK(BM_PreviewOfTheLastPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

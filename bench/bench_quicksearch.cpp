@@ -120,7 +120,7 @@ void PrintGoal(const benchsupport::RatioReporter &reporter, const char *name, in
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TDMPiktogramme pictograms;

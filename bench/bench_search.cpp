@@ -139,7 +139,7 @@ void PrintGoal(const benchsupport::RatioReporter &reporter, const char *name, co
 
 int main(int argc, char **argv)
 {
-    benchsupport::startWithTheProgramsHeap(argv);
+    platform::startWithCatalogueHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TDMPiktogramme pictograms;

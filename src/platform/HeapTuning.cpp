@@ -7,13 +7,16 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
 constexpr const char *tunablesVariable = "GLIBC_TUNABLES";
-constexpr const char *hugePageTunable = "glibc.malloc.hugetlb";
+// The tunable as it is named, and as it is set.
+constexpr std::string_view hugePageTunable = "glibc.malloc.hugetlb=";
+constexpr const char *hugePagesOn = "glibc.malloc.hugetlb=1";
 
 // "always" or "madvise": glibc's tunable asks with madvise, which both grant.
 bool HugePagesOnRequest()
@@ -50,12 +53,10 @@ std::string TunablesWithHugePageHeap(const std::string &current)
     std::stringstream items(current);
     std::string item;
     while (std::getline(items, item, ':')) {
-        if (item.compare(0, std::strlen(hugePageTunable), hugePageTunable) == 0
-            && item.size() > std::strlen(hugePageTunable) && item[std::strlen(hugePageTunable)] == '=')
+        if (item.rfind(hugePageTunable, 0) == 0)
             return {};
     }
-    const std::string added = std::string(hugePageTunable) + "=1";
-    return current.empty() ? added : current + ":" + added;
+    return current.empty() ? std::string(hugePagesOn) : current + ':' + hugePagesOn;
 }
 
 void restartWithHugePageHeap(char **argv)
@@ -81,6 +82,12 @@ void restartWithHugePageHeap(char **argv)
         ::setenv(tunablesVariable, kept.c_str(), 1);
     else
         ::unsetenv(tunablesVariable);
+}
+
+void startWithCatalogueHeap(char **argv)
+{
+    restartWithHugePageHeap(argv);
+    tuneHeapForCatalogue();
 }
 
 } // namespace platform

@@ -23,6 +23,10 @@ void tuneHeapForCatalogue();
 // with small pages.
 void restartWithHugePageHeap(char **argv);
 
+// Both, in that order: the heap as the program has it from its start
+// (first thing in main, also in the benchmarks that measure the program).
+void startWithCatalogueHeap(char **argv);
+
 // GLIBC_TUNABLES with the heap's huge pages added to what it holds, or ""
 // when it names them already (a choice of the user's, kept).
 std::string TunablesWithHugePageHeap(const std::string &current);

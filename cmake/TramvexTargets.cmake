@@ -1,7 +1,28 @@
+# Unity builds (CMAKE_UNITY_BUILD, on in the test preset) compile a
+# target's files in batches: each file of ours is cheap beside what every
+# compile of the Qt and GoogleTest headers costs on its own, the templates
+# they instantiate at the end of each unit above all, so a batch pays that
+# once for several files. A file whose file-local names are those of its
+# neighbours by design (one pool beside the other) is named in OWN_UNITS and
+# compiled alone.
+# GCC's check that a type of external linkage does not build on one of a
+# file's own types holds for headers; in a batch every file is included
+# like one, and the tests' fixtures in anonymous namespaces would trip it.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+endif()
+
+function(tvx_own_units)
+    foreach(file IN LISTS ARGN)
+        set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}"
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
 # One library per source folder: every .cpp and .h directly in the folder
 # belongs to it, so parallel work on one library never fights over a list.
 function(tvx_add_library name)
-    cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;OWN_UNITS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
@@ -19,6 +40,7 @@ function(tvx_add_library name)
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_library(${name} STATIC ${all_sources})
+    tvx_own_units(${ARG_OWN_UNITS})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     if(TVX_PCH)
@@ -28,7 +50,7 @@ endfunction()
 
 # One test executable per library; each test case is its own ctest entry.
 function(tvx_add_test_suite name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;OWN_UNITS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -36,6 +58,7 @@ function(tvx_add_test_suite name)
         return()
     endif()
     add_executable(${name} ${sources})
+    tvx_own_units(${ARG_OWN_UNITS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tvx_testsupport GTest::gtest GTest::gmock)
     if(TVX_PCH)
         set_property(GLOBAL APPEND PROPERTY TVX_PCH_TEST_SUITES ${name})

@@ -17,19 +17,9 @@ namespace engine {
 
 namespace {
 
-bool isText(FieldType type)
-{
-    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
-}
-
 bool isInteger(FieldType type)
 {
     return type == FieldType::Short || type == FieldType::Long || type == FieldType::Auto;
-}
-
-bool isReal(FieldType type)
-{
-    return type == FieldType::Number || type == FieldType::Timestamp;
 }
 
 // Rows written by one statement: the statement's own work (its cursors,
@@ -146,7 +136,7 @@ void BulkInsert::setInteger(int field, std::int64_t value)
         Value &v = valueOf(field);
         v.kind = Value::Kind::Integer;
         v.integer = value != 0 ? 1 : 0;
-    } else if (isReal(def.type)) {
+    } else if (isRealType(def.type)) {
         Value &v = valueOf(field);
         v.kind = Value::Kind::Real;
         v.real = double(value);
@@ -174,7 +164,7 @@ void BulkInsert::setInteger(int field, std::int64_t value)
 void BulkInsert::setNumber(int field, double value)
 {
     const FieldDef &def = m_def.fields[field];
-    if (isReal(def.type)) {
+    if (isRealType(def.type)) {
         Value &v = valueOf(field);
         v.kind = Value::Kind::Real;
         v.real = value;
@@ -191,7 +181,7 @@ void BulkInsert::setNumber(int field, double value)
 void BulkInsert::setText(int field, const QString &text)
 {
     const FieldDef &def = m_def.fields[field];
-    if (!isText(def.type))
+    if (!isTextType(def.type))
         refuseKind(field);
     // Refused, never cut, as setValue does.
     if (def.type == FieldType::Alpha && text.size() > def.size)
@@ -216,12 +206,12 @@ void BulkInsert::queue()
         v.bytes.clear();
         if (!m_indexed[std::size_t(i)]) {
             v.kind = Value::Kind::Null;
-        } else if (isText(type)) {
+        } else if (isTextType(type)) {
             v.kind = Value::Kind::Text;
         } else if (isInteger(type) || type == FieldType::Logical) {
             v.kind = Value::Kind::Integer;
             v.integer = 0;
-        } else if (isReal(type)) {
+        } else if (isRealType(type)) {
             v.kind = Value::Kind::Real;
             v.real = 0;
         } else {

@@ -196,11 +196,6 @@ bool deserialise(const QByteArray &text, TableDef &definition)
     return !definition.name.isEmpty() && !definition.fields.isEmpty();
 }
 
-bool isText(FieldType type)
-{
-    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
-}
-
 void validate(const TableDef &definition)
 {
     auto invalid = [&](const QString &why) {
@@ -575,7 +570,7 @@ void Database::createIndex(const TableDef &definition, const IndexDef &index)
     for (const QString &field : index.fields) {
         const FieldDef &def = definition.fields[definition.fieldIndex(field)];
         QString column = quoted(def.name);
-        if (index.caseInsensitive && isText(def.type))
+        if (index.caseInsensitive && isTextType(def.type))
             column += QStringLiteral(" COLLATE ") + QLatin1String(germanCollationName);
         columns.append(column);
     }

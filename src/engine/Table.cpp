@@ -19,20 +19,10 @@ namespace {
 
 using sqlite::quoted;
 
-bool isTextType(FieldType type)
-{
-    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
-}
-
 bool isIntegerType(FieldType type)
 {
     return type == FieldType::Short || type == FieldType::Long || type == FieldType::Auto
         || type == FieldType::Logical;
-}
-
-bool isRealType(FieldType type)
-{
-    return type == FieldType::Number || type == FieldType::Timestamp;
 }
 
 QString placeholders(int count)

@@ -23,6 +23,18 @@ enum class FieldType {
     Graphic,
 };
 
+// Fields stored as SQLite text, compared case-folded where an index asks.
+inline bool isTextType(FieldType type)
+{
+    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
+}
+
+// Fields stored as SQLite reals.
+inline bool isRealType(FieldType type)
+{
+    return type == FieldType::Number || type == FieldType::Timestamp;
+}
+
 struct FieldDef
 {
     QString name;

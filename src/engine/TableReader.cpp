@@ -14,20 +14,6 @@
 
 namespace engine {
 
-namespace {
-
-bool isTextType(FieldType type)
-{
-    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
-}
-
-bool isRealType(FieldType type)
-{
-    return type == FieldType::Number || type == FieldType::Timestamp;
-}
-
-} // namespace
-
 TableReader::TableReader(Database &database, const QString &table, const QStringList &fields, int batchRows)
     : m_file(Database::catalogueFile(database.folder()))
     , m_batchRows(std::max(1, batchRows))

@@ -26,9 +26,9 @@ namespace {
 
 const QString ProgramIniName = QStringLiteral("TVX2_Main.inf");
 const QString SectionDatabases = QStringLiteral("Datenbanken");
-const QString SectionInfos = QStringLiteral("Infos");
+const QString ProgramSectionInfos = QStringLiteral("Infos");
 const QString SectionColors = QStringLiteral("Farben");
-const QString SectionOptions = QStringLiteral("Optionen");
+const QString ProgramSectionOptions = QStringLiteral("Optionen");
 const QString NoVersion = QStringLiteral("???");
 
 int KnownIndex(const QString &name)
@@ -183,8 +183,8 @@ bool ReadProgramOptions()
         return false;
     TMyMemIniFile &ini = *ProgramIni;
     ProgramOptions.FirstStart
-        = ini.ReadString(SectionInfos, QStringLiteral("AktVersion"), NoVersion) == NoVersion;
-    ini.WriteString(SectionInfos, QStringLiteral("AktVersion"),
+        = ini.ReadString(ProgramSectionInfos, QStringLiteral("AktVersion"), NoVersion) == NoVersion;
+    ini.WriteString(ProgramSectionInfos, QStringLiteral("AktVersion"),
         QStringLiteral("Version ") + QString::fromLatin1(ProgramVersion));
     auto color = [&](const char *key) {
         return StringToColor(
@@ -197,10 +197,10 @@ bool ReadProgramOptions()
     ProgramOptions.FillFound = color("FuellSuch");
     ProgramOptions.TextUsed = color("TextBespielt");
     ProgramOptions.TextFree = color("TextFrei");
-    ProgramOptions.StartView = ini.ReadInteger(SectionOptions, QStringLiteral("Ansicht"), 1, 0, 99);
-    ProgramOptions.Sounds = ini.ReadBool(SectionOptions, QStringLiteral("Klänge"), true);
-    ProgramOptions.PrintDialog = ini.ReadBool(SectionOptions, QStringLiteral("DlgDruck"), true);
-    ProgramOptions.ConfirmExit = ini.ReadBool(SectionOptions, QStringLiteral("DlgProgEnde"), true);
+    ProgramOptions.StartView = ini.ReadInteger(ProgramSectionOptions, QStringLiteral("Ansicht"), 1, 0, 99);
+    ProgramOptions.Sounds = ini.ReadBool(ProgramSectionOptions, QStringLiteral("Klänge"), true);
+    ProgramOptions.PrintDialog = ini.ReadBool(ProgramSectionOptions, QStringLiteral("DlgDruck"), true);
+    ProgramOptions.ConfirmExit = ini.ReadBool(ProgramSectionOptions, QStringLiteral("DlgProgEnde"), true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -44,6 +45,17 @@ inline void *IntToObject(int value)
 inline int ObjectToInt(const void *object)
 {
     return static_cast<int>(reinterpret_cast<intptr_t>(object));
+}
+
+// Where a combo or list widget keeps an item's object, and how.
+constexpr int ItemObjectRole = Qt::UserRole;
+inline QVariant ItemObjectData(void *object)
+{
+    return QVariant::fromValue(reinterpret_cast<quintptr>(object));
+}
+inline void *ItemObjectOf(const QVariant &data)
+{
+    return reinterpret_cast<void *>(data.value<quintptr>());
 }
 
 // The list-index error of the item lists: "Listenindex überschreitet das

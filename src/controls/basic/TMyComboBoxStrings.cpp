@@ -5,17 +5,6 @@
 
 #include <QComboBox>
 
-namespace {
-
-constexpr int objectRole = Qt::UserRole;
-
-QVariant objectData(void *object)
-{
-    return QVariant::fromValue(reinterpret_cast<quintptr>(object));
-}
-
-} // namespace
-
 TMyComboBoxStrings::TMyComboBoxStrings(QComboBox *comboBox)
     : FComboBox(comboBox)
 { }
@@ -34,7 +23,7 @@ void *TMyComboBoxStrings::GetObject(int index) const
 {
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
-    return reinterpret_cast<void *>(FComboBox->itemData(index, objectRole).value<quintptr>());
+    return ItemObjectOf(FComboBox->itemData(index, ItemObjectRole));
 }
 
 void TMyComboBoxStrings::Put(int index, const QString &text)
@@ -50,7 +39,7 @@ void TMyComboBoxStrings::PutObject(int index, void *object)
 {
     if (index < 0 || index >= Count())
         throw ListIndexError(index);
-    FComboBox->setItemData(index, objectData(object), objectRole);
+    FComboBox->setItemData(index, ItemObjectData(object), ItemObjectRole);
 }
 
 void TMyComboBoxStrings::InsertObject(int index, const QString &text, void *object)
@@ -61,7 +50,7 @@ void TMyComboBoxStrings::InsertObject(int index, const QString &text, void *obje
     if (index < 0 || index > count || count >= FComboBox->maxCount())
         throw EOutOfResources(QStringLiteral("Zeile kann nicht eingefügt werden"));
     const int selected = FComboBox->currentIndex();
-    FComboBox->insertItem(index, text, objectData(object));
+    FComboBox->insertItem(index, text, ItemObjectData(object));
     // Qt chooses the first item of a list that was empty; the forms expect
     // a new item never to become chosen by itself.
     if (selected < 0 && FComboBox->currentIndex() >= 0) {

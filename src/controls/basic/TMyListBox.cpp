@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int objectRole = Qt::UserRole;
-
 // The items of a TMyListBox: each a row of the list widget with its object.
 class ListBoxStrings final : public ItemStrings
 {
@@ -22,14 +20,11 @@ public:
 
     int Count() const override { return FList->count(); }
     QString Get(int index) const override { return item(index)->text(); }
-    void *GetObject(int index) const override
-    {
-        return reinterpret_cast<void *>(item(index)->data(objectRole).value<quintptr>());
-    }
+    void *GetObject(int index) const override { return ItemObjectOf(item(index)->data(ItemObjectRole)); }
     void Put(int index, const QString &text) override { item(index)->setText(text); }
     void PutObject(int index, void *object) override
     {
-        item(index)->setData(objectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+        item(index)->setData(ItemObjectRole, ItemObjectData(object));
     }
     void InsertObject(int index, const QString &text, void *object) override
     {
@@ -39,7 +34,7 @@ public:
         if (index < 0 || index > count)
             throw EOutOfResources(QStringLiteral("Zeile kann nicht eingefügt werden"));
         auto *newItem = new QListWidgetItem(text);
-        newItem->setData(objectRole, QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+        newItem->setData(ItemObjectRole, ItemObjectData(object));
         FList->insertItem(index, newItem);
     }
     void Delete(int index) override

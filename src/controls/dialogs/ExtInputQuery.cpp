@@ -11,20 +11,6 @@
 #include <QMainWindow>
 #include <QScreen>
 
-namespace {
-
-QWidget *mainForm()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (qobject_cast<QMainWindow *>(w))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString &text, bool yesNo,
     int minWidth, int maxLength, QWidget *parent)
     : QDialog(parent)
@@ -85,9 +71,9 @@ TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString 
     m_edit->setFocus();
 
     // Centred on the main window (its owner is no form).
-    const QRect reference = mainForm()     ? mainForm()->frameGeometry()
-        : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                           : QRect();
+    const QRect reference = MainFormWidget() ? MainFormWidget()->frameGeometry()
+        : QGuiApplication::primaryScreen()   ? QGuiApplication::primaryScreen()->geometry()
+                                             : QRect();
     move(reference.center() - QPoint(width() / 2, height() / 2));
 }
 

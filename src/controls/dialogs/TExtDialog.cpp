@@ -117,17 +117,6 @@ constexpr SystemButton SystemButtons[]
     = { { mbYes, bkYes }, { mbNo, bkNo }, { mbOK, bkOK }, { mbCancel, bkCancel }, { mbAbort, bkAbort },
           { mbRetry, bkRetry }, { mbIgnore, bkIgnore }, { mbAll, bkAll } };
 
-// The program's main window: the first top-level main window.
-QWidget *mainForm()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (qobject_cast<QMainWindow *>(w))
-            return w;
-    }
-    return nullptr;
-}
-
 QRect screenRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -174,6 +163,16 @@ QChar mnemonicOf(const QString &caption)
 }
 
 } // namespace
+
+QWidget *MainFormWidget()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (qobject_cast<QMainWindow *>(w))
+            return w;
+    }
+    return nullptr;
+}
 
 QString QuestionButtonCaption(TImgButtonKind kind)
 {
@@ -598,7 +597,7 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
         position = poAppCenter;
     if (position == poParentCenter && !ownerForm)
         position = poAppCenter;
-    if (position == poAppCenter && !mainForm())
+    if (position == poAppCenter && !MainFormWidget())
         position = poScreenCenter;
     switch (position) {
     case poDefault:
@@ -607,7 +606,7 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
         centreOn(form.get(), screenRect());
         break;
     case poAppCenter:
-        centreOn(form.get(), mainForm()->frameGeometry());
+        centreOn(form.get(), MainFormWidget()->frameGeometry());
         break;
     case poParentCenter:
         centreOn(form.get(), ownerForm->frameGeometry());

@@ -74,6 +74,10 @@ struct TExtDlgButton
 // settings, start-up).
 inline bool ExtDlgSound = true;
 
+// The program's main window: the first top-level main window; none while
+// only dialogs are open.
+QWidget *MainFormWidget();
+
 // The caption a dialog type gives an empty title ("Warnung!" ...).
 QString DialogTypeCaption(TMsgDlgType type);
 // The caption a question's standard button shows, with the letter it

@@ -35,11 +35,6 @@
 
 namespace {
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString lastPart(const QString &name)
 {
     QString n = name;
@@ -147,6 +142,11 @@ void replaceFile(const QString &from, const QString &to)
 }
 
 } // namespace
+
+QString FolderWithSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 QByteArray ManifestText(const TBackupManifest &m)
 {
@@ -312,7 +312,7 @@ bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TB
     if (ProgramIni)
         ProgramIni->UpdateFile();
 
-    QTemporaryDir manifestFolder(withSlash(TempFolder) + QStringLiteral("tvx2-backup-XXXXXX"));
+    QTemporaryDir manifestFolder(FolderWithSlash(TempFolder) + QStringLiteral("tvx2-backup-XXXXXX"));
     if (!manifestFolder.isValid())
         throw EYCCannotCreateTemp();
     const QString manifestPath = manifestFolder.filePath(ManifestName);
@@ -338,7 +338,7 @@ bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TB
     const bool removable = IsRemovableDrive(target);
     const QFileInfo targetInfo(target);
     const QString temporary = removable
-        ? withSlash(TempFolder) + QStringLiteral("~bkup.~tx")
+        ? FolderWithSlash(TempFolder) + QStringLiteral("~bkup.~tx")
         : targetInfo.path() + QLatin1Char('/') + targetInfo.completeBaseName() + QStringLiteral(".~tx");
     TYsflCompress archive;
     archive.FileSuffix = BackupExtension;
@@ -372,7 +372,7 @@ TRestoreStage::TRestoreStage(TYsflCompress &archive, const QString &databaseFold
 {
     QDir().mkpath(databaseFolder);
     removeAbandonedStages(databaseFolder);
-    FDir = std::make_unique<QTemporaryDir>(withSlash(databaseFolder)
+    FDir = std::make_unique<QTemporaryDir>(FolderWithSlash(databaseFolder)
         + QStringLiteral(".tvx2-restore-%1-XXXXXX").arg(QCoreApplication::applicationPid()));
     if (!FDir->isValid())
         throw EYCCannotCreateTemp();
@@ -572,7 +572,7 @@ void TRestoreStage::InstallDatabase(const QString &tablesFolder)
     QDir().mkpath(tablesFolder);
     const QDir dir(FDir->filePath(QStringLiteral("DB")));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        replaceFile(dir.filePath(name), withSlash(tablesFolder) + name);
+        replaceFile(dir.filePath(name), FolderWithSlash(tablesFolder) + name);
 }
 
 void TRestoreStage::InstallPictures(const QString &picturesFolder)
@@ -580,7 +580,7 @@ void TRestoreStage::InstallPictures(const QString &picturesFolder)
     QDir().mkpath(picturesFolder);
     const QDir dir(FDir->filePath(QStringLiteral("Bilder")));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-        replaceFile(dir.filePath(name), withSlash(picturesFolder) + name);
+        replaceFile(dir.filePath(name), FolderWithSlash(picturesFolder) + name);
 }
 
 QString ArchiveFileProblem(const QString &path)
@@ -641,7 +641,7 @@ QString RestoreFailureText(const std::exception_ptr &error)
 
 QString GenerationFile(const QString &folder, const QString &databaseName, int number)
 {
-    return FormatValues(QStringLiteral("%s%s_%d."), { withSlash(folder), databaseName, number })
+    return FormatValues(QStringLiteral("%s%s_%d."), { FolderWithSlash(folder), databaseName, number })
         + BackupExtension;
 }
 

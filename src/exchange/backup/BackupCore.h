@@ -40,6 +40,10 @@ struct TBackupManifest
     int BilderStart = -1;
     int BilderEnde = -1;
 };
+
+// A folder's path with the one slash at its end that file names are added to.
+QString FolderWithSlash(const QString &folder);
+
 QByteArray ManifestText(const TBackupManifest &manifest);
 // Missing numbers read as 0 (the versions) or -1 (the indexes). UTF-8, or
 // windows-1252 where the bytes are no UTF-8; CR LF or LF.

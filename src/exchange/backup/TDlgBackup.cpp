@@ -59,11 +59,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString dateTimeText(TDateTime when)
 {
     return QLocale(QLocale::German, QLocale::Germany)
@@ -586,7 +581,7 @@ void TDlgBackup::LoadBackupList()
             continue;
         TBackupEntry entry;
         const QFileInfo info(key);
-        entry.Folder = withSlash(info.absolutePath());
+        entry.Folder = FolderWithSlash(info.absolutePath());
         entry.BaseName = info.completeBaseName();
         if (!ParseKnownBackupValue(
                 ProgramIni->ReadString(section, key, QString()), entry.Automatic, entry.When))
@@ -625,7 +620,7 @@ void TDlgBackup::ChooseSource()
     RestorePending = true;
     TBackupEntry entry;
     const QFileInfo info(file);
-    entry.Folder = withSlash(info.absolutePath());
+    entry.Folder = FolderWithSlash(info.absolutePath());
     entry.BaseName = info.completeBaseName();
     entry.When = DateTimeToArchiveDate(info.lastModified());
     FBackups.append(entry);

@@ -28,11 +28,6 @@ namespace {
 const QString Section = QStringLiteral("Auto-Sicherung");
 const QChar Cr = QChar(13);
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 void writeCounter()
 {
     if (DatabaseIni)
@@ -103,7 +98,7 @@ void TDlgBackup::CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments)
 
 bool TDlgBackup::RunAutomaticBackup()
 {
-    const QString folder = withSlash(AutoBackupSettings.Folder);
+    const QString folder = FolderWithSlash(AutoBackupSettings.Folder);
     const QString target = folder + CurrentDBName + QStringLiteral("_0.") + BackupExtension;
     const QString shown = folder + CurrentDBName + QStringLiteral("_1.") + BackupExtension;
     QDir().mkpath(folder);

@@ -18,15 +18,6 @@
 #include <QLocale>
 #include <QRadioButton>
 
-namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
 {
     m = stage.ReadManifest();
@@ -68,7 +59,7 @@ bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
                 { QStringLiteral("Das Datenbank-Verzeichnis \"%1\" der Sicherung gibt es auf diesem Computer "
                                  "nicht.")
                         .arg(m.BasisPfad) });
-        SetCurrentDatabase(withSlash(m.BasisPfad), CurrentDBName.isEmpty() ? m.DBName : CurrentDBName);
+        SetCurrentDatabase(FolderWithSlash(m.BasisPfad), CurrentDBName.isEmpty() ? m.DBName : CurrentDBName);
     }
     if (m.DBName != CurrentDBName && DlgAndererDBName->ExecuteFmt({ m.DBName, CurrentDBName }) != mrYes) {
         Refused = true;

@@ -24,7 +24,7 @@
 
 namespace {
 
-TDlgDBVerzeichnis::TModalRunner modalRunner;
+TDlgDBVerzeichnis::TModalRunner verzeichnisRunner;
 
 // The database's folders allow at most this many characters.
 constexpr int MaxFolderLength = 100;
@@ -90,7 +90,7 @@ bool IsProgramFolder(const QString &folder)
 
 void TDlgDBVerzeichnis::SetModalRunner(TModalRunner runner)
 {
-    modalRunner = std::move(runner);
+    verzeichnisRunner = std::move(runner);
 }
 
 TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
@@ -337,7 +337,7 @@ bool TDlgDBVerzeichnis::Execute(
     if (!folder.isEmpty())
         dialog.ChooseFolder(folder);
     dialog.UpdateOKButton();
-    const int result = modalRunner ? modalRunner(dialog) : dialog.exec();
+    const int result = verzeichnisRunner ? verzeichnisRunner(dialog) : dialog.exec();
     const bool ok = result == mrOk;
     if (ok) {
         name = dialog.EdtDBName->text();

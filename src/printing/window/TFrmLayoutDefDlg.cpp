@@ -38,7 +38,7 @@ namespace {
 constexpr int NameLength = 60;
 const QString NewNameText = QStringLiteral("<Bitte Bezeichnung eingeben!>");
 
-std::function<void(TFrmLayoutDefDlg &)> &execHook()
+std::function<void(TFrmLayoutDefDlg &)> &layoutDefExecHook()
 {
     static std::function<void(TFrmLayoutDefDlg &)> hook;
     return hook;
@@ -139,7 +139,7 @@ TFrmLayoutDefDlg::~TFrmLayoutDefDlg() = default;
 
 void TFrmLayoutDefDlg::SetExecHook(std::function<void(TFrmLayoutDefDlg &)> hook)
 {
-    execHook() = std::move(hook);
+    layoutDefExecHook() = std::move(hook);
 }
 
 void TFrmLayoutDefDlg::build()
@@ -484,9 +484,9 @@ bool TFrmLayoutDefDlg::Execute(bool forLabels, const QString &titlePrefix)
         ForLabels ? LoadLabelLayout(current->LfdNr) : LoadInlayLayout(current->LfdNr);
     showLoaded();
     setEditing(false);
-    if (execHook()) {
+    if (layoutDefExecHook()) {
         show();
-        execHook()(*this);
+        layoutDefExecHook()(*this);
         hide();
     } else {
         exec();

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::function<int(TFrmMerkliste &)> &execHook()
+std::function<int(TFrmMerkliste &)> &merklisteExecHook()
 {
     static std::function<int(TFrmMerkliste &)> hook;
     return hook;
@@ -78,7 +78,7 @@ TFrmMerkliste::TFrmMerkliste(QWidget *parent)
 
 void TFrmMerkliste::SetExecHook(std::function<int(TFrmMerkliste &)> hook)
 {
-    execHook() = std::move(hook);
+    merklisteExecHook() = std::move(hook);
 }
 
 bool TFrmMerkliste::Execute(bool inlays, TLayoutInfo *layout)
@@ -108,7 +108,7 @@ bool TFrmMerkliste::Execute(bool inlays, TLayoutInfo *layout)
     }
     BtnLoeschen->setEnabled(false);
     TxtLayout->setText(layout ? layout->Name : QString());
-    const int result = execHook() ? execHook()(*this) : exec();
+    const int result = merklisteExecHook() ? merklisteExecHook()(*this) : exec();
     return result == QDialog::Accepted;
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 std::function<bool(TPoolRef, const QString &)> deletePerson;
 std::function<void(TPoolRef, TPoolRef)> mergePerson;
-std::function<int(TFrmPersonenSuchen &)> runner;
+std::function<int(TFrmPersonenSuchen &)> personenRunner;
 int previousGroup = -1;
 
 QGroupBox *ModeGroup(
@@ -103,7 +103,7 @@ void TFrmPersonenSuchen::SetMergePerson(std::function<void(TPoolRef, TPoolRef)> 
 
 void TFrmPersonenSuchen::SetRunner(std::function<int(TFrmPersonenSuchen &)> run)
 {
-    runner = std::move(run);
+    personenRunner = std::move(run);
 }
 
 TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
@@ -307,7 +307,7 @@ bool TFrmPersonenSuchen::Execute(TPoolRef &ref, int mode)
     }
     UpdateControls();
     CenterOnMainForm(this);
-    const int result = runner ? runner(*this) : exec();
+    const int result = personenRunner ? personenRunner(*this) : exec();
     if (TPersInfo *group = Group())
         previousGroup = group->number;
     if (result != QDialog::Accepted || !LVErgebnis->currentItem() || !Group())

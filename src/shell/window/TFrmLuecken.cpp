@@ -20,7 +20,7 @@
 
 namespace {
 
-std::function<int(TFrmLuecken &)> execHook;
+std::function<int(TFrmLuecken &)> lueckenExecHook;
 
 // Each number drawn with its right end 60 pixels from the item's left.
 class GapDelegate : public QStyledItemDelegate
@@ -155,12 +155,12 @@ void TFrmLuecken::UpdateButtons()
 
 void TFrmLuecken::SetExecHook(std::function<int(TFrmLuecken &)> hook)
 {
-    execHook = std::move(hook);
+    lueckenExecHook = std::move(hook);
 }
 
 int TFrmLuecken::Run()
 {
-    return execHook ? execHook(*this) : exec();
+    return lueckenExecHook ? lueckenExecHook(*this) : exec();
 }
 
 TMediumInfo *MediumMitNummerAnlegen(const QString &prefix, const QString &numberText)

@@ -68,7 +68,7 @@ namespace {
 TFrmMenue *mainForm = nullptr;
 std::function<void()> terminateHook;
 
-const QString SectionStatus = QStringLiteral("Status");
+const QString MenuSectionStatus = QStringLiteral("Status");
 
 // The view actions and the view each belongs to.
 struct ViewActionDef
@@ -1270,13 +1270,13 @@ void TFrmMenue::StartUpSecondIdle()
         QApplication::restoreOverrideCursor();
     processPendingMessages(this);
     const int leftWidth
-        = ProgramIni ? ProgramIni->ReadInteger(SectionStatus, QStringLiteral("PnLeft"), 260) : 260;
+        = ProgramIni ? ProgramIni->ReadInteger(MenuSectionStatus, QStringLiteral("PnLeft"), 260) : 260;
     PnLeft->setProperty("StoredWidth", leftWidth);
     PnLeft->resize(leftWidth, PnLeft->height());
     SpLeft->setSizes({ leftWidth, qMax(100, width() - leftWidth) });
     QToolButton *quickInfo = FButtons.value(QStringLiteral("TBQuickInfo"));
     quickInfo->setChecked(
-        ProgramIni && ProgramIni->ReadBoolValue(SectionStatus, QStringLiteral("QuickInfo"), false));
+        ProgramIni && ProgramIni->ReadBoolValue(MenuSectionStatus, QStringLiteral("QuickInfo"), false));
     UpdateQuickInfoPanel();
     connect(SpLeft, &QSplitter::splitterMoved, this,
         [this] { PnLeft->setProperty("StoredWidth", SpLeft->sizes().value(0)); });
@@ -1476,8 +1476,8 @@ void TFrmMenue::saveSettings()
     // The user's width: a view that needed room narrowed the panel only
     // while it was shown.
     const int leftWidth = PnLeft->property("StoredWidth").toInt();
-    ProgramIni->WriteInteger(SectionStatus, QStringLiteral("PnLeft"), leftWidth > 0 ? leftWidth : 260);
-    ProgramIni->WriteBoolValue(SectionStatus, QStringLiteral("QuickInfo"),
+    ProgramIni->WriteInteger(MenuSectionStatus, QStringLiteral("PnLeft"), leftWidth > 0 ? leftWidth : 260);
+    ProgramIni->WriteBoolValue(MenuSectionStatus, QStringLiteral("QuickInfo"),
         FButtons.value(QStringLiteral("TBQuickInfo"))->isChecked());
 }
 

@@ -11,6 +11,7 @@
 #include "DatabaseSettings.h"
 #include "LongPlayAreas.h"
 #include "MediaModel.h"
+#include "QStringPrinter.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
 #include "Session.h"
@@ -28,16 +29,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failures for the texts these tests compare.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *os)
-{
-    *os << "{ \"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\" }";
-}
 
 class OpenCatalogueFixture : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogSeam.h"
+#include "QStringPrinter.h"
 #include "TSoundType.h"
 
 #include <QApplication>
@@ -15,12 +16,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-// Texts print readably in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A shown, active form with a second edit to move the focus to, and the beeps
 // and messages the inputs give.

@@ -15,6 +15,7 @@
 #include "MediaEntry.h"
 #include "MediaModel.h"
 #include "ProgramSettings.h"
+#include "QStringPrinter.h"
 #include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
@@ -42,16 +43,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable values in the failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *os)
-{
-    *os << texts.join(" | ").toStdString();
-}
 
 inline std::string Joined(const QStringList &lines)
 {

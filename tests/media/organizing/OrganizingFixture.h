@@ -13,6 +13,7 @@
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "QStringPrinter.h"
 #include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "SampleDatabaseFixture.h"
@@ -40,16 +41,6 @@
 
 #include <functional>
 #include <memory>
-
-// Readable failures for the texts these tests compare.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &texts, std::ostream *os)
-{
-    *os << "{ \"" << texts.join(QStringLiteral("\", \"")).toStdString() << "\" }";
-}
 
 // The default pictures drawn at build time, so that the sample's pictograms
 // differ from one another as a new database's do.

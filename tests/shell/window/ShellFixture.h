@@ -26,6 +26,7 @@
 #include "TMyMemIniFile.h"
 #include "TView.h"
 
+#include "QStringPrinter.h"
 #include "testsupport.h"
 
 #include <QHash>
@@ -36,11 +37,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A view that logs the calls of the main window and of the change hub.
 class LoggingView : public TView, public TChangeListener

@@ -19,6 +19,24 @@ function(tvx_own_units)
     endforeach()
 endfunction()
 
+# AUTOMOC costs two build steps per target even where no file declares a
+# Qt object: the scan, and a generated file that compiles empty with a whole
+# header set, which costs as much as a real one. Only a target with such a
+# file keeps it. The headers of the others are watched, so that one that
+# gains a Q_OBJECT turns it back on at the next build.
+function(tvx_moc_only_where_needed target)
+    foreach(file IN LISTS ARGN)
+        file(STRINGS "${file}" hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(hits)
+            return()
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    set(headers ${ARGN})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
+endfunction()
+
 # One library per source folder: every .cpp and .h directly in the folder
 # belongs to it, so parallel work on one library never fights over a list.
 function(tvx_add_library name)
@@ -41,6 +59,7 @@ function(tvx_add_library name)
         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_library(${name} STATIC ${all_sources})
     tvx_own_units(${ARG_OWN_UNITS})
+    tvx_moc_only_where_needed(${name} ${all_sources})
     target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     if(TVX_PCH)
@@ -59,6 +78,7 @@ function(tvx_add_test_suite name)
     endif()
     add_executable(${name} ${sources})
     tvx_own_units(${ARG_OWN_UNITS})
+    tvx_moc_only_where_needed(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tvx_testsupport GTest::gtest GTest::gmock)
     if(TVX_PCH)
         set_property(GLOBAL APPEND PROPERTY TVX_PCH_TEST_SUITES ${name})

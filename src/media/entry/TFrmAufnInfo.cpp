@@ -96,12 +96,6 @@ private:
     bool m_shown = false;
 };
 
-int compareSeconds(double a, double b)
-{
-    const double d = std::nearbyint(a - b);
-    return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
 } // namespace
 
 TFrmAufnInfo *FrmAufnInfo()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -309,3 +310,10 @@ using TRecordingFileQuestion = std::function<QString(QWidget *owner, const QStri
 void SetRecordingFileQuestion(TRecordingFileQuestion question);
 
 const TEntryDialogs &EntryDialogs();
+
+// Two lengths or time codes in seconds, compared to the whole second.
+inline int compareSeconds(double a, double b)
+{
+    const double d = std::nearbyint(a - b);
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}

@@ -33,12 +33,6 @@ QString sceneLength(double seconds, int frameMode)
     return FormatTimeIndex(TFrameRateMode(frameMode), DatabaseSettings.SceneLengthFormat, 0, seconds, false);
 }
 
-int compareSeconds(double a, double b)
-{
-    const double d = std::nearbyint(a - b);
-    return d < 0 ? -1 : d > 0 ? 1 : 0;
-}
-
 int compareTexts(const QString &a, const QString &b)
 {
     static const QCollator collator = [] {

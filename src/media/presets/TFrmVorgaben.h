@@ -243,5 +243,9 @@ private:
     std::array<QString, 6> m_labelBefore {};
 };
 
+// Switches the main window's actions off while a page edits in place, and
+// on again.
+void EnableMainActions(bool enabled);
+
 // The window once made (the view's); nullptr before and after.
 extern TFrmVorgaben *FrmVorgaben;

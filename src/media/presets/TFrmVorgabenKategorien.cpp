@@ -112,13 +112,13 @@ QIcon CategoryIcon(const TKategorie *category)
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
+} // namespace
+
 void EnableMainActions(bool enabled)
 {
     if (TFrmMenue *menu = FrmMenue())
         menu->EnableActions(enabled);
 }
-
-} // namespace
 
 void TFrmVorgaben::BuildCategoriesPage()
 {

@@ -34,12 +34,6 @@
 
 namespace {
 
-void EnableMainActions(bool enabled)
-{
-    if (TFrmMenue *menu = FrmMenue())
-        menu->EnableActions(enabled);
-}
-
 // A list of pool categories for the group lists.
 template<class Info> void FillGroups(TExtListView *view, int count, Info *(*at)(int), const Info *none)
 {

@@ -1,5 +1,6 @@
 #include "TFrmStatistik.h"
 
+#include "BarMarks.h"
 #include "DatabaseSettings.h"
 #include "OwnerForm.h"
 #include "PieMarks.h"
@@ -52,6 +53,14 @@ QString Percent(double value, double base)
 {
     const double share = base > 0 ? value * 100.0 / base : 0.0;
     return QLocale(QLocale::German, QLocale::Germany).toString(share, 'f', 0) + QStringLiteral(" %");
+}
+
+// A bar's mark: its percentage to three places, as the chart wrote it
+// ("0,833 %"), or its count.
+QString BarMark(double value, bool percent)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return percent ? german.toString(value, 'g', 3) + QStringLiteral(" %") : german.toString(qint64(value));
 }
 
 // The chart draws its labels as rich text: a name such as "<ohne Angabe>"
@@ -116,6 +125,7 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     Diagramm->chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));
     Diagramm->chart()->setLocalizeNumbers(true);
     Diagramm->chart()->setTitleFont(QFont(QStringLiteral("Arial"), 12));
+    FChartMargins = Diagramm->chart()->margins();
     body->addWidget(Diagramm, 1);
 
     auto *left = new QWidget(this);
@@ -416,6 +426,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
     }
     QChart *c = Diagramm->chart();
     delete FPieMarks;
+    delete FBarMarks;
+    // The bars' names take a margin of their own.
+    c->setMargins(FChartMargins);
     c->removeAllSeries();
     // The chart gives up a removed axis without deleting it.
     for (QAbstractAxis *axis : c->axes()) {
@@ -455,41 +468,42 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         // category and nothing at the others, so that each bar has its own
         // colour and the category axis names it: the legend cut the names
         // to their first letters, and side by side in one category the bars
-        // were too narrow for their marks.
+        // were too narrow for their marks. Points of 0 keep their place and
+        // their mark: the chart lists every category it counts.
         const bool columns = kind == 2;
         QAbstractBarSeries *bars = columns
             ? static_cast<QAbstractBarSeries *>(new QStackedBarSeries)
             : static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries);
-        QList<const TChartPoint *> shown;
-        for (const TChartPoint &p : chart.Points)
-            if (p.Value > 0)
-                shown.append(&p);
+        const qsizetype count = chart.Points.size();
         // "Balken": the left axis is inverted, so that the first point
         // stands at the top, as the list reads. The chart's axis runs
         // upwards and cannot turn round for bars: the points go onto it from
         // the last to the first.
-        const auto place = [&shown, columns](int i) { return columns ? i : int(shown.size()) - 1 - i; };
-        QStringList names(shown.size());
-        for (int i = 0; i < shown.size(); ++i) {
-            const TChartPoint &p = *shown.at(i);
+        const auto place = [count, columns](qsizetype i) { return int(columns ? i : count - 1 - i); };
+        QStringList names(count);
+        QList<BarMarks::Point> marks;
+        for (qsizetype i = 0; i < count; ++i) {
+            const TChartPoint &p = chart.Points.at(i);
             // The marks are the percentages of the series' base or the counts.
             auto *set = new QBarSet(PlainLabel(p.Label));
-            set->setColor(PointColor(i));
+            const QColor colour = PointColor(int(i));
+            set->setColor(colour);
             // An outline sets the light colours off the white chart.
             set->setBorderColor(Qt::darkGray);
-            // Marks stand inside their bars: dark on light colours, light on dark.
-            const QColor colour = PointColor(i);
+            // Marks within their bars: dark on light colours, light on dark.
             const int luminance = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
             set->setLabelColor(luminance > 140 ? Qt::black : Qt::white);
-            for (int j = 0; j < shown.size(); ++j)
-                *set << (j != place(i) ? 0.0 : percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value);
+            const double value = percent ? (base > 0 ? p.Value * 100.0 / base : 0.0) : p.Value;
+            for (qsizetype j = 0; j < count; ++j)
+                *set << (j != place(i) ? 0.0 : value);
             bars->append(set);
             names[place(i)] = PlainLabel(p.Label);
+            marks.append({ p.Label, BarMark(value, percent), place(i), value, set->labelColor() });
         }
         bars->setBarWidth(0.8);
-        bars->setLabelsVisible(true);
-        bars->setLabelsFormat(percent ? QStringLiteral("@value %") : QStringLiteral("@value"));
-        bars->setLabelsPrecision(3);
+        // The window draws the marks (`BarMarks`): the chart's own are cut
+        // at the plot area's edge.
+        bars->setLabelsVisible(false);
         c->addSeries(bars);
         auto *categories = new QBarCategoryAxis;
         categories->append(names);
@@ -499,7 +513,6 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         if (columns) {
             // Upright, names and marks keep to their own narrow columns.
             categories->setLabelsAngle(-90);
-            bars->setLabelsAngle(-90);
             c->addAxis(categories, Qt::AlignBottom);
             c->addAxis(values, Qt::AlignLeft);
         } else {
@@ -508,7 +521,11 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         }
         bars->attachAxis(categories);
         bars->attachAxis(values);
+        // The bars' names stand beside them, drawn by the window.
+        if (!columns)
+            categories->setVisible(false);
         c->legend()->hide();
+        FBarMarks = new BarMarks(c, bars, columns, marks);
     }
     Diagramm->update();
 }

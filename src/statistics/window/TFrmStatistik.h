@@ -2,11 +2,13 @@
 
 #include "StatisticsCounts.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 
+class BarMarks;
 class PieMarks;
 class QChart;
 class QChartView;
@@ -80,4 +82,6 @@ private:
     void restoreSettings();
     bool FChanging = false;
     QPointer<PieMarks> FPieMarks;
+    QPointer<BarMarks> FBarMarks;
+    QMargins FChartMargins;
 };

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 class StatisticsWindowTest : public ShellFixture
@@ -310,6 +312,174 @@ TEST_F(StatisticsWindowTest, PieMarksOfManySmallSlicesStandApart)
         for (auto b = std::next(a); b != drawn.cend(); ++b)
             EXPECT_FALSE(a.value().intersects(b.value()))
                 << a.key().toStdString() << " meets " << b.key().toStdString();
+    }
+}
+
+// Whether the item is drawn whole: within the chart and within each item
+// above it that cuts its children to its own shape.
+static bool DrawnWhole(const QGraphicsItem *item, const QRectF &chart)
+{
+    const QRectF rect = item->sceneBoundingRect();
+    if (!chart.contains(rect))
+        return false;
+    for (const QGraphicsItem *above = item->parentItem(); above; above = above->parentItem())
+        if ((above->flags() & QGraphicsItem::ItemClipsChildrenToShape)
+            && !above->sceneBoundingRect().adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            return false;
+    return true;
+}
+
+// The visible texts on the chart with their items.
+static QList<QGraphicsTextItem *> DrawnItems(TFrmStatistik *w)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QList<QGraphicsTextItem *> drawn;
+    for (QGraphicsItem *item : w->Diagramm->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            drawn.append(text);
+    return drawn;
+}
+
+class StatisticsOnScreenSizes : public StatisticsWindowTest
+{
+protected:
+    // The main window of a first start on a screen of 1024 x 768, and a
+    // large one.
+    const QList<QSize> sizes { QSize(900, 640), QSize(1600, 1000) };
+
+    TFrmStatistik *OpenWithoutGathering(int tab, const QSize &size)
+    {
+        form->resize(size);
+        form->show();
+        TFrmStatistik *w = Open(tab);
+        w->NUDWeitere->setFocus();
+        while (w->NUDWeitere->value() > 0)
+            QTest::keyClick(w->NUDWeitere, Qt::Key_Down);
+        return w;
+    }
+};
+
+// "Balken" over 23 classifications in the statistics window at its size
+// in the main window: the chart gave each name no more than its row less
+// paddings, and every name read "…". Each name is shown whole or with its
+// start before the "…", in letters that can be read.
+TEST_F(StatisticsOnScreenSizes, EveryBarOfManyIsNamedReadably)
+{
+    start();
+    const QStringList classes = { "Spielfilm", "Dokumentation", "Zeichentrick", "Kurzfilm", "Fernsehserie",
+        "Nachrichten", "Magazin", "Konzert", "Oper", "Theater", "Kabarett", "Talkshow", "Quiz", "Sport",
+        "Reportage", "Kinderprogramm", "Musikvideo", "Werbung", "Naturfilm", "Reisebericht",
+        "Wissenschaft und Technik", "Zeitgeschichte", "Fernsehspiel" };
+    TMediumInfo *m = Cassette(1, 600);
+    int at = 0;
+    for (qsizetype i = 0; i < classes.size(); ++i) {
+        TLookupInfo *entry = KlassenLookup->Add(classes.at(i));
+        for (qsizetype k = 0; k <= i % 4; ++k) {
+            TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(at), at * 60.0, 60);
+            ++at;
+            r->Klasse = entry;
+            SaveRecording(r, false);
+        }
+    }
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        TFrmStatistik *w = OpenWithoutGathering(1, size);
+        w->RBBalken->click();
+        ASSERT_EQ(w->Shown.Points.size(), 23);
+        const QList<QGraphicsTextItem *> drawn = DrawnItems(w);
+        for (const QString &name : classes) {
+            const auto readable = [&name](const QGraphicsTextItem *item) {
+                const QString text = item->toPlainText();
+                const QString start = text.endsWith(QChar(0x2026)) ? text.chopped(1)
+                    : text.endsWith(QStringLiteral("..."))         ? text.chopped(3)
+                                                                   : QString();
+                const bool cut = start.size() >= 3 && name.startsWith(start);
+                return (text == name || cut) && QFontInfo(item->font()).pixelSize() >= 8;
+            };
+            EXPECT_TRUE(std::any_of(drawn.cbegin(), drawn.cend(), readable))
+                << name.toStdString()
+                << " among: " << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+        }
+        form->ShowViewNumber(ViewMedienVerw, -1);
+    }
+}
+
+// A class of one recording in 120 (0,833 %) beside one of all the others:
+// the chart centred the small bar's mark on the bar and cut it at the plot
+// area's edge ("33 %", "833"). Each mark is drawn whole, beside its bar
+// where the bar is too short for it, and meets no name.
+TEST_F(StatisticsOnScreenSizes, MarksOfSmallBarsAreDrawnWhole)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    TLookupInfo *large = KlassenLookup->Add(QStringLiteral("Spielfilm"));
+    TLookupInfo *small = KlassenLookup->Add(QStringLiteral("Kurzfilm"));
+    for (int i = 0; i < 120; ++i) {
+        TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(i), i * 60.0, 60);
+        r->Klasse = i == 0 ? small : large;
+        SaveRecording(r, false);
+    }
+    const QStringList marks = { QStringLiteral("99,2 %"), QStringLiteral("0,833 %") };
+    for (const QSize &size : sizes) {
+        TFrmStatistik *w = OpenWithoutGathering(1, size);
+        for (QRadioButton *kind : { w->RBSaeulen, w->RBBalken }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(kind->text()).arg(size.width()).toStdString());
+            kind->click();
+            const QList<QGraphicsTextItem *> drawn = DrawnItems(w);
+            const QRectF chart = w->Diagramm->chart()->sceneBoundingRect();
+            for (const QString &mark : marks) {
+                const auto it = std::find_if(drawn.cbegin(), drawn.cend(),
+                    [&mark](const QGraphicsTextItem *item) { return item->toPlainText() == mark; });
+                ASSERT_NE(it, drawn.cend())
+                    << mark.toStdString()
+                    << " among: " << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(DrawnWhole(*it, chart)) << mark.toStdString();
+                for (const QGraphicsTextItem *other : drawn) {
+                    if (other != *it && other->toPlainText() != QStringLiteral("Klassifizierungen")) {
+                        EXPECT_FALSE((*it)->sceneBoundingRect().intersects(other->sceneBoundingRect()))
+                            << mark.toStdString() << " meets " << other->toPlainText().toStdString();
+                    }
+                }
+            }
+        }
+        form->ShowViewNumber(ViewMedienVerw, -1);
+    }
+}
+
+// With "Unter 0 %" the categories without a recording ("Serie",
+// "Unterhaltung") and the LongPlay chart's "LongPlay" of none were left out
+// of the columns and bars. They are named with a bar of 0 and its mark.
+TEST_F(StatisticsOnScreenSizes, PointsOfNothingAreListedWithZero)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    for (int i = 0; i < 6; ++i)
+        Recording(m, QStringLiteral("Film %1").arg(i), i * 60.0, 60, 0, i < 4 ? 1 : 4);
+    const struct
+    {
+        int tab;
+        int info;
+        QStringList zero; // the points of 0
+    } cases[] = { { 0, 0, { QStringLiteral("Serie"), QStringLiteral("Unterhaltung") } },
+        { 2, 7, { QStringLiteral("LongPlay") } } };
+    TFrmStatistik *w = OpenWithoutGathering(0, sizes.first());
+    for (const auto &c : cases) {
+        w->TCRegister->setCurrentIndex(c.tab);
+        if (c.info > 0)
+            w->AufnInfos[size_t(c.info)]->click();
+        for (QRadioButton *kind : { w->RBSaeulen, w->RBBalken }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.tab).arg(kind->text()).toStdString());
+            kind->click();
+            const QStringList points = w->PointLabels();
+            const QStringList drawn = DrawnTexts(w);
+            for (const QString &name : c.zero) {
+                EXPECT_TRUE(points.contains(name + QStringLiteral(" 0"))) << points.join(" | ").toStdString();
+                EXPECT_TRUE(drawn.contains(name)) << drawn.join(" | ").toStdString();
+            }
+            EXPECT_GE(drawn.count(QStringLiteral("0 %")), c.zero.size()) << drawn.join(" | ").toStdString();
+        }
     }
 }
 

@@ -243,6 +243,7 @@ bool SearchFilterPass::RecordingPasses(const TAufnInfo *r) const
 
 bool SearchFilterPass::MediumPasses(const TMediumInfo *m) const
 {
+    ++m_mediumTests;
     if (m_active.Contains(FltMedienArt) && !(m && m_mediaKinds.Contains(m->MedienArt)))
         return false;
     for (const int n : m_mediumFilters) {
@@ -261,6 +262,7 @@ bool SearchFilterPass::FilterDurchlauf(const std::function<void(TAufnInfo *)> &t
 {
     const TSortList &recordings = RecordingsByTitle();
     ProgressGuard progress(recordings.Count());
+    m_mediumTests = 0;
     // Each medium's verdict by its number, judged at its first recording:
     // ten recordings a medium meet their medium's thirteen tests once, and
     // the medium's details are read once instead of all over the pass.

@@ -90,6 +90,9 @@ public:
     // Hands each passing recording to the test, stepping the progress
     // indicator once per recording; false when none passed.
     bool FilterDurchlauf(const std::function<void(TAufnInfo *)> &test) const;
+    // How often the last pass tested a medium's values: once for each
+    // medium whose recordings reached that test.
+    int MediumTests() const { return m_mediumTests; }
 
 private:
     bool InSelection(int filter, qint32 value) const;
@@ -117,4 +120,5 @@ private:
     // of the recording's values and those of its medium's.
     std::vector<int> m_boxFilters;
     std::vector<int> m_mediumFilters;
+    mutable int m_mediumTests = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "SearchFilterPass.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -136,6 +137,25 @@ TEST_F(SearchFilterPassTest, RecordingsOfOneMediumShareItsVerdictAndNothingElse)
         hits({ { FltKasSysteme, { none } }, { FltKlassen, { doku->LfdNr } } }), QStringList({ "Beta" }));
     EXPECT_EQ(hits({ { FltStandorte, { keller->LfdNr, regal->LfdNr } }, { FltKlassen, { doku->LfdNr } } }),
         QStringList({ "Beta", "Zeta" }));
+}
+
+// Ten recordings on one cassette, and the others of the catalogue on
+// their media: a pass with a filter of the media's values tests each
+// medium once, not once for each of its recordings.
+TEST_F(SearchFilterPassTest, APassTestsEachMediumOnce)
+{
+    for (int i = 0; i < 10; ++i)
+        Recording(kassette, QStringLiteral("Folge %1").arg(i), 7200 + i * 600.0, 600, 0, 1);
+    QSet<const TMediumInfo *> media;
+    for (int i = 0; i < RecordingsByTitle().Count(); ++i)
+        media.insert(RecordingsByTitle().Item<TAufnInfo>(i)->Medium);
+    const TSet40 chosen { FltStandorte };
+    SearchFilterPass pass;
+    pass.FilterEinrichten(chosen, chosen, [&](int, TDynSet &set) { set.Include(keller->LfdNr); }, {}, {});
+    int passed = 0;
+    EXPECT_TRUE(pass.FilterDurchlauf([&](TAufnInfo *) { ++passed; }));
+    EXPECT_GE(passed, 11);
+    EXPECT_EQ(pass.MediumTests(), media.size());
 }
 
 TEST_F(SearchFilterPassTest, OnlyFiltersChosenAndActivatedRun)

@@ -117,7 +117,16 @@ void TDlgMedien::fitToEntries(TLookupField &field)
     field.box->setMinimumWidth(std::max(least, MinimumFieldWidth));
     // The dialog never grows past the room of the smallest screen the
     // program supports: a longer name is cut in its box rather than pushing
-    // the dialog's buttons and its frame past the screen's edge.
+    // the dialog's buttons and its frame past the screen's edge. The boxes
+    // are filled before the dialog is shown, when a changed least width
+    // reaches neither the layouts above nor their cached sizes of the
+    // pages: each level is made to count again, or the cap would measure
+    // the dialog as it was and let a wider entry through.
+    for (QWidget *w = field.box->parentWidget(); w; w = w->parentWidget()) {
+        w->updateGeometry();
+        if (QLayout *layout = w->layout())
+            layout->invalidate();
+    }
     const int over = minimumSizeHint().width() - LeastScreenRoom;
     if (over > 0)
         field.box->setMinimumWidth(std::max(MinimumFieldWidth, field.box->minimumWidth() - over));

@@ -23,6 +23,7 @@
 #include "TPicChoiseBox.h"
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
+#include "ValueLabel.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,6 +43,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstdio>
 
@@ -927,6 +930,101 @@ TEST_F(TDlgMedienTest, LongEntriesKeepTheDialogWithinA1024PixelScreen)
     EXPECT_EQ(ByNumber(QString(), 1)->Kassette()->Hersteller->Name, maker);
 }
 
+// Entries of a letter wider than W (the Latin capital DŽ), the longest the
+// lists take: without the screen's room as the limit the cassette's boxes
+// made the dialog's least width far more than 1000 pixels. The dialog
+// keeps to that room, and each box to its own least width.
+TEST_F(TDlgMedienTest, EntriesWiderThanTheScreenKeepTheDialogWithinItsRoom)
+{
+    const QChar wide(0x01C4);
+    for (TLookupClass *lookup :
+        { VideonormenLookup, KassSystemeLookup, KassHerstellerLookup, KassTypenLookup })
+        lookup->Add(QString(lookup->NameSize(), wide));
+    NewMedium([&](TDlgMedien &d) {
+        QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+        QApplication::processEvents();
+        const QFontMetrics metrics(d.Field(mdKassHerst)->box->ComboBox()->font());
+        ASSERT_GT(metrics.horizontalAdvance(wide), metrics.horizontalAdvance(QLatin1Char('W')));
+        EXPECT_LE(d.minimumSizeHint().expandedTo(d.minimumSize()).width(), TDlgMedien::LeastScreenRoom);
+        for (int which : { mdVideonorm, mdKassSystem, mdKassHerst, mdKassTyp })
+            EXPECT_GE(d.Field(which)->box->minimumWidth(), TDlgMedien::MinimumFieldWidth) << which;
+        d.reject();
+    });
+}
+
+// A disc's label of many characters and an external medium's deep folder:
+// shown whole, they widened the dialog past the screen. They end in "…"
+// within their fields, leave the dialog no wider than a short value does,
+// and are stored whole.
+static QString LongLabel()
+{
+    return QStringLiteral("URLAUB IN DEN BERGEN UND AM MEER ").repeated(5).trimmed();
+}
+
+TEST_F(TDlgMedienTest, LongShownValuesEndInAnEllipsisAndLeaveTheDialogNoWider)
+{
+    const QString label = LongLabel();
+    QString folder = home.file("Disk");
+    for (int i = 0; i < 5; ++i)
+        folder += QStringLiteral("/Ein recht langer Ordnername %1").arg(i);
+    QDir().mkpath(folder);
+    SetVolumeLabelLookup([](const QString &) { return VolumeLabelAnswer { true, LongLabel() }; });
+    SetMediumFolderChooser([&](QWidget *, const TFolderRequest &, QString &chosen) {
+        chosen = folder;
+        return true;
+    });
+    const auto least = [](TDlgMedien &d) {
+        QApplication::processEvents();
+        return d.minimumSizeHint().expandedTo(d.minimumSize()).width();
+    };
+    const auto cut = [&](TDlgMedien &d, QLabel *field, const QString &value) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->text(), value);
+        EXPECT_LE(field->geometry().right(), d.width());
+        // The whole value shows when the pointer rests on the field.
+        const QPoint centre = field->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, field->mapToGlobal(centre));
+        QApplication::sendEvent(field, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), value.toStdString());
+        QToolTip::hideText();
+        auto *shown = dynamic_cast<ValueLabel *>(field);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->ShownText().endsWith(QChar(0x2026))) << shown->ShownText().toStdString();
+    };
+    TMediumInfo *dvd = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBDVD->click();
+            const int before = least(d);
+            const int width = d.width();
+            d.BtnDvdBezeichnung->click();
+            EXPECT_LE(least(d), before);
+            EXPECT_EQ(d.width(), width);
+            cut(d, d.TxtDvdBezeichnung, label);
+            d.BtnOK->click();
+        },
+        QString(), 1);
+    TMediumInfo *external = NewMedium(
+        [&](TDlgMedien &d) {
+            d.RBExtern->click();
+            const int before = least(d);
+            const int width = d.width();
+            d.BtnExtBezeichnung->click();
+            EXPECT_LE(least(d), before);
+            EXPECT_EQ(d.width(), width);
+            cut(d, d.TxtExtBezeichnung, label);
+            EXPECT_TRUE(folder.endsWith(d.TxtExtSubDirPath->text()));
+            cut(d, d.TxtExtSubDirPath, d.TxtExtSubDirPath->text());
+            d.BtnOK->click();
+        },
+        QString(), 2);
+    SetVolumeLabelLookup(nullptr);
+    ASSERT_TRUE(dvd && external);
+    Reopen();
+    EXPECT_EQ(ByNumber(QString(), 1)->ExtMed()->Bezeichnung, label);
+    EXPECT_EQ(ByNumber(QString(), 2)->ExtMed()->Bezeichnung, label);
+    EXPECT_TRUE(folder.endsWith(ByNumber(QString(), 2)->ExtMed()->SubDirPath));
+}
+
 // The same long maker, made while the dialog is shown on a screen of
 // 1024 x 768: the dialog grew with its left edge fixed, its right side with
 // "Hilfe" and the frame's close box past the screen's edge. Prints the
@@ -946,8 +1044,10 @@ public:
         main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         main.show();
         SetApplicationMainForm(&main);
+        // The other boxes' entries are shorter: the dialog opens as wide as
+        // they need, and the maker made while it is shown widens it.
         for (TLookupClass *lookup : { VideonormenLookup, KassSystemeLookup, KassTypenLookup })
-            lookup->Add(QString(lookup->NameSize(), QLatin1Char('W')));
+            lookup->Add(QString(lookup->NameSize() / 2, QLatin1Char('W')));
         DialogAnswers answers;
         answers.AnswerInput(QString(KassHerstellerLookup->NameSize(), QLatin1Char('W')));
         auto print

@@ -437,6 +437,55 @@ TEST(LendingWindowOnScreen, TheQuickInfoPanelKeepsTheUsersWidthAfterTheLendingWi
     EXPECT_EQ(n[6].toInt(), 220) << "the program settings";
 }
 
+// The program ended while the lending window is shown beside the
+// quick-info panel on a screen of 1024 x 768, the panel narrowed for the
+// list: the settings keep the user's width, not the narrowed one. Prints
+// the panel's width beside the lending window and the width the settings
+// hold after the end.
+class EndBesideLending : public MainWindowLendingTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        SetUp();
+        InstallMediaWindow();
+        start();
+        form->resize(1000, 700);
+        QApplication::processEvents();
+        form->Action(QStringLiteral("AcMedienVerw"))->trigger();
+        QApplication::processEvents();
+        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+        QApplication::processEvents();
+        form->Action(QStringLiteral("AcExVerleihVerw"))->trigger();
+        QApplication::processEvents();
+        const int lending = form->PnLeft->width();
+        stop();
+        const int stored = ProgramIni->ReadInteger(QStringLiteral("Status"), QStringLiteral("PnLeft"), -1);
+        std::printf("result %d %d\n", lending, stored);
+        TearDown();
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(endBesideLending)
+{
+    return EndBesideLending().Run();
+}
+
+TEST(LendingWindowOnScreen, TheEndBesideTheLendingWindowKeepsTheUsersPanelWidth)
+{
+    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "endBesideLending");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const qsizetype at = child.output.indexOf("result ");
+    ASSERT_GE(at, 0) << child.output.toStdString();
+    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
+    ASSERT_EQ(n.size(), 3) << child.output.toStdString();
+    EXPECT_LT(n[1].toInt(), 260) << "beside the lending window";
+    EXPECT_EQ(n[2].toInt(), 260) << "the program settings";
+}
+
 } // namespace
 
 // The lending window in the main window of a first start on a 1024 x 768

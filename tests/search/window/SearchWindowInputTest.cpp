@@ -9,6 +9,7 @@
 #include "InstallSearchWindow.h"
 #include "LookupCaches.h"
 #include "PoolTables.h"
+#include "TDlgSucheStw.h"
 #include "TFilterBox.h"
 #include "TFrmPersonenSuchen.h"
 #include "TFrmSuchen.h"
@@ -561,6 +562,24 @@ TEST_F(SearchWindowFilterRowTest, KeywordChoosersAreSortedAndAChoosersListFitsIt
     w->Stw1.Chooser->setCurrentIndex(w->Stw1.Chooser->findText(QStringLiteral("Familie")));
     QTest::mouseClick(w->Stw1.Plus, Qt::LeftButton);
     ASSERT_EQ(w->Stw1.List->count(), 1);
+    w->Stw1.List->setCurrentRow(0);
+    QTest::mouseClick(w->Stw1.Minus, Qt::LeftButton);
+    EXPECT_EQ(Items(w->Stw1.Chooser), sorted);
+
+    // The extended search takes the keywords it finds out of the chooser;
+    // one given back goes to its place.
+    SetSucheStwRunner([](TDlgSucheStw &dialog) {
+        QTest::keyClicks(dialog.EdtSuch, QStringLiteral("rger"));
+        QTest::mouseClick(dialog.BtnSuchen, Qt::LeftButton);
+        return dialog.result();
+    });
+    QTest::mouseClick(w->Stw1.Extended, Qt::LeftButton);
+    SetSucheStwRunner({});
+    ASSERT_EQ(w->Stw1.List->count(), 1);
+    EXPECT_EQ(w->Stw1.List->item(0)->text(), QStringLiteral("Ärger"));
+    QStringList without = sorted;
+    without.removeAll(QStringLiteral("Ärger"));
+    EXPECT_EQ(Items(w->Stw1.Chooser), without);
     w->Stw1.List->setCurrentRow(0);
     QTest::mouseClick(w->Stw1.Minus, Qt::LeftButton);
     EXPECT_EQ(Items(w->Stw1.Chooser), sorted);

@@ -508,7 +508,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         auto *categories = new QBarCategoryAxis;
         categories->append(names);
         auto *values = new QValueAxis;
-        values->setLabelFormat(QStringLiteral("%g"));
+        // With the numbers localised the chart takes only a format with a
+        // precision; "%g" gave every label empty.
+        values->setLabelFormat(QStringLiteral("%.4g"));
         values->setMin(0);
         if (columns) {
             // Upright, names and marks keep to their own narrow columns.

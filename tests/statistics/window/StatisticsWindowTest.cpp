@@ -17,6 +17,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -445,6 +446,23 @@ TEST_F(StatisticsOnScreenSizes, MarksOfSmallBarsAreDrawnWhole)
             }
         }
         form->ShowViewNumber(ViewMedienVerw, -1);
+    }
+}
+
+// "Säulen" and "Balken": the value axis wrote no numbers, its labels empty.
+// It shows the scale from 0, in the German way.
+TEST_F(StatisticsOnScreenSizes, TheValueAxisShowsItsScale)
+{
+    start();
+    EightRecordings();
+    TFrmStatistik *w = OpenWithoutGathering(1, sizes.first());
+    for (QRadioButton *kind : { w->RBSaeulen, w->RBBalken }) {
+        SCOPED_TRACE(kind->text().toStdString());
+        kind->click();
+        const QStringList drawn = DrawnTexts(w);
+        EXPECT_TRUE(drawn.contains(QStringLiteral("0"))) << drawn.join(" | ").toStdString();
+        const QRegularExpression number(QStringLiteral("^\\d+(,\\d+)?$"));
+        EXPECT_GE(drawn.filter(number).size(), 3) << drawn.join(" | ").toStdString();
     }
 }
 

@@ -55,12 +55,14 @@ BarMarks::BarMarks(QChart *chart, QAbstractBarSeries *series, bool columns, cons
         QGraphicsTextItem *mark = TextItem(this, sets.value(i) ? sets.value(i)->labelFont() : chart->font());
         mark->setPlainText(points.at(i).Mark);
         m_marks.append(mark);
+        m_markFonts.append(mark->font());
     }
     if (!columns) {
         QFont font = chart->font();
         for (QAbstractAxis *axis : series->attachedAxes())
             if (qobject_cast<QBarCategoryAxis *>(axis))
                 font = axis->labelsFont();
+        m_nameFont = font;
         for (const Point &p : points) {
             QGraphicsTextItem *name = TextItem(this, font);
             name->setPlainText(p.Name);
@@ -109,7 +111,7 @@ void BarMarks::reserveNameRoom()
         return;
     qreal longest = 0;
     for (const Point &p : m_points)
-        longest = std::max(longest, QFontMetricsF(m_names.first()->font()).horizontalAdvance(p.Name));
+        longest = std::max(longest, QFontMetricsF(m_nameFont).horizontalAdvance(p.Name));
     const qreal room = std::min(longest + 2 * Gap, m_chart->size().width() / 3);
     QMargins margins = m_margins;
     margins.setLeft(m_margins.left() + int(std::ceil(room)));
@@ -135,7 +137,7 @@ void BarMarks::arrange()
     const qreal pitch = (m_columns ? plot.width() : plot.height()) / m_points.size();
 
     if (!m_columns) {
-        QFont font = m_names.first()->font();
+        QFont font = m_nameFont;
         FitHeight(font, pitch);
         const qreal left = m_chart->rect().left() + m_margins.left();
         const qreal room = plot.left() - Gap - left;
@@ -153,8 +155,7 @@ void BarMarks::arrange()
 
     QList<QFont> fonts;
     bool fits = true;
-    for (QGraphicsTextItem *mark : m_marks) {
-        QFont font = mark->font();
+    for (QFont font : m_markFonts) {
         fits = FitHeight(font, pitch) && fits;
         fonts.append(font);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsObject>
 #include <QList>
 #include <QMargins>
@@ -56,5 +57,8 @@ private:
     QList<Point> m_points;
     QList<QGraphicsTextItem *> m_names;
     QList<QGraphicsTextItem *> m_marks;
+    // The fonts as given: each arrangement shrinks them anew for its rows.
+    QFont m_nameFont;
+    QList<QFont> m_markFonts;
     QMargins m_margins; // the chart's margins before the names' room
 };

@@ -523,6 +523,9 @@ void TFrmStatistik::ShowChart(const TChartData &chart)
         }
         bars->attachAxis(categories);
         bars->attachAxis(values);
+        // A scale in round steps ("0, 2, 4"), not in fifths of the largest
+        // point ("2,083").
+        values->applyNiceNumbers();
         // The bars' names stand beside them, drawn by the window.
         if (!columns)
             categories->setVisible(false);

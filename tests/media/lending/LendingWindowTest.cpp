@@ -405,7 +405,7 @@ TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
     EXPECT_EQ(answers.Last().name, "MsgKeinMedium");
     EXPECT_EQ(answers.Last().text,
         "Das angegeben Medium \"K8\" gibt es nicht!\n\nEs muss die Nummer eines existrierenden\n"
-        "Mediums eingegeben werden!\n\rOder meinten Sie die Medien-Nummer \"K-007\"?");
+        "Mediums eingegeben werden!\n\nOder meinten Sie die Medien-Nummer \"K-007\"?");
     EXPECT_EQ(answers.Last().buttons.size(), 2);
     w.EdtInfoMedium->setText("K7");
     EXPECT_TRUE(w.EdtInfoMediumExit());

@@ -230,14 +230,20 @@ TEST_F(TFrmEingabeTest, AltHAddsASceneOrAMusicTitleAndNoLetterIsShared)
             QWidget *page;
             const char *dialog;
         };
-        const Case cases[] = { { w->TSInhalt, "TDlgSzene" }, { w->TSMusik, "TDlgMusik" } };
+        const Case cases[] = { { w->TSAufnahme, nullptr }, { w->TSInhalt, "TDlgSzene" },
+            { w->TSStwPers, nullptr }, { w->TSMusik, "TDlgMusik" } };
         for (const Case &c : cases) {
-            SCOPED_TRACE(c.dialog);
+            SCOPED_TRACE(c.page->objectName().toStdString());
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w));
             w->PageControl1->setCurrentWidget(c.page);
             // Every underlined letter of the controls shown is one control's.
             QMap<QString, QString> letters;
+            for (int tab = 0; tab < w->PageControl1->count(); ++tab) {
+                const QString letter = QKeySequence::mnemonic(w->PageControl1->tabText(tab)).toString();
+                if (!letter.isEmpty())
+                    letters.insert(letter, w->PageControl1->tabText(tab));
+            }
             for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
                 if (!button->isVisible())
                     continue;
@@ -249,6 +255,8 @@ TEST_F(TFrmEingabeTest, AltHAddsASceneOrAMusicTitleAndNoLetterIsShared)
                     << button->objectName().toStdString();
                 letters.insert(letter, button->objectName());
             }
+            if (!c.dialog)
+                continue;
             opened.clear();
             QTimer watch;
             QObject::connect(&watch, &QTimer::timeout, [&opened, w] {

@@ -388,8 +388,21 @@ QString TExtDialog::PreparedText() const
     return text;
 }
 
-std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &text) const
+namespace {
+// The texts of the program break their lines with a carriage return, alone
+// or before a line feed, as the system's message boxes read them; the
+// window breaks a line only at a line feed.
+QString WithLineBreaks(QString text)
 {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+} // namespace
+
+std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &givenText) const
+{
+    const QString text = WithLineBreaks(givenText);
     auto form = std::make_unique<TExtDlgForm>();
     form->setObjectName(objectName().isEmpty() ? QStringLiteral("TExtDlgForm") : objectName());
     form->setWindowFlags(
@@ -656,7 +669,8 @@ int TExtDialog::show(const QString &text, const QString &shownText)
     asked.kind = AskedDialog::MessageBox;
     asked.name = objectName();
     asked.title = form->windowTitle();
-    asked.text = shownText.endsWith(QLatin1Char('\n')) ? shownText.chopped(1) : shownText;
+    const QString shownLines = WithLineBreaks(shownText);
+    asked.text = shownLines.endsWith(QLatin1Char('\n')) ? shownLines.chopped(1) : shownLines;
     asked.dialogType = DialogType;
     asked.symbol = form->SymbolKind();
     asked.textColor = form->palette().color(QPalette::WindowText);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 TDateEditMasks BuildDateEditMasks(const QString &formattedSample)
 {
     TDateEditMasks masks;
@@ -256,6 +258,8 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
                     m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue) : DateEditMasks().ZeroText);
             setModified(false);
             m_textBeforeEdit = text();
+            m_typedEnd = 0;
+            m_placeholdersAhead = text() == DateEditMasks().ZeroText;
             // The mask overwrites from the caret on: at the end of the
             // text the first digit typed would be lost. A click puts the
             // caret where it points only after this, so it is moved there
@@ -275,7 +279,18 @@ void TDateEdit::mousePressEvent(QMouseEvent *event)
     if (m_caretToStartOnPress) {
         m_caretToStartOnPress = false;
         setCursorPosition(0);
+        return;
     }
+    // A click into the field it already has: behind all its digits, or
+    // among the zeros that only hold the place, the digits typed next
+    // would be lost or land in the wrong field. They go on where the
+    // typing stopped; a click into digits typed or into a date's own
+    // digits stays where it points, to correct them.
+    if (inputMask().isEmpty() || event->button() != Qt::LeftButton || hasSelectedText())
+        return;
+    const int caret = cursorPosition();
+    if (caret > m_typedEnd && (m_placeholdersAhead || caret >= int(text().size())))
+        setCursorPosition(m_typedEnd);
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent *event)
@@ -294,9 +309,17 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
         setText(m_textBeforeEdit);
         setModified(false);
         selectAll();
+        m_typedEnd = 0;
         return;
     }
     QLineEdit::keyPressEvent(event);
+    if (inputMask().isEmpty())
+        return;
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed.at(0).isDigit())
+        m_typedEnd = std::max(m_typedEnd, cursorPosition());
+    else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        m_typedEnd = std::min(m_typedEnd, cursorPosition());
 }
 
 void TDateEdit::ShowDisplayText()

@@ -91,5 +91,10 @@ private:
     QDate m_dateValue;
     bool m_reentering = false;
     bool m_caretToStartOnPress = false;
+    // Where the first digit not yet typed since entering stands, and
+    // whether the digits from there on only hold the place (the zero text)
+    // or are a date's own.
+    int m_typedEnd = 0;
+    bool m_placeholdersAhead = false;
     QString m_textBeforeEdit;
 };

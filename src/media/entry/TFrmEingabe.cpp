@@ -229,7 +229,8 @@ void TFrmEingabe::BuildForm()
             SetHelpContext(this, HelpContextOf(page));
     });
 
-    BtnHelp = button(this, "BtnHelp", QStringLiteral("&Hilfe"), bkHelp);
+    // Without a letter of its own: "H" belongs to the pages' "&Hinzufügen".
+    BtnHelp = button(this, "BtnHelp", QStringLiteral("Hilfe"), bkHelp);
     connect(BtnHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
     BtnOK = button(this, "BtnOK", QStringLiteral("&Übernehmen"), bkOK);
     BtnOK->SetModalResult(mrNone);

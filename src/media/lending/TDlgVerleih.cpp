@@ -19,10 +19,13 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +43,9 @@ QString dateText(const QDate &date)
 // A click into a date puts the caret where it points, most often behind the
 // year, which takes no more digits: a date typed then was lost. Entered by a
 // click, the picker selects the day, as Tab does, and the whole date can be
-// typed from there.
+// typed from there; a click behind the year into the picker that has the
+// focus already selects the first part not yet typed, so the typing goes on
+// where it stopped. A click into a part stays there, to change that part.
 class TDatePicker : public QDateEdit
 {
 public:
@@ -55,25 +60,44 @@ protected:
     {
         QDateEdit::focusInEvent(event);
         m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+            m_nextSection = 0;
     }
     void focusOutEvent(QFocusEvent *event) override
     {
         m_dayOnRelease = false;
         QDateEdit::focusOutEvent(event);
     }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QDateEdit::keyPressEvent(event);
+        const QString typed = event->text();
+        if (typed.size() != 1 || !typed.at(0).isDigit())
+            return;
+        // Behind the last digit the whole date is typed.
+        const bool atEnd = lineEdit()->cursorPosition() >= int(lineEdit()->text().size());
+        m_nextSection = std::max(m_nextSection, atEnd ? sectionCount() : currentSectionIndex());
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The press has placed the caret by now; the release moves it no
         // more.
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && m_dayOnRelease) {
-            m_dayOnRelease = false;
-            setSelectedSection(sectionAt(0));
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+            if (m_dayOnRelease) {
+                m_dayOnRelease = false;
+                setSelectedSection(sectionAt(0));
+            } else if (!lineEdit()->hasSelectedText()
+                && lineEdit()->cursorPosition() >= int(lineEdit()->text().size())
+                && m_nextSection < sectionCount()) {
+                setSelectedSection(sectionAt(m_nextSection));
+            }
         }
         return QDateEdit::eventFilter(watched, event);
     }
 
 private:
     bool m_dayOnRelease = false;
+    int m_nextSection = 0;
 };
 
 QDateEdit *datePicker(QWidget *parent, const char *name)

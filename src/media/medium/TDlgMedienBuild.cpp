@@ -327,6 +327,9 @@ QWidget *TDlgMedien::buildExtraPage()
     layout->addWidget(new QLabel(QStringLiteral("Infos/Kommentare:"), page), 0, 0, Qt::AlignTop);
     MmInfos = new QPlainTextEdit(page);
     MmInfos->setObjectName(QStringLiteral("MmInfos"));
+    // Tab goes on to the next field, as in the entry window's memos: a tab
+    // typed here would be stored as text the user never meant.
+    MmInfos->setTabChangesFocus(true);
     layout->addWidget(MmInfos, 0, 1, 1, 2);
     RBPicEigenes = new QRadioButton(QStringLiteral("Eigenes Piktogramm:"), page);
     RBPicEigenes->setObjectName(QStringLiteral("RBPicEigenes"));

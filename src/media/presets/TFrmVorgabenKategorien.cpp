@@ -74,6 +74,9 @@ QWidget *WithNewButton(QWidget *parent, TMyComboBox *box, TImgSpeedBtn *&button,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     box->setParent(holder);
+    // A choice among the groups, nothing to type: a click anywhere on the
+    // box opens its list.
+    box->SetStyle(csDropDownList);
     button = new TImgSpeedBtn(holder);
     button->setObjectName(name);
     button->setToolTip(QStringLiteral("Neuen Eintrag erzeugen"));
@@ -229,6 +232,7 @@ void TFrmVorgaben::BuildCategoriesPage()
     general->addWidget(CBKatPic, row++, 1, Qt::AlignLeft);
     CBKatBasis = new TMyComboBox(PnKatAllgemein);
     CBKatBasis->setObjectName(QStringLiteral("CBKatBasis"));
+    CBKatBasis->SetStyle(csDropDownList);
     line("Basiert auf Kategorie:", CBKatBasis);
     EdtKatName = edit("EdtKatName", 20);
     line("Langbezeichnung:", EdtKatName);

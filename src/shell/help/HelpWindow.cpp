@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -93,11 +94,54 @@ void HelpWindow::showPage(const QString &collection, const QString &page)
         m_placed = true;
         centreOnAsker();
     }
+    keepAboveModalWindow();
     show();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+}
+
+// Asked from a modal window, the help belongs to that window while it is
+// shown: it stands above it and takes clicks, which the modal window would
+// otherwise keep from every other window. When that window goes, the help
+// stays open on its own (or on the modal window still shown under it).
+void HelpWindow::keepAboveModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *owner = modal && modal != this && !modal->isAncestorOf(this) ? modal->window() : nullptr;
+    if (owner == parentWidget())
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    setParent(owner, windowFlags() | Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        // Before the modal window is freed, which would free the help too.
+        const bool shown = isVisible();
+        const QRect place = geometry();
+        parentWidget()->removeEventFilter(this);
+        setParent(nullptr, windowFlags() | Qt::Window);
+        setGeometry(place);
+        if (shown) {
+            show();
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activeModalWidget())
+                    keepAboveModalWindow();
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString HelpWindow::shownPage() const

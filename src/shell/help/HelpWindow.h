@@ -28,10 +28,14 @@ public:
     QString shownPage() const;
     QTextBrowser *browser() const { return m_browser; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     HelpWindow();
     void followLink(const QUrl &url);
     void centreOnAsker();
+    void keepAboveModalWindow();
 
     QTextBrowser *m_browser = nullptr;
     QString m_collection;

@@ -53,6 +53,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -698,6 +699,7 @@ void TFrmMenue::createToolBar()
                     ? button->defaultAction()->text().remove(QLatin1Char('&')).left(2)
                     : QStringLiteral("QI"));
         TBMain->addWidget(button);
+        button->installEventFilter(this);
         FButtons.insert(button->objectName(), button);
         if (def.separatorAfter)
             TBMain->addSeparator();
@@ -737,6 +739,15 @@ void TFrmMenue::createStatusBar()
             SBMain->addWidget(label);
         }
         FPanels.append(label);
+    }
+    // A button that a command disables under the pointer gets no leave, so
+    // its hint would stay in place of the counts until another button is
+    // hovered: the hint of a command goes as the command is disabled.
+    for (QAction *action : std::as_const(FActions)) {
+        connect(action, &QAction::enabledChanged, SBMain, [this, action](bool enabled) {
+            if (!enabled && !action->statusTip().isEmpty() && SBMain->currentMessage() == action->statusTip())
+                SBMain->clearMessage();
+        });
     }
 }
 
@@ -1483,6 +1494,14 @@ void TFrmMenue::saveSettings()
 
 bool TFrmMenue::eventFilter(QObject *watched, QEvent *event)
 {
+    // A disabled button shows no hint in the status line: the pointer that
+    // stays on a button a command has just disabled brings it no hint, and
+    // it gets no leave that would take the hint away again.
+    if (event->type() == QEvent::StatusTip && watched->parent() == TBMain) {
+        const auto *button = qobject_cast<QWidget *>(watched);
+        if (button && !button->isEnabled() && !static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+            return true;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

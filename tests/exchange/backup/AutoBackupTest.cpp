@@ -1,16 +1,22 @@
 #include "BackupFixture.h"
 #include "ImageButtonKinds.h"
+#include "TExtDlgForm.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 
 namespace {
 
-const QString Cr = QString(QChar(13));
-const QString Normal = Cr + Cr + "Es wird empfohlen, die Datensicherung" + Cr + "jetzt durchzuführen.";
+// The reminder's texts break their lines with a carriage return; the box
+// shows each as a line break.
+const QString Br = QStringLiteral("\n");
+const QString Normal = Br + Br + "Es wird empfohlen, die Datensicherung" + Br + "jetzt durchzuführen.";
 QString urgent(int n)
 {
-    return Cr + Cr + "Da Sie seit der letzten automatischen Datensicherung" + Cr + QString::number(n)
-        + " neue Aufnahmen eingegeben haben" + Cr + "ist eine Datensicherung dringend zu empfehlen!";
+    return Br + Br + "Da Sie seit der letzten automatischen Datensicherung" + Br + QString::number(n)
+        + " neue Aufnahmen eingegeben haben" + Br + "ist eine Datensicherung dringend zu empfehlen!";
 }
-const QString Hint = Cr + "Mit \"Verschieben\" erfolgt die automatische Datensicherung" + Cr
+const QString Hint = Br + "Mit \"Verschieben\" erfolgt die automatische Datensicherung" + Br
     + "erst beim Beenden des Programmes.";
 
 } // namespace
@@ -28,11 +34,11 @@ struct MomentCase
 
 TEST_F(BackupTest, TheReminderAtEachMoment)
 {
-    const QString noneYet = "Bisher ist noch keine automatische" + Cr + "Datensicherung durchgeführt worden.";
-    const QString twoDays = "Seit der letzten automatischen Datensicherung" + Cr
+    const QString noneYet = "Bisher ist noch keine automatische" + Br + "Datensicherung durchgeführt worden.";
+    const QString twoDays = "Seit der letzten automatischen Datensicherung" + Br
         + "am 07.12.2025 um 21:36 Uhr sind 2 Tage vergangen.";
     auto recordings = [](int n) {
-        return "Seit der letzten automatischen Datensicherung sind " + Cr + QString::number(n)
+        return "Seit der letzten automatischen Datensicherung sind " + Br + QString::number(n)
             + " Aufnahmen neu eingegeben worden.";
     };
     const MomentCase cases[] = {
@@ -98,7 +104,7 @@ TEST_F(BackupTest, APostponedReminderComesAgainOnlyAtClosingWithoutTheHint)
     ASSERT_EQ(answers.Asked().size(), 2);
     EXPECT_FALSE(answers.Last().text.contains("Verschieben"));
     EXPECT_TRUE(
-        answers.Last().text.startsWith("Seit der letzten automatischen Datensicherung sind " + Cr + "11 "));
+        answers.Last().text.startsWith("Seit der letzten automatischen Datensicherung sind " + Br + "11 "));
 }
 
 TEST_F(BackupTest, AutomaticBackupsRotateTheGenerationsAndDropTheOldest)
@@ -184,4 +190,40 @@ TEST_F(BackupTest, AFailedAutomaticBackupLeavesGenerationsCounterAndDate)
     EXPECT_FALSE(QFile::exists(GenerationFile(autoFolder, "Filme", 2)));
     EXPECT_EQ(AutoBackupSettings.NewRecordings, 8);
     EXPECT_DOUBLE_EQ(AutoBackupSettings.LastBackup, date);
+}
+
+// The reminder comes in lines, as its texts break them, not as one run-on
+// paragraph: the window's text has its line breaks and is as high as its
+// five lines.
+TEST_F(BackupTest, TheReminderShowsItsLinesInItsWindow)
+{
+    AutoBackupSettings.Moment = 1;
+    AutoBackupSettings.IntervalDays = 1;
+    AutoBackupSettings.RecordingsDue = 10;
+    AutoBackupSettings.LastBackup = 0;
+    AutoBackupSettings.NewRecordings = 0;
+    AutoBackupSettings.Folder = temp.file("auto");
+    TDlgBackup::Postponed = false;
+    QString shown;
+    int height = 0;
+    int lineHeight = 0;
+    DialogAnswers answers;
+    answers.SetAnswerer([&](const AskedDialog &) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<TExtDlgForm *>(window);
+            if (form && form->objectName() == "DlgAutoSave") {
+                shown = form->Text();
+                height = form->TextRect().height();
+                lineHeight = QFontMetrics(form->font()).lineSpacing();
+            }
+        }
+        return DialogAnswer::Result(2); // "&Verschieben"
+    });
+    TDlgBackup::CheckAutomaticBackup(nullptr, { 1, 3 });
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(shown,
+        "Bisher ist noch keine automatische\nDatensicherung durchgeführt worden.\n\nEs wird empfohlen, die "
+        "Datensicherung\njetzt durchzuführen.\n");
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_GE(height, 5 * lineHeight);
 }

@@ -84,8 +84,8 @@ TEST_F(TDlgImpMediumNrTest, OnlyAFreeNumberIsAccepted)
     EXPECT_EQ(answers.Last().title, QStringLiteral("Doppelte Kassetten-Nummer!"));
     EXPECT_EQ(answers.Last().text,
         QStringLiteral(
-            "Die Medien-Nummer \"%1\" gibt es schon!\r\rHinweis: Der Präfix hat keine Auswirkung auf\rdie "
-            "Eindeutigkeit der Medien-Nummer.\r(Dies kann in \"Extras/Optionen\" geändert werden.)\n\nBitte "
+            "Die Medien-Nummer \"%1\" gibt es schon!\n\nHinweis: Der Präfix hat keine Auswirkung auf\ndie "
+            "Eindeutigkeit der Medien-Nummer.\n(Dies kann in \"Extras/Optionen\" geändert werden.)\n\nBitte "
             "geben Sie eine andere Nummer an.")
             .arg(MediumNumberText(MediumByNumber(QString(), 3))));
     EXPECT_NE(dialog.result(), QDialog::Accepted);

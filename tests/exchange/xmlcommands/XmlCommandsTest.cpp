@@ -161,7 +161,7 @@ TEST_F(XmlCommandsTest, AFailedImportNamesTheFileAndTheReason)
     EXPECT_EQ(answers.Last().text,
         QStringLiteral(
             "Beim Überprüfen der Datei \"%1\" trat folgender Fehler auf:\n\nFehler in Zeile 1 an Position "
-            "14\rGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\res wurde aber der Tag "
+            "14\nGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\nes wurde aber der Tag "
             "<tvx2-medien> gefunden.\n\nEs wurden keine Daten importiert!")
             .arg(file));
     EXPECT_EQ(MediaByLfdNr().Count(), 0);

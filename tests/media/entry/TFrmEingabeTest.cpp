@@ -27,6 +27,7 @@
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -37,12 +38,14 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -210,6 +213,74 @@ TEST_F(TFrmEingabeTest, AnAmpersandInTheUsersCaptionsMarksNoAccelerator)
     EXPECT_TRUE(seen);
     DatabaseSettings.ExtraInUse[0] = false;
     DatabaseSettings.ExtraCaption[0] = QStringLiteral("Extra A");
+}
+
+// Alt+H on the scenes page and on the music page adds a scene or a music
+// title ("&Hinzufügen"): the help button takes no letter of its own, so the
+// letter is no longer shared and acts at once. No two controls of the
+// window share one letter.
+TEST_F(TFrmEingabeTest, AltHAddsASceneOrAMusicTitleAndNoLetterIsShared)
+{
+    QStringList opened;
+    bool seen = false;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+        EXPECT_EQ(w->BtnHelp->text(), "Hilfe");
+        struct Case
+        {
+            QWidget *page;
+            const char *dialog;
+        };
+        const Case cases[] = { { w->TSAufnahme, nullptr }, { w->TSInhalt, "TDlgSzene" },
+            { w->TSStwPers, nullptr }, { w->TSMusik, "TDlgMusik" } };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.page->objectName().toStdString());
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            w->PageControl1->setCurrentWidget(c.page);
+            // Every underlined letter of the controls shown is one control's.
+            QMap<QString, QString> letters;
+            for (int tab = 0; tab < w->PageControl1->count(); ++tab) {
+                const QString letter = QKeySequence::mnemonic(w->PageControl1->tabText(tab)).toString();
+                if (!letter.isEmpty())
+                    letters.insert(letter, w->PageControl1->tabText(tab));
+            }
+            for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                const QString letter = QKeySequence::mnemonic(button->text()).toString();
+                if (letter.isEmpty())
+                    continue;
+                EXPECT_FALSE(letters.contains(letter))
+                    << letter.toStdString() << ": " << letters.value(letter).toStdString() << " and "
+                    << button->objectName().toStdString();
+                letters.insert(letter, button->objectName());
+            }
+            if (!c.dialog)
+                continue;
+            opened.clear();
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&opened, w] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (modal && modal != w) {
+                    opened.append(QString::fromLatin1(modal->metaObject()->className()));
+                    modal->hide();
+                }
+            });
+            watch.start(10);
+            QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+            // Qt animates a button's click by its letter before it reports it.
+            for (int waited = 0; opened.isEmpty() && waited < 100; ++waited)
+                QTest::qWait(10);
+            watch.stop();
+            EXPECT_EQ(opened, QStringList { QString::fromLatin1(c.dialog) });
+        }
+        seen = true;
+        Click(w->BtnNein);
+    });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
+    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(TFrmEingabeTest, ATypedLengthShowsAsItIsKeptOnceTheFieldIsLeft)

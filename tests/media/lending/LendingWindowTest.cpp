@@ -95,7 +95,9 @@ TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAnd
 
 // The lend dialog's dates are typed as in the lending window: after a
 // click right of the date (which put the caret behind the year, where the
-// digits were lost), or after Tab through the date before.
+// digits were lost), or after Tab through the date before; and a second
+// click right of the date into the picker that has the focus goes on with
+// the first part not yet typed (the day, when nothing was typed).
 TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
 {
     struct Case
@@ -103,11 +105,19 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
         const char *how;
         int number;
         bool click;
+        const char *typedBeforeSecondClick; // nullptr: no second click
         const char *typed;
         QDate expected;
     };
-    const Case cases[] = { { "click right of the text", 7, true, "24032026", QDate(2026, 3, 24) },
-        { "Tab through Ab", 8, false, "31032026", QDate(2026, 3, 31) } };
+    const Case cases[] = { { "click right of the text", 7, true, nullptr, "24032026", QDate(2026, 3, 24) },
+        { "Tab through Ab", 8, false, nullptr, "31032026", QDate(2026, 3, 31) },
+        { "click, then a second click", 9, true, "", "17122026", QDate(2026, 12, 17) },
+        { "Tab, then a click", 10, false, "", "18122026", QDate(2026, 12, 18) },
+        { "click, the day typed, a second click", 11, true, "19", "122026", QDate(2026, 12, 19) } };
+    const auto clickRightOfText = [](QDateEdit *picker) {
+        auto *text = picker->findChild<QLineEdit *>();
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+    };
     Borrower("Berger", "Bert");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
@@ -118,8 +128,7 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             if (c.click) {
-                auto *text = bis->findChild<QLineEdit *>();
-                QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+                clickRightOfText(bis);
             } else {
                 // Tab walks the day, month and year of "Ab:" first.
                 d.DTPVon->setFocus();
@@ -127,6 +136,11 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
             ASSERT_TRUE(bis->hasFocus());
+            if (c.typedBeforeSecondClick) {
+                QTest::keyClicks(bis, c.typedBeforeSecondClick);
+                clickRightOfText(bis);
+                ASSERT_TRUE(bis->hasFocus());
+            }
             QTest::keyClicks(bis, c.typed);
             EXPECT_EQ(bis->date(), c.expected);
             d.BtnOK->click();
@@ -391,7 +405,7 @@ TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
     EXPECT_EQ(answers.Last().name, "MsgKeinMedium");
     EXPECT_EQ(answers.Last().text,
         "Das angegeben Medium \"K8\" gibt es nicht!\n\nEs muss die Nummer eines existrierenden\n"
-        "Mediums eingegeben werden!\n\rOder meinten Sie die Medien-Nummer \"K-007\"?");
+        "Mediums eingegeben werden!\n\nOder meinten Sie die Medien-Nummer \"K-007\"?");
     EXPECT_EQ(answers.Last().buttons.size(), 2);
     w.EdtInfoMedium->setText("K7");
     EXPECT_TRUE(w.EdtInfoMediumExit());
@@ -633,7 +647,9 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
 // A date typed into the editor's date fields is stored however the field
 // got the focus: the change button puts it on "Rückgabe:", a click right of
 // an empty field's text, Tab from the field before. The caret stood at the
-// end of "00.00.0000", where the mask took no digit.
+// end of "00.00.0000", where the mask took no digit. A click right of the
+// text into the field that has the focus already goes on with the first
+// digit not yet typed, also after some were typed.
 TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
 {
     enum class Focus { ChangeButton, ClickRightOfText, TabFromBefore };
@@ -644,17 +660,29 @@ TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
         Focus focus;
         TDateEdit *TFrmVerleihVerw::*field;
         TDateEdit *TFrmVerleihVerw::*before;
+        const char *typedBeforeClick; // then a click right of the text; nullptr: none
         const char *typed;
         double TVerlInfo::*stored;
         QDate expected;
     };
     const Case cases[] = {
         { "change button, Rückgabe", 12, Focus::ChangeButton, &TFrmVerleihVerw::DEInfoRueckgabe, nullptr,
-            "20122026", &TVerlInfo::Rueckgabe, QDate(2026, 12, 20) },
-        { "click, 1. Mahnung", 13, Focus::ClickRightOfText, &TFrmVerleihVerw::DEInfoMahn1, nullptr,
+            nullptr, "20122026", &TVerlInfo::Rueckgabe, QDate(2026, 12, 20) },
+        { "click, 1. Mahnung", 13, Focus::ClickRightOfText, &TFrmVerleihVerw::DEInfoMahn1, nullptr, nullptr,
             "18.12.2026", &TVerlInfo::Mahn1, QDate(2026, 12, 18) },
         { "Tab, verl. bis", 15, Focus::TabFromBefore, &TFrmVerleihVerw::DEInfoVerl1,
-            &TFrmVerleihVerw::DEInfoMahn1, "24032026", &TVerlInfo::Verl1, QDate(2026, 3, 24) },
+            &TFrmVerleihVerw::DEInfoMahn1, nullptr, "24032026", &TVerlInfo::Verl1, QDate(2026, 3, 24) },
+        { "change button, then a click into the focused Rückgabe", 16, Focus::ChangeButton,
+            &TFrmVerleihVerw::DEInfoRueckgabe, nullptr, "", "17122026", &TVerlInfo::Rueckgabe,
+            QDate(2026, 12, 17) },
+        { "Tab, the day typed, then a click into the focused 2. Mahnung", 17, Focus::TabFromBefore,
+            &TFrmVerleihVerw::DEInfoMahn2, &TFrmVerleihVerw::DEInfoVerl1, "19", "122026", &TVerlInfo::Mahn2,
+            QDate(2026, 12, 19) },
+        { "click, then a second click into the focused verl. bis", 18, Focus::ClickRightOfText,
+            &TFrmVerleihVerw::DEInfoVerl2, nullptr, "", "21122026", &TVerlInfo::Verl2, QDate(2026, 12, 21) },
+    };
+    const auto clickRightOfText = [](TDateEdit *field) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
     };
     TVerlPerson *dora = Borrower("Dietz", "Dora");
     for (const Case &c : cases)
@@ -675,7 +703,7 @@ TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
         case Focus::ChangeButton:
             break;
         case Focus::ClickRightOfText:
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            clickRightOfText(field);
             break;
         case Focus::TabFromBefore:
             QTest::mouseClick((w.*c.before), Qt::LeftButton);
@@ -684,6 +712,11 @@ TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
         }
         ASSERT_TRUE(field->hasFocus());
         EXPECT_EQ(field->text(), "00.00.0000");
+        if (c.typedBeforeClick) {
+            QTest::keyClicks(field, c.typedBeforeClick);
+            clickRightOfText(field);
+            ASSERT_TRUE(field->hasFocus());
+        }
         QTest::keyClicks(field, c.typed);
         EXPECT_EQ(field->text(), c.expected.toString("dd.MM.yyyy"));
         QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);

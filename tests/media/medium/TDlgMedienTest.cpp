@@ -3,6 +3,8 @@
 #include "ApplicationMainForm.h"
 #include "DisplayTexts.h"
 #include "FileRoutines.h"
+#include "HelpWindow.h"
+#include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "LookupCaches.h"
 #include "MediumDefaults.h"
@@ -41,9 +43,12 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -1217,4 +1222,69 @@ TEST_F(TDlgMedienTest, DefaultsChangedForOneDatabaseAreNeverSavedIntoTheNextOne)
     SetMediumDefaultLength(300);
     SaveMediumDefaults();
     EXPECT_EQ(DatabaseIni->ReadInteger("Vorgaben", "MedLaengen", 0), 300);
+}
+
+// Tab in "Infos/Kommentare" goes on to the next field, as in the entry
+// window's memos: no tab character is typed, none is stored.
+TEST_F(TDlgMedienTest, TabLeavesTheInfosMemoAndTypesNoTabIntoIt)
+{
+    int number = 0;
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.RBKassette, Qt::LeftButton, {}, QPoint(6, d.RBKassette->height() / 2));
+        number = d.NENummer->Value();
+        QTabBar *tabs = d.PCMedienInfos->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        ASSERT_EQ(d.PCMedienInfos->currentIndex(), 2);
+        QTest::mouseClick(d.MmInfos->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(d.MmInfos->hasFocus());
+        QTest::keyClicks(d.MmInfos, "Geschenk von Oma");
+        QTest::keyClick(d.MmInfos, Qt::Key_Tab);
+        EXPECT_FALSE(d.MmInfos->hasFocus()) << "Tab goes on to the next field";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(d.MmInfos->toPlainText(), "Geschenk von Oma");
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+    });
+    ASSERT_NE(m, nullptr);
+    Reopen();
+    m = ByNumber(QString(), number);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Infos, "Geschenk von Oma");
+}
+
+// "Hilfe" in the modal dialog: the help stands above the dialog (it is the
+// dialog's own window) and takes the user's clicks, so a link clicked in it
+// is followed; when the dialog closes the help stays open.
+TEST_F(TDlgMedienTest, HelpAskedFromTheDialogStandsAboveItAndCanBeUsed)
+{
+    bool asked = false;
+    NewMedium([&](TDlgMedien &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.BtnHilfe, Qt::LeftButton);
+        HelpWindow *help = HelpWindow::existing();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        asked = true;
+        EXPECT_EQ(help->shownPage(), "html/index.html");
+        ASSERT_NE(help->windowHandle(), nullptr);
+        EXPECT_EQ(help->windowHandle()->transientParent(), d.windowHandle());
+        QTextBrowser *browser = help->browser();
+        QTextCursor link = browser->document()->find("Datenbanken verwalten");
+        ASSERT_FALSE(link.isNull());
+        QTextCursor inLink(browser->document());
+        inLink.setPosition(link.selectionStart() + 3);
+        browser->setTextCursor(inLink);
+        browser->ensureCursorVisible();
+        const QPoint at = browser->cursorRect(inLink).center();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(help->shownPage(), "html/datenbanken.html") << "the link is followed";
+        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(asked);
+    ASSERT_NE(HelpWindow::existing(), nullptr);
+    EXPECT_TRUE(HelpWindow::existing()->isVisible());
+    EXPECT_EQ(HelpWindow::existing()->parentWidget(), nullptr);
+    UnloadHtmlHelp();
 }

@@ -12,6 +12,7 @@
 #include "TSortList.h"
 #include "TStwPool.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -312,4 +313,36 @@ TEST_F(CategoriesPageTest, NewGroupsAndFunctionsAreStoredAtOnceAndChosenInTheirS
     ReopenWithWindow();
     EXPECT_NE(StwCategoryByName(QStringLiteral("Verworfen")), StwNoneCategory());
     EXPECT_EQ(CategoryByNumber(number)->StwGrp(0)->name, firstKeywords);
+}
+
+// A click anywhere on a choice of the page opens its list, also on its
+// text (not only on its arrow): the groups, persons, functions and the
+// base category are chosen, never typed.
+TEST_F(CategoriesPageTest, AClickOnTheTextOfAChoiceOpensItsList)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto clickOnItsText = [](TMyComboBox *box) {
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_TRUE(box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_TRUE(box->view()->isVisible()) << "the list is open";
+        box->hidePopup();
+    };
+    window->LVKategorien->setCurrentRow(0);
+    window->BtnKatAendern->click();
+    window->PCKategorie->setCurrentIndex(1);
+    for (TMyComboBox *box : { window->ECBStwPool[0], window->ECBKatPers[1], window->ECBKatPersFkt[2] }) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        clickOnItsText(box);
+    }
+    window->BtnKatCancel->click();
+
+    // The base is chosen for a new category.
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    window->BtnKatNeu->click();
+    window->PCKategorie->setCurrentIndex(0);
+    clickOnItsText(window->CBKatBasis);
+    window->BtnKatCancel->click();
 }

@@ -8,6 +8,7 @@
 #include "EOutOfResources.h"
 #include "EPrinter.h"
 #include "FakePrinters.h"
+#include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "InputEvents.h"
@@ -46,7 +47,9 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
@@ -1091,4 +1094,101 @@ TEST(ApplicationTranslations, QtsOwnTextsAreGerman)
     QCoreApplication::removeTranslator(translator);
     delete translator;
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+}
+
+// A menu command that disables the toolbar button under the pointer takes
+// the button's hint out of the status line: the counts show again, also
+// after the pointer moves on (a disabled button gets no leave). The hint
+// comes before the command (the pointer rests on the button, the command
+// is chosen by keys) or after it (the entry chosen lies over the button).
+TEST_F(MainWindowTest, AHintGoesFromTheStatusLineWhenACommandDisablesItsButtonUnderThePointer)
+{
+    openSampleDatabase("Filme");
+    installCommands();
+    DialogAnswers answers;
+    start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
+    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
+    form->ShowViewNumber(1, 0);
+    QToolButton *button = form->findChild<QToolButton *>("TBTitelAendern");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    auto *status = form->findChild<QStatusBar *>("SBMain");
+    ASSERT_NE(status, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(status->currentMessage(), "Angezeigter/markierter Titel ändern");
+    QMenu *menu = form->Menu("MnStatistik");
+    ASSERT_NE(menu, nullptr);
+    QAction *entry = form->Action("AcStatKategorien");
+    menu->popup(form->mapToGlobal(QPoint(form->width() / 2, form->height() / 2)));
+    menu->setActiveAction(entry);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(button->isEnabled());
+    EXPECT_EQ(status->currentMessage(), QString()) << "by keys";
+
+    form->ShowViewNumber(1, 0);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseMove(form.get(), QPoint(form->width() / 2, form->height() / 2));
+    QApplication::processEvents();
+    // "Statistik" › "Kategorien", chosen where the entry lies over the
+    // button: the statistics have no titles to change.
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QPoint buttonCentre = button->mapToGlobal(button->rect().center());
+    menu->move(buttonCentre - menu->actionGeometry(entry).center());
+    QApplication::processEvents();
+    const QPoint onEntry = menu->actionGeometry(entry).center();
+    ASSERT_EQ(menu->mapToGlobal(onEntry), buttonCentre);
+    QTest::mouseMove(menu, onEntry);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, onEntry);
+    QApplication::processEvents();
+    ASSERT_FALSE(button->isEnabled());
+    EXPECT_EQ(status->currentMessage(), QString());
+    QTest::mouseMove(form.get(), QPoint(form->width() / 2, form->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(status->currentMessage(), QString());
+    EXPECT_EQ(form->StatusPanelText(0), "Medien:");
+    for (QLabel *label : status->findChildren<QLabel *>()) {
+        if (label->text() == "Medien:" || label->text() == "Datenbank:") {
+            EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+        }
+    }
+}
+
+// The help page of the database commands names each command as the
+// "Datenbank" menu does; F1 on the highlighted entry opens it.
+TEST_F(MainWindowTest, TheDatabaseCommandsHelpPageNamesEachCommandAsTheMenuDoes)
+{
+    openSampleDatabase("Filme");
+    installCommands();
+    DialogAnswers answers;
+    start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
+    for (const char *name : { "AcDBOeffnen", "AcDBSuchen", "AcDBUmbenennen", "AcDBKopieren",
+             "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen" }) {
+        SCOPED_TRACE(name);
+        QMenu *menu = form->Menu("MnDatenbank");
+        menu->popup(form->mapToGlobal(QPoint(20, 20)));
+        QAction *entry = form->Action(name);
+        ASSERT_NE(entry, nullptr);
+        entry->setEnabled(true);
+        menu->setActiveAction(entry);
+        QTest::keyClick(menu, Qt::Key_F1);
+        ASSERT_NE(HelpWindow::existing(), nullptr);
+        EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/datenbanken.html"))
+            << HtmlHelpShownPage().toStdString();
+        QString caption = entry->text();
+        caption.remove('&').remove('.');
+        caption = caption.trimmed();
+        EXPECT_TRUE(HelpWindow::existing()->browser()->toPlainText().contains(caption))
+            << caption.toStdString();
+    }
+    UnloadHtmlHelp();
 }

@@ -193,10 +193,15 @@ void TFrmOrganisieren::addMediaListExchangeItems(QMenu *menu)
     };
     menu->addSeparator();
     const bool several = count > 1;
+    // Only cassettes get labels and inlays: a single medium of another kind
+    // is not offered them (several are, and the cassettes among them are
+    // queued).
+    const bool labels
+        = shell && (several || (count == 1 && current && current->MedienArt == MediumKindCassette));
     add("MI_KLEtikett",
-        several ? QStringLiteral("&Etiketten \"drucken\"") : QStringLiteral("&Etikett \"drucken\""),
-        count > 0 && shell, [this] { QueueSelectedMedia(false); });
-    add("MI_KLEinleger", QStringLiteral("E&inleger \"drucken\""), count > 0 && shell,
+        several ? QStringLiteral("&Etiketten \"drucken\"") : QStringLiteral("&Etikett \"drucken\""), labels,
+        [this] { QueueSelectedMedia(false); });
+    add("MI_KLEinleger", QStringLiteral("E&inleger \"drucken\""), labels,
         [this] { QueueSelectedMedia(true); });
     menu->addSeparator();
     add("MI_KLExportieren",

@@ -310,8 +310,11 @@ TSingleLineListOptions TSEListen::Options() const
             column.WidthMM = mm;
         }
     }
-    options.Descending1 = BtnSortAbst1->isEnabled() && BtnSortAbst1->isChecked();
-    options.Descending2 = BtnSortAbst2->isEnabled() && BtnSortAbst2->isChecked();
+    // Read as pressed, whatever the page's state: the print window disables
+    // the page (and so every button on it) before it prints. A key without
+    // an order of its own sorts nothing either way.
+    options.Descending1 = BtnSortAbst1->isChecked() && hasSortOrder(options.Columns[0].Key);
+    options.Descending2 = BtnSortAbst2->isChecked() && hasSortOrder(options.Columns[1].Key);
     options.Heads = CBSpaltenKoepfe->isChecked();
     options.AlphaSort = CBEZLAlphaSort->isChecked();
     options.MarginLeft = FIEListLinks->value();

@@ -67,6 +67,7 @@ public:
         , Label(label)
         , Value(value)
         , x(page.Left)
+        , start(page.Left)
     { }
 
     int width(const QFont &font, const QString &text) const { return ListTextWidth(font, text); }
@@ -78,12 +79,51 @@ public:
         }
         x += width(font, text);
     }
+    // Where the items of the current line begin (after its caption); a line
+    // that is continued goes on from there.
+    void beginItems(int at)
+    {
+        x = at;
+        start = at;
+    }
+    // Text printed past the paper's edge is lost: an item (or a value
+    // written alone) that no longer fits the line continues on the next
+    // one, from where the line's items begin.
+    void makeRoom(int needed)
+    {
+        if (x > start && x + needed > Page.Right) {
+            y += Page.L;
+            x = start;
+        }
+    }
+    void value(const QString &text)
+    {
+        makeRoom(width(Value, text));
+        this->text(Value, text);
+    }
     void item(const QString &caption, const QString &value, const QString &separator = QStringLiteral(" "))
     {
         if (value.trimmed().isEmpty())
             return;
-        text(Label, caption + QStringLiteral(": "));
-        text(Value, value + separator);
+        const QString label = caption + QStringLiteral(": ");
+        const QString shown = value + separator;
+        makeRoom(width(Label, label) + width(Value, shown));
+        text(Label, label);
+        if (x + width(Value, shown) > Page.Right) {
+            // Longer than a whole line: wrapped at its blanks up to the
+            // right edge, the next item on a line of its own.
+            const QRectF box(x, y, std::max(1, Page.Right - x), 1e7);
+            const int height = std::max(Page.L,
+                int(std::ceil(QFontMetricsF(Value).boundingRect(box, Qt::TextWordWrap, shown).height())));
+            if (P) {
+                P->setFont(Value);
+                P->drawText(QRectF(x, y, std::max(1, Page.Right - x), height), Qt::TextWordWrap, shown);
+            }
+            y += height - Page.L;
+            x = Page.Right;
+        } else {
+            text(Value, shown);
+        }
         any = true;
     }
     void endLine(bool always = false)
@@ -91,6 +131,7 @@ public:
         if (any || always)
             y += Page.L;
         x = Page.Left;
+        start = Page.Left;
         any = false;
     }
     // A caption with a text from its end to the right edge: wrapped over
@@ -116,6 +157,7 @@ public:
         }
         y += height;
         x = Page.Left;
+        start = Page.Left;
         any = false;
     }
 
@@ -124,6 +166,7 @@ public:
     QFont Label;
     QFont Value;
     int x;
+    int start;
     int y = 0;
     bool any = false;
 };
@@ -170,7 +213,7 @@ void mediumLine(BlockWriter &w, const TMediumInfo *medium, const QString &captio
     QPainter *painter = w.P;
     const int startX = w.Page.Left + w.width(w.Label, caption);
     const int y = w.y;
-    w.x = startX;
+    w.beginItems(startX);
     w.any = false;
     items(w);
     if (w.any) {
@@ -180,7 +223,7 @@ void mediumLine(BlockWriter &w, const TMediumInfo *medium, const QString &captio
         }
         w.endLine();
     } else {
-        w.x = w.Page.Left;
+        w.beginItems(w.Page.Left);
     }
     (void)medium;
 }
@@ -227,10 +270,11 @@ void body(BlockWriter &w, const TAufnInfo *r, const BlockContext &context)
 
     if (anyChosen(f, { 102, 103, 106, 130 })) {
         w.text(w.Label, QStringLiteral("Aufn.-Daten: "));
+        w.beginItems(w.x);
         if (chosen(f, 106)) {
             const QString period = RecordingColumnText(106, r, false, false);
             if (!period.trimmed().isEmpty())
-                w.text(w.Value, period + QStringLiteral("; "));
+                w.value(period + QStringLiteral("; "));
         }
         w.item(QStringLiteral("TC"), RecordingColumnText(102, r, false, false));
         if (chosen(f, 103)) {
@@ -244,7 +288,7 @@ void body(BlockWriter &w, const TAufnInfo *r, const BlockContext &context)
 
     if (anyChosen(f, { 110, 111, 112, 113, 114, 115, 116, 117, 131 })) {
         const int y = w.y;
-        w.x = w.Page.Left + w.width(w.Label, QStringLiteral("Techn.-Daten: "));
+        w.beginItems(w.Page.Left + w.width(w.Label, QStringLiteral("Techn.-Daten: ")));
         w.any = false;
         const std::pair<int, const TLookupInfo *> lookups[] = { { 110, r->AufnGeraet },
             { 114, r->TonQualitaet }, { 113, r->BildQualitaet }, { 112, r->BildInfo }, { 111, r->TonInfo } };
@@ -261,7 +305,7 @@ void body(BlockWriter &w, const TAufnInfo *r, const BlockContext &context)
             w.item(QStringLiteral("Generation"), RecordingColumnText(117, r, false, false),
                 QStringLiteral("; "));
         if (chosen(f, 131) && IsErasable(r->AufnOpts)) {
-            w.text(w.Value, QStringLiteral("Löschen!; "));
+            w.value(QStringLiteral("Löschen!; "));
             w.any = true;
         }
         if (w.any) {
@@ -271,7 +315,7 @@ void body(BlockWriter &w, const TAufnInfo *r, const BlockContext &context)
             }
             w.endLine();
         } else {
-            w.x = w.Page.Left;
+            w.beginItems(w.Page.Left);
         }
     }
 
@@ -317,7 +361,7 @@ void body(BlockWriter &w, const TAufnInfo *r, const BlockContext &context)
             if (chosen(f, 5) && medium->Projekt && medium->Projekt->LfdNr > 0)
                 line.item(QStringLiteral("Projekt"), medium->Projekt->Bezeichnung);
             if (chosen(f, 7) && medium->Standort && medium->Standort != StandortKeineZuordnung()) {
-                line.text(line.Value, WingdingsSymbol(232) + medium->Standort->Name + QStringLiteral(" "));
+                line.value(WingdingsSymbol(232) + medium->Standort->Name + QStringLiteral(" "));
                 line.any = true;
             }
             if (chosen(f, 3))

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,11 +77,17 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
     printer.Title = how.Title;
     printer.SetMarginsMM(8, 15, 15, 20);
 
+    // Nothing is printed past the right margin: the column that reaches
+    // past it is cut there, and the columns after it are left out, as the
+    // print window's lists do.
     std::vector<int> widths;
     QStringList captions;
+    const int room = printer.GetPrintWidth();
+    int x = 0;
     for (int i = 0; i < columns.Count(); ++i) {
         const TSLVHeaderSection *column = columns[i];
-        const int width = int(std::lround(column->Width() * scale));
+        const int width = std::clamp(int(std::lround(column->Width() * scale)), 0, std::max(0, room - x));
+        x += width;
         widths.push_back(column->ColAlignment & Qt::AlignRight ? -width : width);
         captions << column->Caption();
     }

@@ -55,6 +55,8 @@ TIntInput *numberInput(QWidget *parent, const char *name)
     input->SetMax(9999);
     input->resize(60, 25);
     input->SetShowScrollbar(false);
+    // The navigation buttons and the arrow keys step through the media.
+    input->SetShowButtons(false);
     input->setFont(ProgramFont(QStringLiteral("Arial"), 13));
     return input;
 }

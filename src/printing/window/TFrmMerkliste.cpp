@@ -119,6 +119,16 @@ void TFrmMerkliste::deleteSelected()
     for (QListWidgetItem *item : selected)
         numbers.push_back(item->data(Qt::UserRole).toInt());
     RemoveQueueRows(m_inlays, m_layoutNr, numbers);
+    // "Löschen" disables itself once nothing is selected, and Qt would hand
+    // its focus on to "Alle löschen", where the next Return empties the
+    // queue: the focus goes to the list, or with the list empty to
+    // "Schließen", before the rows go.
+    if (focusWidget() == BtnLoeschen) {
+        if (LVMerkListe->count() > selected.size())
+            LVMerkListe->setFocus(Qt::OtherFocusReason);
+        else
+            BtnSchliessen->setFocus(Qt::OtherFocusReason);
+    }
     qDeleteAll(selected);
     BtnLoeschen->setEnabled(!LVMerkListe->selectedItems().isEmpty());
 }

@@ -121,16 +121,21 @@ void TFrmSuchen::PrintResults()
             + SearchDescription(
                 page, [&painter](const QString &t) { return TextWidth(painter, t); }, maxWidth);
         const QString period = DescribePeriod(active.Contains(FltAufnDatum), dates);
+        // A line longer than the page is wide (many filters, a long term)
+        // ends with an ellipsis at the right margin.
+        const auto line = [&](int y, const QString &text) {
+            TextOutInColumn(painter, printer.GetPrintLeft(), printer.GetPrintRight(), y, text, 0, true);
+        };
         int y = top - lineHeight;
         if (music) {
-            printer.TextOutAligned(printer.GetPrintLeft(), y, search + period, 0);
+            line(y, search + period);
         } else {
-            printer.TextOutAligned(printer.GetPrintLeft(), y, search, 0);
+            line(y, search);
             y += lineHeight;
-            printer.TextOutAligned(printer.GetPrintLeft(), y, period, 0);
+            line(y, period);
         }
         y += lineHeight;
-        printer.TextOutAligned(printer.GetPrintLeft(), y, DescribeActiveFilters(active), 0);
+        line(y, DescribeActiveFilters(active));
     };
     PrintSortListView(this, *list, how);
 }

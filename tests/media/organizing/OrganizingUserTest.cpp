@@ -228,4 +228,54 @@ TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
     }
 }
 
+// The label and inlay commands of the media list's menu are offered for
+// several media, or for one that is a cassette; for a single DVD or
+// external medium they stay greyed.
+TEST_F(OrganizingUserTest, LabelAndInlayCommandsAreOfferedForSeveralMediaOrOneCassette)
+{
+    startProgram();
+    form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"))->trigger();
+    QApplication::processEvents();
+    TFrmOrganisieren *view = FrmOrganisieren();
+    ASSERT_NE(view, nullptr);
+    TSortListView *list = view->LVKassetten;
+    QMenu *menu = view->PMKassListe;
+    ASSERT_EQ(Medium(3)->MedienArt, MediumKindDvd);
+    ASSERT_EQ(Medium(2)->MedienArt, MediumKindExternal);
+    ASSERT_EQ(Medium(5)->MedienArt, MediumKindCassette);
+    const struct
+    {
+        std::vector<int> selected; // medium numbers, clicked in this order
+        bool offered;
+    } cases[] = {
+        { { 3 }, false },
+        { { 2 }, false },
+        { { 5 }, true },
+        { { 3, 4 }, true },
+        { { 3, 5 }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.selected));
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (int number : c.selected) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
+            modifiers = Qt::ControlModifier;
+        }
+        ASSERT_EQ(list->GetSelCount(), int(c.selected.size()));
+        menu->clear();
+        const QPoint at = RowPoint(list, c.selected.back() - 1);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        ASSERT_TRUE(menu->isVisible());
+        for (const char *name : { "MI_KLEtikett", "MI_KLEinleger" }) {
+            auto *action = menu->findChild<QAction *>(QString::fromLatin1(name));
+            ASSERT_NE(action, nullptr) << name;
+            EXPECT_EQ(action->isEnabled(), c.offered) << name;
+        }
+        menu->hide();
+        QApplication::processEvents();
+    }
+}
+
 } // namespace

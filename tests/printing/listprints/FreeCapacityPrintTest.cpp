@@ -5,6 +5,7 @@
 #include "InstallListPrints.h"
 #include "PageSelection.h"
 #include "PdfReader.h"
+#include "PrintRunWatcher.h"
 #include "TFrmFreieKapazitaet.h"
 #include "TFrmPrintOptions.h"
 #include "TImgButton.h"
@@ -69,6 +70,33 @@ TEST_F(FreeCapacityPrintTest, TheSearchPrintsTheTapeItLookedFor)
     EXPECT_TRUE(text.contains("Freie Kapazitäten / Leerstellen")) << text.toStdString();
     EXPECT_TRUE(text.contains("(Gesucht wurden Leerstellen >= 90 Minuten)")) << text.toStdString();
     EXPECT_TRUE(text.contains("007"));
+}
+
+// The print of the found stretches is followed in its own box: the bar
+// rises with the rows, "Druck abbrechen" there stops the print before the
+// list's end, and no file is left.
+TEST_F(FreeCapacityPrintTest, CancelInTheRunsBoxStopsTheListAndLeavesNoFile)
+{
+    constexpr int tapes = 120;
+    for (int i = 1; i <= tapes; ++i) {
+        TMediumInfo *tape = Medium(i);
+        tape->Kassette()->Laenge = 240 * 60;
+        SaveMedium(tape);
+        UpdateCassetteOccupancy(tape);
+    }
+    TFrmFreieKapazitaet dialog;
+    dialog.show();
+    dialog.NUDSuchWert->SetValue(60);
+    QTest::mouseClick(dialog.BtnSuchen, Qt::LeftButton);
+    ASSERT_EQ(dialog.LVListe->topLevelItemCount(), tapes);
+    ProgramOptions.PrintDialog = false;
+    const QString file = home.file("abbruch.pdf");
+    ZorPrinter().SetPdfOutput(file, 300);
+    PrintRunWatcher user(40, PrintRunWatcher::PressCancel);
+    QTest::mouseClick(dialog.BtnDrucken, Qt::LeftButton);
+    user.ExpectStoppedEarly(tapes);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(ZorPrinter().Printing());
 }
 
 } // namespace

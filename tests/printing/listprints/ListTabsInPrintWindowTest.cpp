@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -422,6 +423,69 @@ TEST_F(ListTabsInPrintWindowTest, TheRangeMovesWithTheTabAndPrintsFromThere)
     form->CloseDatabase(false);
     EXPECT_EQ(range->FromMedium, nullptr);
     EXPECT_EQ(range->ToMedium, nullptr);
+}
+
+// The descending buttons beside "Spalte 1" and "Spalte 2", pressed as a
+// user would, order the printed list: column 1 descending, then column 1
+// descending with column 2 ascending, where rows with equal first keys
+// follow the second key upwards.
+TEST_F(ListTabsInPrintWindowTest, TheDescendingButtonsOrderTheSingleLineList)
+{
+    start();
+    ProgramOptions.PrintDialog = false;
+    const std::vector<TMediumInfo *> tapes = Cassettes(3);
+    Recording(tapes[0], QStringLiteral("Abend"), 3600, 600);
+    Recording(tapes[1], QStringLiteral("Zebra"), 3600, 600);
+    Recording(tapes[2], QStringLiteral("Abend"), 3600, 600);
+    form->show();
+    TFrmDrucken *w = Open(TFrmDrucken::TabEListen);
+    ASSERT_NE(w, nullptr);
+    TSEListen *single = PageOf<TSEListen>(w);
+    ASSERT_NE(single, nullptr);
+    ClickTab(w, QStringLiteral("Einzeilige Listen"));
+    TQDLKassVonBis *range = single->KassVonBis2;
+    range->CBBis->click();
+    QLineEdit *to = range->EdtBisNummer->NumEdit();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("3"));
+    QTest::keyClick(to, Qt::Key_Return);
+    ASSERT_EQ(single->From(), tapes[0]);
+    ASSERT_EQ(single->To(), tapes[2]);
+
+    // The printed rows from top to bottom: the title and the medium number
+    // of each line that names one of the titles.
+    const auto rows = [](const QString &pdf) {
+        QStringList found;
+        static const QRegularExpression title(QStringLiteral("(Abend|Zebra|Film \\d)"));
+        static const QRegularExpression number(QStringLiteral("\\b00(\\d)\\b"));
+        for (const QString &line : testsupport::pdfText(pdf).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch t = title.match(line);
+            const QRegularExpressionMatch n = number.match(line);
+            if (t.hasMatch() && n.hasMatch())
+                found << t.captured(1) + QLatin1Char('/') + n.captured(1);
+        }
+        return found;
+    };
+
+    // Defaults: "Medien-Nr./Pos." then "Aufn.-Titel"; column 1 descending.
+    ASSERT_EQ(single->CBSpInhalt[0]->currentData().toInt(), 13);
+    ASSERT_TRUE(single->BtnSortAbst1->isEnabled());
+    QTest::mouseClick(single->BtnSortAbst1, Qt::LeftButton);
+    ASSERT_TRUE(single->BtnSortAbst1->isChecked());
+    const QString first = PdfTarget(QStringLiteral("absteigend"));
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    EXPECT_EQ(
+        rows(first), QStringList({ "Abend/3", "Film 3/3", "Zebra/2", "Film 2/2", "Abend/1", "Film 1/1" }));
+
+    // Column 1 the title, descending; column 2 the medium number, ascending.
+    Select(single->CBSpInhalt[0], QStringLiteral("Aufn.-Titel"));
+    Select(single->CBSpInhalt[1], QStringLiteral("Medien-Nr."));
+    ASSERT_TRUE(single->BtnSortAbst1->isChecked());
+    ASSERT_FALSE(single->BtnSortAbst2->isChecked());
+    const QString second = PdfTarget(QStringLiteral("gemischt"));
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    EXPECT_EQ(
+        rows(second), QStringList({ "Zebra/2", "Film 3/3", "Film 2/2", "Film 1/1", "Abend/1", "Abend/3" }));
 }
 
 } // namespace

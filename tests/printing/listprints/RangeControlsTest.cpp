@@ -120,4 +120,29 @@ TEST_F(RangeControlsTest, FourDigitNumbersShowWholeInEveryRangeField)
     }
 }
 
+// The range fields on every tab show no up-down buttons: the navigation
+// buttons and the arrow keys step through the media.
+TEST_F(RangeControlsTest, TheNumberInputsShowNoUpDownButtons)
+{
+    start();
+    Cassettes(2);
+    form->resize(1024, 768);
+    form->show();
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    for (int tab : { TFrmDrucken::TabEtiketten, TFrmDrucken::TabEinleger, TFrmDrucken::TabInhalt,
+             TFrmDrucken::TabMListen, TFrmDrucken::TabEListen }) {
+        SCOPED_TRACE(tab);
+        w->ShowTab(tab);
+        QCoreApplication::processEvents();
+        TQDLKassVonBis *range = RangeOn(w, tab);
+        ASSERT_NE(range, nullptr);
+        for (TIntInput *input : { range->EdtVonNummer, range->EdtBisNummer }) {
+            EXPECT_FALSE(input->UpDownInt()->isVisible());
+            // The edit takes the whole input.
+            EXPECT_GE(input->NumEdit()->width(), input->width() - 4);
+        }
+    }
+}
+
 } // namespace

@@ -192,6 +192,46 @@ TEST_F(MultiLineListTest, TheLegendStandsClearOfTheFooterNotice)
     ProgramVersionText.clear();
 }
 
+// Body lines stay on the paper: an item that no longer fits its line goes
+// on on the next one, where the line's items begin, and a value longer than
+// a whole line is wrapped at its blanks; nothing is lost.
+TEST_F(MultiLineListTest, ItemsThatNoLongerFitContinueOnTheNextLine)
+{
+    for (int field : { 3, 60, 64, 69, 71, 72, 73, 110, 111, 117 })
+        VarSetInclude(fields, quint16(field));
+    k1->Titel = QStringLiteral("Alte Filme des Vereins, Wochenschauen und Schluss");
+    SaveMedium(k1);
+    TLookupInfo *stereo = TonInfosLookup->Add(QStringLiteral("Zweikanalton Stereo"));
+    boot->TonInfo = stereo;
+    boot->Generation = 2;
+    SaveRecording(boot, false);
+    TMultiLineListOptions options = Options(moNumbers, 0);
+    options.ValueFont.Size = 12;
+    options.LabelFont.Size = 12;
+    options.MarginLeft = 50;
+    options.MarginRight = 60;
+    const QString pdf = Print(QStringLiteral("wrap"), options);
+    const auto words = testsupport::pdfWords(pdf);
+    // "Seite 1" ends at the right edge of the print area.
+    double right = 0;
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].text == QStringLiteral("Seite") && words[i].page == 1)
+            right = words[i + 1].xMax;
+    ASSERT_GT(right, 0);
+    for (const testsupport::PdfWord &word : words)
+        EXPECT_LE(word.xMax, right + 0.5) << word.text.toStdString();
+    // Every item is there: the cassette's last item and the title's end.
+    const QString text = testsupport::pdfText(pdf).simplified();
+    for (const char *part : { "LP-Fak.:", "Max. frei:", "Schluss", "Generation: 2;", "Zweikanalton Stereo" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    // A continued line starts where its items begin, after "Kassette: ".
+    const testsupport::PdfWord *caption = testsupport::findWord(words, QStringLiteral("Kassette:"));
+    const testsupport::PdfWord *last = testsupport::findWord(words, QStringLiteral("LP-Fak.:"));
+    ASSERT_TRUE(caption && last);
+    EXPECT_GT(last->yMin, caption->yMax);
+    EXPECT_GE(last->xMin, caption->xMax - 0.5);
+}
+
 TEST_F(MultiLineListTest, OnlyTheChosenPageOfARange)
 {
     for (int i = 0; i < 80; ++i)

@@ -9,6 +9,8 @@
 #include "TUpDownBase.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,34 @@ TEST(TQDLKassVonBisTest, DigitsPrefixesAndSeparators)
     EXPECT_EQ(range.FromPrefix(), "K");
     range.SetToPrefix("X");
     EXPECT_EQ(range.ToPrefix(), QString());
+}
+
+// A host may lay the control out narrower than it asks for: the prefix
+// boxes give up their room, and a four-digit number stays whole.
+TEST(TQDLKassVonBisTest, LaidOutNarrowerThanItsHintFourDigitsStayWhole)
+{
+    QWidget host;
+    auto *range = new TQDLKassVonBis(&host);
+    range->SetMaxLength(4);
+    range->SetLeadingZeros(4);
+    range->SetFromNumber(1);
+    range->SetToNumber(1);
+    host.show();
+    const int hint = range->sizeHint().width();
+    for (int width : { hint, hint - 60, hint - 120 }) {
+        SCOPED_TRACE(width);
+        range->resize(width, range->sizeHint().height());
+        ASSERT_EQ(range->width(), width);
+        for (TIntInput *input : { range->EdtVonNummer, range->EdtBisNummer }) {
+            QLineEdit *edit = input->NumEdit();
+            ASSERT_EQ(edit->text(), QStringLiteral("0001"));
+            // What the frame, the margins and Qt's 2 pixels each side leave.
+            const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+            const QMargins margins = edit->textMargins() + edit->contentsMargins();
+            const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 4;
+            EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->text()));
+        }
+    }
 }
 
 TEST(TQDLKassVonBisTest, TheNavigationButtonsShowTheirArrowsEnabledAndDisabled)

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -107,6 +108,63 @@ TEST_F(QueueAndInlayTest, QueueingARangeTakesCassettesOnceAndSaysHowMany)
     EXPECT_EQ(after, QStringList({ MediumNumberText(tapes[0]), MediumNumberText(tapes[2]) }));
     EXPECT_EQ(w->TxtAnzahl->text(), QStringLiteral("2 Etiketten für dieses Layout zum Drucken vorgemerkt."));
     EXPECT_EQ(QueuedMedia(false, layout), std::vector<int>({ tapes[0]->LfdNr, tapes[2]->LfdNr }));
+}
+
+// "Löschen" pressed from the keyboard disables itself; the focus goes to
+// the list, or with the list empty to "Schließen", never to "Alle löschen":
+// the next Return closes the list and leaves the queue as it is. The same in
+// the label and the inlay queue.
+TEST_F(QueueAndInlayTest, AfterLoeschenReturnClosesTheQueueListAndEmptiesNothing)
+{
+    start();
+    const int labels = LabelLayout(QStringLiteral("Rücken"), 0, 10, 1);
+    const int inlays = InlayLayout(QStringLiteral("Hülle"), 0);
+    const std::vector<TMediumInfo *> tapes = Cassettes(3);
+    const struct
+    {
+        bool inlays;
+        int deleted; // the first rows, selected with Shift
+        size_t left;
+    } cases[] = { { false, 1, 2 }, { true, 1, 2 }, { false, 2, 0 }, { true, 3, 0 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 deleted")
+                         .arg(c.inlays ? "inlays" : "labels")
+                         .arg(c.deleted)
+                         .toStdString());
+        const int layout = c.inlays ? inlays : labels;
+        ClearLayoutQueue(c.inlays, layout);
+        const std::vector<TMediumInfo *> queued(tapes.begin(), tapes.begin() + int(c.left) + c.deleted);
+        QueueMediaForLayout(c.inlays, layout, Numbers(queued));
+        TFrmDrucken *w = Open(c.inlays ? 1 : 0, labels, inlays);
+        ASSERT_NE(w, nullptr);
+        QWidget *focusAfter = nullptr;
+        bool closed = false;
+        TFrmMerkliste::SetExecHook([&](TFrmMerkliste &list) {
+            list.show();
+            QListWidget *rows = list.LVMerkListe;
+            rows->setFocus();
+            QTest::keyClick(rows, Qt::Key_Home);
+            for (int i = 1; i < c.deleted; ++i)
+                QTest::keyClick(rows, Qt::Key_Down, Qt::ShiftModifier);
+            EXPECT_EQ(rows->selectedItems().size(), c.deleted);
+            // Tab to "Löschen", Space presses it.
+            list.BtnLoeschen->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list.BtnLoeschen, Qt::Key_Space);
+            EXPECT_FALSE(list.BtnLoeschen->isEnabled());
+            // The keys go to the widget that has the focus in the list window.
+            focusAfter = list.focusWidget();
+            QTest::keyClick(focusAfter, Qt::Key_Return);
+            closed = !list.isVisible();
+            return list.result();
+        });
+        w->BtnEtiListeSehen->click();
+        TFrmMerkliste::SetExecHook({});
+        ASSERT_NE(focusAfter, nullptr);
+        EXPECT_EQ(focusAfter->objectName(),
+            c.left > 0 ? QStringLiteral("LVMerkListe") : QStringLiteral("BtnSchliessen"));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(QueuedMedia(c.inlays, layout).size(), c.left);
+    }
 }
 
 TEST_F(QueueAndInlayTest, WithoutALayoutNothingIsQueuedAndTheUserIsTold)

@@ -263,6 +263,42 @@ TEST_F(SearchResultPrintTest, AListWiderThanAPortraitPageAsksForTheOrientation)
     }
 }
 
+// Nothing of the result list runs off the paper: the column that reaches
+// past the right margin (15 mm) is cut there and the ones after it are left
+// out, upright (the orientation kept) and across; every word printed ends
+// inside the margin, the header's too.
+TEST_F(SearchResultPrintTest, NothingIsPrintedPastTheRightMargin)
+{
+    TFrmSuchen *w = searchFilms(90);
+    ASSERT_EQ(w->LVTitel->GetItemCount(), 90);
+    TSLVHeaderSections &columns = w->LVTitel->Columns();
+    // Wider than a page across: the second column alone nearly fills it.
+    columns[1]->SetWidth(900);
+    // Every filter activated and chosen: the header's line naming them is
+    // longer than a page is wide.
+    for (int n = 0; n < 40; ++n)
+        w->ActivationSet.Include(n);
+    for (QCheckBox *box : w->GBFilter->findChildren<QCheckBox *>())
+        box->setChecked(true);
+    for (TPrinterOrientation orientation : { poPortrait, poLandscape }) {
+        SCOPED_TRACE(orientation == poPortrait ? "portrait" : "landscape");
+        DialogAnswers answers;
+        if (orientation == poPortrait)
+            answers.Answer(2); // "&Hochformat": the rows are cut at the right
+        const QString pdf = printToPdf(w, QStringLiteral("rand-%1.pdf").arg(int(orientation)), orientation);
+        ASSERT_EQ(ZorPrinter().GetOrientation(), orientation);
+        const double right = ZorPrinter().GetPrintRight() * 72.0 / ZorPrinter().PixelsPerInchX();
+        const auto words = testsupport::pdfWords(pdf);
+        ASSERT_GT(words.size(), 90u);
+        ASSERT_NE(testsupport::findWord(words, QStringLiteral("Film")), nullptr);
+        for (const testsupport::PdfWord &word : words)
+            EXPECT_LE(word.xMax, right + 0.5) << word.text.toStdString() << " on page " << word.page;
+        // The columns after the one cut are left out.
+        EXPECT_EQ(testsupport::findWord(words, columns[2]->Caption()), nullptr);
+        EXPECT_TRUE(testsupport::pdfText(pdf).contains(QStringLiteral("Aktive Filter: Kategorie")));
+    }
+}
+
 TEST_F(SearchResultPrintTest, TheSearchDescriptionOfEachTab)
 {
     TFrmSuchen *w = searchFilms(1);

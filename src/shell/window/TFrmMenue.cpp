@@ -45,6 +45,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -1170,15 +1171,16 @@ void TFrmMenue::FillSwitchDatabaseMenu()
     QMenu *menu = FMenus.value(QStringLiteral("MIDBWechseln"));
     menu->clear();
     QAction *action = FActions.value(QStringLiteral("AcDBWechseln"));
-    // Every known database but the current one: that is the first known
-    // one, unless it was named on the command line, which is not
-    // remembered; then the first known one is another database.
-    const bool fromCommandLine = !CommandLineDatabaseFile.isEmpty() && !CurrentDBName.isEmpty()
-        && QFileInfo(CommandLineDatabaseFile).completeBaseName() == CurrentDBName
-        && !IsKnownDatabase(CurrentDBName);
+    // Every known database but the current one, wherever it stands in the
+    // list: a database named on the command line is not remembered, so it
+    // may be any entry, or none.
+    const auto current = [](const TKnownDatabase &known) {
+        return !CurrentDBName.isEmpty() && known.Name.compare(CurrentDBName, Qt::CaseInsensitive) == 0
+            && QDir::cleanPath(known.Folder) == QDir::cleanPath(CurrentDBFolder);
+    };
     bool any = false;
     for (qsizetype i = 0; i < KnownDatabases.size(); ++i) {
-        if (i == 0 && !fromCommandLine)
+        if (current(KnownDatabases[i]))
             continue;
         any = true;
         QAction *item = menu->addAction(KnownDatabases[i].Name);

@@ -23,11 +23,13 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -377,6 +379,49 @@ TEST_F(DatabaseCommandsTest, TheSwitchSubmenuFollowsTheKnownListMostRecentFirst)
     EXPECT_EQ(knownNames(), (QStringList { "Zweite", "Dritte", "Erste" }));
     EXPECT_EQ(switchEntries(), (QStringList { "Dritte", "Erste" }));
     EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
+}
+
+// Named on the command line, the open database may stand anywhere in the
+// known list (it is not remembered): the submenu leaves out that one and no
+// other.
+TEST_F(DatabaseCommandsTest, TheSwitchSubmenuLeavesOutTheDatabaseNamedOnTheCommandLineWhereverItIsKnown)
+{
+    makeDatabase("Alpha", 1, 1);
+    makeDatabase("Gamma", 2, 1);
+    makeDatabase("Epsilon", 3, 1);
+    struct Case
+    {
+        const char *opened;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        { "Alpha", { "Gamma", "Epsilon" } },
+        { "Gamma", { "Alpha", "Epsilon" } },
+        { "Epsilon", { "Alpha", "Gamma" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opened);
+        form.reset();
+        CloseDatabaseFiles();
+        const QString name = QString::fromLatin1(c.opened);
+        CommandLineDatabaseFile = folderOf(name) + name + ".tx2db";
+        start();
+        ASSERT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBName, name);
+        EXPECT_EQ(switchEntries(), c.listed);
+        EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
+        EXPECT_EQ(knownNames(), (QStringList { "Alpha", "Gamma", "Epsilon" }));
+    }
+
+    // A click on the first entry opens it, and the submenu follows.
+    QMenu *menu = form->Menu("MIDBWechseln");
+    menu->popup(QPoint(0, 0));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentDBName, "Alpha");
+    EXPECT_EQ(MediaByLfdNr().Count(), 1);
+    EXPECT_EQ(switchEntries(), (QStringList { "Gamma", "Epsilon" }));
+    CommandLineDatabaseFile.clear();
 }
 
 TEST_F(DatabaseCommandsTest, RenameWritesTheSettingsFirstAndKeepsTheKnownListInStep)

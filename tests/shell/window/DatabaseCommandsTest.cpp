@@ -668,11 +668,13 @@ TEST_F(DatabaseCommandsTest, DeleteAsksFirstAndThenRemovesTheWholeDatabase)
     EXPECT_EQ(storedKnown(), (QStringList { "Dokus", "Serien" }));
     TMyMemIniFile written(ProgramIni->FileName());
     EXPECT_EQ(written.ReadString("Datenbanken", "Filme", "weg"), "weg") << "written to disk";
-    EXPECT_EQ(switchEntries(), QStringList { "Dokus" }) << "no entry points to a database that moved up";
+    // None is open now: every known one is offered.
+    EXPECT_EQ(switchEntries(), (QStringList { "Serien", "Dokus" }))
+        << "no entry points to a database that moved up";
     EXPECT_FALSE(form->Action("AcDBUmbenennen")->isEnabled());
     EXPECT_FALSE(status->isVisible());
     // The switch entry opens the database it names.
-    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    form->Menu("MIDBWechseln")->actions()[1]->trigger();
     EXPECT_EQ(CurrentDBName, "Dokus");
 }
 

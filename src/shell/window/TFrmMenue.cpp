@@ -1243,9 +1243,9 @@ void TFrmMenue::StartUpFirstIdle()
         LoadFormPlacement(*ProgramIni, this);
     show();
     FStartState = TStartState::SecondStepPending;
-    const bool version1 = !Version1Folder.isEmpty();
-    FActions.value(QStringLiteral("AcDBConvertTVX1"))->setVisible(version1);
-    FActions.value(QStringLiteral("MIHilfeNeuVers2"))->setVisible(version1);
+    // The takeover stays in reach without an installation of version 1,
+    // which here never names its folder: the command asks for it.
+    FActions.value(QStringLiteral("MIHilfeNeuVers2"))->setVisible(!Version1Folder.isEmpty());
     FillScannerMenu();
 }
 

@@ -311,7 +311,8 @@ public:
         const auto group = m_keywordGroups.find(m_keywordGroupOf.value(category));
         if (group != m_keywordGroups.end() && i % 5 != 4) {
             const KeywordGroup &keywords = group->second;
-            for (int k = 0; k <= i % 3; ++k) {
+            // Not by i % 3: a category's recordings repeat it.
+            for (int k = 0; k <= (i / 7) % 3; ++k) {
                 TMyTable &links = *keywords.links;
                 links.append();
                 set(links, "AufnNr", recordingNr);

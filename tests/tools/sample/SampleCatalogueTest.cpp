@@ -202,7 +202,7 @@ TEST_F(SampleCatalogueTest, TheFullSampleUsesEveryDetailSomewhere)
 TEST_F(SampleCatalogueTest, TheFullSampleHasKeywordsPictogramsAndFoldersWhereTheyBelong)
 {
     Make(120, 3, SampleContent::Full);
-    std::map<QString, int> withKeywords, recordingsOf;
+    std::map<QString, int> withKeywords, withSeveral, recordingsOf;
     for (const TAufnInfo *r : Recordings()) {
         TStwInfo *group = r->Kategorie->StwGrp1;
         if (!group || group->number <= 0)
@@ -210,6 +210,8 @@ TEST_F(SampleCatalogueTest, TheFullSampleHasKeywordsPictogramsAndFoldersWhereThe
         ++recordingsOf[r->Kategorie->Name];
         if (!StwTextsOfRecording(group, r->LfdNr).isEmpty())
             ++withKeywords[r->Kategorie->Name];
+        if (TStwLink::Create(group->number)->LinksOf(r->LfdNr).size() > 1)
+            ++withSeveral[r->Kategorie->Name];
     }
     // Spielfilm, Sport and Reise offer a group of their own.
     EXPECT_EQ(recordingsOf.size(), 3u);
@@ -217,6 +219,7 @@ TEST_F(SampleCatalogueTest, TheFullSampleHasKeywordsPictogramsAndFoldersWhereThe
         SCOPED_TRACE(category.toStdString());
         EXPECT_GE(withKeywords[category] * 2, count) << "keywords on most of its recordings";
         EXPECT_LT(withKeywords[category], count) << "not on every one";
+        EXPECT_GT(withSeveral[category], 0) << "some with more than one";
     }
     for (int i = 0; i < StwCategoryCount(); ++i) {
         TStwInfo *group = StwCategoryAt(i);

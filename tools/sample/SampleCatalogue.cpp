@@ -435,7 +435,8 @@ private:
             { 2, "Sportarten",
                 { "Fußball", "Bundesliga", "Tennis", "Leichtathletik", "Formel 1", "Skispringen",
                     "Olympische Spiele" } },
-            { 3, "Reiseziele", { "Italien", "Toskana", "Alpen", "Nordsee", "Ostsee", "Paris", "Städtereise" } },
+            { 3, "Reiseziele",
+                { "Italien", "Toskana", "Alpen", "Nordsee", "Ostsee", "Paris", "Städtereise" } },
         };
         auto infos = openTable(QStringLiteral("TVX2-Stw_Infos"));
         for (const auto &group : groups) {

@@ -663,9 +663,8 @@ void MoveMediaToStandort(const QList<TMediumInfo *> &media, TStandortInfo *locat
             moving.append(medium);
     MoveMediaTo<TStandortInfo>(
         moving,
-        [location, internal](TMediumInfo *medium) {
-            return medium->MedienArt == MediumKindInternal ? internal : location;
-        },
+        [location, internal](
+            TMediumInfo *medium) { return medium->MedienArt == MediumKindInternal ? internal : location; },
         "Standort",
         [](TMediumInfo *medium, TStandortInfo *place) {
             MoveMediumToStandort(medium, place);

@@ -42,8 +42,8 @@ bool KnowVersion1Folder(TFrmMenue *form)
 {
     if (!Version1Folder.isEmpty())
         return true;
-    const QString chosen = FolderQuestion()(
-        form, QStringLiteral("Datenordner von Version 1 auswählen"), GetDocumentsFolder());
+    const QString chosen
+        = FolderQuestion()(form, QStringLiteral("Datenordner von Version 1 auswählen"), GetDocumentsFolder());
     if (chosen.isEmpty())
         return false;
     const QString folder = WithTrailingSlash(QDir::cleanPath(chosen));

@@ -433,9 +433,8 @@ TEST_F(XMLImportTest, InternalMediaStandAtTheirPseudoLocationWhateverTheFileSays
         MediaImportOptions.LocationMode = c.locationMode;
         MediaImportOptions.LocationNr = chosen->LfdNr;
         QString error;
-        const QString path = c.catalogue
-            ? FileWith("<tvx2-datenbank>\r\n" + media + "</tvx2-datenbank>\r\n")
-            : FileWith("<tvx2-medien>\r\n" + media + "</tvx2-medien>\r\n");
+        const QString path = c.catalogue ? FileWith("<tvx2-datenbank>\r\n" + media + "</tvx2-datenbank>\r\n")
+                                         : FileWith("<tvx2-medien>\r\n" + media + "</tvx2-medien>\r\n");
         ASSERT_FALSE(c.catalogue ? ImportDatenbankXML(path, error) : ImportMedienXML(path, error))
             << error.toStdString();
         ReopenDatabase(name);

@@ -408,10 +408,11 @@ protected:
     // The medium's row names the location, as such a catalogue holds it.
     void StoreAt(int medium, const QString &location)
     {
-        const QByteArray statement = QStringLiteral("UPDATE \"TVX2-Medien\" SET \"Standort\" = %1 WHERE \"LfdNr\" = %2")
-                                         .arg(Location(location)->LfdNr)
-                                         .arg(Medium(medium)->LfdNr)
-                                         .toUtf8();
+        const QByteArray statement
+            = QStringLiteral("UPDATE \"TVX2-Medien\" SET \"Standort\" = %1 WHERE \"LfdNr\" = %2")
+                  .arg(Location(location)->LfdNr)
+                  .arg(Medium(medium)->LfdNr)
+                  .toUtf8();
         window.reset();
         CloseDatabaseFiles();
         sqlite3 *db = nullptr;

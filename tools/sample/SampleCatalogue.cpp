@@ -1,5 +1,6 @@
 #include "SampleCatalogue.h"
 
+#include "CatalogueSchema.h"
 #include "CreateDatabase.h"
 #include "Database.h"
 #include "DatabaseSettings.h"
@@ -12,9 +13,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QHash>
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -199,11 +202,23 @@ public:
         m_projects = AddProjects();
         m_persons = AddPersons();
         m_borrowers = AddBorrowers();
+        AddKeywords();
     }
 
-    void FillMedium(TMyTable &medium, int m)
+    void FillMedium(TMyTable &medium, int m, int kind)
     {
-        set(medium, "Standort", Pick(m_places, m));
+        // A folder stands where its computer stands.
+        set(medium, "Standort", kind == 1 ? -1 : Pick(m_places, m));
+        // Some media show a pictogram of their own, others that of their
+        // first recording's category; the rest none.
+        if (m % 4 == 1) {
+            set(medium, "SymbolQu", 1);
+        } else if (m % 4 == 3) {
+            // Spielfilm, Sport, Reise, Familie, Dokumentation, Trickfilm.
+            static const QList<int> pictograms { 3, 6, 11, 10, 12, 15 };
+            set(medium, "SymbolQu", 0);
+            set(medium, "SymbolNr", Pick(pictograms, m / 4));
+        }
         if (m % 9 == 4)
             set(medium, "Projekt", Pick(m_projects, m));
         set(medium, "Art", 1 + (m % 5 == 3 ? 2 : 0)); // Original, some copies
@@ -286,10 +301,27 @@ public:
         (void)category;
     }
 
-    // Persons of the films and cartoons, scenes and music titles of some
-    // recordings: each recording's number is known once it is posted.
+    // Keywords, persons of the films and cartoons, scenes and music titles
+    // of some recordings: each recording's number is known once it is
+    // posted.
     void AddRecordingParts(int recordingNr, int i, int category, double length)
     {
+        // Keywords of the group the category offers, one to three, on four
+        // of five of its recordings.
+        const auto group = m_keywordGroups.find(m_keywordGroupOf.value(category));
+        if (group != m_keywordGroups.end() && i % 5 != 4) {
+            const KeywordGroup &keywords = group->second;
+            // Not by i % 3: a category's recordings repeat it.
+            for (int k = 0; k <= (i / 7) % 3; ++k) {
+                TMyTable &links = *keywords.links;
+                links.append();
+                set(links, "AufnNr", recordingNr);
+                set(links, "Szene", 0);
+                set(links, "Position", k);
+                set(links, "ID", keywords.numbers[(i / 5 + 3 * k) % keywords.numbers.size()]);
+                links.post();
+            }
+        }
         if (category == 1 || category == 13) {
             // Person category 1: director (function 1), actors (2).
             Link(recordingNr, 1, 0, Pick(m_persons, i));
@@ -371,6 +403,61 @@ public:
     }
 
 private:
+    struct KeywordGroup
+    {
+        QList<int> numbers;
+        std::unique_ptr<TMyTable> links;
+    };
+
+    // The keyword groups the new database's categories point at, made as
+    // the presets window makes a group, each with the keywords a user gives
+    // such recordings.
+    void AddKeywords()
+    {
+        {
+            auto categories = openTable(QStringLiteral("TVX2-Kategorien"));
+            for (categories->first(); !categories->eof(); categories->next()) {
+                const int category = int(get(*categories, "LfdNr"));
+                const int group = int(get(*categories, "StwGrp1"));
+                if (category > 0 && group > 0)
+                    m_keywordGroupOf.insert(category, group);
+            }
+        }
+        const struct
+        {
+            int number;
+            const char *name;
+            std::initializer_list<const char *> keywords;
+        } groups[] = {
+            { 1, "Filmthemen",
+                { "Literaturverfilmung", "Mittelalter", "Krieg", "Großstadt", "Liebe", "Verfolgungsjagd",
+                    "Klassiker", "Stummfilm", "Kriminalfall", "Ärzte" } },
+            { 2, "Sportarten",
+                { "Fußball", "Bundesliga", "Tennis", "Leichtathletik", "Formel 1", "Skispringen",
+                    "Olympische Spiele" } },
+            { 3, "Reiseziele",
+                { "Italien", "Toskana", "Alpen", "Nordsee", "Ostsee", "Paris", "Städtereise" } },
+        };
+        auto infos = openTable(QStringLiteral("TVX2-Stw_Infos"));
+        for (const auto &group : groups) {
+            infos->append();
+            set(*infos, "LfdNr", group.number);
+            set(*infos, "Bez", QString::fromUtf8(group.name));
+            set(*infos, "System", false);
+            infos->post();
+            CreateKeywordGroupTables(group.number);
+            KeywordGroup &made = m_keywordGroups[group.number];
+            auto pool = openTable(StwPoolTableName(group.number));
+            for (const char *keyword : group.keywords) {
+                pool->append();
+                set(*pool, "Text", QString::fromUtf8(keyword));
+                pool->post();
+                made.numbers << int(pool->asInteger(0));
+            }
+            made.links = openTable(StwLinkTableName(group.number));
+        }
+    }
+
     void Link(int recordingNr, int function, int position, int person)
     {
         m_links->append();
@@ -466,6 +553,8 @@ private:
     QList<int> m_classes, m_devices, m_sound, m_picture, m_pictureQuality, m_soundQuality;
     QList<int> m_languages, m_places, m_projects, m_persons, m_borrowers;
     std::unique_ptr<TMyTable> m_scenes, m_music, m_links, m_lendings;
+    QHash<int, int> m_keywordGroupOf; // category → keyword group
+    std::map<int, KeywordGroup> m_keywordGroups;
 };
 
 } // namespace
@@ -505,7 +594,7 @@ void MakeSampleCatalogue(
             set(*mediaTable, "Titel", QStringLiteral("Medium %1").arg(m + 1));
             set(*mediaTable, "Standort", 1);
             if (full)
-                full->FillMedium(*mediaTable, m);
+                full->FillMedium(*mediaTable, m, kind);
             mediaTable->post();
             const int lfdNr = int(mediaTable->asInteger(0));
             TMyTable *details = kind == 2 ? cassettes.get() : kind == 1 ? internal.get() : dvds.get();

@@ -20,8 +20,10 @@ int SampleMediumKind(int i);
 // catalogue a user keeps: recordings with whole dates and only active
 // categories, medium numbers its settings can show and a user can type
 // (prefixes past 9999), every detail of every kind of medium filled in
-// somewhere with the lookup lists they come from, persons, scenes and music
-// titles on some recordings, borrowers and lendings.
+// somewhere with the lookup lists they come from, keywords of the groups its
+// categories offer, persons, scenes and music titles on some recordings,
+// pictograms on some media, internal media at "(internes Medium)", borrowers
+// and lendings.
 enum class SampleContent { Plain, Full };
 
 // Creates the database "name" in the folder (which ends with "/"): its

@@ -616,21 +616,24 @@ void SetMediumStandort(TMediumInfo *medium, TStandortInfo *location)
 namespace {
 
 // Each medium's column in one transaction; only after its commit do the
-// media change places in memory and the views hear of it.
-template<typename Place, typename Move>
-void MoveMediaTo(const QList<TMediumInfo *> &media, Place *place, const char *fieldName, Move move)
+// media change places in memory and the views hear of it. `placeOf` names
+// each medium's new place.
+template<typename Place, typename PlaceOf, typename Move>
+void MoveMediaTo(const QList<TMediumInfo *> &media, PlaceOf placeOf, const char *fieldName, Move move)
 {
     if (media.isEmpty())
         return;
     EnsurePlaceAccess();
     {
         engine::Transaction transaction(*ModelTable(TableNames::Medien)->database());
-        for (TMediumInfo *medium : media)
+        for (TMediumInfo *medium : media) {
+            Place *place = placeOf(medium);
             WriteMediumColumn(medium, fieldName, place ? place->LfdNr : 0);
+        }
         transaction.commit();
     }
     for (TMediumInfo *medium : media)
-        move(medium);
+        move(medium, placeOf(medium));
     for (TMediumInfo *medium : media)
         NotifyMediumChanged(medium);
 }
@@ -639,24 +642,50 @@ void MoveMediaTo(const QList<TMediumInfo *> &media, Place *place, const char *fi
 
 void MoveMediaToProjekt(const QList<TMediumInfo *> &media, TProjektInfo *project)
 {
-    MoveMediaTo(media, project, "Projekt", [project](TMediumInfo *medium) {
-        MoveMediumToProjekt(medium, project);
-        medium->Projekt = project;
-    });
+    MoveMediaTo<TProjektInfo>(
+        media, [project](TMediumInfo *) { return project; }, "Projekt",
+        [](TMediumInfo *medium, TProjektInfo *place) {
+            MoveMediumToProjekt(medium, place);
+            medium->Projekt = place;
+        });
 }
 
 void MoveMediaToStandort(const QList<TMediumInfo *> &media, TStandortInfo *location)
 {
     // A folder of an internal data carrier stands where its computer stands:
-    // it never gets a real location.
-    QList<TMediumInfo *> movable;
+    // whatever the target, it goes to "(internes Medium)". Catalogues made
+    // while one could be given a real location still hold such media; they
+    // leave that location with the others, so that it can be emptied.
+    TStandortInfo *internal = StandortInternesMedium();
+    QList<TMediumInfo *> moving;
     for (TMediumInfo *medium : media)
-        if (medium && medium->MedienArt != MediumKindInternal)
-            movable.append(medium);
-    MoveMediaTo(movable, location, "Standort", [location](TMediumInfo *medium) {
-        MoveMediumToStandort(medium, location);
-        medium->Standort = location;
-    });
+        if (medium && (medium->MedienArt != MediumKindInternal || medium->Standort != internal))
+            moving.append(medium);
+    MoveMediaTo<TStandortInfo>(
+        moving,
+        [location, internal](
+            TMediumInfo *medium) { return medium->MedienArt == MediumKindInternal ? internal : location; },
+        "Standort",
+        [](TMediumInfo *medium, TStandortInfo *place) {
+            MoveMediumToStandort(medium, place);
+            medium->Standort = place;
+        });
+}
+
+void DeleteStandortWithInternalMedia(TStandortInfo *location)
+{
+    if (!location)
+        return;
+    // Its internal media go first, each to where it belongs, so that no
+    // medium is left pointing at the location that goes.
+    QList<TMediumInfo *> internal;
+    for (int i = 0; i < location->Medien.Count(); ++i) {
+        auto *medium = location->Medien.Item<TMediumInfo>(i);
+        if (medium->MedienArt == MediumKindInternal)
+            internal.append(medium);
+    }
+    MoveMediaToStandort(internal, StandortInternesMedium());
+    DeleteStandort(location);
 }
 
 TMediumInfo *MediumByLfdNr(int lfdNr)

@@ -121,9 +121,14 @@ void SetMediumKind(TMediumInfo *medium, int kind);
 void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project);
 void SetMediumStandort(TMediumInfo *medium, TStandortInfo *location);
 // The same for many media as one transaction (merging, "Anderer Standort"):
-// a failure moves none. Internal media keep their location.
+// a failure moves none. Internal media go to "(internes Medium)" whatever
+// the location.
 void MoveMediaToProjekt(const QList<TMediumInfo *> &media, TProjektInfo *project);
 void MoveMediaToStandort(const QList<TMediumInfo *> &media, TStandortInfo *location);
+// Deletes a location that holds no media but internal ones (a catalogue
+// made while they could stand at a real location): they go to
+// "(internes Medium)" first, then the location goes (DeleteStandort).
+void DeleteStandortWithInternalMedia(TStandortInfo *location);
 
 TMediumInfo *MediumByLfdNr(int lfdNr);
 // nullptr when no medium has that number (and prefix, when it counts).

@@ -97,6 +97,19 @@ bool PlaceHasMedia(TPlaceTree tree, const TOrgNode &node)
     return project && project->Medien.Count() > 0;
 }
 
+int MediaKeepingPlace(TPlaceTree tree, const TOrgNode &node)
+{
+    if (tree == TPlaceTree::Locations) {
+        const TStandortInfo *location = NodeStandort(node);
+        int count = 0;
+        for (int i = 0; location && i < location->Medien.Count(); ++i)
+            count += location->Medien.Item<TMediumInfo>(i)->MedienArt != MediumKindInternal;
+        return count;
+    }
+    const TProjektInfo *project = NodeProjekt(node);
+    return project ? project->Medien.Count() : 0;
+}
+
 bool MediumHasListedRecordings(const TMediumInfo *medium)
 {
     if (!medium)

@@ -46,6 +46,10 @@ QString RecordingNodeText(const TAufnInfo *recording);
 // never by what a tree happens to show. A medium node: its listed recordings.
 bool PlaceHasMedia(TPlaceTree tree, const TOrgNode &node);
 bool MediumHasListedRecordings(const TMediumInfo *medium);
+// The media that keep a place from being deleted: every medium of a
+// project; of a location every one but its internal media, which go to
+// "(internes Medium)" when it is deleted (DeleteStandortWithInternalMedia).
+int MediaKeepingPlace(TPlaceTree tree, const TOrgNode &node);
 
 // Whether dragging `dragged` onto `target` is accepted: a place onto another
 // place (merge), a medium onto a place other than its own (move), a

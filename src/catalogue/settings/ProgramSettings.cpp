@@ -165,6 +165,14 @@ void InitSettings()
     RegWriteStr(QString(), QStringLiteral("Path"), ProgramFolder);
 }
 
+void RememberVersion1Folder(const QString &folder)
+{
+    Version1Folder = WithTrailingSlash(folder);
+    SetProductKey(ProductTramvexVersion1);
+    RegWriteStr(QString(), QStringLiteral("Datenbank"), Version1Folder);
+    SetProductKey(ProductTramvexVersion2);
+}
+
 void DoneSettings()
 {
     if (!ProgramIni)

@@ -40,6 +40,9 @@ extern QList<TKnownDatabase> KnownDatabases;
 // The folder of a version-1 installation's catalogue ("Datenbank" under the
 // version-1 registry key); empty when that key does not exist.
 extern QString Version1Folder;
+// No version-1 installation writes that value here: the user names the
+// folder once, and it is kept where an installation would have put it.
+void RememberVersion1Folder(const QString &folder);
 
 // The program options of ProgramIni, as ReadProgramOptions reads them. The
 // seven colours are those of the occupancy bars; clNone means "the

@@ -720,6 +720,12 @@ void CreatePersonGroupTables(int category)
     CreateFromDefinition(PersLinkTableDef(category));
 }
 
+void CreateKeywordGroupTables(int category)
+{
+    CreateFromDefinition(StwPoolTableDef(category));
+    CreateFromDefinition(StwLinkTableDef(category));
+}
+
 void AddGroupRows(TMyTable &table, int group, const QStringList &names)
 {
     const int id = table.FieldIndex(QStringLiteral("ID"), true);

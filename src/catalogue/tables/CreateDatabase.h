@@ -79,6 +79,8 @@ std::unique_ptr<TMyTable> CreateLookupTable(
 std::unique_ptr<TMyTable> CreateGroupInfoTable(const QString &tableName);
 // The pool and link tables of a person category.
 void CreatePersonGroupTables(int category);
+// The pool and link tables of a keyword category.
+void CreateKeywordGroupTables(int category);
 // Appends, for the i-th name, a row with ID = group, LfdNr = i + 1,
 // Rang = i and Name = the name; the table is open.
 void AddGroupRows(TMyTable &table, int group, const QStringList &names);

@@ -3,14 +3,66 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DatenTVX1.h"
+#include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "ShellCommands.h"
+#include "StringHelpers.h"
 #include "TExtDialog.h"
 #include "TFrmMenue.h"
+#include "Version1Table.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 #include <exception>
 
 namespace {
+
+QString AskDesktopFolder(QWidget *owner, const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(owner, title, startFolder);
+}
+
+TVersion1FolderQuestion &FolderQuestion()
+{
+    static TVersion1FolderQuestion question = AskDesktopFolder;
+    return question;
+}
+
+// The tables a takeover cannot do without.
+bool HoldsVersion1Data(const QString &folder)
+{
+    return TVersion1Table::Exists(folder, QStringLiteral("TVX_Kassetten"))
+        && TVersion1Table::Exists(folder, QStringLiteral("TVX_Aufnahme"));
+}
+
+// No version-1 installation on this system names its folder: the user does,
+// once, and the folder is kept as an installation would have kept it.
+bool KnowVersion1Folder(TFrmMenue *form)
+{
+    if (!Version1Folder.isEmpty())
+        return true;
+    const QString chosen
+        = FolderQuestion()(form, QStringLiteral("Datenordner von Version 1 auswählen"), GetDocumentsFolder());
+    if (chosen.isEmpty())
+        return false;
+    const QString folder = WithTrailingSlash(QDir::cleanPath(chosen));
+    if (!HoldsVersion1Data(folder)) {
+        TExtDialog dialog(form);
+        dialog.setObjectName(QStringLiteral("MsgNoVersion1Data"));
+        dialog.Title = QStringLiteral("Hinweis!");
+        dialog.DialogType = mtInformation;
+        dialog.Info = { QStringLiteral("Im Ordner \"%s\""),
+            QStringLiteral("liegen keine Daten von \"Zorva's Tramvex\" der Version 1."), QString(),
+            QStringLiteral("Wählen Sie bitte den Ordner, der die Tabellen"),
+            QStringLiteral("\"TVX_Kassetten.DB\" und \"TVX_Aufnahme.DB\" enthält.") };
+        dialog.SetBtnSystem({ mbOK });
+        dialog.ExecuteFmt({ QDir::toNativeSeparators(QDir::cleanPath(chosen)) });
+        return false;
+    }
+    RememberVersion1Folder(folder);
+    return true;
+}
 
 int AskConvert(TFrmMenue *form)
 {
@@ -47,7 +99,7 @@ void ShowNotEmpty(TFrmMenue *form, const QString &text)
 void AcDBConvertTVX1Execute()
 {
     TFrmMenue *form = FrmMenue();
-    if (!form || AskConvert(form) != mrYes)
+    if (!form || !KnowVersion1Folder(form) || AskConvert(form) != mrYes)
         return;
     std::exception_ptr failure;
     try {
@@ -73,6 +125,11 @@ void AcDBConvertTVX1Execute()
     form->ShowCurrentView();
     if (failure)
         form->AppException(failure);
+}
+
+void SetVersion1FolderQuestion(TVersion1FolderQuestion question)
+{
+    FolderQuestion() = question ? std::move(question) : TVersion1FolderQuestion(AskDesktopFolder);
 }
 
 void InstallExchangeVersionOne()

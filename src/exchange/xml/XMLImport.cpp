@@ -1008,6 +1008,10 @@ private:
         }
         if (medium->MedienArt == MediumKindUnknown)
             SetMediumKind(medium, MediumKindCassette);
+        // A folder stands where its computer stands, whatever location the
+        // file or the import options name.
+        if (medium->MedienArt == MediumKindInternal)
+            medium->Standort = StandortInternesMedium();
         ApplyNumberRule();
         newMedia.Insert(medium);
         mediumInserted = true;

@@ -197,7 +197,7 @@ void TFrmOrganisieren::AskDeletePlace(TPlaceTreeView *tree, const TOrgNode &plac
         return;
     const QString name = PlaceNodeText(kind, place);
     // Empty by the model's list, whatever the tree shows of it.
-    const int count = MediaOfPlace(kind, place).count();
+    const int count = MediaKeepingPlace(kind, place);
     // The location and project texts differ in their noun and article only.
     const QString noun = locations ? QStringLiteral("Standort") : QStringLiteral("Projekt");
     const QString title
@@ -226,7 +226,7 @@ void TFrmOrganisieren::AskDeletePlace(TPlaceTreeView *tree, const TOrgNode &plac
         return;
     if (locations) {
         // Its hook takes the node out of both trees.
-        DeleteStandort(NodeStandort(place));
+        DeleteStandortWithInternalMedia(NodeStandort(place));
     } else {
         TVProjekte->RemoveNodes(place);
         DeleteProjekt(NodeProjekt(place));

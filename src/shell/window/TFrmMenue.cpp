@@ -43,6 +43,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -1181,15 +1182,16 @@ void TFrmMenue::FillSwitchDatabaseMenu()
     QMenu *menu = FMenus.value(QStringLiteral("MIDBWechseln"));
     menu->clear();
     QAction *action = FActions.value(QStringLiteral("AcDBWechseln"));
-    // Every known database but the current one: that is the first known
-    // one, unless it was named on the command line, which is not
-    // remembered; then the first known one is another database.
-    const bool fromCommandLine = !CommandLineDatabaseFile.isEmpty() && !CurrentDBName.isEmpty()
-        && QFileInfo(CommandLineDatabaseFile).completeBaseName() == CurrentDBName
-        && !IsKnownDatabase(CurrentDBName);
+    // Every known database but the current one, wherever it stands in the
+    // list: a database named on the command line is not remembered, so it
+    // may be any entry, or none.
+    const auto current = [](const TKnownDatabase &known) {
+        return !CurrentDBName.isEmpty() && known.Name.compare(CurrentDBName, Qt::CaseInsensitive) == 0
+            && QDir::cleanPath(known.Folder) == QDir::cleanPath(CurrentDBFolder);
+    };
     bool any = false;
     for (qsizetype i = 0; i < KnownDatabases.size(); ++i) {
-        if (i == 0 && !fromCommandLine)
+        if (current(KnownDatabases[i]))
             continue;
         any = true;
         QAction *item = menu->addAction(KnownDatabases[i].Name);
@@ -1252,9 +1254,9 @@ void TFrmMenue::StartUpFirstIdle()
         LoadFormPlacement(*ProgramIni, this);
     show();
     FStartState = TStartState::SecondStepPending;
-    const bool version1 = !Version1Folder.isEmpty();
-    FActions.value(QStringLiteral("AcDBConvertTVX1"))->setVisible(version1);
-    FActions.value(QStringLiteral("MIHilfeNeuVers2"))->setVisible(version1);
+    // The takeover stays in reach without an installation of version 1,
+    // which here never names its folder: the command asks for it.
+    FActions.value(QStringLiteral("MIHilfeNeuVers2"))->setVisible(!Version1Folder.isEmpty());
     FillScannerMenu();
 }
 

@@ -148,15 +148,16 @@ TEST_F(OrganizingNodesTest, TheDropTableAcceptsMergesMovesAndCopiesOnly)
         EXPECT_EQ(AcceptsPlaceDrop(c.tree, c.dragged, c.target), c.accepted) << c.name;
 }
 
-TEST_F(OrganizingNodesTest, ManyMediaMoveInOneTransactionAndInternalMediaKeepTheirLocation)
+TEST_F(OrganizingNodesTest, ManyMediaMoveInOneTransactionAndInternalMediaGoToTheirPseudoLocation)
 {
-    // The folder of an internal data carrier keeps its place.
+    // The folder of an internal data carrier, left in the cellar by an older
+    // catalogue, goes where every folder stands.
     MoveMediaToStandort({ folder, cassette }, regal);
-    EXPECT_EQ(folder->Standort, keller);
+    EXPECT_EQ(folder->Standort, StandortInternesMedium());
     EXPECT_EQ(cassette->Standort, regal);
-    EXPECT_EQ(keller->Medien.Count(), 1);
+    EXPECT_EQ(keller->Medien.Count(), 0);
     EXPECT_EQ(regal->Medien.Count(), 2);
-    EXPECT_EQ(log.changed, QList<int>({ 2 }));
+    EXPECT_EQ(log.changed, QList<int>({ 1, 2 }));
 
     // A failure on the second row moves none of them and tells nobody.
     TMediumInfo *more = Cassette(5, 240);
@@ -182,6 +183,7 @@ TEST_F(OrganizingNodesTest, ManyMediaMoveInOneTransactionAndInternalMediaKeepThe
     };
     TStandortInfo *regalAgain = StandortByName(QStringLiteral("Regal"));
     EXPECT_EQ(numberOf(regalAgain->Medien), QList<int>({ 2, 3 }));
+    EXPECT_EQ(MediumByNumber(QString(), 1)->Standort, StandortInternesMedium());
     EXPECT_EQ(numberOf(FindProjektByName(QStringLiteral("Urlaub"))->Medien), QList<int>({ 2, 3, 5 }));
 }
 

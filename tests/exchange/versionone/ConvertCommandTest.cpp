@@ -11,6 +11,7 @@
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
+#include "RegistryValues.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
 #include "Sqlite.h"
@@ -23,7 +24,11 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,85 @@ TEST_F(ConvertCommandTest, YesImportsIntoTheEmptyDatabaseAndOpensItAgain)
     EXPECT_EQ(rows.mid(0, 3), (QStringList { "K1", "K2", "K3" }));
     EXPECT_TRUE(rows.contains("Casablanca")) << rows.join(", ").toStdString();
     EXPECT_TRUE(rows.contains("Bolero live")) << rows.join(", ").toStdString();
+}
+
+// No installation of version 1 names its folder on this system: the entry
+// is there all the same, asks for the folder with the folder dialog when
+// none is known, keeps it for later starts and takes the data over.
+TEST_F(ConvertCommandTest, WithoutAKnownFolderTheEntryAsksForItKeepsItAndTakesTheDataOver)
+{
+    testsupport::TempFolder registry;
+    SetProgramRegistryFile(registry.file("Registry.ini"));
+    const QString version1 = Version1Folder;
+    Version1Folder.clear();
+    QStringList titles;
+    QStringList folders;
+    SetVersion1FolderQuestion([&](QWidget *, const QString &title, const QString &startFolder) {
+        titles << title;
+        EXPECT_FALSE(startFolder.isEmpty());
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    });
+    DialogAnswers answers;
+    start("Neu", 0);
+    ASSERT_TRUE(convert()->isVisible());
+    ASSERT_TRUE(convert()->isEnabled()) << "an empty catalogue";
+    // The user opens "Datenbank" and clicks the entry.
+    const auto clickEntry = [this] {
+        QMenu *menu = form->Menu("MnDatenbank");
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        const QRect place = menu->actionGeometry(convert());
+        ASSERT_FALSE(place.isEmpty());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+        QApplication::processEvents();
+    };
+
+    // Cancelled: nothing else is asked, nothing kept.
+    clickEntry();
+    EXPECT_EQ(titles, QStringList { "Datenordner von Version 1 auswählen" });
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_TRUE(Version1Folder.isEmpty());
+
+    // A folder without the tables of version 1: said so, nothing kept.
+    const QString empty = temp.file("leer");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    folders << empty;
+    answers.Answer(mrOk);
+    clickEntry();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgNoVersion1Data");
+    EXPECT_EQ(answers.Last().text,
+        "Im Ordner \"" + empty
+            + "\"\nliegen keine Daten von \"Zorva's Tramvex\" der Version 1.\n\nWählen Sie bitte den "
+              "Ordner, der die Tabellen\n\"TVX_Kassetten.DB\" und \"TVX_Aufnahme.DB\" enthält.");
+    EXPECT_TRUE(Version1Folder.isEmpty());
+    EXPECT_EQ(form->StatusPanelText(1), "0");
+
+    // The folder of version 1, as the dialog gives it (no trailing "/").
+    folders << QDir::cleanPath(version1);
+    answers.Answer(mrYes);
+    clickEntry();
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_EQ(answers.Last().name, "DlgDBConvert");
+    EXPECT_EQ(answers.Pending(), 0);
+    EXPECT_EQ(Version1Folder, version1);
+    EXPECT_EQ(form->StatusPanelText(1), "3");
+    EXPECT_EQ(form->StatusPanelText(3), "2");
+
+    const QString folder = temp.file("Neu") + "/";
+    form.reset();
+    const QStringList rows = MediaAndTitlesAfterFreshOpen("Neu", folder);
+    EXPECT_EQ(rows.mid(0, 3), (QStringList { "K1", "K2", "K3" }));
+    EXPECT_TRUE(rows.contains("Casablanca")) << rows.join(", ").toStdString();
+    // A later start knows the folder.
+    CloseDatabaseFiles();
+    DoneSettings();
+    Version1Folder.clear();
+    InitSettings();
+    EXPECT_EQ(Version1Folder, version1);
+    EXPECT_EQ(titles.size(), 3);
+    SetVersion1FolderQuestion({});
+    SetProgramRegistryFile(RegistryStore::defaultFilePath());
 }
 
 TEST_F(ConvertCommandTest, NoLeavesTheDatabaseAlone)

@@ -93,6 +93,13 @@ TEST_F(XMLImportTest, EachGoldenFileReadsBackToItself)
 TEST_F(XMLImportTest, TheSampleCatalogueRoundTrips)
 {
     OpenNewDatabase(QStringLiteral("Probe"), 120, 10);
+    // The plain sample keeps its folders at the default location; an import
+    // puts them where every folder stands.
+    QList<TMediumInfo *> folders;
+    for (int i = 0; i < MediaByLfdNr().Count(); ++i)
+        if (MediaByLfdNr().Item<TMediumInfo>(i)->MedienArt == MediumKindInternal)
+            folders.append(MediaByLfdNr().Item<TMediumInfo>(i));
+    MoveMediaToStandort(folders, StandortInternesMedium());
     ExportDatenbankXML(File(QStringLiteral("probe.xml")));
     OpenNewDatabase(QStringLiteral("Leer"));
     QString error;
@@ -391,6 +398,59 @@ TEST_F(XMLImportTest, TheNumberRulesOfAMediaImport)
     MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
     MediaImportOptions.ProjectMode = TImportPlaceMode::KeepUnlessMissing;
     MediaImportOptions.LocationMode = TImportPlaceMode::KeepUnlessMissing;
+}
+
+// A hand-made file that names a real location for a folder: the folder
+// still stands at "(internes Medium)", in a catalogue and in a media import
+// with a chosen location alike, wherever "standort" stands in the medium.
+TEST_F(XMLImportTest, InternalMediaStandAtTheirPseudoLocationWhateverTheFileSays)
+{
+    const QByteArray media
+        = "<medium><nummer>1</nummer><standort>Wohnzimmer, Regal 1</standort>"
+          "<intmedium><verzeichnis>/srv/video/</verzeichnis></intmedium></medium>\r\n"
+          "<medium><nummer>2</nummer><intmedium><verzeichnis>/srv/alt/</verzeichnis></intmedium>"
+          "<standort>Keller</standort></medium>\r\n"
+          "<medium><nummer>3</nummer><standort>Wohnzimmer, Regal 1</standort>"
+          "<kassette><laenge>240</laenge></kassette></medium>\r\n";
+    struct Case
+    {
+        const char *name;
+        bool catalogue;
+        TImportPlaceMode locationMode;
+    };
+    const Case cases[] = {
+        { "catalogue", true, TImportPlaceMode::KeepOrCreate },
+        { "media, every one to the chosen location", false, TImportPlaceMode::Chosen },
+        { "media, the named location when it exists", false, TImportPlaceMode::KeepUnlessMissing },
+    };
+    const TMediaImportOptions kept = MediaImportOptions;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Ordner%1").arg(&c - cases);
+        OpenNewDatabase(name);
+        TStandortInfo *chosen = StandortByNameOrNew(QStringLiteral("Wohnzimmer, Regal 1"));
+        MediaImportOptions.NumberMode = TImportNumberMode::ImportedPrefix;
+        MediaImportOptions.LocationMode = c.locationMode;
+        MediaImportOptions.LocationNr = chosen->LfdNr;
+        QString error;
+        const QString path = c.catalogue ? FileWith("<tvx2-datenbank>\r\n" + media + "</tvx2-datenbank>\r\n")
+                                         : FileWith("<tvx2-medien>\r\n" + media + "</tvx2-medien>\r\n");
+        ASSERT_FALSE(c.catalogue ? ImportDatenbankXML(path, error) : ImportMedienXML(path, error))
+            << error.toStdString();
+        ReopenDatabase(name);
+        ASSERT_EQ(MediaByLfdNr().Count(), 3);
+        for (int number : { 1, 2 }) {
+            const TMediumInfo *folder = MediumByNumber(QString(), number);
+            ASSERT_NE(folder, nullptr);
+            EXPECT_EQ(folder->MedienArt, MediumKindInternal);
+            EXPECT_EQ(folder->Standort, StandortInternesMedium()) << number;
+        }
+        const TMediumInfo *cassette = MediumByNumber(QString(), 3);
+        ASSERT_NE(cassette, nullptr);
+        EXPECT_EQ(cassette->Standort->Name, "Wohnzimmer, Regal 1");
+        EXPECT_EQ(StandortByName(QStringLiteral("Wohnzimmer, Regal 1"))->Medien.Count(), 1);
+    }
+    MediaImportOptions = kept;
 }
 
 // Two media of one number in one file: the second replaces the first,

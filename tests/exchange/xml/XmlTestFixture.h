@@ -239,6 +239,7 @@ protected:
         internal->Nummer = 1;
         internal->KlassenTitel = true;
         internal->IntMed()->Verzeichnis = QStringLiteral("/srv/video/");
+        internal->Standort = StandortInternesMedium();
         InsertMedium(internal);
         AddRecording(internal, film, QStringLiteral("Metropolis"), 0, 9000)->Klasse
             = KlassenLookup->FindOrAdd(QStringLiteral("Stummfilm"));

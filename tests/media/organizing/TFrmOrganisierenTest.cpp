@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace {
@@ -246,7 +248,7 @@ TEST_F(TFrmOrganisierenTest, MergingLocationsMovesEveryMediumAndAsksWhetherToDel
     EXPECT_EQ(window->StandorteR->topLevelItemCount(), 2);
 
     // The default location merges too, and stays without a question; its
-    // internal medium stays with it.
+    // internal medium goes to "(internes Medium)".
     answers.ClearAsked();
     answers.Answer(mrOk);
     Drag(window->StandorteR, Node(StandortByLfdNr(1)), window->StandorteL, Node(Location("Regal")));
@@ -256,8 +258,8 @@ TEST_F(TFrmOrganisierenTest, MergingLocationsMovesEveryMediumAndAsksWhetherToDel
     Reopen();
     EXPECT_EQ(StandorteByNr.Count(), 2);
     EXPECT_EQ(MediaCount("Regal"), 5);
-    EXPECT_EQ(StandortByLfdNr(1)->Medien.Count(), 1);
-    EXPECT_EQ(Medium(1)->Standort, StandortByLfdNr(1));
+    EXPECT_EQ(StandortByLfdNr(1)->Medien.Count(), 0);
+    EXPECT_EQ(Medium(1)->Standort, StandortInternesMedium());
 }
 
 TEST_F(TFrmOrganisierenTest, MergingProjectsAsksAfterARealProjectOnly)
@@ -395,6 +397,113 @@ TEST_F(TFrmOrganisierenTest, ALocationWithMediaIsKeptAndAnEmptyOneDeleted)
     Reopen();
     EXPECT_EQ(StandorteByNr.Count(), 2);
     EXPECT_EQ(MediaCount("Keller"), 3);
+}
+
+// A catalogue made while internal media could be put at a real location:
+// that location still merges into another and is deleted, and its internal
+// medium goes to "(internes Medium)", recordings and all.
+class InternalMediumAtALocationTest : public TFrmOrganisierenTest
+{
+protected:
+    // The medium's row names the location, as such a catalogue holds it.
+    void StoreAt(int medium, const QString &location)
+    {
+        const QByteArray statement
+            = QStringLiteral("UPDATE \"TVX2-Medien\" SET \"Standort\" = %1 WHERE \"LfdNr\" = %2")
+                  .arg(Location(location)->LfdNr)
+                  .arg(Medium(medium)->LfdNr)
+                  .toUtf8();
+        window.reset();
+        CloseDatabaseFiles();
+        sqlite3 *db = nullptr;
+        const QByteArray path = QFile::encodeName(databaseFolder + QStringLiteral("DB/Katalog.DB"));
+        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Open();
+        ASSERT_EQ(Medium(medium)->Standort, Location(location));
+    }
+
+    // A click on the node, as the user selects it.
+    void Click(TPlaceTreeView *tree, const TOrgNode &node)
+    {
+        QTreeWidgetItem *item = Item(tree, node);
+        ASSERT_NE(item, nullptr);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        ASSERT_EQ(tree->SelectedNode(), node);
+    }
+
+    void ExpectInternalMediumWhole()
+    {
+        ASSERT_EQ(MediaByLfdNr().Count(), 6);
+        TMediumInfo *folder = Medium(1);
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->MedienArt, MediumKindInternal);
+        EXPECT_EQ(folder->Standort, StandortInternesMedium());
+        EXPECT_EQ(folder->AufnListe.Count(), 2);
+    }
+};
+
+TEST_F(InternalMediumAtALocationTest, DraggedOntoAnotherLocationItsLocationEmptiesAndIsDeleted)
+{
+    StoreAt(1, QStringLiteral("Keller"));
+    ShowWindow(TFrmOrganisieren::PageStandorte);
+    DialogAnswers answers;
+    answers.Answer(mrOk).Answer(mrYes);
+    Drag(window->StandorteL, Node(Location("Keller")), window->StandorteR, Node(Location("Regal")));
+    ASSERT_EQ(answers.Asked().size(), 2);
+    EXPECT_EQ(answers.Asked()[0].text,
+        "Es werden alle Medien des Standortes \"Keller\"\nzum Standort \"Regal\" verschoben.");
+    EXPECT_EQ(answers.Asked()[1].name, "DlgStandortLoeschen");
+    EXPECT_EQ(answers.Asked()[1].text, "Soll der Standort \"Keller\" auch gelöscht werden?");
+    EXPECT_EQ(answers.Pending(), 0);
+    EXPECT_EQ(window->StandorteL->topLevelItemCount(), 2);
+
+    Reopen();
+    EXPECT_EQ(StandorteByNr.Count(), 2) << "the default location and Regal";
+    EXPECT_EQ(MediaCount("Regal"), 3);
+    EXPECT_EQ(Medium(2)->Standort, Location("Regal"));
+    EXPECT_EQ(Medium(5)->Standort, Location("Regal"));
+    ExpectInternalMediumWhole();
+    // It is listed under no location now.
+    const QStringList texts = TreeTexts(window->StandorteL);
+    EXPECT_FALSE(texts.contains("  " + MediumNodeText(Medium(1)))) << texts.join('\n').toStdString();
+}
+
+TEST_F(InternalMediumAtALocationTest, ALocationHoldingOnlyAnInternalMediumIsDeleted)
+{
+    const TOrgNode dachboden = Node(AddStandort(QStringLiteral("Dachboden")));
+    StoreAt(1, QStringLiteral("Dachboden"));
+    MoveMediaToStandort({ Medium(6) }, Location("Dachboden"));
+    ShowWindow(TFrmOrganisieren::PageStandorte);
+    TPlaceTreeView *tree = window->StandorteL;
+    DialogAnswers answers;
+    // The cassette keeps it; the internal medium does not count.
+    answers.Answer(mrOk);
+    Click(tree, Node(Location("Dachboden")));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(answers.Last().name, "MsgStandortNichtLeer");
+    EXPECT_TRUE(answers.Last().text.contains("Diesem Standort ist aber ein Medium zugeordnet."))
+        << answers.Last().text.toStdString();
+    Drag(tree, Node(Medium(6)), window->StandorteR, Node(Location("Keller")));
+    EXPECT_EQ(Medium(6)->Standort, Location("Keller"));
+
+    answers.Answer(mrYes);
+    Click(tree, Node(Location("Dachboden")));
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(answers.Last().name, "DlgStandortLoeschen");
+    EXPECT_EQ(answers.Last().text, "Soll der Standort \"Dachboden\" wirklich gelöscht werden?");
+    EXPECT_EQ(answers.Pending(), 0);
+    EXPECT_EQ(tree->FindNode(dachboden), nullptr);
+    EXPECT_EQ(window->StandorteR->FindNode(dachboden), nullptr);
+    EXPECT_EQ(Medium(1)->Standort, StandortInternesMedium());
+
+    Reopen();
+    EXPECT_EQ(StandorteByNr.Count(), 3) << "the default location, Keller and Regal";
+    EXPECT_EQ(StandortByName(QStringLiteral("Dachboden")), DefaultStandort());
+    EXPECT_EQ(MediaCount("Keller"), 3);
+    ExpectInternalMediumWhole();
 }
 
 TEST_F(TFrmOrganisierenTest, ANewLocationIsNamedInPlaceAndKeepsTwentyCharacters)

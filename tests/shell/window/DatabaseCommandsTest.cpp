@@ -23,11 +23,13 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -379,6 +381,49 @@ TEST_F(DatabaseCommandsTest, TheSwitchSubmenuFollowsTheKnownListMostRecentFirst)
     EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
 }
 
+// Named on the command line, the open database may stand anywhere in the
+// known list (it is not remembered): the submenu leaves out that one and no
+// other.
+TEST_F(DatabaseCommandsTest, TheSwitchSubmenuLeavesOutTheDatabaseNamedOnTheCommandLineWhereverItIsKnown)
+{
+    makeDatabase("Alpha", 1, 1);
+    makeDatabase("Gamma", 2, 1);
+    makeDatabase("Epsilon", 3, 1);
+    struct Case
+    {
+        const char *opened;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        { "Alpha", { "Gamma", "Epsilon" } },
+        { "Gamma", { "Alpha", "Epsilon" } },
+        { "Epsilon", { "Alpha", "Gamma" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opened);
+        form.reset();
+        CloseDatabaseFiles();
+        const QString name = QString::fromLatin1(c.opened);
+        CommandLineDatabaseFile = folderOf(name) + name + ".tx2db";
+        start();
+        ASSERT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBName, name);
+        EXPECT_EQ(switchEntries(), c.listed);
+        EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
+        EXPECT_EQ(knownNames(), (QStringList { "Alpha", "Gamma", "Epsilon" }));
+    }
+
+    // A click on the first entry opens it, and the submenu follows.
+    QMenu *menu = form->Menu("MIDBWechseln");
+    menu->popup(QPoint(0, 0));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentDBName, "Alpha");
+    EXPECT_EQ(MediaByLfdNr().Count(), 1);
+    EXPECT_EQ(switchEntries(), (QStringList { "Gamma", "Epsilon" }));
+    CommandLineDatabaseFile.clear();
+}
+
 TEST_F(DatabaseCommandsTest, RenameWritesTheSettingsFirstAndKeepsTheKnownListInStep)
 {
     const QString folder = makeDatabase("Filme");
@@ -623,11 +668,13 @@ TEST_F(DatabaseCommandsTest, DeleteAsksFirstAndThenRemovesTheWholeDatabase)
     EXPECT_EQ(storedKnown(), (QStringList { "Dokus", "Serien" }));
     TMyMemIniFile written(ProgramIni->FileName());
     EXPECT_EQ(written.ReadString("Datenbanken", "Filme", "weg"), "weg") << "written to disk";
-    EXPECT_EQ(switchEntries(), QStringList { "Dokus" }) << "no entry points to a database that moved up";
+    // None is open now: every known one is offered.
+    EXPECT_EQ(switchEntries(), (QStringList { "Serien", "Dokus" }))
+        << "no entry points to a database that moved up";
     EXPECT_FALSE(form->Action("AcDBUmbenennen")->isEnabled());
     EXPECT_FALSE(status->isVisible());
     // The switch entry opens the database it names.
-    form->Menu("MIDBWechseln")->actions()[0]->trigger();
+    form->Menu("MIDBWechseln")->actions()[1]->trigger();
     EXPECT_EQ(CurrentDBName, "Dokus");
 }
 

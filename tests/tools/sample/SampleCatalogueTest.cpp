@@ -11,6 +11,8 @@
 #include "TMediumInfo.h"
 #include "TMusikInfo.h"
 #include "TPersPool.h"
+#include "TStandortInfo.h"
+#include "TStwPool.h"
 #include "TSzeneInfo.h"
 
 #include <QSet>
@@ -191,4 +193,63 @@ TEST_F(SampleCatalogueTest, TheFullSampleUsesEveryDetailSomewhere)
         EXPECT_EQ(lending->Medium->Ausleihe, lending);
         EXPECT_NE(lending->Ausleiher, DefaultBorrower());
     }
+}
+
+// What a user's catalogue holds besides: keywords in the groups its
+// categories offer, linked on many of their recordings; pictograms on some
+// media, their own or their first recording's category's; and every folder
+// at "(internes Medium)", none at a real location.
+TEST_F(SampleCatalogueTest, TheFullSampleHasKeywordsPictogramsAndFoldersWhereTheyBelong)
+{
+    Make(120, 3, SampleContent::Full);
+    std::map<QString, int> withKeywords, withSeveral, recordingsOf;
+    for (const TAufnInfo *r : Recordings()) {
+        TStwInfo *group = r->Kategorie->StwGrp1;
+        if (!group || group->number <= 0)
+            continue;
+        ++recordingsOf[r->Kategorie->Name];
+        if (!StwTextsOfRecording(group, r->LfdNr).isEmpty())
+            ++withKeywords[r->Kategorie->Name];
+        if (TStwLink::Create(group->number)->LinksOf(r->LfdNr).size() > 1)
+            ++withSeveral[r->Kategorie->Name];
+    }
+    // Spielfilm, Sport and Reise offer a group of their own.
+    EXPECT_EQ(recordingsOf.size(), 3u);
+    for (const auto &[category, count] : recordingsOf) {
+        SCOPED_TRACE(category.toStdString());
+        EXPECT_GE(withKeywords[category] * 2, count) << "keywords on most of its recordings";
+        EXPECT_LT(withKeywords[category], count) << "not on every one";
+        EXPECT_GT(withSeveral[category], 0) << "some with more than one";
+    }
+    for (int i = 0; i < StwCategoryCount(); ++i) {
+        TStwInfo *group = StwCategoryAt(i);
+        if (group->number <= 0)
+            continue;
+        QStringList keywords;
+        group->pool->AddTextsTo(keywords);
+        EXPECT_GE(keywords.size(), 5) << group->name.toStdString();
+    }
+    EXPECT_EQ(StwCategoryCount(), 4) << "the three groups and the none entry";
+
+    int own = 0, ofCategory = 0, folders = 0;
+    for (const TMediumInfo *m : Media()) {
+        if (m->SymbolQu == 1 && MediumSymbolNr(m) > 0)
+            ++ofCategory;
+        else if (m->SymbolQu == 0 && m->SymbolNr > 0)
+            ++own;
+        if (m->MedienArt == MediumKindInternal) {
+            ++folders;
+            EXPECT_EQ(m->Standort, StandortInternesMedium()) << m->Nummer;
+        } else {
+            EXPECT_GT(m->Standort->LfdNr, 1) << m->Nummer;
+        }
+    }
+    EXPECT_GT(own, 0);
+    EXPECT_GT(ofCategory, 0);
+    EXPECT_LT(own + ofCategory, int(Media().size())) << "some media show none";
+    EXPECT_GT(folders, 0);
+    for (int i = 0; i < StandorteByNr.Count(); ++i)
+        for (int j = 0; j < StandorteByNr.Item<TStandortInfo>(i)->Medien.Count(); ++j)
+            EXPECT_NE(StandorteByNr.Item<TStandortInfo>(i)->Medien.Item<TMediumInfo>(j)->MedienArt,
+                MediumKindInternal);
 }

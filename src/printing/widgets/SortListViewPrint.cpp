@@ -49,9 +49,7 @@ void setListFont(TPrinter &printer, int points, int style)
     printer.RefreshFont();
 }
 
-} // namespace
-
-bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
+bool printList(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
 {
     if (!AskPrintOptions())
         return false;
@@ -145,6 +143,14 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
         header();
     run.End();
     return true;
+}
+
+} // namespace
+
+bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
+{
+    // Told once the run's box is gone, so that the user can answer.
+    return printList(owner, list, how) && ConfirmJobPrinted(owner);
 }
 
 int ListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom)

@@ -123,10 +123,10 @@ bool ConfirmJobPrinted(QWidget *owner)
 {
     if (!ZorPrinter().NothingPrinted())
         return true;
-    const std::unique_ptr<TExtDialog> dialog(MakeMessage(owner, "MsgNichtsGedruckt", QStringLiteral("Drucken"),
-        mtWarning,
-        { QStringLiteral("Auf den gewählten Seiten steht nichts."), QString(),
-            QStringLiteral("Es wurde nichts gedruckt.") }));
+    const std::unique_ptr<TExtDialog> dialog(
+        MakeMessage(owner, "MsgNichtsGedruckt", QStringLiteral("Drucken"), mtWarning,
+            { QStringLiteral("Auf den gewählten Seiten steht nichts."), QString(),
+                QStringLiteral("Es wurde nichts gedruckt.") }));
     dialog->Execute();
     return false;
 }

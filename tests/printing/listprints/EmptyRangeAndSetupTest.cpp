@@ -9,9 +9,9 @@
 #include "PageSelection.h"
 #include "ProgramSettings.h"
 #include "TFrmPrintOptions.h"
-#include "TMyCheckBox.h"
 #include "TImgButton.h"
 #include "TIntInput.h"
+#include "TMyCheckBox.h"
 #include "TMyRadioButton.h"
 #include "TQDLKassVonBis.h"
 
@@ -68,7 +68,8 @@ protected:
     {
         FrmPrintOptions()->SetExecHook([from, to](TFrmPrintOptions &f) {
             QTest::mouseClick(f.RBBereichVonBis, Qt::LeftButton);
-            for (auto [edit, value] : { std::pair { f.EdtBisSeite, to }, std::pair { f.EdtVonSeite, from } }) {
+            for (auto [edit, value] :
+                { std::pair { f.EdtBisSeite, to }, std::pair { f.EdtVonSeite, from } }) {
                 edit->setFocus();
                 QTest::qWait(0);
                 edit->selectAll();
@@ -126,7 +127,8 @@ TEST_F(EmptyRangeTest, PagesPastTheListsEndPrintNothingAndTheUserIsTold)
         const AskedDialog &asked = answers.Last();
         EXPECT_EQ(asked.name, QStringLiteral("MsgNichtsGedruckt"));
         EXPECT_EQ(asked.title, QStringLiteral("Drucken"));
-        EXPECT_EQ(asked.text, QStringLiteral("Auf den gewählten Seiten steht nichts.\n\nEs wurde nichts gedruckt."));
+        EXPECT_EQ(asked.text,
+            QStringLiteral("Auf den gewählten Seiten steht nichts.\n\nEs wurde nichts gedruckt."));
         EXPECT_EQ(w->Buttons->currentIndex(), 0) << "the print is not over";
 
         // Page 1 is the list, printed without a word.

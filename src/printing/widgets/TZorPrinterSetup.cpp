@@ -76,7 +76,7 @@ public:
         if (widget == &m_dialog)
             shown();
         else if (widget->isWindow() && within(widget))
-            disableMargins(widget);
+            pageSetUpShown(widget);
         return false;
     }
 
@@ -105,6 +105,7 @@ private:
         if (auto *range = m_dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
             range->hide();
         offerCopies();
+        proposeFile();
     }
 
     void offerCopies()
@@ -127,25 +128,29 @@ private:
         return false;
     }
 
-    // Qt proposes a file only for a printer that has none yet, named after
-    // the last job's title, which may hold a "/" ("Medien-Nr./Pos."), and on
-    // some platforms no file at all but the folder; the set-up proposes a
-    // file it can write.
+    // Qt proposes a file for a printer that has none yet (shown greyed for a
+    // queue), named after the last job's title, which may hold a "/"
+    // ("Medien-Nr./Pos."), and on some platforms no file at all but the
+    // folder; the set-up proposes a file it can write.
     void proposeFile()
     {
-        const auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
         auto *fileName = m_dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
         QPrinter *device = m_dialog.printer();
-        if (printers && fileName && device && isFileOutputItem(printers)
-            && device->outputFileName().isEmpty())
+        if (fileName && device && device->outputFileName().isEmpty())
             fileName->setText(ProposedPdfFile(device->docName()));
     }
 
-    static void disableMargins(QWidget *window)
+    // The page set-up's margins, and for a PDF file the print system's job
+    // options (hold, billing, priority, banner pages), which a file never
+    // reaches.
+    void pageSetUpShown(QWidget *window)
     {
         if (auto *top = window->findChild<QWidget *>(QStringLiteral("topMargin")))
             if (QWidget *margins = top->parentWidget())
                 margins->setEnabled(false);
+        const auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (auto *job = window->findChild<QWidget *>(QStringLiteral("QCupsJobWidget")))
+            job->setEnabled(!(printers && isFileOutputItem(printers)));
     }
 
     QPrintDialog &m_dialog;

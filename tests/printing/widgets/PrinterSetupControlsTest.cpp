@@ -88,13 +88,17 @@ TEST(PrinterSetupControlsTest, TheProposedPdfFileNameHoldsNoSlashOfTheTitle)
     // As the last job, a list, left the document name.
     printer.GetHandle().setDocName(QStringLiteral("Liste Medien-Nr./Pos. / Aufn."));
     QString proposed;
+    QString atOpen;
     ASSERT_EQ(runSetup([&](QPrintDialog &dialog) {
+        // Greyed while the queue is chosen, it is the same proposal.
+        atOpen = control<QLineEdit>(dialog, "filename")->text();
         chooseFileOutput(dialog);
         proposed = control<QLineEdit>(dialog, "filename")->text();
     }),
         mrOk);
     const QFileInfo file(proposed);
     EXPECT_EQ(file.fileName(), QStringLiteral("Liste Medien-Nr.-Pos. - Aufn.pdf")) << proposed.toStdString();
+    EXPECT_EQ(atOpen, proposed);
     EXPECT_TRUE(QFileInfo(file.absolutePath()).isDir()) << proposed.toStdString();
     EXPECT_TRUE(QFileInfo(file.absolutePath()).isWritable()) << proposed.toStdString();
     ASSERT_TRUE(printer.IsPdfOutput());
@@ -118,6 +122,7 @@ TEST(PrinterSetupControlsTest, ControlsThatWouldDoNothingAreNotOffered)
     bool fileOrder = true;
     bool marginsOffered = true;
     bool pageSizeOffered = false;
+    bool jobOptionsOffered = false;
     const QString pdf = temp.file("zweimal.pdf");
     ASSERT_EQ(runSetup([&](QPrintDialog &dialog) {
         auto *printers = control<QComboBox>(dialog, "printers");
@@ -149,6 +154,8 @@ TEST(PrinterSetupControlsTest, ControlsThatWouldDoNothingAreNotOffered)
             ASSERT_NE(top, nullptr);
             marginsOffered = top->isEnabled();
             pageSizeOffered = control<QWidget>(*properties, "pageSizeCombo")->isEnabled();
+            if (auto *job = control<QWidget>(*properties, "QCupsJobWidget"))
+                jobOptionsOffered = job->isEnabled();
             properties->close();
         });
         control<QPushButton>(dialog, "properties")->click();
@@ -163,6 +170,7 @@ TEST(PrinterSetupControlsTest, ControlsThatWouldDoNothingAreNotOffered)
     EXPECT_FALSE(fileOrder) << "collation and reverse order for a PDF file";
     EXPECT_FALSE(marginsOffered) << "the page set-up's margins";
     EXPECT_TRUE(pageSizeOffered) << "the paper size acts";
+    EXPECT_FALSE(jobOptionsOffered) << "the print system's job options for a PDF file";
 
     // What the dialog shows is what the file gets: one copy.
     TPrinter &printer = ZorPrinter();

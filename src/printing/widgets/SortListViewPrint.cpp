@@ -13,7 +13,9 @@
 #include "ZorRowPrinter.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QPrinter>
 
 #include <cmath>
 #include <vector>
@@ -91,7 +93,10 @@ bool printList(QWidget *owner, TSortListView &list, const TSortListViewPrint &ho
     if (!printer.Printing())
         return true;
     setListFont(printer, 8, 0);
-    const int lineHeight = TextHeight(printer.GetCanvas().Painter());
+    // Measured without the painter, whose every use counts as drawing: a
+    // first page outside the chosen pages must stay empty.
+    const int lineHeight
+        = int(std::lround(QFontMetricsF(printer.GetCanvas().Font(), &printer.GetHandle()).height()));
     const int top = printer.GetPrintTop();
     const int firstRow = top + (how.CaptionLine + 2) * lineHeight;
     const int bottom = printer.GetPrintBottom();

@@ -24,7 +24,10 @@ class PrintRunWatcher
 {
 public:
     // What to do once the bar has reached a value (maximum: -1).
-    enum TAction { PressCancel, QueueClickOnCancel };
+    // PressCancel clicks the button itself; QueueClickOnCancel posts a click
+    // near its left edge to the native window, and PostClickOnCancel one at
+    // its centre, as the window system hands a click over.
+    enum TAction { PressCancel, QueueClickOnCancel, PostClickOnCancel };
 
     PrintRunWatcher(int at, TAction action)
         : m_at(at)
@@ -96,8 +99,9 @@ private:
         // when it is delivered.
         QWidget *top = cancel->window();
         // Near its left edge, where "&Drucken" stands once the print is over.
-        const QPoint local
-            = cancel->mapTo(top, QPoint(std::min(8, cancel->width() / 2), cancel->height() / 2));
+        const QPoint local = cancel->mapTo(top,
+            m_action == PostClickOnCancel ? cancel->rect().center()
+                                          : QPoint(std::min(8, cancel->width() / 2), cancel->height() / 2));
         for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
             QCoreApplication::postEvent(top->windowHandle(),
                 new QMouseEvent(type, QPointF(local), QPointF(top->mapToGlobal(local)), Qt::LeftButton,

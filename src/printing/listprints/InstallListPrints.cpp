@@ -94,8 +94,11 @@ void InstallListPrints()
     SetFreeCapacityPrinter([](QWidget *owner, const std::vector<TFreeStretch> &stretches, int neededMinutes) {
         if (!AskPrintOptions())
             return;
-        TPrintProgress progress(owner, int(stretches.size()));
-        PrintFreeCapacityList(ZorPrinter(), stretches, neededMinutes);
+        {
+            TPrintProgress progress(owner, int(stretches.size()));
+            PrintFreeCapacityList(ZorPrinter(), stretches, neededMinutes);
+        }
+        ConfirmJobPrinted(owner);
     });
     AddPrintTabFactory(TFrmDrucken::TabInhalt, [](TFrmDrucken &window) {
         addTab<TSInhalt>(window, TFrmDrucken::TabInhalt, QStringLiteral("Inhaltsverzeichnis"), 183);

@@ -128,9 +128,11 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
         return false;
     if (!AskPrintOptions())
         return false;
-    ListRunProgress progress(owner, int(rows.size()));
-    PrintSingleLineList(ZorPrinter(), rows, options);
-    return true;
+    {
+        ListRunProgress progress(owner, int(rows.size()));
+        PrintSingleLineList(ZorPrinter(), rows, options);
+    }
+    return ConfirmJobPrinted(owner);
 }
 
 bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
@@ -144,9 +146,11 @@ bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo
         return false;
     if (!AskPrintOptions())
         return false;
-    ListRunProgress progress(owner, int(rows.size()));
-    PrintMultiLineList(ZorPrinter(), rows, options);
-    return true;
+    {
+        ListRunProgress progress(owner, int(rows.size()));
+        PrintMultiLineList(ZorPrinter(), rows, options);
+    }
+    return ConfirmJobPrinted(owner);
 }
 
 bool RunContents(
@@ -160,6 +164,10 @@ bool RunContents(
         return false;
     if (!AskPrintOptions())
         return false;
-    ListRunProgress progress(owner, media);
-    return PrintContents(ZorPrinter(), from, to, options);
+    bool printed = false;
+    {
+        ListRunProgress progress(owner, media);
+        printed = PrintContents(ZorPrinter(), from, to, options);
+    }
+    return ConfirmJobPrinted(owner) && printed;
 }

@@ -26,6 +26,10 @@ public:
         Q_UNUSED(name);
         return {};
     }
+    // Whether the printer's jobs are spooled: written into a file of the
+    // temporary folder that the print system takes over when the job ends
+    // (as CUPS takes Qt's), rather than into a file that is the job itself.
+    virtual bool Spools(const QString &name) { return JobFile(name).isEmpty(); }
 };
 
 // The print system's printers, through QPrinterInfo.

@@ -462,12 +462,14 @@ void TPrinter::BeginDoc()
     // can take it away before the painter ends: the print system then gets
     // no job at all. Only a single new file in the temporary folder counts:
     // a font or any other file the painter opened meanwhile is never taken.
-    const bool spooled = m_printer->outputFileName().isEmpty();
-    const QStringList filesBefore = spooled ? openFiles() : QStringList();
+    const TPrinterDevice &device = m_devices.at(m_printerIndex);
+    m_spooled = !device.PdfFile && CurrentPrinterDirectory().Spools(device.Device);
+    m_nothingPrinted = false;
+    const QStringList filesBefore = m_spooled ? openFiles() : QStringList();
     if (!canvas.m_painter.begin(m_printer.get()))
         RaisePrinterError(InvalidPrinter);
     m_spoolFile.clear();
-    if (spooled) {
+    if (m_spooled) {
         const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
         QStringList made;
         for (const QString &file : openFiles())
@@ -521,13 +523,17 @@ void TPrinter::EndDoc()
 {
     CheckPrinting(true);
     // A list whose pages were all skipped has drawn nothing: its job is
-    // dropped rather than printed as a blank sheet.
+    // dropped rather than printed as a blank sheet. Qt hands a spooled job
+    // to the print system when the painter ends, so its file goes first.
     const bool empty = !m_anythingDrawn && !m_aborted;
-    if (empty)
+    if (empty) {
         m_printer->abort();
+        removeSpoolFile();
+    }
     GetCanvas().m_painter.end();
     if (empty)
         removePdfOutput();
+    m_nothingPrinted = empty;
     m_printing = false;
     m_pageNumber = 0;
     m_pagePending = false;
@@ -538,9 +544,7 @@ void TPrinter::Abort()
 {
     CheckPrinting(true);
     m_printer->abort();
-    if (!m_spoolFile.isEmpty())
-        QFile::remove(m_spoolFile);
-    m_spoolFile.clear();
+    removeSpoolFile();
     m_aborted = true;
     EndDoc();
     removePdfOutput();
@@ -567,8 +571,16 @@ QStringList TPrinter::openFiles()
 void TPrinter::removePdfOutput()
 {
     // A cancelled job leaves nothing behind, also when it went to a file.
-    if (!m_printer->outputFileName().isEmpty())
+    // A spooled job's file is the print system's, taken by removeSpoolFile.
+    if (!m_spooled && !m_printer->outputFileName().isEmpty())
         QFile::remove(m_printer->outputFileName());
+}
+
+void TPrinter::removeSpoolFile()
+{
+    if (!m_spoolFile.isEmpty())
+        QFile::remove(m_spoolFile);
+    m_spoolFile.clear();
 }
 
 void TPrinter::SetFontSize(int points)

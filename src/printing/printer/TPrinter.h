@@ -179,8 +179,13 @@ public:
     // Immediate false only marks the break; the sheet changes with the next
     // drawing, so a break followed by no output leaves no blank sheet.
     void NewPage(bool immediate = false);
-    // A document on which nothing was drawn is dropped: no sheet, no file.
+    // A document on which nothing was drawn is dropped: no sheet, no file,
+    // and no job reaches the print system.
     void EndDoc();
+    // The last document ended with nothing drawn on it and was dropped, as
+    // when every page of a list lay outside the chosen pages; false again
+    // from the next BeginDoc.
+    bool NothingPrinted() const { return m_nothingPrinted; }
     // Cancels the job; PDF output leaves no file. Aborted() stays true
     // until the next BeginDoc, so a loop that checks it ends there.
     void Abort();
@@ -219,6 +224,7 @@ private:
     void setupMapping();
     void setState(TPrinterState state);
     void removePdfOutput();
+    void removeSpoolFile();
     // The regular files this process holds open.
     static QStringList openFiles();
 
@@ -240,7 +246,9 @@ private:
     bool m_pagePending = false;
     bool m_anythingDrawn = false;
     std::function<bool()> m_stepper;
+    bool m_spooled = false; // the job goes to the print system's spool
     QString m_spoolFile; // the print system's job while it is spooled
+    bool m_nothingPrinted = false;
 
     int m_printLeft = 0;
     int m_printTop = 0;

@@ -13,7 +13,9 @@
 #include "ZorRowPrinter.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLocale>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +52,7 @@ void setListFont(TPrinter &printer, int points, int style)
     printer.RefreshFont();
 }
 
-} // namespace
-
-bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
+bool printList(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
 {
     if (!AskPrintOptions())
         return false;
@@ -100,7 +100,10 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
     if (!printer.Printing())
         return true;
     setListFont(printer, 8, 0);
-    const int lineHeight = TextHeight(printer.GetCanvas().Painter());
+    // Measured without the painter, whose every use counts as drawing: a
+    // first page outside the chosen pages must stay empty.
+    const int lineHeight
+        = int(std::lround(QFontMetricsF(printer.GetCanvas().Font(), &printer.GetHandle()).height()));
     const int top = printer.GetPrintTop();
     const int firstRow = top + (how.CaptionLine + 2) * lineHeight;
     const int bottom = printer.GetPrintBottom();
@@ -152,6 +155,14 @@ bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewP
         header();
     run.End();
     return true;
+}
+
+} // namespace
+
+bool PrintSortListView(QWidget *owner, TSortListView &list, const TSortListViewPrint &how)
+{
+    // Told once the run's box is gone, so that the user can answer.
+    return printList(owner, list, how) && ConfirmJobPrinted(owner);
 }
 
 int ListPageCount(int rows, int lineHeight, int firstRowTop, int printBottom)

@@ -1,5 +1,6 @@
 #include "TPrintProgress.h"
 
+#include "MessageParts.h"
 #include "TPrinter.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 PrintInputGuard::PrintInputGuard(QWidget *abortButton)
     : m_abort(abortButton)
@@ -115,4 +117,16 @@ bool TPrintProgress::step()
         m_bar->setValue(m_bar->value() + 1);
     QCoreApplication::processEvents();
     return !m_cancelled;
+}
+
+bool ConfirmJobPrinted(QWidget *owner)
+{
+    if (!ZorPrinter().NothingPrinted())
+        return true;
+    const std::unique_ptr<TExtDialog> dialog(
+        MakeMessage(owner, "MsgNichtsGedruckt", QStringLiteral("Drucken"), mtWarning,
+            { QStringLiteral("Auf den gewählten Seiten steht nichts."), QString(),
+                QStringLiteral("Es wurde nichts gedruckt.") }));
+    dialog->Execute();
+    return false;
 }

@@ -51,3 +51,10 @@ private:
     bool m_cancelled = false;
     PrintInputGuard *m_guard = nullptr;
 };
+
+// After a list print, once its run is over (its guard gone, so the user can
+// answer): when the chosen pages held nothing, no job was made (no sheet,
+// no file, nothing in a queue), and the user is told so; false then, for a
+// print that produced nothing is not done. True when a job was printed or
+// cancelled.
+bool ConfirmJobPrinted(QWidget *owner);

@@ -3,13 +3,17 @@
 #include "ImageButtonKinds.h"
 #include "TPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -33,42 +37,123 @@ OutputChoice choiceOf(const QPrinter &device)
     return { device.outputFormat(), device.outputFileName(), device.printerName() };
 }
 
+bool isFileOutputItem(const QComboBox *printers)
+{
+    const int file = printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
+    return printers->currentIndex() == (file >= 0 ? file : printers->count() - 1);
+}
+
 // Qt's print dialog fills its printer list only when it is shown, and then
 // offers the print system's default queue even for a printer that writes a
 // PDF file; the set-up shows the program's file output as the current
 // choice. Its confirming button sets a printer up, so it reads "OK", not
 // Qt's "Drucken".
+//
+// Controls that would show a value and do nothing are not offered: the
+// pages to print are chosen in "Druckoptionen" (the range group is hidden);
+// the prints lay their pages out from the paper's corner by margins of
+// their own, so the page set-up's margins are disabled; and Qt writes a PDF
+// file's pages once each, so copies, their order and collation are
+// disabled, at one copy, while the file output is chosen.
 class SetupLook : public QObject
 {
 public:
     SetupLook(QPrintDialog &dialog, bool pdfFile)
-        : m_pdfFile(pdfFile)
+        : m_dialog(dialog)
+        , m_pdfFile(pdfFile)
     {
-        dialog.installEventFilter(this);
+        // The page set-up is a dialog of its own, made when it is first
+        // opened and again for each printer chosen.
+        qApp->installEventFilter(this);
     }
+    ~SetupLook() override { qApp->removeEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show)
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
-        if (auto *box = watched->findChild<QDialogButtonBox *>()) {
-            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
-                ok->setText(QStringLiteral("OK"));
-        }
-        if (m_pdfFile && !m_shown) {
-            if (auto *printers = watched->findChild<QComboBox *>(QStringLiteral("printers"))) {
-                int file
-                    = printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
-                if (file < 0)
-                    file = printers->count() - 1;
-                printers->setCurrentIndex(file);
-            }
-        }
-        m_shown = true;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == &m_dialog)
+            shown();
+        else if (widget->isWindow() && within(widget))
+            pageSetUpShown(widget);
         return false;
     }
 
 private:
+    void shown()
+    {
+        if (auto *box = m_dialog.findChild<QDialogButtonBox *>()) {
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        }
+        auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (!m_shown && printers) {
+            if (m_pdfFile && !isFileOutputItem(printers)) {
+                const int file
+                    = printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"));
+                printers->setCurrentIndex(file >= 0 ? file : printers->count() - 1);
+            }
+            // After Qt's own answer to the change, which sets the copies up
+            // and proposes a file.
+            connect(printers, &QComboBox::currentIndexChanged, this, [this] {
+                offerCopies();
+                proposeFile();
+            });
+        }
+        m_shown = true;
+        if (auto *range = m_dialog.findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+            range->hide();
+        offerCopies();
+        proposeFile();
+    }
+
+    void offerCopies()
+    {
+        const auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        const bool file = printers && isFileOutputItem(printers);
+        auto *copies = m_dialog.findChild<QSpinBox *>(QStringLiteral("copies"));
+        if (copies && file)
+            copies->setValue(1);
+        for (const char *name : { "copies", "collate", "reverse" })
+            if (auto *control = m_dialog.findChild<QWidget *>(QLatin1String(name)))
+                control->setEnabled(!file);
+    }
+
+    bool within(const QObject *object) const
+    {
+        for (; object; object = object->parent())
+            if (object == &m_dialog)
+                return true;
+        return false;
+    }
+
+    // Qt proposes a file for a printer that has none yet (shown greyed for a
+    // queue), named after the last job's title, which may hold a "/"
+    // ("Medien-Nr./Pos."), and on some platforms no file at all but the
+    // folder; the set-up proposes a file it can write.
+    void proposeFile()
+    {
+        auto *fileName = m_dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        QPrinter *device = m_dialog.printer();
+        if (fileName && device && device->outputFileName().isEmpty())
+            fileName->setText(ProposedPdfFile(device->docName()));
+    }
+
+    // The page set-up's margins, and for a PDF file the print system's job
+    // options (hold, billing, priority, banner pages), which a file never
+    // reaches.
+    void pageSetUpShown(QWidget *window)
+    {
+        if (auto *top = window->findChild<QWidget *>(QStringLiteral("topMargin")))
+            if (QWidget *margins = top->parentWidget())
+                margins->setEnabled(false);
+        const auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (auto *job = window->findChild<QWidget *>(QStringLiteral("QCupsJobWidget")))
+            job->setEnabled(!(printers && isFileOutputItem(printers)));
+    }
+
+    QPrintDialog &m_dialog;
     bool m_pdfFile;
     bool m_shown = false;
 };
@@ -111,6 +196,28 @@ int TZorPrinterSetup::Execute(QWidget *owner)
         return mrOk;
     }
     return mrCancel;
+}
+
+QString FileNameOfTitle(const QString &title)
+{
+    QString name = title;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.remove(QChar(0));
+    // A name ending in dots or blanks would read "Aufn..pdf".
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name.isEmpty() ? QStringLiteral("Druck") : name;
+}
+
+QString ProposedPdfFile(const QString &title)
+{
+    // The folder Qt proposes: the current one when it lies in the home
+    // folder, else the home folder.
+    const QString home = QDir::homePath();
+    QString folder = QDir::currentPath();
+    if (folder != home && !folder.startsWith(home + QLatin1Char('/')))
+        folder = home;
+    return folder + QLatin1Char('/') + FileNameOfTitle(title) + QStringLiteral(".pdf");
 }
 
 TPrinterChoice &TPrinterChoice::Instance()

@@ -45,3 +45,10 @@ signals:
 // Takes over what a print dialog left in the printer object's QPrinter: the
 // printer or PDF file chosen, and the page metrics.
 void TakePrinterFromDialog();
+
+// A job title made fit to name a file: no "/" (it would name a folder), no
+// NUL, no dots or blanks at its end; "Druck" for no title.
+QString FileNameOfTitle(const QString &title);
+// The PDF file the set-up proposes for a job title: "<title>.pdf" in the
+// current folder when it lies in the home folder, else in the home folder.
+QString ProposedPdfFile(const QString &title);

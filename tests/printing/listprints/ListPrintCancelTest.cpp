@@ -166,3 +166,48 @@ TEST_F(ListPrintCancelTest, AClickMadeDuringThePrintAnswersNoLaterQuestion)
 }
 
 } // namespace
+
+namespace {
+
+// "Druck abbrechen" pressed as the window system hands a click over: the
+// press and release reach the native window first, which passes them to the
+// button; the print's input guard must let them through there.
+TEST_F(ListPrintCancelTest, CancelClickedThroughTheWindowSystemStopsThePrint)
+{
+    TFrmDrucken *w = OpenAll(TFrmDrucken::TabEListen);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = PdfTarget(QStringLiteral("fenster"));
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    PrintRunWatcher user(300, PrintRunWatcher::PostClickOnCancel);
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    user.ExpectStoppedEarly(Media * 10);
+    EXPECT_LE(w->ExtProgressBar1->value(), 310);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(answers.Asked().size(), 1);
+}
+
+// A late range: the single-line list walks its first 29 pages without
+// drawing them, row by row, and a cancel pressed meanwhile ends the run
+// there, before the range's first page was reached.
+TEST_F(ListPrintCancelTest, CancelWhileTheSkippedPagesAreWalkedStopsTheRun)
+{
+    TFrmDrucken *w = OpenAll(TFrmDrucken::TabEListen);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = PdfTarget(QStringLiteral("spaet"));
+    FromPage = 30;
+    ToPage = 45;
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    PrintRunWatcher user(200, PrintRunWatcher::PressCancel);
+    QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    user.ExpectStoppedEarly(Media * 10);
+    EXPECT_LT(PageCounter, 30) << "the run went on to the range";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(ZorPrinter().Printing());
+    FromPage = ToPage = 0;
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "PdfReader.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -355,4 +356,51 @@ TEST(PageSelectionTest, PagesOfRangesAndOddOrEven)
     ToPage = 5;
     EXPECT_TRUE(PagesPastRange());
     FromPage = ToPage = 0;
+}
+
+// A job for a print system's queue is spooled into a file of the temporary
+// folder that the print system takes when the job ends. Cancelled, or with
+// nothing drawn, that file goes before it is handed over, so no job reaches
+// the queue; any other file opened meanwhile stays.
+TEST(TPrinterTest, ASpooledJobCancelledOrEmptyLeavesNoJobAndTakesNoOtherFile)
+{
+    PrinterScope scope({ "PDF" }, "PDF", {}, {}, true);
+    TPrinter &printer = ZorPrinter();
+    const QString spool = QDir::tempPath() + "/PDF.job";
+    struct Case
+    {
+        const char *what;
+        bool draw;
+        bool cancel;
+        bool jobLeft;
+        bool nothingPrinted;
+    };
+    const Case cases[] = {
+        { "cancelled", true, true, false, false },
+        { "nothing drawn", false, false, false, true },
+        { "printed", true, false, true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(spool);
+        printer.BeginDoc();
+        ASSERT_TRUE(QFile::exists(spool)) << "the job is spooled while it runs";
+        QFile other(QDir::tempPath() + "/anderes.tmp");
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("bleibt");
+        other.flush();
+        if (c.draw)
+            printer.TextOutAligned(300, 300, QStringLiteral("Seite"), 0);
+        printer.NewPage(false);
+        if (c.cancel)
+            printer.Abort();
+        else
+            printer.EndDoc();
+        EXPECT_EQ(QFile::exists(spool), c.jobLeft);
+        EXPECT_EQ(printer.NothingPrinted(), c.nothingPrinted);
+        other.close();
+        EXPECT_TRUE(QFile::exists(other.fileName())) << "a file the job did not open was taken";
+        EXPECT_TRUE(other.remove());
+    }
+    EXPECT_EQ(testsupport::pdfPageCount(spool), 1);
 }

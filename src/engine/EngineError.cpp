@@ -7,10 +7,11 @@ DatabaseError::DatabaseError(const QString &message)
     , m_message(message)
 { }
 
-EngineError::EngineError(int code, const QString &message, const QString &detail)
+EngineError::EngineError(int code, const QString &message, const QString &detail, const QString &table)
     : DatabaseError(message)
     , m_code(code)
     , m_detail(detail)
+    , m_table(table)
 { }
 
 QString causeMessage(int code, const QString &table)
@@ -40,6 +41,9 @@ QString causeMessage(int code, const QString &table)
     case ErrorCode::Damaged:
         return named ? QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle: \"%1.DB\".").arg(table)
                      : QStringLiteral("Beschädigte Datei - anderer Typ als Tabelle.");
+    case ErrorCode::IndexOutOfDate:
+        return named ? QStringLiteral("Ein Index der Tabelle \"%1.DB\" ist beschädigt.").arg(table)
+                     : QStringLiteral("Ein Index der Datenbank ist beschädigt.");
     default:
         return named ? QStringLiteral("Datenbankfehler in Tabelle \"%1.DB\".").arg(table)
                      : QStringLiteral("Datenbankfehler.");

@@ -22,17 +22,19 @@ private:
 // An error reported by the engine, with the numeric code callers classify
 // (lock conflicts, damaged files, key violations ...). The message is the
 // German text the user reads; what SQLite said stays in the detail, for
-// the debug log only.
+// the debug log only. A failure of one table's read or write names it.
 class EngineError : public DatabaseError
 {
 public:
-    EngineError(int code, const QString &message, const QString &detail = {});
+    EngineError(int code, const QString &message, const QString &detail = {}, const QString &table = {});
     int code() const { return m_code; }
     QString detail() const { return m_detail; }
+    QString table() const { return m_table; }
 
 private:
     int m_code;
     QString m_detail;
+    QString m_table;
 };
 
 // The codes the rest of the program relies on. Their values follow the

@@ -27,6 +27,11 @@ int classify(int rc, int systemError)
     case SQLITE_LOCKED:
         return ErrorCode::FileLocked;
     case SQLITE_CORRUPT:
+        // An index that lost or kept a row its table does not agree with:
+        // the index check can build it again.
+        if (rc == SQLITE_CORRUPT_INDEX)
+            return ErrorCode::IndexOutOfDate;
+        return ErrorCode::Damaged;
     case SQLITE_NOTADB:
         return ErrorCode::Damaged;
     case SQLITE_CONSTRAINT:

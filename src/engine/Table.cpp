@@ -860,7 +860,7 @@ EngineError Table::failureOfTable(const EngineError &error) const
     // The table's own failures (a deleted row, an exhausted counter) name it already.
     if (error.code() == ErrorCode::RecordDeleted || error.code() == ErrorCode::OutOfRange)
         return error;
-    return EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail());
+    return EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail(), m_def.name);
 }
 
 void Table::post()

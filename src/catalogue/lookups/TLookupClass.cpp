@@ -517,7 +517,10 @@ void TLookupClass::WriteRanks(const QList<std::pair<TLookupInfo *, int>> &change
         return;
     Operation operation(*m_table);
     engine::Transaction transaction(*m_table->database());
-    for (const auto &[entry, rank] : changes) {
+    for (const auto &change : changes) {
+        // A named local, not a structured binding: clang 14 cannot capture those.
+        const TLookupInfo *entry = change.first;
+        const int rank = change.second;
         if (!FindRow(entry->LfdNr))
             continue;
         PostRow(*m_table, [&] {

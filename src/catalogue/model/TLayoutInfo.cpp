@@ -576,7 +576,10 @@ int AdoptUnknownQueueRows(bool inlays, int layoutNr)
         return 0;
     engine::Transaction transaction(*queue->database());
     int adopted = 0;
-    for (const auto &[layout, mediumNr] : strays) {
+    for (const auto &stray : strays) {
+        // Named locals, not a structured binding: clang 14 cannot capture those.
+        const int layout = stray.first;
+        const int mediumNr = stray.second;
         const bool there = queue->findKey({ layoutNr, mediumNr });
         if (!queue->findKey({ layout, mediumNr }))
             continue;

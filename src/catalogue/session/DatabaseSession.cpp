@@ -334,6 +334,9 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
         case VersionNewer:
             return OpenResultNewerVersion;
         case VersionReadOnly:
+            // Nothing of a read-only database is written, its settings file
+            // included: the main window leaves a failed database's file alone.
+            openFailed = true;
             return OpenResultReadOnly;
         default:
             break;

@@ -84,6 +84,11 @@ bool RunIndexCheck()
     return indexCheck ? indexCheck() : false;
 }
 
+bool IndexCheckInstalled()
+{
+    return static_cast<bool>(indexCheck);
+}
+
 void SetMediumDialog(TMediumDialog dialog)
 {
     mediumDialog = std::move(dialog);

@@ -36,6 +36,7 @@ void CheckAutomaticBackup(QWidget *owner, const QSet<int> &moments);
 using TIndexCheck = std::function<bool()>;
 void SetIndexCheck(TIndexCheck check);
 bool RunIndexCheck();
+bool IndexCheckInstalled();
 
 // The medium dialog (TDlgMedien.MediumAendern): nullptr in the variable asks
 // for a new medium proposed with prefix, number and kind (0 the default

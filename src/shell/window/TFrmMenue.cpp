@@ -143,7 +143,8 @@ bool isOwnAction(const QString &name)
         QStringLiteral("MIHilfeInfo"), QStringLiteral("TBQuickInfo"), QStringLiteral("EdtSchnellSuche"),
         QStringLiteral("TBMediumNeu"), QStringLiteral("TBTitelNeu"), QStringLiteral("TBTitelInfo"),
         QStringLiteral("TBTitelAendern"), QStringLiteral("TBTitelLoeschen"), QStringLiteral("AcSuchLeer"),
-        QStringLiteral("AcSuchFrei"), QStringLiteral("MnDrucken"), QStringLiteral("MIDruEinrichten") };
+        QStringLiteral("AcSuchFrei"), QStringLiteral("MnDrucken"), QStringLiteral("MIDruEinrichten"),
+        QStringLiteral("AcDBIndexCheck") };
     return own.contains(name);
 }
 
@@ -155,7 +156,7 @@ const QStringList &enabledAfterOpening()
         QStringLiteral("AcDBRestore"), QStringLiteral("AcDBAutoBackup"), QStringLiteral("AcDBBackup"),
         QStringLiteral("TBMediumNeu"), QStringLiteral("EdtSchnellSuche"), QStringLiteral("AcDBUmbenennen"),
         QStringLiteral("AcDBKopieren"), QStringLiteral("AcDBVerschieben"), QStringLiteral("AcDBKomprimieren"),
-        QStringLiteral("AcDBLoeschen") };
+        QStringLiteral("AcDBIndexCheck"), QStringLiteral("AcDBLoeschen") };
     return names;
 }
 
@@ -168,11 +169,12 @@ const QStringList &disabledWithoutDatabase()
         QStringLiteral("MnStatistik"), QStringLiteral("AcVorgaben"), QStringLiteral("MnVorgaben"),
         QStringLiteral("AcExOptionen"), QStringLiteral("AcExVerleihVerw"), QStringLiteral("AcDBAutoBackup"),
         QStringLiteral("AcDBBackup"), QStringLiteral("AcDBUmbenennen"), QStringLiteral("AcDBKopieren"),
-        QStringLiteral("AcDBVerschieben"), QStringLiteral("AcDBKomprimieren"), QStringLiteral("AcDBLoeschen"),
-        QStringLiteral("AcDBExportieren"), QStringLiteral("AcDBImportieren"),
-        QStringLiteral("AcDBConvertTVX1"), QStringLiteral("TBMediumNeu"), QStringLiteral("TBTitelNeu"),
-        QStringLiteral("TBTitelInfo"), QStringLiteral("TBTitelAendern"), QStringLiteral("TBTitelLoeschen"),
-        QStringLiteral("TBDruckStarten"), QStringLiteral("EdtSchnellSuche") };
+        QStringLiteral("AcDBVerschieben"), QStringLiteral("AcDBKomprimieren"),
+        QStringLiteral("AcDBIndexCheck"), QStringLiteral("AcDBLoeschen"), QStringLiteral("AcDBExportieren"),
+        QStringLiteral("AcDBImportieren"), QStringLiteral("AcDBConvertTVX1"), QStringLiteral("TBMediumNeu"),
+        QStringLiteral("TBTitelNeu"), QStringLiteral("TBTitelInfo"), QStringLiteral("TBTitelAendern"),
+        QStringLiteral("TBTitelLoeschen"), QStringLiteral("TBDruckStarten"),
+        QStringLiteral("EdtSchnellSuche") };
     return names;
 }
 
@@ -455,6 +457,7 @@ void TFrmMenue::createActions()
         { "AcDBVerschieben", "&Verschieben ...", 0, "" },
         { "AcDBKomprimieren", "K&omprimieren", 0,
             "Entfernt gelöschte Datensätze\r\nendgültig aus der Datenbank" },
+        { "AcDBIndexCheck", "In&dex überprüfen ...", 0, "" },
         { "AcDBLoeschen", "&Löschen", 0, "" },
         { "AcDBExportieren", "&Exportieren ...", 0, "Komplette Datenbank exportieren" },
         { "AcDBImportieren", "&Importieren ...", 0,
@@ -506,6 +509,8 @@ void TFrmMenue::createActions()
         &TFrmMenue::MIDruEinrichtenClick);
     connect(FActions.value(QStringLiteral("AcProgExit")), &QAction::triggered, this,
         [this] { ConfirmExitProgram(); });
+    connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this,
+        &TFrmMenue::CheckIndexesAndReopen);
     connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
         if (ShownViewForm) {
             const int context = ShownViewForm->property("HelpContext").toInt();
@@ -594,7 +599,7 @@ void TFrmMenue::createMenus()
     switchAction->setMenu(wechseln);
     datenbank->addAction(switchAction);
     for (const char *name : { "AcDBNeue", "AcDBSuchen", "AcDBOeffnen", "AcDBUmbenennen", "AcDBKopieren",
-             "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen" })
+             "AcDBVerschieben", "AcDBKomprimieren", "AcDBIndexCheck", "AcDBLoeschen" })
         add(datenbank, name);
     datenbank->addSeparator();
     add(datenbank, "AcDBExportieren");
@@ -908,6 +913,8 @@ bool TFrmMenue::actionAvailable(const QString &name) const
     const bool media = mediaCommandAvailable(name, known);
     if (known)
         return media;
+    if (name == QLatin1String("AcDBIndexCheck"))
+        return IndexCheckInstalled();
     if (name == QLatin1String("EdtSchnellSuche") || isOwnAction(name))
         return true;
     if (name == QLatin1String("AcDruStarten"))
@@ -1541,6 +1548,28 @@ void TFrmMenue::Timer3Timer()
     }
 }
 
+void TFrmMenue::reportTableError(const QString &message, const QString &table)
+{
+    const int answer = DlgTabError->ExecuteFmt({ message, table });
+    if (answer == 1)
+        CheckIndexesAndReopen();
+    else if (answer == 2)
+        runCommand(QStringLiteral("AcDBRestore"));
+}
+
+void TFrmMenue::CheckIndexesAndReopen()
+{
+    if (!RunIndexCheck())
+        return;
+    // The tables are closed before the repaired database is opened again,
+    // so that none stays registered twice.
+    const QString folder = CurrentDBFolder;
+    const QString name = CurrentDBName;
+    CloseDatabase(false);
+    if (TOpenDatabaseHandler open = OpenDatabaseHandler())
+        open(folder, name);
+}
+
 void TFrmMenue::AppException(std::exception_ptr error)
 {
     try {
@@ -1565,25 +1594,19 @@ void TFrmMenue::AppException(std::exception_ptr error)
             ShowMemoryError(MsgMemoryError, QString::fromUtf8(e.what()), QString());
             reserveMemory(1024);
             terminate();
+        } catch (const EDBEngineError &e) {
+            // A damaged file or index met while a table is read or written
+            // is a table error: the index check may mend it.
+            if (TabErrorKindOfEngineCode(e.code()) == TabErrorKind::Damaged)
+                reportTableError(e.message(), e.table());
+            else
+                MsgException->ExecuteFmt({ e.message(), SevereAdvice });
         } catch (const EDatabaseError &e) {
             MsgException->ExecuteFmt({ e.message(), SevereAdvice });
         } catch (const EPrinter &e) {
             reportPrinterException(e.message());
         } catch (const ETabError &e) {
-            const int answer = DlgTabError->ExecuteFmt({ e.message(), e.TableName });
-            if (answer == 1) {
-                if (RunIndexCheck()) {
-                    // The tables are closed before the repaired database is
-                    // opened again, so that none stays registered twice.
-                    const QString folder = CurrentDBFolder;
-                    const QString name = CurrentDBName;
-                    CloseDatabase(false);
-                    if (TOpenDatabaseHandler open = OpenDatabaseHandler())
-                        open(folder, name);
-                }
-            } else if (answer == 2) {
-                runCommand(QStringLiteral("AcDBRestore"));
-            }
+            reportTableError(e.message(), e.TableName);
         } catch (const Exception &e) {
             MsgException->ExecuteFmt({ e.message(), SevereAdvice });
         } catch (const std::exception &e) {

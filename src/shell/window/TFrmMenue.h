@@ -162,6 +162,9 @@ public:
 
     // The application's exception handler; never raises.
     void AppException(std::exception_ptr error);
+    // "Datenbank › Index überprüfen" and the table error's first button: the
+    // index check, and the database opened again after it repaired it.
+    void CheckIndexesAndReopen();
     // The printer check (TFrmMenuePrinter.cpp): nothing while the current
     // printer can be driven; else a message, and with the set-up flag first
     // the attempt to choose a printer that is no fax.
@@ -256,6 +259,7 @@ private:
     void createDialogs();
     void createPrinterDialogs();
     void reportPrinterException(const QString &message);
+    void reportTableError(const QString &message, const QString &table);
     void createDatabaseDialogs();
     bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
     QAction *addAction(

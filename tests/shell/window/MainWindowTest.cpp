@@ -36,11 +36,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -56,6 +58,7 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -408,6 +411,92 @@ TEST_F(MainWindowTest, AMissingStartDatabaseCanBeForgottenAndTheNewDatabaseComma
     EXPECT_TRUE(QDir(folder).exists()) << "the folder itself stays";
     EXPECT_TRUE(CurrentDBFolder.isEmpty());
     EXPECT_EQ(log, QStringList { "AcDBNeue" });
+}
+
+namespace {
+
+// Every file and folder below a folder by its relative path: its inode and
+// its bytes.
+QMap<QString, QPair<quint64, QByteArray>> inodesAndBytesBelow(const QString &folder)
+{
+    QMap<QString, QPair<quint64, QByteArray>> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        QByteArray bytes;
+        if (QFile file(path); it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        files.insert(QDir(folder).relativeFilePath(path), { quint64(status.st_ino), bytes });
+    }
+    return files;
+}
+
+// Takes the write bits from the folder and everything in it, as
+// "chmod -R a-w" does, or gives the owner's back.
+void setWriteBits(const QString &folder, bool writable)
+{
+    QStringList paths { folder };
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    for (const QString &path : std::as_const(paths)) {
+        QFile::Permissions permissions = QFile::permissions(path);
+        if (writable)
+            permissions |= QFile::WriteOwner | QFile::WriteUser;
+        else
+            permissions &= ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+        QFile::setPermissions(path, permissions);
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AReadOnlyStartDatabaseIsReportedAndNothingOfItIsWrittenUpToTheProgramsEnd)
+{
+    const QString folder = temp.file("Archiv") + "/";
+    makeDatabase("Archiv");
+    knowDatabase("Archiv");
+    SetCurrentDatabase(folder, "Archiv");
+    registerViews();
+    installCommands();
+    ProgramIni->WriteBoolValue(QStringLiteral("Optionen"), QStringLiteral("DlgProgEnde"), false);
+    {
+        QFile settings(folder + "Archiv.tx2db");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Medien-Nummern]\nZiffern=3\n");
+    }
+    setWriteBits(folder, false);
+    struct GiveBack
+    {
+        QString folder;
+        ~GiveBack() { setWriteBits(folder, true); }
+    } giveBack { folder };
+    const auto before = inodesAndBytesBelow(folder);
+    ASSERT_TRUE(before.contains("Archiv.tx2db"));
+    ASSERT_TRUE(before.contains("DB/Katalog.DB"));
+
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    start();
+    EXPECT_EQ(form->OpenResult, OpenResultReadOnly);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgDBReadOnly");
+    EXPECT_TRUE(log.contains("AcDBOeffnen")) << "another database is offered";
+    EXPECT_FALSE(log.contains("backup 2,3")) << "a database that never opened is not backed up";
+    form->close();
+    EXPECT_EQ(terminated, 1);
+    form.reset();
+
+    const auto after = inodesAndBytesBelow(folder);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        EXPECT_EQ(after.value(it.key()).first, it.value().first) << "a new inode: " << it.key().toStdString();
+        EXPECT_EQ(after.value(it.key()).second, it.value().second) << "new bytes: " << it.key().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, StoredStartViewZeroShowsTheMediaWindowWhenTheDatabaseOpens)

@@ -421,14 +421,21 @@ TVX_CHILD_ROUTINE(panelAfterLending)
     return PanelAfterLending().Run();
 }
 
+// Runs the child routine on a screen of 1024 x 768 and gives the numbers of
+// its "result" line, the word "result" first.
+QStringList ResultOfChildOnScreen(const char *routine)
+{
+    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, routine);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const qsizetype at = child.output.indexOf("result ");
+    EXPECT_GE(at, 0) << child.output.toStdString();
+    return at < 0 ? QStringList() : child.output.mid(at).section('\n', 0, 0).split(' ');
+}
+
 TEST(LendingWindowOnScreen, TheQuickInfoPanelKeepsTheUsersWidthAfterTheLendingWindow)
 {
-    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "panelAfterLending");
-    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-    const qsizetype at = child.output.indexOf("result ");
-    ASSERT_GE(at, 0) << child.output.toStdString();
-    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
-    ASSERT_EQ(n.size(), 7) << child.output.toStdString();
+    const QStringList n = ResultOfChildOnScreen("panelAfterLending");
+    ASSERT_EQ(n.size(), 7);
     EXPECT_EQ(n[1].toInt(), 260) << "the media window";
     EXPECT_LT(n[2].toInt(), 260) << "beside the lending window";
     EXPECT_EQ(n[3].toInt(), 260) << "the media window after the lending window";
@@ -476,12 +483,8 @@ TVX_CHILD_ROUTINE(endBesideLending)
 
 TEST(LendingWindowOnScreen, TheEndBesideTheLendingWindowKeepsTheUsersPanelWidth)
 {
-    const testsupport::ChildResult child = testsupport::runChildOnScreen(1024, 768, "endBesideLending");
-    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
-    const qsizetype at = child.output.indexOf("result ");
-    ASSERT_GE(at, 0) << child.output.toStdString();
-    const QStringList n = child.output.mid(at).section('\n', 0, 0).split(' ');
-    ASSERT_EQ(n.size(), 3) << child.output.toStdString();
+    const QStringList n = ResultOfChildOnScreen("endBesideLending");
+    ASSERT_EQ(n.size(), 3);
     EXPECT_LT(n[1].toInt(), 260) << "beside the lending window";
     EXPECT_EQ(n[2].toInt(), 260) << "the program settings";
 }

@@ -5,9 +5,16 @@
 #include "OrganizingFixture.h"
 
 #include "ImageButtonKinds.h"
+#include "InstallMediaPresets.h"
 #include "InstallOrganizingWindow.h"
 #include "ShellCommands.h"
+#include "TColorButton.h"
+#include "TDlgPicEditor.h"
 #include "TFrmMenue.h"
+#include "TFrmVorgaben.h"
+#include "TImgSpeedBtn.h"
+#include "TLookupClass.h"
+#include "TPicChoiseBox.h"
 #include "TSortListView.h"
 #include "TView.h"
 
@@ -37,6 +44,7 @@ protected:
             form.reset();
         }
         RegisterView(ViewOrganisieren, {});
+        RegisterView(ViewVorgaben, {});
         CommandLineDatabaseFile.clear();
         ClearShellCommands();
         if (!DatabaseIni)
@@ -229,3 +237,80 @@ TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
 }
 
 } // namespace
+
+namespace {
+
+// Draws one cell of the pictogram editor in a colour of its palette and
+// takes the picture with OK; counts the editors that opened.
+void DrawInEditor(int &opened, const char *colour, QPoint cell)
+{
+    WhenShown<TDlgPicEditor>([&opened, colour, cell](TDlgPicEditor &editor) {
+        ++opened;
+        QTest::mouseClick(editor.findChild<TColorButton *>(QString::fromLatin1(colour)), Qt::LeftButton);
+        QTest::mouseClick(
+            editor.PBBild, Qt::LeftButton, {}, QPoint(2 + cell.x() * 8 + 4, 2 + cell.y() * 8 + 4));
+        QTest::mouseClick(editor.BtnOK, Qt::LeftButton);
+    });
+}
+
+QColor Pixel(const QIcon &icon, QPoint at)
+{
+    return icon.pixmap(QSize(PictogramSize, PictogramSize)).toImage().pixelColor(at);
+}
+
+} // namespace
+
+// "Neues Piktogramm erzeugen" beside a category's pictogram and beside a
+// person slot's, and "Angezeigtes Piktogramm ändern", open the pictogram
+// editor; what is drawn there is stored and shown where it was asked for.
+TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasAskedFor)
+{
+    InstallMediaPresets();
+    startProgram();
+    ASSERT_NE(DMPiktogramme, nullptr);
+    const int count = DMPiktogramme->PictogramCount();
+    form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
+    QApplication::processEvents();
+    TFrmVorgaben *presets = FrmVorgaben;
+    ASSERT_NE(presets, nullptr);
+    QListWidget *list = presets->LVKategorien;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    TKategorie *category = presets->ShownCategory();
+    ASSERT_NE(category, nullptr);
+    const int number = category->LfdNr;
+    TLookupInfo *fkt = category->PersFkt(0);
+    ASSERT_TRUE(fkt && fkt->LfdNr > 0) << "the first slot has a function";
+    const int fktNumber = fkt->LfdNr;
+
+    int opened = 0;
+    QTest::mouseClick(presets->BtnKatAendern, Qt::LeftButton);
+    DrawInEditor(opened, "BtnCRed", { 2, 3 });
+    QTest::mouseClick(presets->CBKatPic->NewButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(presets->CBKatPic->GetPicNr(), count);
+    presets->PCKategorie->setCurrentWidget(presets->PnKatGruppen);
+    DrawInEditor(opened, "BtnCBlue", { 4, 4 });
+    QTest::mouseClick(presets->CBPersPic[0]->NewButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 2);
+    // A function counts the user pictograms from 0.
+    EXPECT_EQ(presets->CBPersPic[0]->GetPicNr(), count);
+    QTest::mouseClick(presets->BtnKatOK, Qt::LeftButton);
+    EXPECT_EQ(Pixel(list->currentItem()->icon(), { 2, 3 }), QColor(Qt::red));
+
+    // The shown pictogram changed: a green cell besides the red one.
+    QTest::mouseClick(presets->BtnKatAendern, Qt::LeftButton);
+    presets->PCKategorie->setCurrentWidget(presets->PnKatAllgemein);
+    DrawInEditor(opened, "BtnCGreen", { 6, 6 });
+    QTest::mouseClick(presets->CBKatPic->EditButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 3);
+    QTest::mouseClick(presets->BtnKatOK, Qt::LeftButton);
+
+    endProgram();
+    EXPECT_EQ(DMPiktogramme->PictogramCount(), count + 2);
+    EXPECT_EQ(CategoryByNumber(number)->PicNr, count);
+    EXPECT_EQ(PersFktsLookup->ByNumber(fktNumber)->Data, count);
+    const QImage drawn = DMPiktogramme->Pictogram(count);
+    EXPECT_EQ(drawn.pixelColor(2, 3), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(6, 6), QColor(0, 128, 0));
+    EXPECT_EQ(DMPiktogramme->Pictogram(count + 1).pixelColor(4, 4), QColor(Qt::blue));
+}

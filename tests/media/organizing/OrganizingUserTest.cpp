@@ -7,19 +7,27 @@
 #include "ImageButtonKinds.h"
 #include "InstallMediaPresets.h"
 #include "InstallOrganizingWindow.h"
+#include "MediaEntry.h"
+#include "RecordingEntry.h"
+#include "RecordingsModel.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
 #include "TColorButton.h"
 #include "TDlgPicEditor.h"
+#include "TFrmEingabe.h"
 #include "TFrmMenue.h"
 #include "TFrmVorgaben.h"
 #include "TImgSpeedBtn.h"
 #include "TLookupClass.h"
+#include "TMyCheckBox.h"
 #include "TPicChoiseBox.h"
 #include "TSortListView.h"
 #include "TView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -313,4 +321,52 @@ TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasA
     EXPECT_EQ(drawn.pixelColor(2, 3), QColor(Qt::red));
     EXPECT_EQ(drawn.pixelColor(6, 6), QColor(0, 128, 0));
     EXPECT_EQ(DMPiktogramme->Pictogram(count + 1).pixelColor(4, 4), QColor(Qt::blue));
+}
+
+// The texts given to the sound and extra infos on "Bild- + Ton-Infos" are
+// the entry window's check boxes in the same places of its groups.
+TEST_F(OrganizingUserTest, TheSoundAndExtraInfosOfThePresetsAreTheEntryWindowsBoxes)
+{
+    InstallMediaPresets();
+    InstallMediaEntry();
+    startProgram();
+    form->findChild<QAction *>(QStringLiteral("AcVorgAufnOpts"))->trigger();
+    QApplication::processEvents();
+    TFrmVorgaben *presets = FrmVorgaben;
+    ASSERT_NE(presets, nullptr);
+    const char *const places[] = { "TonC", "TonD", "TonE", "TonF", "TonG", "TonH", "ExtraA", "ExtraB",
+        "ExtraC", "ExtraD", "ExtraE", "ExtraF", "ExtraG", "ExtraH" };
+    for (const char *place : places) {
+        auto *check = presets->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(place));
+        auto *edit = presets->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(place));
+        ASSERT_TRUE(check && edit) << place;
+        if (!check->Checked())
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(place) + QStringLiteral("-Test"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    form->CloseDatabase(true);
+    form.reset();
+
+    startProgram();
+    TAufnInfo *recording = RecordingsByLfdNr().Item<TAufnInfo>(0);
+    QStringList sound;
+    QStringList extra;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe &entry) {
+        for (const TMyCheckBox *box : entry.GBTonInfos->findChildren<TMyCheckBox *>())
+            if (box->objectName().startsWith(QLatin1String("CBTonInfo")) && box->isEnabled())
+                sound.append(box->text());
+        for (const TMyCheckBox *box : entry.GBExtraInfos->findChildren<TMyCheckBox *>())
+            if (box->isEnabled())
+                extra.append(box->text());
+        entry.reject();
+    });
+    EditRecording(recording, false);
+    EXPECT_EQ(sound,
+        (QStringList { "TonC-Test", "TonD-Test", "TonE-Test", "TonF-Test", "TonG-Test", "TonH-Test" }));
+    EXPECT_EQ(extra,
+        (QStringList { "ExtraA-Test", "ExtraB-Test", "ExtraC-Test", "ExtraD-Test", "ExtraE-Test",
+            "ExtraF-Test", "ExtraG-Test", "ExtraH-Test" }));
 }

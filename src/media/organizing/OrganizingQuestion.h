@@ -2,6 +2,7 @@
 
 #include "TExtDialog.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -10,6 +11,8 @@ class QWidget;
 
 // One question of the organizing window: built, asked (through the seam)
 // and freed. With buttons of its own, the result is the button's position
-// counted from 1 and the "&" show as they stand.
+// counted from 1 and the "&" show as they stand; each of them may show a
+// picture of the pictogram list (its image index, -1 for none).
 int Ask(QWidget *owner, const char *name, const QString &title, TMsgDlgType type, const QStringList &lines,
-    TBtnSystemSet buttons, const QVariantList &values, const QStringList &ownButtons = {});
+    TBtnSystemSet buttons, const QVariantList &values, const QStringList &ownButtons = {},
+    const QList<int> &buttonImages = {});

@@ -5,6 +5,7 @@
 #include "DatabaseSettings.h"
 #include "LinkEditing.h"
 #include "MessageParts.h"
+#include "NodePictures.h"
 #include "OrganizingQuestion.h"
 #include "RecordingTitles.h"
 #include "RecordingsModel.h"
@@ -29,9 +30,9 @@ constexpr int GroupItemLength = 23;
 // The pages' questions: confirmations with Yes and No, or with buttons of
 // their own.
 int AskLinks(QWidget *owner, const char *name, const QString &title, const QStringList &lines,
-    const QVariantList &values, const QStringList &ownButtons = {})
+    const QVariantList &values, const QStringList &ownButtons = {}, const QList<int> &buttonImages = {})
 {
-    return Ask(owner, name, title, mtConfirmation, lines, { mbYes, mbNo }, values, ownButtons);
+    return Ask(owner, name, title, mtConfirmation, lines, { mbYes, mbNo }, values, ownButtons, buttonImages);
 }
 
 // "Achtung! ... Mal verwendet! Dennoch löschen?", or empty when unused.
@@ -218,19 +219,22 @@ int TFrmOrganisieren::AskFunction(
     if (functions.isEmpty())
         return 0;
     QStringList buttons;
-    for (const int fkt : functions)
+    QList<int> pictures;
+    for (const int fkt : functions) {
         buttons.append(PersonFunctionName(fkt));
+        pictures.append(NodePictures::FunctionImage(fkt));
+    }
     buttons.append(QStringLiteral("&Abbruch"));
     const int answer = personOntoRecording
         ? AskLinks(this, "DlgPersonEinfuegen", QStringLiteral("Person hinzufügen"),
             { QStringLiteral("In welcher Funktion soll "),
                 QStringLiteral("die Person \"%s\" bei der Aufnahme "), QStringLiteral("\"%s\""),
                 QStringLiteral("hinzugefügt werden?") },
-            { PersRefText(ref, false), RecordingText(recording) }, buttons)
+            { PersRefText(ref, false), RecordingText(recording) }, buttons, pictures)
         : AskLinks(this, "DlgAufnEinfuegen", QStringLiteral("Aufnahme hinzufügen"),
             { QStringLiteral("In welcher Funktion soll die Aufnahme"), QStringLiteral("\"%s\""),
                 QStringLiteral("bei Person \"%s\" hinzugefügt werden?") },
-            { RecordingText(recording), PersRefText(ref, false) }, buttons);
+            { RecordingText(recording), PersRefText(ref, false) }, buttons, pictures);
     return answer >= 1 && answer <= functions.size() ? functions.at(answer - 1) : 0;
 }
 
@@ -329,7 +333,8 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
                     add(functions, QStringLiteral("als ") + fkt->Name,
                         [this, &page, number, g = group->number, f = fkt->LfdNr] {
                             NewLinks(page, number, g, f);
-                        });
+                        })
+                        ->setIcon(NodePictures::Icon(NodePictures::FunctionImage(fkt->LfdNr)));
             }
             functions->menuAction()->setVisible(!functions->isEmpty());
         }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -208,6 +209,8 @@ private:
     void LoadAnwInfos();
     void LeaveAnwInfo(int letter);
     bool LabelEditEvent(QObject *watched, QEvent *event);
+    // The selected category dropped at that position of the list's viewport.
+    void DropCategory(const QPoint &at);
     // "Personen/Stichworte"
     void LoadPersStw();
     void BindFunction(TLookupInfo *fkt);

@@ -22,12 +22,14 @@
 #include "TSortList.h"
 #include "TStwPool.h"
 
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -47,10 +49,58 @@ TKategorie *CategoryOfItem(const QListWidgetItem *item)
 class CategoryItem : public QListWidgetItem
 {
 public:
-    using QListWidgetItem::QListWidgetItem;
+    explicit CategoryItem(const QString &text)
+        : QListWidgetItem(text)
+    {
+        // A category is dropped on another item, which takes it.
+        setFlags(flags() | Qt::ItemIsDropEnabled);
+    }
     bool operator<(const QListWidgetItem &other) const override
     {
         return data(RankRole).toInt() < other.data(RankRole).toInt();
+    }
+};
+
+// The category list takes a drag of any list view, and a drop lands on an
+// item, never between two: the target is framed while the drag is over it,
+// and the drop is the page's own, so that Qt moves no row.
+class CategoryList : public QListWidget
+{
+public:
+    explicit CategoryList(QWidget *parent)
+        : QListWidget(parent)
+    {
+        setDragDropMode(QAbstractItemView::InternalMove);
+        setDragDropOverwriteMode(true);
+    }
+    std::function<void(const QPoint &)> OnDrop;
+
+protected:
+    static bool FromAList(const QDropEvent *event)
+    {
+        return event->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist"));
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        QListWidget::dragEnterEvent(event);
+        if (FromAList(event))
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        QListWidget::dragMoveEvent(event);
+        if (FromAList(event))
+            event->accept();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        // Accepted without an action: the drag takes no row away afterwards.
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        setState(NoState);
+        viewport()->update();
+        if (OnDrop)
+            OnDrop(event->position().toPoint());
     }
 };
 
@@ -126,11 +176,11 @@ void EnableMainActions(bool enabled)
 void TFrmVorgaben::BuildCategoriesPage()
 {
     QWidget *sheet = Sheets[PgKategorien];
-    LVKategorien = new QListWidget(sheet);
+    auto *list = new CategoryList(sheet);
+    LVKategorien = list;
     LVKategorien->setObjectName(QStringLiteral("LVKategorien"));
     LVKategorien->setIconSize(QSize(20, 20));
     LVKategorien->setContextMenuPolicy(Qt::CustomContextMenu);
-    LVKategorien->setDragDropMode(QAbstractItemView::InternalMove);
     LVKategorien->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     auto button = [&](const char *name, const char *caption) {
@@ -177,23 +227,7 @@ void TFrmVorgaben::BuildCategoriesPage()
     connect(LVKategorien, &QListWidget::currentItemChanged, this,
         [this](QListWidgetItem *item) { SelectCategoryItem(item); });
     connect(LVKategorien, &QListWidget::itemDoubleClicked, this, [this] { AcKatAendernExecute(); });
-    // A drop gives the dragged category the rank of the item it lands on,
-    // or the last item's rank below the last.
-    connect(LVKategorien->model(), &QAbstractItemModel::rowsMoved, this,
-        [this](const QModelIndex &, int from, int, const QModelIndex &, int to) {
-            QListWidgetItem *moved = LVKategorien->item(to > from ? to - 1 : to);
-            TKategorie *category = CategoryOfItem(moved);
-            if (!category)
-                return;
-            const int row = LVKategorien->row(moved);
-            QListWidgetItem *neighbour = LVKategorien->item(row + (to > from ? -1 : 1));
-            if (TKategorie *target = CategoryOfItem(neighbour))
-                MoveCategoryRank(category, target->Rang);
-            m_orderChanged = true;
-            SortCategoryList();
-            LVKategorien->setCurrentItem(ItemOf(category));
-            UpdateMoveButtons();
-        });
+    list->OnDrop = [this](const QPoint &at) { DropCategory(at); };
 
     PCKategorie = new QTabWidget(sheet);
     PCKategorie->setObjectName(QStringLiteral("PCKategorie"));
@@ -699,7 +733,8 @@ void TFrmVorgaben::BtnKatOKClick()
     LVKategorien->blockSignals(true);
     LVKategorien->setCurrentItem(item);
     LVKategorien->blockSignals(false);
-    m_shown = record;
+    // Shown as stored: a new category's base was chosen only now.
+    ShowCategory(record);
     SetEditMode(false);
     LVKategorien->setFocus();
 }
@@ -775,6 +810,27 @@ void TFrmVorgaben::MoveCategory(int how)
     LVKategorien->blockSignals(false);
     UpdateMoveButtons();
     m_orderChanged = true;
+}
+
+void TFrmVorgaben::DropCategory(const QPoint &at)
+{
+    TKategorie *category = CategoryOfItem(LVKategorien->currentItem());
+    if (m_editing || !category || LVKategorien->count() == 0)
+        return;
+    // Below the last item the last one's rank.
+    QListWidgetItem *onto = LVKategorien->itemAt(at);
+    if (!onto)
+        onto = LVKategorien->item(LVKategorien->count() - 1);
+    TKategorie *target = CategoryOfItem(onto);
+    if (!target || target == category)
+        return;
+    MoveCategoryRank(category, target->Rang);
+    m_orderChanged = true;
+    SortCategoryList();
+    LVKategorien->blockSignals(true);
+    LVKategorien->setCurrentItem(ItemOf(category));
+    LVKategorien->blockSignals(false);
+    UpdateMoveButtons();
 }
 
 void TFrmVorgaben::RebuildGroupMenus()

@@ -82,6 +82,9 @@ void TFrmVorgaben::BuildAnwInfosPage()
         over->addWidget(edit);
         bar->addLayout(over, 0, 0, Qt::AlignTop);
         edit->setMinimumWidth(100);
+        // The list, made after the edit, would lie on top of it and take
+        // its clicks.
+        edit->raise();
         column->addWidget(box);
         column->addLayout(bar, 1);
         grid->addWidget(block, letter / 3, letter % 3);
@@ -318,10 +321,10 @@ void TFrmVorgaben::BuildAufnOptsPage()
         { "Bild-Infos: ", { { 2, "TxtSW" }, { 3, "TxtTeilwSW" }, { 4, "TxtBreitbild" } },
             { { 5, 'D' }, { 6, 'E' }, { 7, 'F' }, { 8, 'G' }, { 9, 'H' } } },
         { "Ton-Infos: ", { { 10, "TxtStereo" }, { 11, "TxtZweikanal" } },
-            { { 12, 'C' }, { 14, 'D' }, { 15, 'E' }, { 16, 'F' }, { 17, 'G' }, { 18, 'H' } } },
+            { { 12, 'C' }, { 13, 'D' }, { 14, 'E' }, { 15, 'F' }, { 16, 'G' }, { 17, 'H' } } },
         { "Extra-Infos: ", {},
-            { { 19, 'A' }, { 20, 'B' }, { 21, 'C' }, { 22, 'D' }, { 23, 'E' }, { 24, 'F' }, { 25, 'G' },
-                { 26, 'H' } } },
+            { { 18, 'A' }, { 19, 'B' }, { 20, 'C' }, { 21, 'D' }, { 22, 'E' }, { 23, 'F' }, { 24, 'G' },
+                { 25, 'H' } } },
     };
     const char *const stems[] = { "Bild", "Ton", "Extra" };
     int g = 0;

@@ -24,6 +24,7 @@
 #include "StandardButtonImages.h"
 #include "TDMPiktogramme.h"
 #include "TDlgPassword.h"
+#include "TDlgPicEditor.h"
 #include "TDlgProgInfos.h"
 #include "TExtDialog.h"
 #include "TFrmWillkommen.h"
@@ -329,12 +330,15 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     ReadVersionInfo();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DMPiktogramme = std::make_unique<TDMPiktogramme>();
+    // New and changed pictograms are drawn in the pictogram editor.
+    TDlgPicEditor::Install();
     SetSecondStartHandler([this](const QStringList &) { ShowForAnotherStart(); });
 }
 
 TFrmMenue::~TFrmMenue()
 {
     SetSecondStartHandler({});
+    SetPictogramEditor({});
     saveSettings();
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

@@ -8,7 +8,9 @@
 #include "LookupCaches.h"
 #include "NodePictures.h"
 #include "PoolHooks.h"
+#include "TDMPiktogramme.h"
 #include "TDlgStichworte.h"
+#include "TExtDlgForm.h"
 #include "TFilterBox.h"
 #include "TFrmPersonenSuchen.h"
 #include "TImgButton.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 
@@ -438,6 +441,54 @@ TEST_F(OrganizingLinksTest, PersonDropsAskTheFunctionOfTheCategorysGroups)
     EXPECT_EQ(
         PersonsOf(Film(), Regie), (QStringList { "Alfred" + nbsp + "Hitchcock", "Grace" + nbsp + "Kelly" }));
     EXPECT_EQ(PersonsOf(Film(), Musik, 2), (QStringList { "Bernard" + nbsp + "Herrmann" }));
+}
+
+// The function choices show each function with its pictogram: the buttons
+// of the question a person drop asks, and the items of "&Neue Person
+// einfügen ...".
+TEST_F(OrganizingLinksTest, FunctionChoicesShowTheFunctionsPictograms)
+{
+    ShowPage(TFrmOrganisieren::PagePersonen);
+    TLinkTreeView *left = window->Pers.left;
+    TLinkTreeView *right = window->Pers.right;
+    ASSERT_GE(NodePictures::FunctionImage(Regie), 0);
+    ASSERT_NE(NodePictures::FunctionImage(Regie), NodePictures::FunctionImage(Darsteller));
+    QMap<QString, int> shown;
+    DialogAnswers answers;
+    answers.SetAnswerer([&shown](const AskedDialog &) {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *button = dynamic_cast<TImgButton *>(widget);
+            if (!button || !qobject_cast<TExtDlgForm *>(button->window()))
+                continue;
+            const TImgButton::Picture picture = button->CurrentPicture();
+            const bool pictogram = DMPiktogramme && picture.list.masked == &DMPiktogramme->ILPiktogramme;
+            shown[button->Caption()] = pictogram ? picture.index : -1;
+        }
+        return DialogAnswer::Result(3);
+    });
+    DragItem(left, EntryIn(left, Kelly()), right, RecordingIn(right, Film()));
+    ASSERT_EQ(answers.Last().name, "DlgPersonEinfuegen");
+    EXPECT_EQ(shown.value(QStringLiteral("Regie"), -2), NodePictures::FunctionImage(Regie));
+    EXPECT_EQ(shown.value(QStringLiteral("Darsteller"), -2), NodePictures::FunctionImage(Darsteller));
+    EXPECT_EQ(shown.value(QStringLiteral("&Abbruch"), -2), -1);
+
+    QTreeWidgetItem *film = RecordingIn(right, Film());
+    ASSERT_NE(film, nullptr);
+    right->scrollToItem(film);
+    emit right->customContextMenuRequested(right->visualItemRect(film).center());
+    QMenu *functions = nullptr;
+    for (QAction *action : window->PMLinks->actions())
+        if (action->text() == "&Neue Person einfügen ...")
+            functions = action->menu();
+    ASSERT_NE(functions, nullptr);
+    QMap<QString, qint64> icons;
+    for (QAction *action : functions->actions())
+        icons[action->text()] = action->icon().isNull() ? 0 : action->icon().cacheKey();
+    window->PMLinks->hide();
+    EXPECT_EQ(icons.value(QStringLiteral("als Regie")),
+        NodePictures::Icon(NodePictures::FunctionImage(Regie)).cacheKey());
+    EXPECT_EQ(icons.value(QStringLiteral("als Darsteller")),
+        NodePictures::Icon(NodePictures::FunctionImage(Darsteller)).cacheKey());
 }
 
 TEST_F(OrganizingLinksTest, ChangingAFunctionNeverLeavesAPersonTwiceInOne)

@@ -5,14 +5,29 @@
 #include "OrganizingFixture.h"
 
 #include "ImageButtonKinds.h"
+#include "InstallMediaPresets.h"
 #include "InstallOrganizingWindow.h"
+#include "MediaEntry.h"
+#include "RecordingEntry.h"
+#include "RecordingsModel.h"
 #include "ShellCommands.h"
+#include "TAufnInfo.h"
+#include "TColorButton.h"
+#include "TDlgPicEditor.h"
+#include "TFrmEingabe.h"
 #include "TFrmMenue.h"
+#include "TFrmVorgaben.h"
+#include "TImgSpeedBtn.h"
+#include "TLookupClass.h"
+#include "TMyCheckBox.h"
+#include "TPicChoiseBox.h"
 #include "TSortListView.h"
 #include "TView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,6 +52,7 @@ protected:
             form.reset();
         }
         RegisterView(ViewOrganisieren, {});
+        RegisterView(ViewVorgaben, {});
         CommandLineDatabaseFile.clear();
         ClearShellCommands();
         if (!DatabaseIni)
@@ -279,3 +295,128 @@ TEST_F(OrganizingUserTest, LabelAndInlayCommandsAreOfferedForSeveralMediaOrOneCa
 }
 
 } // namespace
+
+namespace {
+
+// Draws one cell of the pictogram editor in a colour of its palette and
+// takes the picture with OK; counts the editors that opened.
+void DrawInEditor(int &opened, const char *colour, QPoint cell)
+{
+    WhenShown<TDlgPicEditor>([&opened, colour, cell](TDlgPicEditor &editor) {
+        ++opened;
+        QTest::mouseClick(editor.findChild<TColorButton *>(QString::fromLatin1(colour)), Qt::LeftButton);
+        QTest::mouseClick(
+            editor.PBBild, Qt::LeftButton, {}, QPoint(2 + cell.x() * 8 + 4, 2 + cell.y() * 8 + 4));
+        QTest::mouseClick(editor.BtnOK, Qt::LeftButton);
+    });
+}
+
+QColor Pixel(const QIcon &icon, QPoint at)
+{
+    return icon.pixmap(QSize(PictogramSize, PictogramSize)).toImage().pixelColor(at);
+}
+
+} // namespace
+
+// "Neues Piktogramm erzeugen" beside a category's pictogram and beside a
+// person slot's, and "Angezeigtes Piktogramm ändern", open the pictogram
+// editor; what is drawn there is stored and shown where it was asked for.
+TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasAskedFor)
+{
+    InstallMediaPresets();
+    startProgram();
+    ASSERT_NE(DMPiktogramme, nullptr);
+    const int count = DMPiktogramme->PictogramCount();
+    form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
+    QApplication::processEvents();
+    TFrmVorgaben *presets = FrmVorgaben;
+    ASSERT_NE(presets, nullptr);
+    QListWidget *list = presets->LVKategorien;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    TKategorie *category = presets->ShownCategory();
+    ASSERT_NE(category, nullptr);
+    const int number = category->LfdNr;
+    TLookupInfo *fkt = category->PersFkt(0);
+    ASSERT_TRUE(fkt && fkt->LfdNr > 0) << "the first slot has a function";
+    const int fktNumber = fkt->LfdNr;
+
+    int opened = 0;
+    QTest::mouseClick(presets->BtnKatAendern, Qt::LeftButton);
+    DrawInEditor(opened, "BtnCRed", { 2, 3 });
+    QTest::mouseClick(presets->CBKatPic->NewButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(presets->CBKatPic->GetPicNr(), count);
+    presets->PCKategorie->setCurrentWidget(presets->PnKatGruppen);
+    DrawInEditor(opened, "BtnCBlue", { 4, 4 });
+    QTest::mouseClick(presets->CBPersPic[0]->NewButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 2);
+    // A function counts the user pictograms from 0.
+    EXPECT_EQ(presets->CBPersPic[0]->GetPicNr(), count);
+    QTest::mouseClick(presets->BtnKatOK, Qt::LeftButton);
+    EXPECT_EQ(Pixel(list->currentItem()->icon(), { 2, 3 }), QColor(Qt::red));
+
+    // The shown pictogram changed: a green cell besides the red one.
+    QTest::mouseClick(presets->BtnKatAendern, Qt::LeftButton);
+    presets->PCKategorie->setCurrentWidget(presets->PnKatAllgemein);
+    DrawInEditor(opened, "BtnCGreen", { 6, 6 });
+    QTest::mouseClick(presets->CBKatPic->EditButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 3);
+    QTest::mouseClick(presets->BtnKatOK, Qt::LeftButton);
+
+    endProgram();
+    EXPECT_EQ(DMPiktogramme->PictogramCount(), count + 2);
+    EXPECT_EQ(CategoryByNumber(number)->PicNr, count);
+    EXPECT_EQ(PersFktsLookup->ByNumber(fktNumber)->Data, count);
+    const QImage drawn = DMPiktogramme->Pictogram(count);
+    EXPECT_EQ(drawn.pixelColor(2, 3), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(6, 6), QColor(0, 128, 0));
+    EXPECT_EQ(DMPiktogramme->Pictogram(count + 1).pixelColor(4, 4), QColor(Qt::blue));
+}
+
+// The texts given to the sound and extra infos on "Bild- + Ton-Infos" are
+// the entry window's check boxes in the same places of its groups.
+TEST_F(OrganizingUserTest, TheSoundAndExtraInfosOfThePresetsAreTheEntryWindowsBoxes)
+{
+    InstallMediaPresets();
+    InstallMediaEntry();
+    startProgram();
+    form->findChild<QAction *>(QStringLiteral("AcVorgAufnOpts"))->trigger();
+    QApplication::processEvents();
+    TFrmVorgaben *presets = FrmVorgaben;
+    ASSERT_NE(presets, nullptr);
+    const char *const places[] = { "TonC", "TonD", "TonE", "TonF", "TonG", "TonH", "ExtraA", "ExtraB",
+        "ExtraC", "ExtraD", "ExtraE", "ExtraF", "ExtraG", "ExtraH" };
+    for (const char *place : places) {
+        auto *check = presets->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(place));
+        auto *edit = presets->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(place));
+        ASSERT_TRUE(check && edit) << place;
+        if (!check->Checked())
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(place) + QStringLiteral("-Test"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    form->CloseDatabase(true);
+    form.reset();
+
+    startProgram();
+    TAufnInfo *recording = RecordingsByLfdNr().Item<TAufnInfo>(0);
+    QStringList sound;
+    QStringList extra;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe &entry) {
+        for (const TMyCheckBox *box : entry.GBTonInfos->findChildren<TMyCheckBox *>())
+            if (box->objectName().startsWith(QLatin1String("CBTonInfo")) && box->isEnabled())
+                sound.append(box->text());
+        for (const TMyCheckBox *box : entry.GBExtraInfos->findChildren<TMyCheckBox *>())
+            if (box->isEnabled())
+                extra.append(box->text());
+        entry.reject();
+    });
+    EditRecording(recording, false);
+    EXPECT_EQ(sound,
+        (QStringList { "TonC-Test", "TonD-Test", "TonE-Test", "TonF-Test", "TonG-Test", "TonH-Test" }));
+    EXPECT_EQ(extra,
+        (QStringList { "ExtraA-Test", "ExtraB-Test", "ExtraC-Test", "ExtraD-Test", "ExtraE-Test",
+            "ExtraF-Test", "ExtraG-Test", "ExtraH-Test" }));
+}

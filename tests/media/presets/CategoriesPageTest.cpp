@@ -13,7 +13,9 @@
 #include "TStwPool.h"
 
 #include <QAbstractItemView>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -50,6 +52,15 @@ protected:
         window->BtnKatOK->click();
         EXPECT_TRUE(answers.Asked().size() == 1) << answers.Asked().size();
         return window->ShownCategory();
+    }
+    static TKategorie *CategoryNamed(const QString &name)
+    {
+        const TSortList &all = CategoriesByNumber();
+        for (int i = 0; i < all.Count(); ++i) {
+            if (all.Item<TKategorie>(i)->Name == name)
+                return all.Item<TKategorie>(i);
+        }
+        return nullptr;
     }
 };
 
@@ -90,6 +101,67 @@ TEST_F(CategoriesPageTest, ANewCategoryWithoutModelGetsNumber100AndBase7)
     EXPECT_TRUE(stored->Aktiv);
     EXPECT_TRUE(stored->Normal);
     EXPECT_FALSE(stored->Standard);
+}
+
+TEST_F(CategoriesPageTest, ANewCategoryShowsTheBaseItWasGiven)
+{
+    DialogAnswers answers;
+    answers.Answer(mrNo);
+    QTest::mouseClick(window->BtnKatNeu, Qt::LeftButton);
+    EXPECT_EQ(window->CBKatBasis->ItemIndex(), -1);
+    QTest::keyClicks(window->EdtKatName, QStringLiteral("Radiospiel"));
+    QTest::keyClicks(window->EdtKatKurz, QStringLiteral("Radio"));
+    QTest::mouseClick(window->BtnKatOK, Qt::LeftButton);
+    EXPECT_EQ(window->ShownCategory()->Basis, CategoryByNumber(7));
+    EXPECT_EQ(window->CBKatBasis->Text(), CategoryByNumber(7)->Name);
+}
+
+// A category dropped on another item takes that item's rank, wherever on
+// the item it is let go; below the last item the last one's.
+TEST_F(CategoriesPageTest, ADroppedCategoryTakesTheRankOfTheItemItLandsOn)
+{
+    QListWidget *list = window->LVKategorien;
+    ASSERT_GE(list->count(), 6);
+    struct Case
+    {
+        int from;
+        int onto; // -1: below the last item
+    };
+    const Case cases[] = { { 5, 1 }, { 1, 4 }, { 2, -1 }, { 3, 3 } };
+    QStringList order = Listed();
+    for (const Case &c : cases) {
+        QListWidgetItem *dragged = list->item(c.from);
+        const QString name = dragged->text();
+        list->scrollToItem(dragged);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(dragged).center());
+        ASSERT_EQ(list->currentItem(), dragged);
+        QListWidgetItem *onto = c.onto >= 0 ? list->item(c.onto) : list->item(list->count() - 1);
+        const int rank = CategoryNamed(onto->text())->Rang;
+        list->scrollToItem(onto);
+        // Let go in the lower half of the item, where the list would put it below.
+        const QRect rect = list->visualItemRect(onto);
+        const QPoint at = c.onto >= 0 ? QPoint(rect.center().x(), rect.bottom() - 2)
+                                      : QPoint(rect.center().x(), rect.bottom() + 6);
+        ASSERT_TRUE(list->viewport()->rect().contains(at));
+        std::unique_ptr<QMimeData> data(list->model()->mimeData({ list->indexFromItem(dragged) }));
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_TRUE(move.isAccepted());
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        EXPECT_EQ(drop.dropAction(), Qt::IgnoreAction) << "the drag takes no row away";
+        const int to = c.onto >= 0 ? c.onto : int(order.size()) - 1;
+        order.move(c.from, to);
+        EXPECT_EQ(Listed(), order) << name.toStdString();
+        EXPECT_EQ(CategoryNamed(name)->Rang, rank) << name.toStdString();
+        EXPECT_EQ(list->currentItem()->text(), name);
+    }
+    window->SelectPage(TFrmVorgaben::PgAufnOpts);
+    ReopenWithWindow();
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    EXPECT_EQ(Listed(), order);
 }
 
 TEST_F(CategoriesPageTest, EmptyNamesAreRefusedAndNothingIsStored)

@@ -81,6 +81,36 @@ TEST_F(OtherPagesTest, AUserLabelOfBlanksIsRefusedAndAnotherIsTrimmed)
     EXPECT_EQ(DatabaseSettings.MediumInfoInUse[0], !inUse);
 }
 
+// A click where the user sees the label edit reaches it, whatever lies
+// under it; what is typed there is the stored label.
+TEST_F(OtherPagesTest, AUserLabelIsTypedAfterAClickIntoIt)
+{
+    Show(TFrmVorgaben::PgAnwInfos);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const int letter : { 0, 5 }) {
+        TMyCheckBox *box = window->CBMedAnwInfos[size_t(letter)];
+        if (!box->Checked())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QLineEdit *edit = window->EdtMedAnwInfos[size_t(letter)];
+        ASSERT_TRUE(edit->isEnabled());
+        const QPoint at = edit->mapTo(window.get(), edit->rect().center());
+        QWidget *under = window->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window.get(), at));
+        QApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, edit) << "the click reached " << qPrintable(under->objectName());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, QStringLiteral("Name%1").arg(QChar(u'A' + letter)));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    window->SelectPage(TFrmVorgaben::PgKategorien);
+    ReopenWithWindow();
+    EXPECT_EQ(DatabaseSettings.MediumInfoName[0], "NameA");
+    EXPECT_EQ(DatabaseSettings.MediumInfoName[5], "NameF");
+}
+
 TEST_F(OtherPagesTest, AFunctionsPictogramIsItsPositionAmongTheUserPictograms)
 {
     // Loaded when the database opens, as in the program.
@@ -156,8 +186,8 @@ TEST_F(OtherPagesTest, DeletingAPersonGroupClearsItInEveryCategory)
 TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
 {
     Show(TFrmVorgaben::PgAufnOpts);
-    EXPECT_EQ(window->CBAufnOpt[13], nullptr);
-    EXPECT_EQ(window->EdtAufnOpt[13], nullptr);
+    EXPECT_EQ(window->CBAufnOpt[26], nullptr);
+    EXPECT_EQ(window->EdtAufnOpt[26], nullptr);
     TMyCheckBox *box = window->CBAufnOpt[5];
     QLineEdit *edit = window->EdtAufnOpt[5];
     ASSERT_TRUE(box && edit);
@@ -171,6 +201,43 @@ TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
     EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
     EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
     EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
+}
+
+// Each box of "Ton-Infos" and "Extra-Infos" edits the option the entry
+// window shows in that place: sound infos C to H are options 12 to 17,
+// extra infos A to H options 18 to 25.
+TEST_F(OtherPagesTest, TheSoundAndExtraBoxesEditTheOptionsOfTheirGroups)
+{
+    Show(TFrmVorgaben::PgAufnOpts);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Box
+    {
+        const char *name;
+        int option;
+    };
+    const Box boxes[] = { { "TonC", 12 }, { "TonD", 13 }, { "TonE", 14 }, { "TonF", 15 }, { "TonG", 16 },
+        { "TonH", 17 }, { "ExtraA", 18 }, { "ExtraB", 19 }, { "ExtraC", 20 }, { "ExtraD", 21 },
+        { "ExtraE", 22 }, { "ExtraF", 23 }, { "ExtraG", 24 }, { "ExtraH", 25 } };
+    for (const Box &box : boxes) {
+        auto *check = window->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(box.name));
+        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(box.name));
+        ASSERT_TRUE(check && edit) << box.name;
+        if (!check->Checked())
+            QTest::mouseClick(check, Qt::LeftButton);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QLatin1String(box.name) + QStringLiteral("-Test"));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    ReopenWithWindow();
+    for (const Box &box : boxes) {
+        EXPECT_EQ(AufnOptList[size_t(box.option)].Text, QLatin1String(box.name) + QStringLiteral("-Test"))
+            << box.option;
+        EXPECT_NE(AufnOptList[size_t(box.option)].System & 2, 0) << box.option;
+    }
+    EXPECT_EQ(window->CBAufnOpt[13]->objectName(), "CBTonD");
+    EXPECT_EQ(AufnOptList[26].Text, "<frei>");
 }
 
 // Whether a layout places the widget (the parts of a compound control

@@ -7,8 +7,11 @@
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
 #include "TAufnInfo.h"
+#include "TColorButton.h"
+#include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
 #include "TDlgMedien.h"
+#include "TDlgPicEditor.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
 #include "TFrmOptionen.h"
@@ -17,6 +20,7 @@
 #include "TMultiSpeedBtn.h"
 #include "TMyListBox.h"
 #include "TPanels.h"
+#include "TPicChoiseBox.h"
 #include "TView.h"
 #include "ValueLabel.h"
 
@@ -26,9 +30,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -300,6 +306,78 @@ TEST_F(MediaWindowUserTest, APrefixGivenInTheMediumDialogShowsInThePrefixBox)
     EXPECT_EQ(view->CBMediumPraefix->currentText(), "ZZ");
     EXPECT_EQ(view->NEMediumNr->text(), number);
     SetMediumDialog({});
+}
+
+// "Neues Piktogramm erzeugen" beside "Eigenes Piktogramm:" opens the
+// pictogram editor; the pictogram drawn there becomes the medium's own.
+TEST_F(MediaWindowUserTest, AMediumsOwnPictogramIsDrawnInTheEditorAndStoredWithIt)
+{
+    makeDatabase(3, 1);
+    const qint64 rows = scalar("SELECT COUNT(*) FROM \"TVX2-Piktogramme\"");
+    DialogAnswers answers;
+    InstallMediaMedium();
+    startProgram();
+    form->show();
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(DMPiktogramme, nullptr);
+    const int count = DMPiktogramme->PictogramCount();
+    const qint32 medium = CurrentMedium->LfdNr;
+    int editors = 0;
+    int chosen = -1;
+    QColor drawn;
+    bool asked = false;
+    QTimer poll;
+    // The editor opens inside the poll's own call, which Qt does not call again meanwhile.
+    const auto drawInEditor = [&editors] {
+        auto *editor = qobject_cast<TDlgPicEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        ++editors;
+        QTest::mouseClick(editor->findChild<TColorButton *>(QStringLiteral("BtnCRed")), Qt::LeftButton);
+        QTest::mouseClick(editor->PBBild, Qt::LeftButton, {}, QPoint(2 + 5 * 8 + 4, 2 + 7 * 8 + 4));
+        QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+    };
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog || asked)
+            return;
+        asked = true;
+        QTabBar *tabs = dialog->PCMedienInfos->tabBar();
+        const int page
+            = dialog->PCMedienInfos->indexOf(dialog->findChild<QWidget *>(QStringLiteral("TSZusaetzlich")));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        QRadioButton *own = dialog->RBPicEigenes;
+        QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(6, own->height() / 2));
+        QTimer::singleShot(0, drawInEditor);
+        QTest::mouseClick(dialog->CBKassPic->NewButton(), Qt::LeftButton);
+        chosen = dialog->CBKassPic->GetPicNr();
+        drawn = DMPiktogramme->Pictogram(chosen).pixelColor(5, 7);
+        QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+    poll.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(chosen, count);
+    EXPECT_EQ(drawn, QColor(Qt::red));
+
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Piktogramme\""), rows + 1);
+    const QByteArray symbol
+        = QStringLiteral("SELECT SymbolNr FROM \"TVX2-Medien\" WHERE LfdNr = %1").arg(medium).toUtf8();
+    EXPECT_EQ(scalar(symbol.constData()), count);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SymbolQu FROM \"TVX2-Medien\" WHERE LfdNr = %1")
+                         .arg(medium)
+                         .toUtf8()
+                         .constData()),
+        0);
 }
 
 // A new medium with the longest value each of its fields takes, entered in

@@ -103,15 +103,30 @@ void PrintListHeader(QPainter &painter, const TListPage &page, const TListHeader
     painter.setPen(Qt::black);
     DrawRule(painter, page.Left, page.Right, header.Heads.empty() ? page.Top : page.Top + L, 50);
     painter.setFont(ListFont(label));
-    CanvasTextOutAligned(painter, page.Left, a - L,
+    const int media = CanvasTextOutAligned(painter, page.Left, a - L,
         QStringLiteral("Medien: ") + header.FromNumber + QStringLiteral(" bis ") + header.ToNumber, 0);
-    CanvasTextOutAligned(painter, page.Right, a - L, QStringLiteral("Seite %1").arg(header.Page), 1);
+    const QString pageText = QStringLiteral("Seite %1").arg(header.Page);
+    CanvasTextOutAligned(painter, page.Right, a - L, pageText, 1);
+    const int pageStart = page.Right - TextWidth(painter, pageText);
     QString title = header.Title;
     if (header.LetterRange)
         title += QStringLiteral(" [%1 - %2]").arg(header.FirstLetter, header.LastLetter);
     painter.setFont(ListFontStyled(label, true, 12));
     const int x = ListTextHeight(painter.font());
-    CanvasTextOutAligned(painter, (page.InnerLeft + page.InnerRight) / 2, a - x, title, 2);
+    // Centred, unless wide list margins leave it no room beside the media
+    // and the page number on its line: then it keeps clear of both, cut
+    // with an ellipsis when even that room is too narrow.
+    const int gap = page.InnerLeft - page.Left;
+    const int lo = media + gap;
+    const int hi = pageStart - gap;
+    const int width = TextWidth(painter, title);
+    const int start = (page.InnerLeft + page.InnerRight) / 2 - width / 2;
+    if (start >= lo && start + width <= hi)
+        CanvasTextOutAligned(painter, (page.InnerLeft + page.InnerRight) / 2, a - x, title, 2);
+    else if (width <= hi - lo)
+        CanvasTextOutAligned(painter, std::clamp(start, lo, hi - width), a - x, title, 0);
+    else if (hi > lo)
+        TextOutInColumn(painter, lo, hi, a - x, title, 0, true);
     painter.setFont(ListFont(label));
     CanvasTextOutAligned(painter, page.Right, a,
         QLocale(QLocale::German, QLocale::Germany)

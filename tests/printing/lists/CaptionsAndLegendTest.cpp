@@ -197,4 +197,51 @@ TEST_F(CaptionsAndLegendTest, SingleLineHeadsEndAtTheRightMargin)
         EXPECT_LE(word.xMax, margin + 0.5) << word.text.toStdString();
 }
 
+// The list title is centred on the line of the media and the page number;
+// with wide list margins it keeps clear of both and of the margins, cut
+// when the room between them is too narrow for it.
+TEST_F(CaptionsAndLegendTest, TheListTitleKeepsClearOfTheMediaAndThePageNumber)
+{
+    const struct
+    {
+        double margin;
+        bool whole;
+    } cases[] = { { 0, true }, { 55, true }, { 75, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.margin);
+        TSingleLineListOptions options;
+        options.Kind = lkNormal;
+        options.Columns[0].Key = 12;
+        options.Columns[1].Key = 17;
+        options.MarginLeft = c.margin;
+        options.MarginRight = c.margin;
+        options.FromNumber = MediumNumberText(k1);
+        options.ToNumber = MediumNumberText(intern);
+        const QString file = PdfFile(QStringLiteral("title%1").arg(c.margin));
+        std::vector<TListRow> rows = CollectListRecordings(k1, intern, AllFilters(), lkNormal);
+        PrintSingleLineList(ZorPrinter(), rows, options);
+        const auto words = testsupport::pdfWords(file);
+        const testsupport::PdfWord *media = testsupport::findWord(words, QStringLiteral("Medien:"));
+        ASSERT_NE(media, nullptr) << testsupport::pdfText(file).toStdString();
+        ASSERT_NE(testsupport::findWord(words, QStringLiteral("Liste")), nullptr);
+        EXPECT_EQ(testsupport::findWord(words, QStringLiteral("Aufn.-Titel")) != nullptr, c.whole);
+        std::vector<testsupport::PdfWord> line;
+        for (const auto &word : words)
+            if (word.page == 1 && word.yMax <= media->yMax + 1)
+                line.push_back(word);
+        const double left = c.margin / 25.4 * 72;
+        const double right = PageWidth - left;
+        for (size_t i = 0; i < line.size(); ++i) {
+            EXPECT_GE(line[i].xMin, left - 0.5) << line[i].text.toStdString();
+            EXPECT_LE(line[i].xMax, right + 0.5) << line[i].text.toStdString();
+            for (size_t j = i + 1; j < line.size(); ++j) {
+                const bool sameBand = line[i].yMin < line[j].yMax && line[j].yMin < line[i].yMax;
+                const bool apart = line[i].xMax <= line[j].xMin + 0.1 || line[j].xMax <= line[i].xMin + 0.1;
+                EXPECT_TRUE(!sameBand || apart)
+                    << line[i].text.toStdString() << " overlaps " << line[j].text.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -90,6 +90,11 @@ protected:
                 && lineEdit()->cursorPosition() >= int(lineEdit()->text().size())
                 && m_nextSection < sectionCount()) {
                 setSelectedSection(sectionAt(m_nextSection));
+            } else if (!lineEdit()->hasSelectedText()) {
+                // A caret inside a part took no digit: the part's text
+                // would grow past its length. The part clicked is typed
+                // over from its start, and the parts after it follow.
+                setSelectedSection(currentSection());
             }
         }
         return QDateEdit::eventFilter(watched, event);

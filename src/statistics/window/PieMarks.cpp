@@ -51,6 +51,7 @@ PieMarks::PieMarks(QChart *chart, QPieSeries *series, const QStringList &marks)
     : QGraphicsObject(chart)
     , m_chart(chart)
     , m_series(series)
+    , m_pieSize(series->pieSize())
 {
     const QList<QPieSlice *> slices = series->slices();
     for (qsizetype i = 0; i < slices.size(); ++i) {
@@ -69,7 +70,7 @@ QList<QRectF> PieMarks::MarkRects() const
 {
     QList<QRectF> rects;
     for (const QGraphicsTextItem *mark : m_marks)
-        rects.append(mark->sceneBoundingRect());
+        rects.append(mark->isVisible() ? mark->sceneBoundingRect() : QRectF());
     return rects;
 }
 
@@ -96,13 +97,30 @@ void PieMarks::arrange()
     // position in the plot area, its radius a share of the shorter side.
     const QPointF centre(plot.left() + plot.width() * m_series->horizontalPosition(),
         plot.top() + plot.height() * m_series->verticalPosition());
-    const qreal radius = std::min(plot.width(), plot.height()) / 2 * m_series->pieSize();
-    const qreal arm = std::max<qreal>(8, radius * 0.08);
-    QList<Placed> left, right;
+    const qreal shorter = std::min(plot.width(), plot.height()) / 2;
+    const qreal wanted = shorter * m_pieSize;
+    const qreal arm = std::max<qreal>(8, wanted * 0.08);
+    // The marks stand beside the pie, so long names on a narrow chart ran
+    // past its edge and were cut: the pie gives up room to them, down to
+    // half its size. A mark that still does not fit is not shown.
+    const QRectF room = m_chart->rect().adjusted(2, 2, -2, -2);
+    qreal widestLeft = 0, widestRight = 0;
+    QList<QPointF> directions;
     for (qsizetype i = 0; i < slices.size(); ++i) {
         // The chart counts angles clockwise from twelve o'clock.
         const qreal angle = qDegreesToRadians(slices.at(i)->startAngle() + slices.at(i)->angleSpan() / 2);
-        const QPointF direction(std::sin(angle), -std::cos(angle));
+        directions.append(QPointF(std::sin(angle), -std::cos(angle)));
+        qreal &widest = directions.last().x() >= 0 ? widestRight : widestLeft;
+        widest = std::max(widest, m_marks.at(i)->boundingRect().width());
+    }
+    const qreal radius = std::max(wanted / 2,
+        std::min({ wanted, centre.x() - room.left() - 2 * arm - widestLeft,
+            room.right() - centre.x() - 2 * arm - widestRight }));
+    if (shorter > 0 && !qFuzzyCompare(m_series->pieSize(), radius / shorter))
+        m_series->setPieSize(radius / shorter);
+    QList<Placed> left, right;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const QPointF direction = directions.at(i);
         const QPointF elbow = centre + direction * (radius + arm);
         const qreal height = m_marks.at(i)->boundingRect().height();
         Placed placed { int(i), centre + direction * radius, elbow, elbow.y() - height / 2, height };
@@ -113,13 +131,17 @@ void PieMarks::arrange()
 
     prepareGeometryChange();
     m_lines = QPainterPath();
-    const auto place = [this, &centre, radius, arm](const QList<Placed> &side, bool onTheRight) {
+    const auto place = [this, &centre, &room, radius, arm](const QList<Placed> &side, bool onTheRight) {
         for (const Placed &p : side) {
             QGraphicsTextItem *mark = m_marks.at(p.index);
             const qreal width = mark->boundingRect().width();
             const qreal x
                 = onTheRight ? centre.x() + radius + 2 * arm : centre.x() - radius - 2 * arm - width;
             mark->setPos(x, p.top);
+            const bool whole = room.contains(QRectF(x, p.top, width, p.height));
+            mark->setVisible(whole);
+            if (!whole)
+                continue;
             m_lines.moveTo(p.rim);
             m_lines.lineTo(p.elbow);
             m_lines.lineTo(onTheRight ? x : x + width, p.top + p.height / 2);

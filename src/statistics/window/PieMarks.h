@@ -21,7 +21,8 @@ public:
     // One mark per slice of the series, in slice order.
     PieMarks(QChart *chart, QPieSeries *series, const QStringList &marks);
 
-    // Where each mark is drawn, in the chart's scene, in slice order.
+    // Where each mark is drawn, in the chart's scene, in slice order (empty
+    // for a mark that has no room on the chart).
     QList<QRectF> MarkRects() const;
 
     QRectF boundingRect() const override;
@@ -32,6 +33,7 @@ private:
 
     QChart *m_chart;
     QPieSeries *m_series;
+    qreal m_pieSize; // the share of the plot the pie takes where its marks have room
     QList<QGraphicsTextItem *> m_marks;
     QPainterPath m_lines;
 };

@@ -97,7 +97,9 @@ TEST_F(LendDialogTest, LendingAMediumStoresAnOpenLendingWithTheChosenBorrowerAnd
 // click right of the date (which put the caret behind the year, where the
 // digits were lost), or after Tab through the date before; and a second
 // click right of the date into the picker that has the focus goes on with
-// the first part not yet typed (the day, when nothing was typed).
+// the first part not yet typed (the day, when nothing was typed). A second
+// click into a part (which left the caret between its digits, where every
+// digit typed was refused) types that part over and goes on with the next.
 TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
 {
     struct Case
@@ -106,18 +108,35 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
         int number;
         bool click;
         const char *typedBeforeSecondClick; // nullptr: no second click
+        int secondClickAt; // the caret position the second click points at; -1: right of the text
         const char *typed;
         QDate expected;
     };
-    const Case cases[] = { { "click right of the text", 7, true, nullptr, "24032026", QDate(2026, 3, 24) },
-        { "Tab through Ab", 8, false, nullptr, "31032026", QDate(2026, 3, 31) },
-        { "click, then a second click", 9, true, "", "17122026", QDate(2026, 12, 17) },
-        { "Tab, then a click", 10, false, "", "18122026", QDate(2026, 12, 18) },
-        { "click, the day typed, a second click", 11, true, "19", "122026", QDate(2026, 12, 19) } };
-    const auto clickRightOfText = [](QDateEdit *picker) {
+    const Case cases[]
+        = { { "click right of the text", 7, true, nullptr, -1, "24032026", QDate(2026, 3, 24) },
+              { "Tab through Ab", 8, false, nullptr, -1, "31032026", QDate(2026, 3, 31) },
+              { "click, then a second click", 9, true, "", -1, "17122026", QDate(2026, 12, 17) },
+              { "Tab, then a click", 10, false, "", -1, "18122026", QDate(2026, 12, 18) },
+              { "click, the day typed, a second click", 11, true, "19", -1, "122026", QDate(2026, 12, 19) },
+              { "click, then a second click between the day's digits", 12, true, "", 1, "29122026",
+                  QDate(2026, 12, 29) },
+              { "click, then a second click between the year's digits", 13, true, "", 8, "2027",
+                  QDate(2027, 12, 29) } }; // the dialog keeps the day and month of the case before
+    const auto clickAt = [](QDateEdit *picker, int position) {
         auto *text = picker->findChild<QLineEdit *>();
-        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 2, text->height() / 2));
+        QPoint at(text->width() - 2, text->height() / 2);
+        if (position >= 0) {
+            // The middle of the stretch of points that put the caret there.
+            QList<int> xs;
+            for (int x = 0; x < text->width(); ++x)
+                if (text->cursorPositionAt(QPoint(x, at.y())) == position)
+                    xs.append(x);
+            ASSERT_FALSE(xs.isEmpty());
+            at.setX(xs.at(xs.size() / 2));
+        }
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
     };
+    const auto clickRightOfText = [&clickAt](QDateEdit *picker) { clickAt(picker, -1); };
     Borrower("Berger", "Bert");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.how);
@@ -138,7 +157,7 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
             ASSERT_TRUE(bis->hasFocus());
             if (c.typedBeforeSecondClick) {
                 QTest::keyClicks(bis, c.typedBeforeSecondClick);
-                clickRightOfText(bis);
+                clickAt(bis, c.secondClickAt);
                 ASSERT_TRUE(bis->hasFocus());
             }
             QTest::keyClicks(bis, c.typed);

@@ -360,6 +360,27 @@ protected:
             QTest::keyClick(w->NUDWeitere, Qt::Key_Down);
         return w;
     }
+
+    // 23 classifications of one to four recordings each, some of long names.
+    QStringList TwentyThreeClasses()
+    {
+        const QStringList classes = { "Spielfilm", "Dokumentation", "Zeichentrick", "Kurzfilm",
+            "Fernsehserie", "Nachrichten", "Magazin", "Konzert", "Oper", "Theater", "Kabarett", "Talkshow",
+            "Quiz", "Sport", "Reportage", "Kinderprogramm", "Musikvideo", "Werbung", "Naturfilm",
+            "Reisebericht", "Wissenschaft und Technik", "Zeitgeschichte", "Fernsehspiel" };
+        TMediumInfo *m = Cassette(1, 600);
+        int at = 0;
+        for (qsizetype i = 0; i < classes.size(); ++i) {
+            TLookupInfo *entry = KlassenLookup->Add(classes.at(i));
+            for (qsizetype k = 0; k <= i % 4; ++k) {
+                TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(at), at * 60.0, 60);
+                ++at;
+                r->Klasse = entry;
+                SaveRecording(r, false);
+            }
+        }
+        return classes;
+    }
 };
 
 // "Balken" over 23 classifications in the statistics window at its size
@@ -369,21 +390,7 @@ protected:
 TEST_F(StatisticsOnScreenSizes, EveryBarOfManyIsNamedReadably)
 {
     start();
-    const QStringList classes = { "Spielfilm", "Dokumentation", "Zeichentrick", "Kurzfilm", "Fernsehserie",
-        "Nachrichten", "Magazin", "Konzert", "Oper", "Theater", "Kabarett", "Talkshow", "Quiz", "Sport",
-        "Reportage", "Kinderprogramm", "Musikvideo", "Werbung", "Naturfilm", "Reisebericht",
-        "Wissenschaft und Technik", "Zeitgeschichte", "Fernsehspiel" };
-    TMediumInfo *m = Cassette(1, 600);
-    int at = 0;
-    for (qsizetype i = 0; i < classes.size(); ++i) {
-        TLookupInfo *entry = KlassenLookup->Add(classes.at(i));
-        for (qsizetype k = 0; k <= i % 4; ++k) {
-            TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(at), at * 60.0, 60);
-            ++at;
-            r->Klasse = entry;
-            SaveRecording(r, false);
-        }
-    }
+    const QStringList classes = TwentyThreeClasses();
     for (const QSize &size : sizes) {
         SCOPED_TRACE(size.width());
         TFrmStatistik *w = OpenWithoutGathering(1, size);
@@ -402,6 +409,34 @@ TEST_F(StatisticsOnScreenSizes, EveryBarOfManyIsNamedReadably)
             EXPECT_TRUE(std::any_of(drawn.cbegin(), drawn.cend(), readable))
                 << name.toStdString()
                 << " among: " << DrawnTexts(w).join(QStringLiteral(" | ")).toStdString();
+        }
+        form->ShowViewNumber(ViewMedienVerw, -1);
+    }
+}
+
+// "Kreis" over the same 23 classifications: at the window's size on a
+// screen of 1024 x 768 the long names beside the pie ran past the chart's
+// edge ("Wissenschaft und Technik 3 %" cut at its start). Every mark is
+// shown whole, within the chart and the view that shows it.
+TEST_F(StatisticsOnScreenSizes, EveryMarkOfAPieOfManyStandsWholeOnTheChart)
+{
+    start();
+    const QStringList classes = TwentyThreeClasses();
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        TFrmStatistik *w = OpenWithoutGathering(1, size);
+        w->RBKreis->click();
+        const QStringList marks = w->PointLabels();
+        ASSERT_EQ(marks.size(), classes.size());
+        const QMap<QString, QRectF> drawn = DrawnRects(w, marks);
+        EXPECT_EQ(drawn.size(), marks.size());
+        const QRectF chart = w->Diagramm->chart()->sceneBoundingRect();
+        const QRectF seen = w->Diagramm->mapToScene(w->Diagramm->viewport()->rect()).boundingRect();
+        for (auto it = drawn.cbegin(); it != drawn.cend(); ++it) {
+            EXPECT_TRUE(chart.contains(it.value()) && seen.contains(it.value())) << it.key().toStdString();
+            for (auto b = std::next(it); b != drawn.cend(); ++b)
+                EXPECT_FALSE(it.value().intersects(b.value()))
+                    << it.key().toStdString() << " meets " << b.key().toStdString();
         }
         form->ShowViewNumber(ViewMedienVerw, -1);
     }

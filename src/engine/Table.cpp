@@ -220,8 +220,8 @@ void Table::configureOrder()
     const IndexDef *index = m_def.index(m_indexName);
     if (!index || (!index->primary && !m_database->hasIndex(m_def.name, index->name)))
         throw EngineError(ErrorCode::IndexMissing,
-            QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.")
-                .arg(m_indexName, m_def.name));
+            QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(m_indexName, m_def.name),
+            QString(), m_def.name);
     std::vector<int> fields;
     std::vector<bool> folded;
     for (const QString &field : index->fields) {

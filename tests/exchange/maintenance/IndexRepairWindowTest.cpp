@@ -295,3 +295,27 @@ TEST_F(IndexRepairWindowTest, TheDatabaseMenuReachesTheCheckBesideTheMaintenance
     EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE name = 'TVX2-Musik.IdxAufnTime'"),
         QStringList { "TVX2-Musik.IdxAufnTime" });
 }
+
+TEST_F(IndexRepairWindowTest, AMissingIndexNamesItsTableInTheTableError)
+{
+    sql("DROP INDEX \"TVX2-Musik.IdxAufnTime\"");
+    DialogAnswers answers;
+    startProgram();
+    ASSERT_EQ(form->OpenResult, OpenResultOK);
+    const int titles = titlesOfFirstMedium();
+
+    // A title's music titles are found, and deleted with it, through that index.
+    answers.Answer(mrYes); // "Titel löschen?"
+    answers.Answer(3); // "&Schließen"
+    clickDelete(firstTitle());
+    ASSERT_EQ(answers.Asked().size(), 2);
+    const AskedDialog &error = answers.Asked()[1];
+    EXPECT_EQ(error.name, "DlgTabError");
+    EXPECT_EQ(error.text.section('\n', 0, 3),
+        "Im Programm trat folgender Fehler auf:\nIndex \"IdxAufnTime\" der Tabelle \"TVX2-Musik.DB\" nicht "
+        "gefunden.\n\n"
+        "Tabelle:  TVX2-Musik")
+        << error.text.toStdString();
+    EXPECT_NE(DatabaseIni, nullptr) << "closing the dialog leaves the database open";
+    EXPECT_EQ(titlesOfFirstMedium(), titles);
+}

@@ -466,6 +466,9 @@ void LoadRecordingsByCursor()
     RowResolver resolve;
 
     const auto finish = [&] {
+        // Opened without a status window (the version-1 takeover), the
+        // run's line would otherwise stay drawn on the window.
+        ProgressLine->Finish();
         lists.orphans.SetSorted(true);
         FillInTitleOrder(lists.byTitle, listed);
         for (TMediumInfo *m : touched) {
@@ -609,6 +612,7 @@ void LoadRecordings()
     RowResolver resolve;
 
     const auto finish = [&](bool complete) {
+        ProgressLine->Finish();
         lists.orphans.SetSorted(true);
         for (TMediumInfo *m : touched) {
             // Rows in number order are usually in position order too.

@@ -532,7 +532,9 @@ TEST_F(DatabaseSessionTest, NewDatabaseOpensAndLoadsInOrder)
     EXPECT_EQ(steps, expected);
     ASSERT_FALSE(progress.starts.isEmpty());
     EXPECT_EQ(progress.starts.first(), 59);
-    EXPECT_EQ(progress.finishes, 1);
+    // The tables' run and the recordings' run, each ended.
+    EXPECT_EQ(progress.starts.size(), 2);
+    EXPECT_EQ(progress.finishes, 2);
 
     // The kept tables stay open and registered; the checked ones do not.
     for (const QString &name : KeptDatabaseTables())

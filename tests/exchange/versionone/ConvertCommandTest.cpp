@@ -20,6 +20,7 @@
 #include "TFrmMenue.h"
 #include "TMyMemIniFile.h"
 #include "TMyTable.h"
+#include "TProgressLine.h"
 
 #include "testsupport.h"
 
@@ -212,6 +213,61 @@ TEST_F(ConvertCommandTest, WithoutAKnownFolderTheEntryAsksForItKeepsItAndTakesTh
     EXPECT_EQ(titles.size(), 3);
     SetVersion1FolderQuestion({});
     SetProgramRegistryFile(RegistryStore::defaultFilePath());
+}
+
+// Offscreen no window manager hands the activation back to the main
+// window when a window above it (a menu, the takeover's status) goes.
+class GivesActivationBack final : public QObject
+{
+public:
+    explicit GivesActivationBack(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~GivesActivationBack() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Hide && widget && widget->isWindow() && widget != m_window)
+            m_window->activateWindow();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// The takeover opens the catalogue again without the opening's status
+// window: the progress of that opening must not stay drawn under the menu
+// bar once the recordings are shown.
+TEST_F(ConvertCommandTest, AfterTheTakeoverNoProgressLineStaysUnderTheMenuBar)
+{
+    InstallProgressLine();
+    DialogAnswers answers;
+    start("Neu", 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    answers.Answer(mrYes);
+    // As a window manager does, the main window is active again once the
+    // menu and the takeover's status window have gone.
+    GivesActivationBack manager(form.get());
+    QMenu *menu = form->Menu("MnDatenbank");
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(convert()).center());
+    QApplication::processEvents();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(form->StatusPanelText(3), "2");
+    QStringList lines;
+    for (const QWidget *line : form->findChildren<QWidget *>(QStringLiteral("ProgressLineOverlay")))
+        if (line->isVisible())
+            lines << line->parentWidget()->objectName();
+    EXPECT_TRUE(lines.isEmpty()) << "a progress line stays on " << lines.join(", ").toStdString();
+    SetProgressLine(nullptr);
 }
 
 TEST_F(ConvertCommandTest, NoLeavesTheDatabaseAlone)

@@ -4,14 +4,17 @@
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
+#include "MediaEntry.h"
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
+#include "RecordingEntry.h"
 #include "TAufnInfo.h"
 #include "TColorButton.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
 #include "TDlgMedien.h"
 #include "TDlgPicEditor.h"
+#include "TFrmEingabe.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
 #include "TFrmOptionen.h"
@@ -514,6 +517,44 @@ TEST_F(MediaWindowUserTest, FOneAndDirectHelpOpenTheMediaPage)
     form->Action("MIHilfeDirekt")->trigger();
     EXPECT_TRUE(HtmlHelpShownPage().endsWith("::html/medien.html")) << HtmlHelpShownPage().toStdString();
     UnloadHtmlHelp();
+}
+
+// "Hilfe" in the entry window opened on a recording of the media window
+// shows the page on entering recordings, whichever page of the window is
+// shown (each page has its own help context).
+TEST_F(MediaWindowUserTest, HelpOnEveryPageOfTheEntryWindowShowsTheRecordingsPage)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    InstallMediaEntry();
+    startProgram();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    QApplication::processEvents();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());
+        if (!entry)
+            return;
+        QTabBar *tabs = entry->PageControl1->tabBar();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!tabs->isTabVisible(page))
+                continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            UnloadHtmlHelp();
+            QTest::mouseClick(entry->BtnHelp, Qt::LeftButton);
+            shown << tabs->tabText(page) + " -> " + HtmlHelpShownPage().section("::", 1);
+        }
+        UnloadHtmlHelp();
+        QTest::mouseClick(entry->BtnNein, Qt::LeftButton);
+    });
+    QTest::mouseClick(FrmMedienVerw()->BtnAendern->Instances().at(0), Qt::LeftButton);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "&Aufnahme-Informationen -> html/aufnahmen.html | &Inhalt / Szenen / Techn. Infos / Kommentar -> "
+        "html/aufnahmen.html | &Stichworte / Personen -> html/aufnahmen.html | Musik -> html/aufnahmen.html");
+    form->CloseDatabase(true);
+    SetRecordingEntryWindows({});
 }
 
 // The quick-info panel opened by its toolbar button beside the media

@@ -85,6 +85,25 @@ public:
         , form(form)
     { }
 
+    // The pointer moved over the popup list, inside its items or not, or
+    // left it. Coming onto the list stops the timer that closes it, so a
+    // user who moves onto a hit can click it; further moves on the list
+    // change nothing (a hit shown since runs its own 3 seconds), and
+    // leaving it starts the timer again.
+    void PopupPointerMoved(bool inside)
+    {
+        if (!holdsPointer) {
+            if (!inside)
+                return;
+            form->Timer2->stop();
+            holdsPointer = true;
+        } else if (!inside) {
+            holdsPointer = false;
+            form->Timer2->start();
+        }
+    }
+    void PopupShown() { holdsPointer = false; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -111,6 +130,9 @@ protected:
                 togglePopup();
                 return true;
             }
+        } else if (event->type() == QEvent::Leave && form->PLBSchnellSuche->Window()
+            && watched == form->PLBSchnellSuche->GetListHandle()) {
+            PopupPointerMoved(false);
         } else if (watched == form->PnQuickSearch && event->type() == QEvent::Resize) {
             form->QuickSearchBarResized();
         } else if (event->type() == QEvent::Resize && form->SBMedien) {
@@ -132,6 +154,7 @@ private:
     }
 
     TFrmMenue *form;
+    bool holdsPointer = false;
 };
 
 } // namespace
@@ -272,12 +295,9 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     };
     PLBSchnellSuche->OnExit = [this](QObject *) { PLBSchnellSuche->CloseUp(); };
     PLBSchnellSuche->OnMouseMove = [this](QObject *, Qt::KeyboardModifiers, int x, int y) {
-        // Leaving the list starts the timer that closes it; coming back
-        // stops it.
-        if (PLBSchnellSuche->GetListClientRect().contains(x, y))
-            Timer2->stop();
-        else
-            Timer2->start();
+        // The filter goes first when the window closes.
+        if (auto *filter = static_cast<QuickSearchFilter *>(FQuickSearchFilter))
+            filter->PopupPointerMoved(PLBSchnellSuche->GetListClientRect().contains(x, y));
     };
 
     Timer2 = new QTimer(this);
@@ -380,6 +400,14 @@ void TFrmMenue::FillQuickSearchPopup()
     const TSortList &hits = QuickSearchHits();
     const bool articleLast = DatabaseSettings.TitleSort;
     TMyListBox *list = PLBSchnellSuche->GetListHandle();
+    if (!list->viewport()->hasMouseTracking()) {
+        // The pointer coming onto the list stops the timer that closes it,
+        // so a user who moves onto a hit can click it: the list hears every
+        // move, not only those with a button held, and its leaving.
+        list->setMouseTracking(true);
+        list->viewport()->setMouseTracking(true);
+        list->installEventFilter(FQuickSearchFilter);
+    }
     list->setUpdatesEnabled(false);
     for (int i = 0; i < hits.Count(); ++i) {
         auto *r = hits.Item<TAufnInfo>(i);
@@ -412,6 +440,7 @@ void TFrmMenue::ShowQuickSearchPopup()
     const int chrome = 4 + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
         + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     PLBSchnellSuche->SetWidth(qMax(right - left, qMin(widest + chrome, width() - left)));
+    static_cast<QuickSearchFilter *>(FQuickSearchFilter)->PopupShown();
     PLBSchnellSuche->PopupAt(this, left, PnTop->mapTo(this, QPoint(0, PnTop->height())).y());
     if (!FTypedSearch)
         PLBSchnellSuche->FocusList();

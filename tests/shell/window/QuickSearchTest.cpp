@@ -5,6 +5,7 @@
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TInfoLabel.h"
+#include "TMyListBox.h"
 #include "TPopupListBox.h"
 #include "TPopupListBoxWindow.h"
 #include "TSortList.h"
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -186,6 +188,38 @@ TEST_F(QuickSearchTest, ThePopupListFollowsTheCounterLabel)
     for (int i = 0; i < 50 && form->PLBSchnellSuche->Visible(); ++i)
         QTest::qWait(5);
     EXPECT_FALSE(form->PLBSchnellSuche->Visible());
+}
+
+// The list closes 3 seconds after a hit is shown, unless the pointer comes
+// onto it: a user who moves onto a hit in small steps and clicks it gets
+// that hit, and the list closes again once the pointer leaves it.
+TEST_F(QuickSearchTest, ThePointerOnTheListKeepsItOpenAndAClickedHitIsShown)
+{
+    // The list stands in its place at once, not sliding down.
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    type(QStringLiteral("pat"));
+    form->BtnSchnellSuche->click();
+    ASSERT_TRUE(form->PLBSchnellSuche->Visible());
+    ASSERT_TRUE(form->Timer2->isActive()) << "the first hit shown starts the closing time";
+    TMyListBox *list = form->PLBSchnellSuche->GetListHandle();
+    QWidget *viewport = list->viewport();
+    // The pointer comes from the search field down onto the second hit, as
+    // the window system moves it: window by window, without a button.
+    const QPoint field = form->EdtSchnellSuche->mapTo(form.get(), form->EdtSchnellSuche->rect().center());
+    QTest::mouseMove(form->windowHandle(), field);
+    QWindow *popup = form->PLBSchnellSuche->Window()->windowHandle();
+    const QPoint target = list->visualItemRect(list->item(1)).center();
+    for (int y = 0; y <= target.y(); y += 2)
+        QTest::mouseMove(popup, viewport->mapTo(viewport->window(), QPoint(target.x(), y)));
+    EXPECT_FALSE(form->Timer2->isActive()) << "the pointer on the list stops the closing time";
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, target);
+    EXPECT_EQ(counter(), QStringLiteral("2/3"));
+    EXPECT_EQ(form->PLBSchnellSuche->GetItemIndex(), 1);
+    EXPECT_TRUE(form->PLBSchnellSuche->Visible());
+    // Leaving the list starts the closing time again.
+    form->Timer2->stop();
+    QTest::mouseMove(form->windowHandle(), field);
+    EXPECT_TRUE(form->Timer2->isActive()) << "leaving the list starts the closing time";
 }
 
 TEST_F(QuickSearchTest, ResizingPlacesTheOpenListAgainAndANarrowButtonLosesItsPicture)

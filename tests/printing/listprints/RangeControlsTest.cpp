@@ -17,7 +17,7 @@ namespace {
 class RangeControlsTest : public ListPrintWindowFixture
 {
 protected:
-    // Every tab of the window, each with a range of its own.
+    // The tabs that show a range, with their captions.
     struct Tab
     {
         int tab;

@@ -48,6 +48,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 class TFrmEingabeTest : public EntryFixture
@@ -109,6 +111,23 @@ protected:
     }
 
     int RecordingRows() { return int(RawTable("TVX2-Aufnahmen")->recordCount()); }
+
+    // The check runs in the window of a new recording on the cassette,
+    // which is then left with "Nein", every question answered "Ja": nothing
+    // is saved.
+    void InNewRecordingWindow(const std::function<void(TFrmEingabe *)> &check)
+    {
+        bool seen = false;
+        WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+            check(w);
+            seen = true;
+            Click(w->BtnNein);
+        });
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
+        EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
+        EXPECT_TRUE(seen);
+    }
 
     TMediumInfo *cassette = nullptr;
 };
@@ -196,21 +215,14 @@ TEST_F(TFrmEingabeTest, AnAmpersandInTheUsersCaptionsMarksNoAccelerator)
     CategoryByNumber(1)->LbTitel = QStringLiteral("Ton&Bild");
     DatabaseSettings.ExtraInUse[0] = true;
     DatabaseSettings.ExtraCaption[0] = QStringLiteral("Rock&Roll");
-    bool seen = false;
-    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+    InNewRecordingWindow([](TFrmEingabe *w) {
         w->CBKategorie->setCurrentIndex(w->CBKategorie->Items().IndexOfObject(CategoryByNumber(1)));
         emit w->CBKategorie->activated(w->CBKategorie->currentIndex());
         EXPECT_EQ(w->LbTitel->text(), "Ton&&Bild:");
         EXPECT_TRUE(QKeySequence::mnemonic(w->LbTitel->text()).isEmpty());
         EXPECT_EQ(w->LbExtra[0]->text(), "Rock&&Roll:");
         EXPECT_TRUE(QKeySequence::mnemonic(w->LbExtra[0]->text()).isEmpty());
-        seen = true;
-        Click(w->BtnNein);
     });
-    DialogAnswers answers;
-    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
-    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
-    EXPECT_TRUE(seen);
     DatabaseSettings.ExtraInUse[0] = false;
     DatabaseSettings.ExtraCaption[0] = QStringLiteral("Extra A");
 }
@@ -222,8 +234,7 @@ TEST_F(TFrmEingabeTest, AnAmpersandInTheUsersCaptionsMarksNoAccelerator)
 TEST_F(TFrmEingabeTest, AltHAddsASceneOrAMusicTitleAndNoLetterIsShared)
 {
     QStringList opened;
-    bool seen = false;
-    WhenShown<TFrmEingabe>([&](TFrmEingabe *w) {
+    InNewRecordingWindow([&](TFrmEingabe *w) {
         EXPECT_EQ(w->BtnHelp->text(), "Hilfe");
         struct Case
         {
@@ -274,13 +285,7 @@ TEST_F(TFrmEingabeTest, AltHAddsASceneOrAMusicTitleAndNoLetterIsShared)
             watch.stop();
             EXPECT_EQ(opened, QStringList { QString::fromLatin1(c.dialog) });
         }
-        seen = true;
-        Click(w->BtnNein);
     });
-    DialogAnswers answers;
-    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrYes); });
-    EXPECT_EQ(NewRecording(cassette, -1, -1, false), nullptr);
-    EXPECT_TRUE(seen);
 }
 
 TEST_F(TFrmEingabeTest, ATypedLengthShowsAsItIsKeptOnceTheFieldIsLeft)

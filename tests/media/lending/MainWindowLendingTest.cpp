@@ -139,6 +139,27 @@ protected:
         QTest::keyClicks(field, text);
     }
 
+    // Shows the view of the main window's command; gives the quick-info
+    // panel's width beside it.
+    int ShowView(const char *action)
+    {
+        form->Action(QString::fromLatin1(action))->trigger();
+        QApplication::processEvents();
+        return form->PnLeft->width();
+    }
+    // The program in a main window of 1000 x 700 on the media window, its
+    // quick-info panel shown by the toolbar button.
+    void StartWithQuickInfo()
+    {
+        InstallMediaWindow();
+        start();
+        form->resize(1000, 700);
+        QApplication::processEvents();
+        ShowView("AcMedienVerw");
+        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
     testsupport::TempFolder temp;
     std::unique_ptr<TFrmMenue> form;
 };
@@ -378,21 +399,10 @@ public:
     int Run()
     {
         SetUp();
-        InstallMediaWindow();
-        start();
-        form->resize(1000, 700);
-        QApplication::processEvents();
-        const auto show = [this](const char *action) {
-            form->Action(QString::fromLatin1(action))->trigger();
-            QApplication::processEvents();
-            return form->PnLeft->width();
-        };
-        show("AcMedienVerw");
-        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
-        QApplication::processEvents();
+        StartWithQuickInfo();
         const int media = form->PnLeft->width();
-        const int lending = show("AcExVerleihVerw");
-        const int back = show("AcMedienVerw");
+        const int lending = ShowView("AcExVerleihVerw");
+        const int back = ShowView("AcMedienVerw");
         // The user drags the splitter 40 pixels to the left.
         QWidget *handle = form->SpLeft->handle(1);
         const QPoint from = handle->rect().center();
@@ -406,8 +416,8 @@ public:
         send(QEvent::MouseButtonRelease, from - QPoint(40, 0), Qt::NoButton);
         QApplication::processEvents();
         const int dragged = form->PnLeft->width();
-        show("AcExVerleihVerw");
-        const int again = show("AcMedienVerw");
+        ShowView("AcExVerleihVerw");
+        const int again = ShowView("AcMedienVerw");
         stop();
         const int stored = ProgramIni->ReadInteger(QStringLiteral("Status"), QStringLiteral("PnLeft"), -1);
         std::printf("result %d %d %d %d %d %d\n", media, lending, back, dragged, again, stored);
@@ -457,17 +467,8 @@ public:
     int Run()
     {
         SetUp();
-        InstallMediaWindow();
-        start();
-        form->resize(1000, 700);
-        QApplication::processEvents();
-        form->Action(QStringLiteral("AcMedienVerw"))->trigger();
-        QApplication::processEvents();
-        QTest::mouseClick(form->ToolButton("TBQuickInfo"), Qt::LeftButton);
-        QApplication::processEvents();
-        form->Action(QStringLiteral("AcExVerleihVerw"))->trigger();
-        QApplication::processEvents();
-        const int lending = form->PnLeft->width();
+        StartWithQuickInfo();
+        const int lending = ShowView("AcExVerleihVerw");
         stop();
         const int stored = ProgramIni->ReadInteger(QStringLiteral("Status"), QStringLiteral("PnLeft"), -1);
         std::printf("result %d %d\n", lending, stored);

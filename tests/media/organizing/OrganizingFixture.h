@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The default pictures drawn at build time, so that the sample's pictograms
 // differ from one another as a new database's do.
@@ -189,6 +191,26 @@ protected:
                 return { 10, y + 2 };
         ADD_FAILURE() << "row " << row << " is not shown";
         return {};
+    }
+
+    // Media of the list clicked as the user selects them, in this order:
+    // the first plainly, the others with Ctrl.
+    static void SelectMedia(TSortListView *list, const std::vector<int> &numbers)
+    {
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (int number : numbers) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
+            modifiers = Qt::ControlModifier;
+        }
+    }
+
+    // A right click on the row and the menu it asks for.
+    static void RightClickRow(TSortListView *list, int row)
+    {
+        const QPoint at = RowPoint(list, row);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
     }
 
     // The image of the pictogram list that the node's icon shows: the first

@@ -106,6 +106,15 @@ protected:
         QApplication::processEvents();
     }
 
+    // The organizing window on its media page, shown through the main
+    // window's menu.
+    TFrmOrganisieren *ShowMediaPage()
+    {
+        form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"))->trigger();
+        QApplication::processEvents();
+        return FrmOrganisieren();
+    }
+
     std::unique_ptr<TFrmMenue> form;
 };
 
@@ -125,9 +134,7 @@ TEST_F(OrganizingUserTest, MediaAreRemovedMovedAndDeletedThroughTheWindowAndStay
 
     // Three media selected with the mouse, Delete asks once for all three.
     TSortListView *list = view->LVKassetten;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 2));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(list, 3));
+    SelectMedia(list, { 2, 3, 4 });
     ASSERT_EQ(list->GetSelCount(), 3);
     answers.Answer(mrNo);
     QTest::keyClick(list, Qt::Key_Delete);
@@ -182,9 +189,7 @@ TEST_F(OrganizingUserTest, MediaAreRemovedMovedAndDeletedThroughTheWindowAndStay
 TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
 {
     startProgram();
-    form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"))->trigger();
-    QApplication::processEvents();
-    TFrmOrganisieren *view = FrmOrganisieren();
+    TFrmOrganisieren *view = ShowMediaPage();
     ASSERT_NE(view, nullptr);
     TSortListView *list = view->LVKassetten;
     QMenu *menu = view->PMKassListe;
@@ -217,11 +222,7 @@ TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
                          .arg(c.selected.size())
                          .arg(c.menuKey ? "menu key" : "right click")
                          .toStdString());
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (int number : c.selected) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
-            modifiers = Qt::ControlModifier;
-        }
+        SelectMedia(list, c.selected);
         ASSERT_EQ(list->GetSelCount(), int(c.selected.size()));
         menu->clear();
         if (c.menuKey) {
@@ -231,10 +232,7 @@ TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
             QApplication::sendEvent(list, &event);
         } else {
             // Over the medium 5, the last one clicked.
-            const QPoint at = RowPoint(list, 4);
-            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(list->viewport(), &event);
+            RightClickRow(list, 4);
         }
         EXPECT_TRUE(menu->isVisible());
         EXPECT_EQ(list->GetSelCount(), int(c.selected.size()));
@@ -250,9 +248,7 @@ TEST_F(OrganizingUserTest, TheMediaListMenuKeepsTheSelectionAndNamesItsCount)
 TEST_F(OrganizingUserTest, LabelAndInlayCommandsAreOfferedForSeveralMediaOrOneCassette)
 {
     startProgram();
-    form->findChild<QAction *>(QStringLiteral("AcOrgaMedien"))->trigger();
-    QApplication::processEvents();
-    TFrmOrganisieren *view = FrmOrganisieren();
+    TFrmOrganisieren *view = ShowMediaPage();
     ASSERT_NE(view, nullptr);
     TSortListView *list = view->LVKassetten;
     QMenu *menu = view->PMKassListe;
@@ -272,17 +268,10 @@ TEST_F(OrganizingUserTest, LabelAndInlayCommandsAreOfferedForSeveralMediaOrOneCa
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected));
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (int number : c.selected) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
-            modifiers = Qt::ControlModifier;
-        }
+        SelectMedia(list, c.selected);
         ASSERT_EQ(list->GetSelCount(), int(c.selected.size()));
         menu->clear();
-        const QPoint at = RowPoint(list, c.selected.back() - 1);
-        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &event);
+        RightClickRow(list, c.selected.back() - 1);
         ASSERT_TRUE(menu->isVisible());
         for (const char *name : { "MI_KLEtikett", "MI_KLEinleger" }) {
             auto *action = menu->findChild<QAction *>(QString::fromLatin1(name));

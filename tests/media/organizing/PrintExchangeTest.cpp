@@ -86,13 +86,7 @@ protected:
         window->SelectPageWith(TFrmOrganisieren::PageMedien, nullptr, nullptr);
         TSortListView *list = window->LVKassetten;
         list->ClearSelection();
-        // Clicks as the user selects (rows in number order): the first
-        // plainly, the others with Ctrl.
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (int number : numbers) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
-            modifiers = Qt::ControlModifier;
-        }
+        SelectMedia(list, numbers);
         EXPECT_EQ(list->GetSelCount(), int(numbers.size()));
         emit list->customContextMenuRequested(RowPoint(list, *numbers.begin() - 1));
         window->PMKassListe->hide();

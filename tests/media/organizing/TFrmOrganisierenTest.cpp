@@ -557,13 +557,8 @@ TEST_F(TFrmOrganisierenTest, AnotherLocationForTheSelectedMediaLeavesInternalMed
 {
     ShowWindow(TFrmOrganisieren::PageMedien);
     TSortListView *list = window->LVKassetten;
-    // Clicks as the user selects: the first plainly, the others with Ctrl.
     const auto select = [&](std::initializer_list<int> numbers) {
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-        for (int number : numbers) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, RowPoint(list, number - 1));
-            modifiers = Qt::ControlModifier;
-        }
+        SelectMedia(list, numbers);
         ASSERT_EQ(list->GetSelCount(), int(numbers.size()));
     };
     struct Case

@@ -72,6 +72,14 @@ protected:
         QApplication::processEvents();
     }
 
+    // The program started and shown on its media window.
+    TFrmMedienVerw *showProgram()
+    {
+        startProgram();
+        form->show();
+        return FrmMedienVerw();
+    }
+
     std::unique_ptr<TFrmMenue> form;
 };
 
@@ -218,9 +226,7 @@ TEST_F(MediaWindowUserTest, NichtLoeschenKeepsTheShownTitleAndItsToolbarCommands
     makeDatabase(6, 3);
     sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1");
     DialogAnswers answers;
-    startProgram();
-    form->show();
-    TFrmMedienVerw *view = FrmMedienVerw();
+    TFrmMedienVerw *view = showProgram();
     ASSERT_NE(view, nullptr);
     view->NEMediumNr->setFocus();
     for (int i = 0; i < 4; ++i)
@@ -261,9 +267,7 @@ TEST_F(MediaWindowUserTest, APrefixGivenInTheMediumDialogShowsInThePrefixBox)
     makeDatabase(3, 1);
     DialogAnswers answers;
     InstallMediaMedium();
-    startProgram();
-    form->show();
-    TFrmMedienVerw *view = FrmMedienVerw();
+    TFrmMedienVerw *view = showProgram();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->CBMediumPraefix->isEnabled());
     // Types the prefix as a user does and accepts the dialog, once it shows
@@ -319,9 +323,7 @@ TEST_F(MediaWindowUserTest, AMediumsOwnPictogramIsDrawnInTheEditorAndStoredWithI
     const qint64 rows = scalar("SELECT COUNT(*) FROM \"TVX2-Piktogramme\"");
     DialogAnswers answers;
     InstallMediaMedium();
-    startProgram();
-    form->show();
-    TFrmMedienVerw *view = FrmMedienVerw();
+    TFrmMedienVerw *view = showProgram();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(DMPiktogramme, nullptr);
     const int count = DMPiktogramme->PictogramCount();
@@ -468,9 +470,7 @@ TEST_F(MediaWindowUserTest, UebernehmenShowsTheNumberWithoutLeadingZerosAtOnce)
     makeDatabase(12, 1);
     DialogAnswers answers;
     InstallOptionsDialog();
-    startProgram();
-    form->show();
-    TFrmMedienVerw *view = FrmMedienVerw();
+    TFrmMedienVerw *view = showProgram();
     ASSERT_NE(view, nullptr);
     view->NEMediumNr->setFocus();
     QTest::keyClick(view->NEMediumNr, Qt::Key_Up, Qt::ShiftModifier);

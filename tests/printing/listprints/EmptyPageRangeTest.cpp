@@ -2,45 +2,27 @@
 // the print window as a user would: no job reaches the queue, no file is
 // written, and the user is told so.
 
-#include "PrintWindowFixture.h"
+#include "ListPrintWindowFixture.h"
 
-#include "InstallListPrints.h"
-#include "NumEdit.h"
-#include "PageSelection.h"
-#include "ProgramSettings.h"
 #include "TFrmPrintOptions.h"
 #include "TImgButton.h"
-#include "TIntInput.h"
-#include "TMyCheckBox.h"
 #include "TMyRadioButton.h"
-#include "TQDLKassVonBis.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPrinter>
 #include <QTabBar>
-#include <QTest>
 
 namespace {
 
-class EmptyRangeTest : public PrintWindowFixture
+class EmptyRangeTest : public ListPrintWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        PrintWindowFixture::SetUp();
-        InstallListPrints();
-        InstallPrinting();
-        FromPage = ToPage = 0;
-        OddPages = EvenPages = true;
-    }
     void TearDown() override
     {
         FrmPrintOptions()->SetExecHook({});
-        ProgramOptions.PrintDialog = true;
         FromPage = ToPage = 0;
-        PrintWindowFixture::TearDown();
+        ListPrintWindowFixture::TearDown();
     }
 
     // The print window on the tab, its range over both cassettes.
@@ -51,16 +33,7 @@ protected:
             return nullptr;
         QTabBar *bar = w->Register->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(w->Register->currentIndex()).center());
-        auto *range = w->findChild<TQDLKassVonBis *>(QStringLiteral("KassVonBis2"));
-        if (!range)
-            return nullptr;
-        if (!range->Checked())
-            range->CBBis->click();
-        QLineEdit *to = range->EdtBisNummer->NumEdit();
-        to->selectAll();
-        QTest::keyClicks(to, QStringLiteral("2"));
-        QTest::keyClick(to, Qt::Key_Return);
-        return w;
+        return RangeUpTo(w, 2) ? w : nullptr;
     }
 
     // "Druckoptionen" answered with "Von Seite" from to.

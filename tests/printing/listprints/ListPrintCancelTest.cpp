@@ -3,54 +3,36 @@
 // abbrechen" ends it before the next row or medium and aborts the job, and
 // a click made during the print answers no later question.
 
-#include "PrintWindowFixture.h"
+#include "ListPrintWindowFixture.h"
 
-#include "InstallListPrints.h"
-#include "NumEdit.h"
-#include "PageSelection.h"
 #include "PrintRunWatcher.h"
-#include "ProgramSettings.h"
 #include "SampleCatalogue.h"
-#include "TIntInput.h"
 #include "TListFontPanel.h"
-#include "TMyCheckBox.h"
-#include "TQDLKassVonBis.h"
 #include "TSEListen.h"
 #include "TSInhalt.h"
 #include "TSMListen.h"
 
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTest>
 
 namespace {
 
-class ListPrintCancelTest : public PrintWindowFixture
+class ListPrintCancelTest : public ListPrintWindowFixture
 {
 protected:
     static constexpr int Media = 300;
 
     void SetUp() override
     {
-        PrintWindowFixture::SetUp();
+        ListPrintWindowFixture::SetUp();
         // 300 media of 10 recordings: 3,000 rows (45 pages on one line each),
         // 300 sheets of contents, one for each medium.
         const QString folder = temp.file(QStringLiteral("Gross")) + QLatin1Char('/');
         MakeSampleCatalogue(folder, QStringLiteral("Gross"), Media, 10);
         KnownDatabases = { { QStringLiteral("Gross"), folder } };
         SetCurrentDatabase(folder, QStringLiteral("Gross"));
-        InstallListPrints();
-        InstallPrinting();
-        FromPage = ToPage = 0;
-        OddPages = EvenPages = true;
-    }
-    void TearDown() override
-    {
-        ProgramOptions.PrintDialog = true;
-        PrintWindowFixture::TearDown();
     }
 
     // The print window on the tab, its range over every medium.
@@ -66,16 +48,7 @@ protected:
         for (int i = 0; i < bar->count(); ++i)
             if (w->Register->widget(i)->findChild<TQDLKassVonBis *>(QStringLiteral("KassVonBis2")))
                 QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        auto *range = w->findChild<TQDLKassVonBis *>(QStringLiteral("KassVonBis2"));
-        if (!range)
-            return nullptr;
-        if (!range->Checked())
-            range->CBBis->click();
-        QLineEdit *to = range->EdtBisNummer->NumEdit();
-        to->selectAll();
-        QTest::keyClicks(to, QString::number(Media));
-        QTest::keyClick(to, Qt::Key_Return);
-        return w;
+        return RangeUpTo(w, Media) ? w : nullptr;
     }
 
     static int Asked(const DialogAnswers &answers, const QString &name)

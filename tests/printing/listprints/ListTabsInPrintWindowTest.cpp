@@ -1,7 +1,6 @@
-#include "PrintWindowFixture.h"
+#include "ListPrintWindowFixture.h"
 
 #include "ChooseFont.h"
-#include "InstallListPrints.h"
 #include "NumEdit.h"
 #include "PageSelection.h"
 #include "TFieldTreeView.h"
@@ -34,23 +33,13 @@
 
 namespace {
 
-class ListTabsInPrintWindowTest : public PrintWindowFixture
+class ListTabsInPrintWindowTest : public ListPrintWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        PrintWindowFixture::SetUp();
-        InstallListPrints();
-        // The list commands are offered once the tabs are there.
-        InstallPrinting();
-        FromPage = ToPage = 0;
-        OddPages = EvenPages = true;
-    }
     void TearDown() override
     {
-        ProgramOptions.PrintDialog = true;
         SetFontDialogRunner({});
-        PrintWindowFixture::TearDown();
+        ListPrintWindowFixture::TearDown();
     }
 
     // Clicks the tab with the caption, as a user would.

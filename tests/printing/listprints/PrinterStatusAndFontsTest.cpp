@@ -1,10 +1,8 @@
 // What the print window shows of the printer and the list fonts: the
 // printer a job goes to, whichever dialog chose it, and the list tabs'
 // default label font.
-#include "PrintWindowFixture.h"
+#include "ListPrintWindowFixture.h"
 
-#include "InstallListPrints.h"
-#include "ProgramSettings.h"
 #include "TFrmPrintOptions.h"
 #include "TImgButton.h"
 #include "TListFontPanel.h"
@@ -20,21 +18,14 @@
 
 namespace {
 
-class PrinterStatusAndFontsTest : public PrintWindowFixture
+class PrinterStatusAndFontsTest : public ListPrintWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        PrintWindowFixture::SetUp();
-        InstallListPrints();
-        InstallPrinting();
-    }
     void TearDown() override
     {
         FrmPrintOptions()->SetExecHook({});
         TZorPrinterSetup::SetRunner({});
-        ProgramOptions.PrintDialog = true;
-        PrintWindowFixture::TearDown();
+        ListPrintWindowFixture::TearDown();
     }
 };
 

@@ -1,32 +1,31 @@
 // The range controls on every tab of the print window: the buttons for the
 // first and the last medium, clicked as a user would, and numbers of four
 // digits shown whole.
-#include "PrintWindowFixture.h"
+#include "ListPrintWindowFixture.h"
 
 #include "DatabaseSettings.h"
-#include "InstallListPrints.h"
 #include "TImgSpeedBtn.h"
-#include "TIntInput.h"
-#include "TMyCheckBox.h"
-#include "TQDLKassVonBis.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QStyle>
 #include <QTabBar>
-#include <QTest>
+
+#include <functional>
 
 namespace {
 
-class RangeControlsTest : public PrintWindowFixture
+class RangeControlsTest : public ListPrintWindowFixture
 {
 protected:
-    void SetUp() override
+    // The tabs that show a range, with their captions.
+    struct Tab
     {
-        PrintWindowFixture::SetUp();
-        InstallListPrints();
-        InstallPrinting();
-    }
+        int tab;
+        const char *name;
+    };
+    static constexpr Tab Tabs[] = { { TFrmDrucken::TabEtiketten, "Etiketten" },
+        { TFrmDrucken::TabEinleger, "Einleger" }, { TFrmDrucken::TabInhalt, "Inhaltsverzeichnis" },
+        { TFrmDrucken::TabMListen, "Mehrzeilige Listen" }, { TFrmDrucken::TabEListen, "Einzeilige Listen" } };
 
     static TQDLKassVonBis *RangeOn(TFrmDrucken *w, int tab)
     {
@@ -37,6 +36,22 @@ protected:
                 return range;
         return nullptr;
     }
+
+    // Shows each tab in turn and hands its range to the check; the first
+    // fatal failure ends the walk.
+    static void OnEveryTab(TFrmDrucken *w, const std::function<void(TQDLKassVonBis *)> &check)
+    {
+        for (const Tab &t : Tabs) {
+            SCOPED_TRACE(t.name);
+            w->ShowTab(t.tab);
+            QCoreApplication::processEvents();
+            TQDLKassVonBis *range = RangeOn(w, t.tab);
+            ASSERT_NE(range, nullptr);
+            check(range);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 };
 
 TEST_F(RangeControlsTest, FirstAndLastMediumButtonsSetTheRangeOnEveryTab)
@@ -45,16 +60,9 @@ TEST_F(RangeControlsTest, FirstAndLastMediumButtonsSetTheRangeOnEveryTab)
     const std::vector<TMediumInfo *> tapes = Cassettes(5);
     CurrentMedium = tapes[2];
     form->show();
-    const struct
-    {
-        int tab;
-        const char *name;
-    } tabs[] = { { TFrmDrucken::TabEtiketten, "Etiketten" }, { TFrmDrucken::TabEinleger, "Einleger" },
-        { TFrmDrucken::TabInhalt, "Inhaltsverzeichnis" }, { TFrmDrucken::TabMListen, "Mehrzeilige Listen" },
-        { TFrmDrucken::TabEListen, "Einzeilige Listen" } };
     TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
     ASSERT_NE(w, nullptr);
-    for (const auto &t : tabs) {
+    for (const Tab &t : Tabs) {
         SCOPED_TRACE(t.name);
         QTabBar *bar = w->Register->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(t.tab).center());
@@ -96,13 +104,7 @@ TEST_F(RangeControlsTest, FourDigitNumbersShowWholeInEveryRangeField)
     form->show();
     TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
     ASSERT_NE(w, nullptr);
-    for (int tab : { TFrmDrucken::TabEtiketten, TFrmDrucken::TabEinleger, TFrmDrucken::TabInhalt,
-             TFrmDrucken::TabMListen, TFrmDrucken::TabEListen }) {
-        SCOPED_TRACE(tab);
-        w->ShowTab(tab);
-        QCoreApplication::processEvents();
-        TQDLKassVonBis *range = RangeOn(w, tab);
-        ASSERT_NE(range, nullptr);
+    OnEveryTab(w, [](TQDLKassVonBis *range) {
         QTest::mouseClick(range->CBBis, Qt::LeftButton);
         QTest::mouseClick(range->BtnNrLast, Qt::LeftButton);
         for (QLineEdit *edit : { range->EdtVonNummer->NumEdit(), range->EdtBisNummer->NumEdit() }) {
@@ -117,7 +119,7 @@ TEST_F(RangeControlsTest, FourDigitNumbersShowWholeInEveryRangeField)
             EXPECT_LE(range->geometry().right(), range->parentWidget()->width());
         }
         QTest::mouseClick(range->CBBis, Qt::LeftButton);
-    }
+    });
 }
 
 // The range fields on every tab show no up-down buttons: the navigation
@@ -130,19 +132,13 @@ TEST_F(RangeControlsTest, TheNumberInputsShowNoUpDownButtons)
     form->show();
     TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
     ASSERT_NE(w, nullptr);
-    for (int tab : { TFrmDrucken::TabEtiketten, TFrmDrucken::TabEinleger, TFrmDrucken::TabInhalt,
-             TFrmDrucken::TabMListen, TFrmDrucken::TabEListen }) {
-        SCOPED_TRACE(tab);
-        w->ShowTab(tab);
-        QCoreApplication::processEvents();
-        TQDLKassVonBis *range = RangeOn(w, tab);
-        ASSERT_NE(range, nullptr);
+    OnEveryTab(w, [](TQDLKassVonBis *range) {
         for (TIntInput *input : { range->EdtVonNummer, range->EdtBisNummer }) {
             EXPECT_FALSE(input->UpDownInt()->isVisible());
             // The edit takes the whole input.
             EXPECT_GE(input->NumEdit()->width(), input->width() - 4);
         }
-    }
+    });
 }
 
 } // namespace

@@ -4,21 +4,12 @@
 //   TVX_SHOW_MS=3000 QT_QPA_PLATFORM=xcb printing_listprints_tests
 //       --gtest_filter=ShowListTabs.*
 // Without TVX_SHOW_MS the test does nothing.
-#include "PrintWindowFixture.h"
-
-#include "InstallListPrints.h"
+#include "ListPrintWindowFixture.h"
 
 namespace {
 
-class ShowListTabs : public PrintWindowFixture
+class ShowListTabs : public ListPrintWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        PrintWindowFixture::SetUp();
-        InstallListPrints();
-        InstallPrinting();
-    }
 };
 
 TEST_F(ShowListTabs, EveryTabInTurn)

@@ -1,12 +1,9 @@
 // Dates and numbers are German on a machine that speaks C: in the list
 // prints and in the dialogs Qt draws itself.
-#include "FakePrinters.h"
 #include "PdfReader.h"
 #include "ProgramSettings.h"
 #include "QStringPrinter.h"
-#include "SortListViewPrint.h"
-#include "TPrinter.h"
-#include "TSortListView.h"
+#include "TitleListPrint.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModel>
@@ -67,22 +64,11 @@ void checkGermanDates()
     EXPECT_EQ(fileDialogRow(dialog, name), QStringList({ "1,50 KiB", "17.12.26 02:24" }));
     dialog.hide();
 
-    PrinterScope printers;
     ProgramOptions.PrintDialog = false;
-    TSortListView view;
-    view.AddColumn("Titel", 200, Qt::AlignLeft, 0, true);
-    view.OnGetCellText = [](TSortListView *, int, int row, bool, QString &text) {
-        text = QStringLiteral("Titel%1").arg(row + 1);
-    };
-    int rows[2] = {};
-    view.AddItems({ &rows[0], &rows[1] });
-    const QString pdf = temp.file("liste.pdf");
-    ZorPrinter().SetPdfOutput(pdf, 300);
+    TitleListPrint list(temp.file("liste.pdf"));
     const QDate today = QDate::currentDate();
-    TSortListViewPrint how;
-    how.Title = QStringLiteral("Ergebnisliste");
-    ASSERT_TRUE(PrintSortListView(nullptr, view, how));
-    const QString text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(list.Print());
+    const QString text = testsupport::pdfText(list.pdf);
     const QRegularExpression printedAt(QStringLiteral("(\\d\\d\\.\\d\\d\\.\\d\\d) \\d\\d:\\d\\d"));
     const QRegularExpressionMatch match = printedAt.match(text);
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();

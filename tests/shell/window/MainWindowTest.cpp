@@ -177,6 +177,13 @@ protected:
         form->StartUpFirstIdle();
         form->StartUpSecondIdle();
     }
+    // Started, shown and the active window, as keys and the pointer need.
+    void startActive()
+    {
+        start();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
     bool enabled(const QString &name) const
     {
         if (name == "EdtSchnellSuche")
@@ -1195,9 +1202,7 @@ TEST_F(MainWindowTest, AHintGoesFromTheStatusLineWhenACommandDisablesItsButtonUn
     openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
-    start();
-    form->show();
-    QApplication::setActiveWindow(form.get());
+    startActive();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
     form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
@@ -1256,9 +1261,7 @@ TEST_F(MainWindowTest, TheDatabaseCommandsHelpPageNamesEachCommandAsTheMenuDoes)
     openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
-    start();
-    form->show();
-    QApplication::setActiveWindow(form.get());
+    startActive();
     SetHelpContextHandler([](int context) { HelpSystem().HelpContext(context); });
     for (const char *name : { "AcDBOeffnen", "AcDBSuchen", "AcDBUmbenennen", "AcDBKopieren",
              "AcDBVerschieben", "AcDBKomprimieren", "AcDBLoeschen" }) {

@@ -8,10 +8,13 @@
 
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "MediaModel.h"
 #include "ProgramSettings.h"
 #include "RecordingsModel.h"
 #include "SampleCatalogue.h"
+#include "TMediumInfo.h"
 #include "TSortList.h"
+#include "TStandortInfo.h"
 #include "XMLExport.h"
 #include "XMLImport.h"
 #include "XMLParser.h"
@@ -45,6 +48,21 @@ QString exportFile()
 
 int databases = 0;
 
+// The plain sample keeps its folders at the default location, as catalogues
+// made before folders always stood at "(internes Medium)" do; an import puts
+// them there, so the round trip starts from a catalogue as the program
+// stores it now.
+void MoveFoldersToTheirPseudoLocation()
+{
+    QList<TMediumInfo *> folders;
+    for (int i = 0; i < MediaByLfdNr().Count(); ++i) {
+        TMediumInfo *medium = MediaByLfdNr().Item<TMediumInfo>(i);
+        if (medium->MedienArt == MediumKindInternal && medium->Standort != StandortInternesMedium())
+            folders.append(medium);
+    }
+    MoveMediaToStandort(folders, StandortInternesMedium());
+}
+
 // The sample catalogue of that many media opened, made first unless made
 // already in this run.
 void OpenDatabase(const QString &name, int media)
@@ -52,11 +70,12 @@ void OpenDatabase(const QString &name, int media)
     static QSet<QString> made;
     CloseDatabaseFiles();
     const QString folder = scratch().filePath(name) + QLatin1Char('/');
-    if (made.contains(name)) {
-        SetCurrentDatabase(folder, name);
-    } else {
+    const bool fresh = !made.contains(name);
+    if (fresh) {
         MakeSampleCatalogue(folder, name, media, recordingsPerMedium);
         made.insert(name);
+    } else {
+        SetCurrentDatabase(folder, name);
     }
     const QString tables = CurrentDBTablesFolder;
     OpenDatabaseIni(folder, name);
@@ -64,6 +83,8 @@ void OpenDatabase(const QString &name, int media)
         std::fprintf(stderr, "cannot open %s\n", qPrintable(name));
         std::exit(1);
     }
+    if (fresh)
+        MoveFoldersToTheirPseudoLocation();
 }
 
 void BM_ExportCatalogue(benchmark::State &state)

@@ -1,6 +1,7 @@
 // The pages of user infos, persons and keywords, and picture and sound infos.
 #include "TFrmVorgaben.h"
 
+#include "CatalogueSchema.h"
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
 #include "ExtInputQuery.h"
@@ -357,6 +358,8 @@ void TFrmVorgaben::BuildAufnOptsPage()
             check->setObjectName(QStringLiteral("CB") + suffix);
             auto *edit = new QLineEdit(box);
             edit->setObjectName(QStringLiteral("Edt") + suffix);
+            // The option's text is stored whole or not at all.
+            edit->setMaxLength(CatalogueFieldSize(QString(TableNames::AufnOpts), QStringLiteral("Text")));
             CBAufnOpt[size_t(number)] = check;
             EdtAufnOpt[size_t(number)] = edit;
             grid->addWidget(check, line, 1);

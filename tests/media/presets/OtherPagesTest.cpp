@@ -240,6 +240,36 @@ TEST_F(OtherPagesTest, TheSoundAndExtraBoxesEditTheOptionsOfTheirGroups)
     EXPECT_EQ(AufnOptList[26].Text, "<frei>");
 }
 
+// A text longer than an option's field is refused at the edit, as the
+// label edits refuse theirs: what the box shows is what is stored.
+TEST_F(OtherPagesTest, AnOptionsBoxTakesNoMoreThanItsFieldHolds)
+{
+    Show(TFrmVorgaben::PgAufnOpts);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString typed = QStringLiteral("WMWM Text der Option XYZ12");
+    const struct
+    {
+        const char *name;
+        int option;
+    } boxes[] = { { "TonC", 12 }, { "ExtraH", 25 } };
+    for (const auto &box : boxes) {
+        auto *check = window->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(box.name));
+        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(box.name));
+        ASSERT_TRUE(check && edit) << box.name;
+        if (!check->Checked())
+            QTest::mouseClick(check, Qt::LeftButton);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        EXPECT_EQ(edit->text(), typed.left(20)) << box.name;
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    ReopenWithWindow();
+    for (const auto &box : boxes)
+        EXPECT_EQ(AufnOptList[size_t(box.option)].Text, typed.left(20)) << box.option;
+}
+
 // Whether a layout places the widget (the parts of a compound control
 // place themselves).
 bool LaidOut(const QLayout *layout, const QWidget *widget)

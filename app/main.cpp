@@ -146,13 +146,13 @@ int main(int argc, char **argv)
 
     // TVX_CLOSE_AFTER_START_MS: a close request, as the user's click on the
     // window's close button, that many milliseconds after the start-up has
-    // finished (for tests and timings of the real program).
+    // finished, its start view shown (for tests and timings of the real program).
     const int closeAfter = qEnvironmentVariableIntValue("TVX_CLOSE_AFTER_START_MS");
     const bool closeRequested = qEnvironmentVariableIsSet("TVX_CLOSE_AFTER_START_MS");
     auto *closer = new QTimer(form);
     closer->setInterval(20);
     QObject::connect(closer, &QTimer::timeout, form, [form, closer, closeAfter, closeRequested] {
-        if (form->StartState() != TFrmMenue::TStartState::Running)
+        if (!form->StartUpFinished())
             return;
         closer->stop();
         // TVX_REPORT_STARTED: one line on the standard output once the main

@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -1290,6 +1291,7 @@ void processPendingMessages(QWidget *form)
 
 void TFrmMenue::StartUpSecondIdle()
 {
+    const auto finished = qScopeGuard([this] { FStartUpFinished = true; });
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     processPendingMessages(this);

@@ -55,6 +55,10 @@ public:
     // Where the start-up stands.
     enum class TStartState { Creating, FirstStepPending, SecondStepPending, Running };
     TStartState StartState() const { return FStartState; }
+    // The second step has come to its end: the start view shows, or the
+    // questions of a database that did not open have been answered. The
+    // state is Running earlier, while the step still hands out messages.
+    bool StartUpFinished() const { return FStartUpFinished; }
 
     // Posts the first start-up step (then the second) to the event loop.
     void StartUp();
@@ -281,6 +285,7 @@ private:
     bool mediaCommandAvailable(const QString &name, bool &known) const;
 
     TStartState FStartState = TStartState::Creating;
+    bool FStartUpFinished = false;
     QHash<QString, QAction *> FActions;
     QHash<QString, QToolButton *> FButtons;
     QHash<QString, QMenu *> FMenus;

@@ -136,7 +136,10 @@ TEST(PrinterSetupControlsTest, ControlsThatWouldDoNothingAreNotOffered)
             printers->setCurrentIndex(0);
             queueCopies = copies->isEnabled();
         }
-        copies->setValue(2);
+        // Typed as a user types: a box that is not offered takes nothing.
+        copies->setFocus();
+        QTest::keyClick(copies, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(copies, QStringLiteral("2"));
         chooseFileOutput(dialog);
         fileCopies = copies->isEnabled();
         fileCopyValue = copies->value();

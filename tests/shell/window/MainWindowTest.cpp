@@ -521,6 +521,33 @@ TEST_F(MainWindowTest, StoredStartViewZeroShowsTheMediaWindowWhenTheDatabaseOpen
     EXPECT_TRUE(form->ToolButton("TBMedienVerw")->isChecked());
 }
 
+// What waits for the start-up to end (a close request, the report that the
+// program runs) runs from the messages the second step hands out; it must
+// find the stored start view shown, not the window before it.
+TEST_F(MainWindowTest, TheStartUpEndsOnlyWithItsStartViewShown)
+{
+    makeDatabase("Filme");
+    knowDatabase("Filme");
+    SetCurrentDatabase(temp.file("Filme") + "/", "Filme");
+    ProgramIni->WriteInteger("Optionen", "Ansicht", 6);
+    registerViews();
+    DialogAnswers answers;
+    int viewWhenFinished = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form && form->StartUpFinished() && viewWhenFinished < 0) {
+            viewWhenFinished = form->ShownView;
+            watch.stop();
+        }
+    });
+    watch.start();
+    start();
+    QApplication::processEvents();
+    EXPECT_EQ(viewWhenFinished, 6);
+    EXPECT_EQ(form->ShownView, 6);
+}
+
 TEST_F(MainWindowTest, AStartViewWhoseWindowDoesNotExistYetShowsNoView)
 {
     makeDatabase("Filme");

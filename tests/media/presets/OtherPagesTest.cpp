@@ -45,6 +45,19 @@ protected:
         edit->clearFocus();
         QApplication::processEvents();
     }
+    // Ticks the option of the box named ("TonC") and types the text into
+    // its edit, clicked first, as a user does; the focus stays there.
+    void TypeIntoOptionBox(const char *name, const QString &text, QLineEdit *&edit)
+    {
+        auto *check = window->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(name));
+        edit = window->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(name));
+        ASSERT_TRUE(check && edit) << name;
+        if (!check->Checked())
+            QTest::mouseClick(check, Qt::LeftButton);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
 };
 
 } // namespace
@@ -220,14 +233,9 @@ TEST_F(OtherPagesTest, TheSoundAndExtraBoxesEditTheOptionsOfTheirGroups)
         { "TonH", 17 }, { "ExtraA", 18 }, { "ExtraB", 19 }, { "ExtraC", 20 }, { "ExtraD", 21 },
         { "ExtraE", 22 }, { "ExtraF", 23 }, { "ExtraG", 24 }, { "ExtraH", 25 } };
     for (const Box &box : boxes) {
-        auto *check = window->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(box.name));
-        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(box.name));
-        ASSERT_TRUE(check && edit) << box.name;
-        if (!check->Checked())
-            QTest::mouseClick(check, Qt::LeftButton);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QLatin1String(box.name) + QStringLiteral("-Test"));
+        QLineEdit *edit = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            TypeIntoOptionBox(box.name, QLatin1String(box.name) + QStringLiteral("-Test"), edit));
         QTest::keyClick(edit, Qt::Key_Tab);
     }
     ReopenWithWindow();
@@ -254,14 +262,8 @@ TEST_F(OtherPagesTest, AnOptionsBoxTakesNoMoreThanItsFieldHolds)
         int option;
     } boxes[] = { { "TonC", 12 }, { "ExtraH", 25 } };
     for (const auto &box : boxes) {
-        auto *check = window->findChild<TMyCheckBox *>(QStringLiteral("CB") + QLatin1String(box.name));
-        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edt") + QLatin1String(box.name));
-        ASSERT_TRUE(check && edit) << box.name;
-        if (!check->Checked())
-            QTest::mouseClick(check, Qt::LeftButton);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, typed);
+        QLineEdit *edit = nullptr;
+        ASSERT_NO_FATAL_FAILURE(TypeIntoOptionBox(box.name, typed, edit));
         EXPECT_EQ(edit->text(), typed.left(20)) << box.name;
         QTest::keyClick(edit, Qt::Key_Tab);
     }

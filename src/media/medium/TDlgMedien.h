@@ -50,6 +50,8 @@ public:
     // The least width of a lookup field: two side by side still fit a
     // screen 1024 pixels wide.
     static constexpr int MinimumFieldWidth = 240;
+    // Where a lookup field's box begins: its caption stands before it.
+    static constexpr int CaptionIndent = 110;
     // The dialog's widest least width: a screen of 1024 pixels less the
     // window's frame and the desktop's edges.
     static constexpr int LeastScreenRoom = 1000;

@@ -149,7 +149,7 @@ QWidget *TDlgMedien::fieldRow(TLookupField &field, const QString &name, const QS
     // the 12 points of a box made on its own.
     field.box->SetNewStyle(false);
     field.box->SetCaption(caption);
-    field.box->SetIndent(110);
+    field.box->SetIndent(CaptionIndent);
     // The cassette page sets two of these rows side by side: at this
     // minimum the dialog still fits a screen 1024 pixels wide.
     field.box->setMinimumWidth(MinimumFieldWidth);

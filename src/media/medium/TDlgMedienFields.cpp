@@ -158,14 +158,23 @@ void TDlgMedien::fillLists()
         ComboObjectStrings numbers(CBKassPic->Items());
         DMPiktogramme->FillNumbers(numbers);
     }
+    // A user info's name takes up to 20 characters, more than the caption
+    // before a box has room for: the six boxes begin together after the
+    // longest caption, so each shows whole. Set before the boxes are
+    // filled, whose least widths count from where they begin.
+    int indent = CaptionIndent;
+    for (int i = 0; i < 6; ++i) {
+        TLookupField &field = *Field(mdAnwInfoA + i);
+        const QString caption = DatabaseSettings.MediumInfoName[std::size_t(i)] + QLatin1Char(':');
+        field.box->SetCaption(caption);
+        indent = std::max(indent, field.box->CaptionLabel()->fontMetrics().horizontalAdvance(caption) + 8);
+        PnAnwInfo[std::size_t(i)]->setEnabled(DatabaseSettings.MediumInfoInUse[std::size_t(i)]);
+    }
+    for (int i = 0; i < 6; ++i)
+        Field(mdAnwInfoA + i)->box->SetIndent(indent);
     for (TLookupField &field : FFields) {
         field.az->setChecked(DatabaseSettings.SortByName[std::size_t(field.sortFlag)]);
         fillField(field);
-    }
-    for (int i = 0; i < 6; ++i) {
-        TLookupField &field = *Field(mdAnwInfoA + i);
-        field.box->SetCaption(DatabaseSettings.MediumInfoName[std::size_t(i)] + QLatin1Char(':'));
-        PnAnwInfo[std::size_t(i)]->setEnabled(DatabaseSettings.MediumInfoInUse[std::size_t(i)]);
     }
     CBLaenge->clear();
     CBLaenge->addItem(QStringLiteral(" "));

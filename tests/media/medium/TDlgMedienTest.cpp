@@ -1136,6 +1136,28 @@ TEST_F(TDlgMedienTest, TheOrderSwitchesAreStoredOnlyWhenConfirmedAndTheUserInfos
     EXPECT_TRUE(DatabaseSettings.SortByName[lsMedAnwInfosA]) << "written to the settings";
 }
 
+// A user info's name may take its 20 characters in the presets: on the
+// page of the user infos its caption stood cut after about 16 of them.
+TEST_F(TDlgMedienTest, AUserInfoNameOfTwentyCharactersShowsWholeBeforeItsBox)
+{
+    DatabaseSettings.MediumInfoInUse = { true, true, false, false, false, false };
+    DatabaseSettings.MediumInfoName[0] = QString(20, QLatin1Char('W'));
+    NewMedium([&](TDlgMedien &d) {
+        QTabBar *tabs = d.PCMedienInfos->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QApplication::processEvents();
+        QLabel *caption = d.Field(mdAnwInfoA)->box->CaptionLabel();
+        ASSERT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text(), QString(20, QLatin1Char('W')) + QLatin1Char(':'));
+        EXPECT_GE(caption->contentsRect().width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+        // The six boxes still begin one below the other.
+        const int left = d.Field(mdAnwInfoA)->box->ComboBox()->geometry().left();
+        for (int i = 1; i < 6; ++i)
+            EXPECT_EQ(d.Field(mdAnwInfoA + i)->box->ComboBox()->geometry().left(), left) << i;
+        d.reject();
+    });
+}
+
 TEST_F(TDlgMedienTest, ANewProjectIsMadeFromTheDialogAndAnInternalMediumKeepsItsFolder)
 {
     DialogAnswers answers;

@@ -508,7 +508,6 @@ void PrintMultiLineList(TPrinter &printer, std::vector<TListRow> &rows, const TM
     const QFont value = ListFont(valueFont);
     printer.Title = MultiLineListTitle(options);
     printer.SetUnits(3);
-    printer.SetOrientation(poPortrait);
     printer.BeginDoc();
     TListPage page = SetupListPage(printer, options.MarginRight, options.MarginLeft, labelFont, valueFont);
     ReserveLegendLines(page, options.Fields, labelFont, valueFont);

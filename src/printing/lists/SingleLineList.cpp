@@ -222,7 +222,6 @@ void PrintSingleLineList(
 
     printer.Title = SingleLineListTitle(options);
     printer.SetUnits(3);
-    printer.SetOrientation(poPortrait);
     printer.BeginDoc();
     const TListPage page = SetupListPage(printer, options.MarginRight, options.MarginLeft, label, value);
     const std::array<int, 6> widths = MeasureColumnWidths(rows, options);

@@ -43,6 +43,12 @@ int unitsPerInchOf(quint8 units)
     }
 }
 
+std::function<void()> &orientationListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
 std::unique_ptr<TPrinter> &theInstance()
 {
     static std::unique_ptr<TPrinter> instance;
@@ -312,8 +318,11 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation)
     if (!m_hasDeviceMode)
         RaisePrinterError(NotAvailable);
     setState(psNoHandle);
+    const bool turned = GetOrientation() != orientation;
     m_printer->setPageOrientation(orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     ReadPageMetrics();
+    if (turned && orientationListener())
+        orientationListener()();
 }
 
 void TPrinter::ReadCapabilities()
@@ -723,6 +732,11 @@ bool ZorPrinterExists()
 void FreeZorPrinter()
 {
     theInstance().reset();
+}
+
+void SetOrientationListener(std::function<void()> listener)
+{
+    orientationListener() = std::move(listener);
 }
 
 bool PrinterAvailable()

@@ -284,6 +284,12 @@ bool ZorPrinterExists();
 // Frees the object; the next ZorPrinter makes a new one (program end, tests).
 void FreeZorPrinter();
 
+// Told whenever the printer object's page turns between portrait and
+// landscape, by a print that sets its own orientation as much as by a
+// set-up dialog, so that a window showing the orientation follows it. One
+// listener; an empty function removes it.
+void SetOrientationListener(std::function<void()> listener);
+
 // A printer is selected and the print system can drive it.
 bool PrinterAvailable();
 // Selects the first usable printer whose name does not contain "fax";

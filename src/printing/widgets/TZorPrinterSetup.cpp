@@ -223,6 +223,14 @@ QString ProposedPdfFile(const QString &title)
 TPrinterChoice &TPrinterChoice::Instance()
 {
     static TPrinterChoice instance;
+    // A print that turns the page itself (the tables of contents and the
+    // free-capacity list print upright, a too wide list view may turn it
+    // across) changes what the next job gets as much as a dialog does.
+    static const bool listening = [] {
+        SetOrientationListener([] { emit instance.Changed(); });
+        return true;
+    }();
+    Q_UNUSED(listening);
     return instance;
 }
 

@@ -137,7 +137,9 @@ TEST_F(QueueAndInlayTest, AfterLoeschenReturnClosesTheQueueListAndEmptiesNothing
         QueueMediaForLayout(c.inlays, layout, Numbers(queued));
         TFrmDrucken *w = Open(c.inlays ? 1 : 0, labels, inlays);
         ASSERT_NE(w, nullptr);
-        QWidget *focusAfter = nullptr;
+        // The name, not the widget: the list window and its children are
+        // gone once "Liste sehen" returns.
+        QString focusAfter;
         bool closed = false;
         TFrmMerkliste::SetExecHook([&](TFrmMerkliste &list) {
             list.show();
@@ -152,16 +154,17 @@ TEST_F(QueueAndInlayTest, AfterLoeschenReturnClosesTheQueueListAndEmptiesNothing
             QTest::keyClick(list.BtnLoeschen, Qt::Key_Space);
             EXPECT_FALSE(list.BtnLoeschen->isEnabled());
             // The keys go to the widget that has the focus in the list window.
-            focusAfter = list.focusWidget();
-            QTest::keyClick(focusAfter, Qt::Key_Return);
+            QWidget *focused = list.focusWidget();
+            if (!focused)
+                return int(QDialog::Rejected);
+            focusAfter = focused->objectName();
+            QTest::keyClick(focused, Qt::Key_Return);
             closed = !list.isVisible();
             return list.result();
         });
         w->BtnEtiListeSehen->click();
         TFrmMerkliste::SetExecHook({});
-        ASSERT_NE(focusAfter, nullptr);
-        EXPECT_EQ(focusAfter->objectName(),
-            c.left > 0 ? QStringLiteral("LVMerkListe") : QStringLiteral("BtnSchliessen"));
+        EXPECT_EQ(focusAfter, c.left > 0 ? QStringLiteral("LVMerkListe") : QStringLiteral("BtnSchliessen"));
         EXPECT_TRUE(closed);
         EXPECT_EQ(QueuedMedia(c.inlays, layout).size(), c.left);
     }

@@ -47,6 +47,13 @@ TEST_F(FreeCapacityTest, KleinsteLeerstelleFindsTheSmallestStretchThatHolds)
     Recording(erasable, QStringLiteral("A"), 0, 600);
     Recording(erasable, QStringLiteral("Löschbar"), 600, 1800, Erasable);
     Recording(erasable, QStringLiteral("C"), 2400, 600);
+    // A free area straight after the first recording and an erasable one
+    // straight after the area: one stretch up to the tape's playable total
+    // (4750 recorded + 4850 of tape left = 9600), 1800 + 1200 + 50 seconds.
+    TMediumInfo *areaThenErasable = Cassette(5, 210);
+    Recording(areaThenErasable, QStringLiteral("A"), 0, 4750);
+    Area(areaThenErasable, 4750, 3600);
+    Recording(areaThenErasable, QStringLiteral("Löschbar"), 8350, 1200, Erasable);
 
     struct Case
     {
@@ -63,6 +70,8 @@ TEST_F(FreeCapacityTest, KleinsteLeerstelleFindsTheSmallestStretchThatHolds)
         { "two gaps of 20, 20 wanted", twoGaps, 1200, 1200 },
         { "an area between gaps is one stretch", merged, 1800, 1800 },
         { "an erasable recording counts as room", erasable, 1800, 1800 },
+        { "area then erasable, 50 wanted", areaThenErasable, 50 * 60, 3050 },
+        { "area then erasable, 60 wanted", areaThenErasable, 60 * 60, std::nullopt },
         { "a DVD has no tape", Medium(MediumKindDvd, 9), 60, std::nullopt },
     };
     for (const Case &c : cases)

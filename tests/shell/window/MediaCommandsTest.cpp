@@ -531,8 +531,11 @@ TEST_F(MediaCommandsTest, TheFreeCapacitySearchRunsInTheDialogAndANewWishEmpties
         QTest::keyClicks(wanted, QStringLiteral("45"));
         seen << QStringLiteral("45: ") + state();
         QTest::keyClick(wanted, Qt::Key_F, Qt::AltModifier);
-        // A mnemonic presses its button as a click the user sees.
-        QTest::qWait(300);
+        // A mnemonic presses its button as a click the user sees, after a
+        // delay that a loaded machine stretches: wait for the search to
+        // have run rather than for a fixed time.
+        for (int waited = 0; waited < 5000 && dialog->LVListe->topLevelItemCount() == 0; waited += 25)
+            QTest::qWait(25);
         seen << QStringLiteral("Alt+F: ") + state();
         QTest::mouseClick(dialog->CBLongPlay, Qt::LeftButton);
         seen << QStringLiteral("LongPlay: ") + state();

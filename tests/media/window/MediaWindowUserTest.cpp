@@ -1,6 +1,7 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "CassetteOccupancy.h"
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
@@ -258,6 +259,43 @@ TEST_F(MediaWindowUserTest, NichtLoeschenKeepsTheShownTitleAndItsToolbarCommands
     form.reset();
     openDatabase();
     EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
+}
+
+// Four LongPlay titles on each cassette, the first and the third free
+// areas that touch the second; the second chosen and the toolbar's
+// "entfernen" answered "Markieren": the three areas become one, and the
+// status line counts two titles fewer at once, as many as a fresh start
+// counts; it kept the count from before.
+TEST_F(MediaWindowUserTest, MarkierenThatMergesFreeAreasCountsTheTitlesLeft)
+{
+    makeDatabase(6, 4);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1, Laenge = 1200");
+    sql("UPDATE \"TVX2-Aufnahmen\" SET Kategorie = 0, Titel = '[\"freier\" LongPlay-Bereich]' "
+        "WHERE \"Index\" IN (0, 2)");
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(form->StatusPanelText(3), "24");
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    QApplication::processEvents();
+    QTest::mouseClick(view->Panels1, Qt::LeftButton, {}, view->Panels1->PanelRect(1).center());
+    ASSERT_EQ(form->CurrentRecording, view->PanelRecording(1));
+    ASSERT_FALSE(IsFreeLongPlayArea(form->CurrentRecording));
+
+    answers.Answer(1);
+    QTest::mouseClick(form->ToolButton("TBTitelLoeschen"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    ASSERT_EQ(answers.Last().name, "DlgLoescheLPAufn");
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 2) << "the three areas are one";
+    EXPECT_EQ(form->StatusPanelText(3), "22");
+
+    form->CloseDatabase(true);
+    form.reset();
+    showProgram();
+    EXPECT_EQ(form->StatusPanelText(3), "22");
 }
 
 // A prefix first given in the medium dialog, to a changed medium and to a

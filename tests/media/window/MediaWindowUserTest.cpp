@@ -10,6 +10,7 @@
 #include "NumEdit.h"
 #include "RecordingEntry.h"
 #include "TAufnInfo.h"
+#include "TAufnOpt.h"
 #include "TColorButton.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -296,6 +297,40 @@ TEST_F(MediaWindowUserTest, MarkierenThatMergesFreeAreasCountsTheTitlesLeft)
     form.reset();
     showProgram();
     EXPECT_EQ(form->StatusPanelText(3), "22");
+}
+
+// The pointer resting on the erase mark of a title to be erased gives the
+// mark's hint; at the same place on a title without the mark there is none.
+TEST_F(MediaWindowUserTest, TheEraseMarkGivesItsHint)
+{
+    makeDatabase(2, 3);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 2 WHERE \"Index\" = 1");
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(RecordingIsErasable(view->PanelRecording(1)));
+    ASSERT_FALSE(RecordingIsErasable(view->PanelRecording(0)));
+    const struct
+    {
+        int slot;
+        QString hint;
+    } cases[] = { { 1, QStringLiteral("Aufnahme ist zum Löschen vorgesehen!") }, { 0, QString() } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        const QPoint mark
+            = view->ImgGeloescht->geometry().translated(view->Panels1->PanelRect(c.slot).topLeft()).center();
+        QTest::mouseMove(view->Panels1, mark);
+        QApplication::processEvents();
+        EXPECT_EQ(view->Panels1->toolTip(), c.hint);
+        if (c.hint.isEmpty())
+            continue;
+        QHelpEvent help(QEvent::ToolTip, mark, view->Panels1->mapToGlobal(mark));
+        QApplication::sendEvent(view->Panels1, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.hint);
+        QToolTip::hideText();
+    }
 }
 
 // A prefix first given in the medium dialog, to a changed medium and to a

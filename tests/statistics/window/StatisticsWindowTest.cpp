@@ -484,6 +484,43 @@ TEST_F(StatisticsOnScreenSizes, MarksOfSmallBarsAreDrawnWhole)
     }
 }
 
+// A name so long that the pie, shrunk to half its size, still leaves it no
+// room beside it: its mark ran past the chart's edge, cut. Every mark stands
+// whole on the chart or is not shown, and the others still show.
+TEST_F(StatisticsOnScreenSizes, APieMarkWithoutRoomIsNotShownCut)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    const QString longName
+        = QStringLiteral("Dokumentationen über Wissenschaft, Technik und Geschichte der Raumfahrt");
+    const QStringList names = { QStringLiteral("Spielfilm"), longName, QStringLiteral("Kurzfilm") };
+    int at = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        TLookupInfo *entry = KlassenLookup->Add(names.at(i));
+        for (qsizetype k = 0; k < 3 - i; ++k) {
+            TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(at), at * 60.0, 60);
+            ++at;
+            r->Klasse = entry;
+            SaveRecording(r, false);
+        }
+    }
+    TFrmStatistik *w = OpenWithoutGathering(1, sizes.first());
+    w->RBKreis->click();
+    const QStringList marks = w->PointLabels();
+    ASSERT_EQ(marks.size(), 3);
+    const QRectF chart = w->Diagramm->chart()->sceneBoundingRect();
+    QStringList shown;
+    for (const QGraphicsTextItem *item : DrawnItems(w)) {
+        if (!marks.contains(item->toPlainText()))
+            continue;
+        shown.append(item->toPlainText());
+        EXPECT_TRUE(DrawnWhole(item, chart)) << item->toPlainText().toStdString();
+    }
+    EXPECT_FALSE(shown.contains(marks.at(1))) << "the long name has no room at this size";
+    EXPECT_TRUE(shown.contains(marks.at(0)) && shown.contains(marks.at(2)))
+        << shown.join(" | ").toStdString();
+}
+
 // "Säulen" and "Balken": the value axis wrote no numbers, its labels empty.
 // It shows the scale from 0, in the German way.
 TEST_F(StatisticsOnScreenSizes, TheValueAxisShowsItsScale)

@@ -484,6 +484,32 @@ TEST_F(StatisticsOnScreenSizes, MarksOfSmallBarsAreDrawnWhole)
     }
 }
 
+// A class of one recording in 120 (0,833 %): the pie marked its slice
+// "1 %", a smaller one "0 %", where the bars said "0,833 %". Pie and bars
+// mark each share alike.
+TEST_F(StatisticsOnScreenSizes, PieAndBarsMarkASmallShareAlike)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    TLookupInfo *large = KlassenLookup->Add(QStringLiteral("Spielfilm"));
+    TLookupInfo *small = KlassenLookup->Add(QStringLiteral("Kurzfilm"));
+    for (int i = 0; i < 120; ++i) {
+        TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(i), i * 60.0, 60);
+        r->Klasse = i == 0 ? small : large;
+        SaveRecording(r, false);
+    }
+    TFrmStatistik *w = OpenWithoutGathering(1, sizes.first());
+    w->RBKreis->click();
+    const QStringList pie = { QStringLiteral("Spielfilm 99,2 %"), QStringLiteral("Kurzfilm 0,833 %") };
+    EXPECT_EQ(w->PointLabels(), pie);
+    const QStringList drawn = DrawnTexts(w);
+    for (const QString &mark : pie)
+        EXPECT_TRUE(drawn.contains(mark))
+            << mark.toStdString() << " among: " << drawn.join(" | ").toStdString();
+    w->RBSaeulen->click();
+    EXPECT_TRUE(DrawnTexts(w).contains(QStringLiteral("0,833 %")));
+}
+
 // A name so long that the pie, shrunk to half its size, still leaves it no
 // room beside it: its mark ran past the chart's edge, cut. Every mark stands
 // whole on the chart or is not shown, and the others still show.

@@ -120,10 +120,11 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     layout->addWidget(TCRegister);
     auto *body = new QHBoxLayout;
     layout->addLayout(body, 1);
-    Diagramm = new QChartView(this);
+    // Made with its chart: the view gives up the chart it makes for itself
+    // when given another, without deleting it.
+    Diagramm = new QChartView(new QChart, this);
     Diagramm->setObjectName(QStringLiteral("Diagramm"));
     Diagramm->setRenderHint(QPainter::Antialiasing);
-    Diagramm->setChart(new QChart);
     Diagramm->chart()->legend()->hide();
     // Marks and axes write numbers the German way ("7,22 %").
     Diagramm->chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));

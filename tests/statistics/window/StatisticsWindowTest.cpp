@@ -24,8 +24,53 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <set>
+
+// Qt's object hooks, the ones its debugging tools use: told of every
+// QObject as it is made and as it goes.
+extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace {
+
+// The objects made while it lives that have not gone yet.
+class ObjectsLeftBehind
+{
+public:
+    ObjectsLeftBehind()
+    {
+        current = this;
+        previousAdd = qtHookData[AddObject];
+        previousRemove = qtHookData[RemoveObject];
+        qtHookData[AddObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[RemoveObject] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~ObjectsLeftBehind()
+    {
+        qtHookData[AddObject] = previousAdd;
+        qtHookData[RemoveObject] = previousRemove;
+        current = nullptr;
+    }
+    ObjectsLeftBehind(const ObjectsLeftBehind &) = delete;
+    ObjectsLeftBehind &operator=(const ObjectsLeftBehind &) = delete;
+
+    template<class T> int Count() const
+    {
+        return int(std::count_if(
+            objects.cbegin(), objects.cend(), [](QObject *object) { return qobject_cast<T *>(object); }));
+    }
+
+private:
+    // The places of the two hooks in Qt's table.
+    static constexpr int AddObject = 3;
+    static constexpr int RemoveObject = 4;
+    static void added(QObject *object) { current->objects.insert(object); }
+    static void removed(QObject *object) { current->objects.erase(object); }
+
+    static inline ObjectsLeftBehind *current = nullptr;
+    quintptr previousAdd = 0;
+    quintptr previousRemove = 0;
+    std::set<QObject *> objects;
+};
 
 class StatisticsWindowTest : public ShellFixture
 {
@@ -85,6 +130,32 @@ TEST_F(StatisticsWindowTest, AnEmptyCatalogueGivesEmptyChartsWithoutNan)
                     << label.toStdString();
         }
     }
+}
+
+// The window is built anew each time it is shown after a minute away: the
+// chart view made a chart of its own, gave it up for the window's and left
+// it behind, some 30 KB a visit. A visit leaves no chart.
+TEST_F(StatisticsWindowTest, AVisitLeavesNoChartBehind)
+{
+    start();
+    EightRecordings();
+    // The first visit makes what Qt keeps for the whole run.
+    ASSERT_NE(Open(1), nullptr);
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    form->FreeView(ViewStatistik);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ObjectsLeftBehind left;
+    for (int visit = 0; visit < 2; ++visit) {
+        TFrmStatistik *w = Open(1);
+        ASSERT_NE(w, nullptr);
+        w->RBSaeulen->click();
+        w->RBKreis->click();
+        form->ShowViewNumber(ViewMedienVerw, -1);
+        form->FreeView(ViewStatistik);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form->View(ViewStatistik), nullptr);
+    }
+    EXPECT_EQ(left.Count<QChart>(), 0);
 }
 
 TEST_F(StatisticsWindowTest, TheOptionChartSwitchesThePieToColumns)

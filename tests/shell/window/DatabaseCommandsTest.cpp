@@ -443,7 +443,7 @@ TEST_F(DatabaseCommandsTest, TheSwitchSubmenuKeepsAKnownDatabaseOfTheSameNameInA
     ASSERT_TRUE(databaseOpen());
     ASSERT_EQ(QDir::cleanPath(CurrentDBFolder), QDir::cleanPath(other));
     ASSERT_EQ(MediaByLfdNr().Count(), 4);
-    EXPECT_EQ(switchEntries(), (QStringList { "Alpha", "Filme" }));
+    ASSERT_EQ(switchEntries(), (QStringList { "Alpha", "Filme" }));
     EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
 
     QMenu *menu = form->Menu("MIDBWechseln");

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -152,6 +154,7 @@ protected:
             m_dragColor = pixels.At(x, y) == current ? Transparent : current;
             pixels.Set(x, y, m_dragColor);
             m_dragging = true;
+            m_dragPoint = event->position();
         } else if (event->button() == Qt::RightButton) {
             m_editor->SetCurrentColor(pixels.At(x, y));
             return;
@@ -163,15 +166,27 @@ protected:
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        int x = 0;
-        int y = 0;
-        if (!m_dragging || !(event->buttons() & Qt::LeftButton)
-            || !TDlgPicEditor::CellAt(event->position().toPoint(), size(), x, y))
+        if (!m_dragging || !(event->buttons() & Qt::LeftButton))
             return;
-        if (m_editor->Pixels().At(x, y) == m_dragColor)
-            return;
-        m_editor->Pixels().Set(x, y, m_dragColor);
-        m_editor->PictureChanged();
+        // A quick drag reports points cells apart: every cell on the way
+        // from the last point is painted, those outside the cells not.
+        const QPointF from = m_dragPoint;
+        const QPointF to = event->position();
+        m_dragPoint = to;
+        const QPointF way = to - from;
+        const int steps = std::max(1, int(std::ceil(std::max(std::abs(way.x()), std::abs(way.y())))));
+        bool changed = false;
+        for (int i = 1; i <= steps; ++i) {
+            int x = 0;
+            int y = 0;
+            if (!TDlgPicEditor::CellAt((from + way * i / steps).toPoint(), size(), x, y)
+                || m_editor->Pixels().At(x, y) == m_dragColor)
+                continue;
+            m_editor->Pixels().Set(x, y, m_dragColor);
+            changed = true;
+        }
+        if (changed)
+            m_editor->PictureChanged();
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -189,6 +204,7 @@ private:
     TDlgPicEditor *m_editor;
     TColor m_dragColor = 0;
     bool m_dragging = false;
+    QPointF m_dragPoint; // where the pointer was last seen in the drag
 };
 
 // The picture at its real size, centred, magenta showing the background.

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -206,6 +207,53 @@ TEST_F(PicEditorTest, DrawSaveReopenAndFindThePictogramBack)
     Reopen();
     EXPECT_EQ(store.Pictogram(number).pixel(3, 4), Blue);
     EXPECT_EQ(store.PictogramCount(), before + 1);
+}
+
+// A quick drag: the pointer reports points several cells apart, and once
+// outside the cells. Every cell passed takes the colour, with no gap; the
+// way outside paints nothing.
+TEST(PicEditor, AQuickDragPaintsEveryCellPassed)
+{
+    const struct
+    {
+        const char *what;
+        QList<QPoint> points; // press, moves, release: in pixels of the area
+        QList<QPoint> painted; // the cells painted, in order along the way
+    } cases[] = {
+        { "across", { CellCentre(2, 5), CellCentre(9, 5), CellCentre(14, 5) },
+            { { 2, 5 }, { 3, 5 }, { 4, 5 }, { 5, 5 }, { 6, 5 }, { 7, 5 }, { 8, 5 }, { 9, 5 }, { 10, 5 },
+                { 11, 5 }, { 12, 5 }, { 13, 5 }, { 14, 5 } } },
+        { "down", { CellCentre(4, 1), CellCentre(4, 7) },
+            { { 4, 1 }, { 4, 2 }, { 4, 3 }, { 4, 4 }, { 4, 5 }, { 4, 6 }, { 4, 7 } } },
+        { "aslant", { CellCentre(1, 1), CellCentre(6, 6) },
+            { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 } } },
+        { "out and back", { CellCentre(17, 2), QPoint(200, 22), QPoint(200, 70), CellCentre(17, 8) },
+            { { 17, 2 }, { 18, 2 }, { 19, 2 }, { 19, 8 }, { 18, 8 }, { 17, 8 } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TDlgPicEditor editor;
+        ChooseColor(&editor, "BtnCRed");
+        QWidget *area = editor.PBBild;
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, c.points.first());
+        for (qsizetype i = 1; i < c.points.size(); ++i) {
+            const QPointF at = c.points.at(i);
+            QMouseEvent move(
+                QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area, &move);
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, c.points.last());
+        QList<QPoint> painted;
+        for (int y = 0; y < PictogramPixels::Size; ++y)
+            for (int x = 0; x < PictogramPixels::Size; ++x)
+                if (editor.Pixels().At(x, y) == clRed)
+                    painted.append(QPoint(x, y));
+        QList<QPoint> expected = c.painted;
+        const auto rowFirst
+            = [](const QPoint &a, const QPoint &b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); };
+        std::sort(expected.begin(), expected.end(), rowFirst);
+        EXPECT_EQ(painted, expected);
+    }
 }
 
 TEST(PicEditor, LoadsAPictureStretchedAndSavesABitmap)

@@ -165,6 +165,9 @@ void SplitLongPlayFreeArea(TAufnInfo *recording)
         NotifyRecordingChanged(change.area);
     for (TAufnInfo *area : entered)
         NotifyRecordingAdded(area);
+    // The status line counts the titles: areas that went leave it short.
+    if (!removed.empty())
+        UpdateShellStatus();
 }
 
 void MergeFreeLongPlayAreas(TMediumInfo *medium)
@@ -244,6 +247,8 @@ void MergeFreeLongPlayAreas(TMediumInfo *medium)
         }
         for (const AreaChange &change : changed)
             NotifyRecordingChanged(change.area);
+        if (!removed.empty())
+            UpdateShellStatus();
     }
     UpdateCassetteOccupancy(medium);
 }

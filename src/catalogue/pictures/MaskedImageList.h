@@ -23,6 +23,12 @@ public:
     int Height() const { return m_height; }
     int Count() const { return int(m_entries.size()); }
     void Clear() { m_entries.clear(); }
+    // Keeps the first count images.
+    void Truncate(int count)
+    {
+        if (count >= 0 && count < Count())
+            m_entries.resize(count);
+    }
 
     // A bitmap of another size is stretched to the list's size. Returns the
     // new index.

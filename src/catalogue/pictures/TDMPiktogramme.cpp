@@ -253,6 +253,23 @@ bool TDMPiktogramme::EditPictogram(int imageIndex)
     return true;
 }
 
+void TDMPiktogramme::DropPictogram(int number)
+{
+    const int index = ImageIndexOf(number);
+    if (number <= 0 || index >= ILPiktogramme.Count())
+        return;
+    {
+        const TableCloser closer(TabPiktogramme);
+        TabPiktogramme.open();
+        if (TabPiktogramme.findKey({ number }))
+            TabPiktogramme.remove();
+    }
+    if (index == ILPiktogramme.Count() - 1)
+        ILPiktogramme.Truncate(index);
+    else
+        ILPiktogramme.ReplaceMasked(index, QImage(), PictogramTransparentColor);
+}
+
 void TDMPiktogramme::FillNumbers(ObjectStrings &strings) const
 {
     strings.Clear();

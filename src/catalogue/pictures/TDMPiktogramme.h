@@ -69,6 +69,10 @@ public:
     int NewPictogram();
     // Edits the user pictogram at that image index; true when stored.
     bool EditPictogram(int imageIndex);
+    // Takes back a new user pictogram that nothing came to use: its row
+    // goes, and so does its image when it is the last one (else it shows
+    // empty, as a number missing between rows does).
+    void DropPictogram(int number);
     // "0", "1", ... for every pictogram from the empty one on, each with its
     // number as object.
     void FillNumbers(ObjectStrings &strings) const;

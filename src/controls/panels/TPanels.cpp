@@ -341,6 +341,20 @@ void TPanels::mouseMoveEvent(QMouseEvent *event)
     QString hint;
     const int shown = std::min(FVisibleCount, FCount - FTopIndex);
     for (TMultiControl *multi : MultiControls()) {
+        // A picture gives its own hint on every panel that shows it.
+        if (auto *image = dynamic_cast<TMultiImage *>(multi)) {
+            bool found = false;
+            for (int s = 0; s < shown && !found && !image->toolTip().isEmpty(); ++s) {
+                const TMultiImageInfo *info = image->GetInfo(FTopIndex + s);
+                found = info && info->Visible
+                    && image->geometry().translated(PanelRect(s).topLeft()).contains(pos);
+            }
+            if (found) {
+                hint = image->toolTip();
+                break;
+            }
+            continue;
+        }
         auto *label = dynamic_cast<TMultiLabel *>(multi);
         if (!label)
             continue;

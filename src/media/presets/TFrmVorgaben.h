@@ -233,6 +233,7 @@ private:
     void SaveCategoryRanksIfChanged();
     QListWidgetItem *ItemOf(const TKategorie *category) const;
     void FlagCategoriesForReload();
+    void DropUnusedDrawnPictograms();
 
     std::vector<ListBinding> m_lists;
     std::array<bool, PageCount> m_loaded {};
@@ -242,6 +243,9 @@ private:
     TKategorie *m_newCategory = nullptr; // a new, unsaved record
     bool m_orderChanged = false;
     bool m_editing = false;
+    // The category pictograms drawn in this edit: stored as drawn, they go
+    // again when the edit is discarded and nothing uses them.
+    QList<int> m_drawnPictograms;
     TLookupInfo *m_boundFkt = nullptr;
     std::array<QString, 6> m_labelBefore {};
 };

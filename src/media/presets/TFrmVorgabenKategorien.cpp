@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -363,8 +364,8 @@ void TFrmVorgaben::BuildCategoriesPage()
         changed = picNr > 0;
         if (!changed)
             return;
-        if (m_shown)
-            m_shown->PicNr = picNr;
+        // The shown category takes it with "Übernehmen", from the choice.
+        m_drawnPictograms.append(picNr);
         const int position = FunctionPositionOf(picNr);
         for (TPicChoiseBox *other : CBPersPic)
             other->Items().AddObject(QString::number(position), reinterpret_cast<void *>(intptr_t(position)));
@@ -717,6 +718,7 @@ void TFrmVorgaben::BtnKatOKClick()
     }
     if (isNew)
         m_newCategory = nullptr; // the lists own it now
+    m_drawnPictograms.clear();
     QListWidgetItem *item = ItemOf(record);
     if (!item) {
         item = new CategoryItem(record->Name);
@@ -739,6 +741,38 @@ void TFrmVorgaben::BtnKatOKClick()
     LVKategorien->setFocus();
 }
 
+void TFrmVorgaben::DropUnusedDrawnPictograms()
+{
+    const QList<int> drawn = std::exchange(m_drawnPictograms, {});
+    if (!DMPiktogramme)
+        return;
+    const TSortList &categories = CategoriesByRank();
+    const auto used = [&categories](int number) {
+        for (int i = 0; i < categories.Count(); ++i) {
+            if (categories.Item<TKategorie>(i)->PicNr == number)
+                return true;
+        }
+        if (PersFktsLookup) {
+            const TSortList &functions = PersFktsLookup->NumberList();
+            for (int i = 0; i < functions.Count(); ++i) {
+                if (functions.Item<TLookupInfo>(i)->Data == FunctionPositionOf(number))
+                    return true;
+            }
+        }
+        return false;
+    };
+    bool dropped = false;
+    // The last first, so that each goes from the end of the image list.
+    for (auto it = drawn.crbegin(); it != drawn.crend(); ++it) {
+        if (!used(*it)) {
+            DMPiktogramme->DropPictogram(*it);
+            dropped = true;
+        }
+    }
+    if (dropped)
+        FillCategoryChoices();
+}
+
 void TFrmVorgaben::BtnKatCancelClick()
 {
     if (!m_editing)
@@ -746,6 +780,7 @@ void TFrmVorgaben::BtnKatCancelClick()
     delete m_newCategory;
     m_newCategory = nullptr;
     m_editing = false;
+    DropUnusedDrawnPictograms();
     ShowCategory(CategoryOfItem(LVKategorien->currentItem()));
     SetEditMode(false);
     LVKategorien->setFocus();

@@ -49,18 +49,22 @@ QColor PointColor(int i)
     return colours[i % int(std::size(colours))];
 }
 
-QString Percent(double value, double base)
+// A percentage to three places, as the chart wrote it ("0,833 %"): pie
+// and bars mark the same point alike, and a small share does not read 0.
+QString PercentText(double share)
 {
-    const double share = base > 0 ? value * 100.0 / base : 0.0;
-    return QLocale(QLocale::German, QLocale::Germany).toString(share, 'f', 0) + QStringLiteral(" %");
+    return QLocale(QLocale::German, QLocale::Germany).toString(share, 'g', 3) + QStringLiteral(" %");
 }
 
-// A bar's mark: its percentage to three places, as the chart wrote it
-// ("0,833 %"), or its count.
+QString Percent(double value, double base)
+{
+    return PercentText(base > 0 ? value * 100.0 / base : 0.0);
+}
+
+// A bar's mark: its percentage, or its count.
 QString BarMark(double value, bool percent)
 {
-    const QLocale german(QLocale::German, QLocale::Germany);
-    return percent ? german.toString(value, 'g', 3) + QStringLiteral(" %") : german.toString(qint64(value));
+    return percent ? PercentText(value) : QLocale(QLocale::German, QLocale::Germany).toString(qint64(value));
 }
 
 // The chart draws its labels as rich text: a name such as "<ohne Angabe>"
@@ -116,10 +120,11 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     layout->addWidget(TCRegister);
     auto *body = new QHBoxLayout;
     layout->addLayout(body, 1);
-    Diagramm = new QChartView(this);
+    // Made with its chart: the view gives up the chart it makes for itself
+    // when given another, without deleting it.
+    Diagramm = new QChartView(new QChart, this);
     Diagramm->setObjectName(QStringLiteral("Diagramm"));
     Diagramm->setRenderHint(QPainter::Antialiasing);
-    Diagramm->setChart(new QChart);
     Diagramm->chart()->legend()->hide();
     // Marks and axes write numbers the German way ("7,22 %").
     Diagramm->chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));

@@ -362,6 +362,47 @@ TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasA
     EXPECT_EQ(DMPiktogramme->Pictogram(count + 1).pixelColor(4, 4), QColor(Qt::blue));
 }
 
+// A pictogram drawn for a category's change that is then discarded with
+// "Verwerfen" goes with the change: the choices no longer offer it, the
+// category keeps its pictogram, and the pictogram table holds no row for it.
+TEST_F(OrganizingUserTest, APictogramDrawnForADiscardedChangeIsNotKept)
+{
+    InstallMediaPresets();
+    startProgram();
+    ASSERT_NE(DMPiktogramme, nullptr);
+    const int count = DMPiktogramme->PictogramCount();
+    form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
+    QApplication::processEvents();
+    TFrmVorgaben *presets = FrmVorgaben;
+    ASSERT_NE(presets, nullptr);
+    QListWidget *list = presets->LVKategorien;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    TKategorie *category = presets->ShownCategory();
+    ASSERT_NE(category, nullptr);
+    const int number = category->LfdNr;
+    const int picture = category->PicNr;
+    const int offered = presets->CBKatPic->ComboBox()->count();
+    const int offeredToPersons = presets->CBPersPic[0]->ComboBox()->count();
+
+    int opened = 0;
+    QTest::mouseClick(presets->BtnKatAendern, Qt::LeftButton);
+    DrawInEditor(opened, "BtnCRed", { 2, 3 });
+    QTest::mouseClick(presets->CBKatPic->NewButton(), Qt::LeftButton);
+    ASSERT_EQ(opened, 1);
+    ASSERT_EQ(presets->CBKatPic->GetPicNr(), count);
+    ASSERT_EQ(DMPiktogramme->PictogramCount(), count + 1);
+    QTest::mouseClick(presets->BtnKatCancel, Qt::LeftButton);
+    EXPECT_EQ(category->PicNr, picture);
+    EXPECT_EQ(presets->CBKatPic->GetPicNr(), picture);
+    EXPECT_EQ(presets->CBKatPic->ComboBox()->count(), offered);
+    EXPECT_EQ(presets->CBPersPic[0]->ComboBox()->count(), offeredToPersons);
+    EXPECT_EQ(DMPiktogramme->PictogramCount(), count);
+
+    endProgram();
+    EXPECT_EQ(DMPiktogramme->PictogramCount(), count);
+    EXPECT_EQ(CategoryByNumber(number)->PicNr, picture);
+}
+
 // The texts given to the sound and extra infos on "Bild- + Ton-Infos" are
 // the entry window's check boxes in the same places of its groups.
 TEST_F(OrganizingUserTest, TheSoundAndExtraInfosOfThePresetsAreTheEntryWindowsBoxes)

@@ -212,6 +212,7 @@ TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)
     ReopenWithWindow();
     EXPECT_EQ(AufnOptList[5].Text, "HDR");
     EXPECT_EQ((AufnOptList[5].System & 2) != 0, !wasOn);
+    ASSERT_TRUE(window->CBAufnOpt[5] && window->EdtAufnOpt[5]);
     EXPECT_EQ(window->EdtAufnOpt[5]->text(), "HDR");
     EXPECT_EQ(window->CBAufnOpt[5]->Checked(), !wasOn);
 }
@@ -244,6 +245,7 @@ TEST_F(OtherPagesTest, TheSoundAndExtraBoxesEditTheOptionsOfTheirGroups)
             << box.option;
         EXPECT_NE(AufnOptList[size_t(box.option)].System & 2, 0) << box.option;
     }
+    ASSERT_NE(window->CBAufnOpt[13], nullptr);
     EXPECT_EQ(window->CBAufnOpt[13]->objectName(), "CBTonD");
     EXPECT_EQ(AufnOptList[26].Text, "<frei>");
 }

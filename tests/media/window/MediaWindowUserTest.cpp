@@ -1,6 +1,7 @@
 // The media window as the user meets it: the real main window starts on a
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
+#include "CassetteOccupancy.h"
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
@@ -9,6 +10,7 @@
 #include "NumEdit.h"
 #include "RecordingEntry.h"
 #include "TAufnInfo.h"
+#include "TAufnOpt.h"
 #include "TColorButton.h"
 #include "TDMPiktogramme.h"
 #include "TDataComboBox.h"
@@ -258,6 +260,77 @@ TEST_F(MediaWindowUserTest, NichtLoeschenKeepsTheShownTitleAndItsToolbarCommands
     form.reset();
     openDatabase();
     EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
+}
+
+// Four LongPlay titles on each cassette, the first and the third free
+// areas that touch the second; the second chosen and the toolbar's
+// "entfernen" answered "Markieren": the three areas become one, and the
+// status line counts two titles fewer at once, as many as a fresh start
+// counts; it kept the count from before.
+TEST_F(MediaWindowUserTest, MarkierenThatMergesFreeAreasCountsTheTitlesLeft)
+{
+    makeDatabase(6, 4);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1, Laenge = 1200");
+    sql("UPDATE \"TVX2-Aufnahmen\" SET Kategorie = 0, Titel = '[\"freier\" LongPlay-Bereich]' "
+        "WHERE \"Index\" IN (0, 2)");
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(form->StatusPanelText(3), "24");
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    QApplication::processEvents();
+    QTest::mouseClick(view->Panels1, Qt::LeftButton, {}, view->Panels1->PanelRect(1).center());
+    ASSERT_EQ(form->CurrentRecording, view->PanelRecording(1));
+    ASSERT_FALSE(IsFreeLongPlayArea(form->CurrentRecording));
+
+    answers.Answer(1);
+    QTest::mouseClick(form->ToolButton("TBTitelLoeschen"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    ASSERT_EQ(answers.Last().name, "DlgLoescheLPAufn");
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 2) << "the three areas are one";
+    EXPECT_EQ(form->StatusPanelText(3), "22");
+
+    form->CloseDatabase(true);
+    form.reset();
+    showProgram();
+    EXPECT_EQ(form->StatusPanelText(3), "22");
+}
+
+// The pointer resting on the erase mark of a title to be erased gives the
+// mark's hint; at the same place on a title without the mark there is none.
+TEST_F(MediaWindowUserTest, TheEraseMarkGivesItsHint)
+{
+    makeDatabase(2, 3);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 2 WHERE \"Index\" = 1");
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(RecordingIsErasable(view->PanelRecording(1)));
+    ASSERT_FALSE(RecordingIsErasable(view->PanelRecording(0)));
+    const struct
+    {
+        int slot;
+        QString hint;
+    } cases[] = { { 1, QStringLiteral("Aufnahme ist zum Löschen vorgesehen!") }, { 0, QString() } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.slot);
+        const QPoint mark
+            = view->ImgGeloescht->geometry().translated(view->Panels1->PanelRect(c.slot).topLeft()).center();
+        QTest::mouseMove(view->Panels1, mark);
+        QApplication::processEvents();
+        EXPECT_EQ(view->Panels1->toolTip(), c.hint);
+        if (c.hint.isEmpty())
+            continue;
+        QHelpEvent help(QEvent::ToolTip, mark, view->Panels1->mapToGlobal(mark));
+        QApplication::sendEvent(view->Panels1, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.hint);
+        QToolTip::hideText();
+    }
 }
 
 // A prefix first given in the medium dialog, to a changed medium and to a

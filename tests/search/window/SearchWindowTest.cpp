@@ -464,4 +464,68 @@ TEST_F(SearchWindowTest, PersonSearchFindsAndMergesThreeIntoOne)
         EXPECT_EQ(group->links->UseCount(merged), 0);
 }
 
+// The activation of the filters is the user's: untick "Filter aktivieren"
+// of every filter, then "Zurücksetzen" on each search tab (the reset names
+// no filter), and the "Filter" tab still shows every filter off, also after
+// the window was away.
+TEST_F(SearchWindowTest, ResettingATabLeavesTheFiltersActivationAlone)
+{
+    start();
+    TMediumInfo *m = Cassette(1);
+    Recording(m, QStringLiteral("Das Boot"), 0, 3600);
+    form->resize(1024, 740);
+    form->show();
+    TFrmSuchen *w = OpenSearch(PageFilter);
+    ASSERT_NE(w, nullptr);
+    const auto ticked = [&w] {
+        QList<int> on;
+        for (int n = 1; n <= BoxFilterCount; ++n)
+            if (w->FilterActivation[size_t(n)]->isChecked())
+                on.append(n);
+        return on;
+    };
+    ASSERT_EQ(ticked(), (QList<int> { FltKategorien, 3, 4 }));
+    for (int n : ticked()) {
+        // On its box: a wide check box takes no click beyond its text.
+        QCheckBox *box = w->FilterActivation[size_t(n)];
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    }
+    ASSERT_EQ(ticked(), QList<int>());
+    for (int page = PageTitel; page < PageFilter; ++page) {
+        SCOPED_TRACE(page);
+        w->Register->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        if (!w->BtnReset->isEnabled())
+            continue;
+        QTest::mouseClick(w->BtnReset, Qt::LeftButton);
+        w->Register->setCurrentIndex(PageFilter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ticked(), QList<int>());
+    }
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    w = OpenSearch(PagePersonen);
+    QTest::mouseClick(w->BtnReset, Qt::LeftButton);
+    w->Register->setCurrentIndex(PageFilter);
+    EXPECT_EQ(ticked(), QList<int>());
+    // Built anew after a minute away.
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    form->FreeView(ViewSuchen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = OpenSearch(PagePersonen);
+    QTest::mouseClick(w->BtnReset, Qt::LeftButton);
+    w->Register->setCurrentIndex(PageFilter);
+    EXPECT_EQ(ticked(), QList<int>());
+    // And after the program ended on another view and started again.
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    form->CloseDatabase(true);
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    start();
+    w = OpenSearch(PagePersonen);
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->BtnReset, Qt::LeftButton);
+    w->Register->setCurrentIndex(PageFilter);
+    EXPECT_EQ(ticked(), QList<int>());
+}
+
 } // namespace

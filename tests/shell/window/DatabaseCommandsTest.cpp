@@ -424,6 +424,39 @@ TEST_F(DatabaseCommandsTest, TheSwitchSubmenuLeavesOutTheDatabaseNamedOnTheComma
     CommandLineDatabaseFile.clear();
 }
 
+// A database of the same name as a known one, in another folder, named on
+// the command line: the known one is another database, and the submenu
+// keeps it (a click opens it); only the one open is left out.
+TEST_F(DatabaseCommandsTest, TheSwitchSubmenuKeepsAKnownDatabaseOfTheSameNameInAnotherFolder)
+{
+    makeDatabase("Alpha", 1, 1);
+    const QString known = temp.file("Y") + "/";
+    MakeSampleCatalogue(known, "Filme", 2, 1);
+    KnownDatabases.append({ "Filme", known });
+    ProgramIni->WriteString(QStringLiteral("Datenbanken"), "Filme", known);
+    const QString other = temp.file("X") + "/";
+    MakeSampleCatalogue(other, "Filme", 4, 1);
+    SetCurrentDatabase(QString(), QString());
+
+    CommandLineDatabaseFile = other + "Filme.tx2db";
+    start();
+    ASSERT_TRUE(databaseOpen());
+    ASSERT_EQ(QDir::cleanPath(CurrentDBFolder), QDir::cleanPath(other));
+    ASSERT_EQ(MediaByLfdNr().Count(), 4);
+    ASSERT_EQ(switchEntries(), (QStringList { "Alpha", "Filme" }));
+    EXPECT_TRUE(form->Action("AcDBWechseln")->isEnabled());
+
+    QMenu *menu = form->Menu("MIDBWechseln");
+    menu->popup(QPoint(0, 0));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[1]).center());
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_EQ(QDir::cleanPath(CurrentDBFolder), QDir::cleanPath(known));
+    EXPECT_EQ(MediaByLfdNr().Count(), 2);
+    EXPECT_EQ(switchEntries(), (QStringList { "Alpha" }));
+    CommandLineDatabaseFile.clear();
+}
+
 TEST_F(DatabaseCommandsTest, RenameWritesTheSettingsFirstAndKeepsTheKnownListInStep)
 {
     const QString folder = makeDatabase("Filme");

@@ -15,6 +15,7 @@
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
+#include "RecordingsModel.h"
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
 #include "TAufnInfo.h"
@@ -1276,6 +1277,45 @@ TEST_F(MainWindowTest, AHintGoesFromTheStatusLineWhenACommandDisablesItsButtonUn
     EXPECT_EQ(form->StatusPanelText(0), "Medien:");
     for (QLabel *label : status->findChildren<QLabel *>()) {
         if (label->text() == "Medien:" || label->text() == "Datenbank:") {
+            EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+        }
+    }
+}
+
+// No menu at all: the pointer rests on the toolbar button while a command
+// run without a menu (the view changes to the statistics, which have no
+// titles to change) disables it. No menu closing clears the status line:
+// the hint goes with the command, and stays gone as the pointer moves on.
+TEST_F(MainWindowTest, AHintGoesWhenACommandWithoutAMenuDisablesItsButtonUnderThePointer)
+{
+    openSampleDatabase("Filme");
+    installCommands();
+    DialogAnswers answers;
+    startActive();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
+    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
+    form->ShowViewNumber(1, 0);
+    QToolButton *button = form->findChild<QToolButton *>("TBTitelAendern");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    auto *status = form->findChild<QStatusBar *>("SBMain");
+    ASSERT_NE(status, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    QApplication::processEvents();
+    ASSERT_EQ(status->currentMessage(), "Angezeigter/markierter Titel ändern");
+
+    form->ShowViewNumber(ViewStatistik, 0);
+    QApplication::processEvents();
+    ASSERT_FALSE(button->isEnabled());
+    EXPECT_EQ(status->currentMessage(), QString());
+    QTest::mouseMove(form.get(), QPoint(form->width() / 2, form->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(status->currentMessage(), QString());
+    EXPECT_EQ(form->StatusPanelText(1), QString::number(MediaByLfdNr().Count()));
+    EXPECT_EQ(form->StatusPanelText(3), QString::number(RecordingsByLfdNr().Count()));
+    for (QLabel *label : status->findChildren<QLabel *>()) {
+        if (label->text() == "Medien:" || label->text() == "Titel:") {
             EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
         }
     }

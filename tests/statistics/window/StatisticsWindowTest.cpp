@@ -24,8 +24,53 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <set>
+
+// Qt's object hooks, the ones its debugging tools use: told of every
+// QObject as it is made and as it goes.
+extern Q_CORE_EXPORT quintptr qtHookData[];
 
 namespace {
+
+// The objects made while it lives that have not gone yet.
+class ObjectsLeftBehind
+{
+public:
+    ObjectsLeftBehind()
+    {
+        current = this;
+        previousAdd = qtHookData[AddObject];
+        previousRemove = qtHookData[RemoveObject];
+        qtHookData[AddObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[RemoveObject] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~ObjectsLeftBehind()
+    {
+        qtHookData[AddObject] = previousAdd;
+        qtHookData[RemoveObject] = previousRemove;
+        current = nullptr;
+    }
+    ObjectsLeftBehind(const ObjectsLeftBehind &) = delete;
+    ObjectsLeftBehind &operator=(const ObjectsLeftBehind &) = delete;
+
+    template<class T> int Count() const
+    {
+        return int(std::count_if(
+            objects.cbegin(), objects.cend(), [](QObject *object) { return qobject_cast<T *>(object); }));
+    }
+
+private:
+    // The places of the two hooks in Qt's table.
+    static constexpr int AddObject = 3;
+    static constexpr int RemoveObject = 4;
+    static void added(QObject *object) { current->objects.insert(object); }
+    static void removed(QObject *object) { current->objects.erase(object); }
+
+    static inline ObjectsLeftBehind *current = nullptr;
+    quintptr previousAdd = 0;
+    quintptr previousRemove = 0;
+    std::set<QObject *> objects;
+};
 
 class StatisticsWindowTest : public ShellFixture
 {
@@ -85,6 +130,32 @@ TEST_F(StatisticsWindowTest, AnEmptyCatalogueGivesEmptyChartsWithoutNan)
                     << label.toStdString();
         }
     }
+}
+
+// The window is built anew each time it is shown after a minute away: the
+// chart view made a chart of its own, gave it up for the window's and left
+// it behind, some 30 KB a visit. A visit leaves no chart.
+TEST_F(StatisticsWindowTest, AVisitLeavesNoChartBehind)
+{
+    start();
+    EightRecordings();
+    // The first visit makes what Qt keeps for the whole run.
+    ASSERT_NE(Open(1), nullptr);
+    form->ShowViewNumber(ViewMedienVerw, -1);
+    form->FreeView(ViewStatistik);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ObjectsLeftBehind left;
+    for (int visit = 0; visit < 2; ++visit) {
+        TFrmStatistik *w = Open(1);
+        ASSERT_NE(w, nullptr);
+        w->RBSaeulen->click();
+        w->RBKreis->click();
+        form->ShowViewNumber(ViewMedienVerw, -1);
+        form->FreeView(ViewStatistik);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(form->View(ViewStatistik), nullptr);
+    }
+    EXPECT_EQ(left.Count<QChart>(), 0);
 }
 
 TEST_F(StatisticsWindowTest, TheOptionChartSwitchesThePieToColumns)
@@ -482,6 +553,69 @@ TEST_F(StatisticsOnScreenSizes, MarksOfSmallBarsAreDrawnWhole)
         }
         form->ShowViewNumber(ViewMedienVerw, -1);
     }
+}
+
+// A class of one recording in 120 (0,833 %): the pie marked its slice
+// "1 %", a smaller one "0 %", where the bars said "0,833 %". Pie and bars
+// mark each share alike.
+TEST_F(StatisticsOnScreenSizes, PieAndBarsMarkASmallShareAlike)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    TLookupInfo *large = KlassenLookup->Add(QStringLiteral("Spielfilm"));
+    TLookupInfo *small = KlassenLookup->Add(QStringLiteral("Kurzfilm"));
+    for (int i = 0; i < 120; ++i) {
+        TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(i), i * 60.0, 60);
+        r->Klasse = i == 0 ? small : large;
+        SaveRecording(r, false);
+    }
+    TFrmStatistik *w = OpenWithoutGathering(1, sizes.first());
+    w->RBKreis->click();
+    const QStringList pie = { QStringLiteral("Spielfilm 99,2 %"), QStringLiteral("Kurzfilm 0,833 %") };
+    EXPECT_EQ(w->PointLabels(), pie);
+    const QStringList drawn = DrawnTexts(w);
+    for (const QString &mark : pie)
+        EXPECT_TRUE(drawn.contains(mark))
+            << mark.toStdString() << " among: " << drawn.join(" | ").toStdString();
+    w->RBSaeulen->click();
+    EXPECT_TRUE(DrawnTexts(w).contains(QStringLiteral("0,833 %")));
+}
+
+// A name so long that the pie, shrunk to half its size, still leaves it no
+// room beside it: its mark ran past the chart's edge, cut. Every mark stands
+// whole on the chart or is not shown, and the others still show.
+TEST_F(StatisticsOnScreenSizes, APieMarkWithoutRoomIsNotShownCut)
+{
+    start();
+    TMediumInfo *m = Cassette(1, 600);
+    const QString longName
+        = QStringLiteral("Dokumentationen über Wissenschaft, Technik und Geschichte der Raumfahrt");
+    const QStringList names = { QStringLiteral("Spielfilm"), longName, QStringLiteral("Kurzfilm") };
+    int at = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        TLookupInfo *entry = KlassenLookup->Add(names.at(i));
+        for (qsizetype k = 0; k < 3 - i; ++k) {
+            TAufnInfo *r = Recording(m, QStringLiteral("Film %1").arg(at), at * 60.0, 60);
+            ++at;
+            r->Klasse = entry;
+            SaveRecording(r, false);
+        }
+    }
+    TFrmStatistik *w = OpenWithoutGathering(1, sizes.first());
+    w->RBKreis->click();
+    const QStringList marks = w->PointLabels();
+    ASSERT_EQ(marks.size(), 3);
+    const QRectF chart = w->Diagramm->chart()->sceneBoundingRect();
+    QStringList shown;
+    for (const QGraphicsTextItem *item : DrawnItems(w)) {
+        if (!marks.contains(item->toPlainText()))
+            continue;
+        shown.append(item->toPlainText());
+        EXPECT_TRUE(DrawnWhole(item, chart)) << item->toPlainText().toStdString();
+    }
+    EXPECT_FALSE(shown.contains(marks.at(1))) << "the long name has no room at this size";
+    EXPECT_TRUE(shown.contains(marks.at(0)) && shown.contains(marks.at(2)))
+        << shown.join(" | ").toStdString();
 }
 
 // "Säulen" and "Balken": the value axis wrote no numbers, its labels empty.

@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -30,15 +33,44 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Show: {
             // Menus, drop-down lists and tooltips place themselves.
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
                 FitOnScreen(widget);
+            break;
+        }
+        case QEvent::WindowStateChange:
+            // Un-maximized, a window goes back to its normal rectangle,
+            // which may come from a larger screen; the window manager
+            // places it there after this event, so it is fitted as it
+            // moves there, and once the events waiting have run.
+            if (widget->isWindow()
+                && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+                && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                widget->setProperty(unmaximizedProperty, true);
+                QTimer::singleShot(0, widget, [widget] { FitOnScreen(widget); });
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (widget->isWindow() && widget->property(unmaximizedProperty).toBool()) {
+                widget->setProperty(unmaximizedProperty, QVariant());
+                FitOnScreen(widget);
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    static constexpr const char *unmaximizedProperty = "tvxUnmaximized";
 };
 
 QPointer<ScreenFitter> screenFitter;

@@ -2,6 +2,7 @@
 
 #include "CatalogueSchema.h"
 #include "Database.h"
+#include "TKategorie.h"
 #include "TableWrites.h"
 
 #include <algorithm>
@@ -283,17 +284,26 @@ void ClearStwCategories()
 
 TStwInfo *AddStwCategory(const QString &name)
 {
-    return AsStw(Categories().Add(name));
+    TStwInfo *added = AsStw(Categories().Add(name));
+    AdoptStwGroupInCategories(added);
+    return added;
 }
 
 TStwInfo *AddStwCategoryIfNew(const QString &name)
 {
-    return AsStw(Categories().AddIfNew(name));
+    TStwInfo *added = AsStw(Categories().AddIfNew(name));
+    if (added)
+        AdoptStwGroupInCategories(added);
+    return added;
 }
 
 TStwInfo *FindOrAddStwCategory(const QString &name)
 {
-    return AsStw(Categories().FindOrAdd(name));
+    const int before = StwCategoryCount();
+    TStwInfo *group = AsStw(Categories().FindOrAdd(name));
+    if (StwCategoryCount() != before)
+        AdoptStwGroupInCategories(group);
+    return group;
 }
 
 void RenameStwCategory(TStwInfo *category, const QString &name)

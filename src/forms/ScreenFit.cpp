@@ -46,22 +46,23 @@ protected:
         }
         case QEvent::WindowStateChange:
             // Un-maximized, a window goes back to its normal rectangle,
-            // which may come from a larger screen; the window manager
-            // places it there after this event, so it is fitted as it
-            // moves there, and once the events waiting have run.
+            // which may come from a larger screen. The window manager
+            // resizes and moves it there in steps of their own, before or
+            // after this event: it is fitted once the events waiting have
+            // run, and at each step that comes in the moment after.
             if (widget->isWindow()
                 && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
                 && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
                 widget->setProperty(unmaximizedProperty, true);
                 QTimer::singleShot(0, widget, [widget] { FitOnScreen(widget); });
+                QTimer::singleShot(unmaximizedSteps, widget,
+                    [widget] { widget->setProperty(unmaximizedProperty, QVariant()); });
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (widget->isWindow() && widget->property(unmaximizedProperty).toBool()) {
-                widget->setProperty(unmaximizedProperty, QVariant());
+            if (widget->isWindow() && widget->property(unmaximizedProperty).toBool())
                 FitOnScreen(widget);
-            }
             break;
         default:
             break;
@@ -71,6 +72,8 @@ protected:
 
 private:
     static constexpr const char *unmaximizedProperty = "tvxUnmaximized";
+    // How long after un-maximizing the window manager's steps are awaited.
+    static constexpr int unmaximizedSteps = 1000;
 };
 
 QPointer<ScreenFitter> screenFitter;

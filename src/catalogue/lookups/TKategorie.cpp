@@ -4,6 +4,7 @@
 #include "Collation.h"
 #include "Database.h"
 #include "ProgressIndicator.h"
+#include "StwGroupAdded.h"
 #include "TLookupClass.h"
 #include "TMyTable.h"
 #include "TPersPool.h"
@@ -267,6 +268,7 @@ void OpenCategories(TLookupClass *persFkts)
     EmptyReferences(*UnknownSlot());
 
     state.table.reset(OpenDBTable(TableNames::Kategorien, QString(), false, false, true));
+    StwGroupAddedHook = AdoptStwGroupInCategories;
     {
         Operation table;
         Fields &f = state.fields;

@@ -2,13 +2,14 @@
 
 #include "CatalogueSchema.h"
 #include "Database.h"
-#include "TKategorie.h"
+#include "StwGroupAdded.h"
 #include "TableWrites.h"
 
 #include <algorithm>
 #include <set>
 
 TPoolLinkHook StwLinkHook;
+std::function<void(TStwInfo *group)> StwGroupAddedHook;
 
 namespace {
 
@@ -285,15 +286,16 @@ void ClearStwCategories()
 TStwInfo *AddStwCategory(const QString &name)
 {
     TStwInfo *added = AsStw(Categories().Add(name));
-    AdoptStwGroupInCategories(added);
+    if (StwGroupAddedHook)
+        StwGroupAddedHook(added);
     return added;
 }
 
 TStwInfo *AddStwCategoryIfNew(const QString &name)
 {
     TStwInfo *added = AsStw(Categories().AddIfNew(name));
-    if (added)
-        AdoptStwGroupInCategories(added);
+    if (added && StwGroupAddedHook)
+        StwGroupAddedHook(added);
     return added;
 }
 
@@ -301,8 +303,8 @@ TStwInfo *FindOrAddStwCategory(const QString &name)
 {
     const int before = StwCategoryCount();
     TStwInfo *group = AsStw(Categories().FindOrAdd(name));
-    if (StwCategoryCount() != before)
-        AdoptStwGroupInCategories(group);
+    if (StwCategoryCount() != before && StwGroupAddedHook)
+        StwGroupAddedHook(group);
     return group;
 }
 

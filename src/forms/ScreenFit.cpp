@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -30,15 +33,47 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
+        if (!watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        switch (event->type()) {
+        case QEvent::Show: {
             // Menus, drop-down lists and tooltips place themselves.
             const Qt::WindowType type = widget->windowType();
             if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
                 FitOnScreen(widget);
+            break;
+        }
+        case QEvent::WindowStateChange:
+            // Un-maximized, a window goes back to its normal rectangle,
+            // which may come from a larger screen. The window manager
+            // resizes and moves it there in steps of their own, before or
+            // after this event: it is fitted once the events waiting have
+            // run, and at each step that comes in the moment after.
+            if (widget->isWindow()
+                && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+                && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                widget->setProperty(unmaximizedProperty, true);
+                QTimer::singleShot(0, widget, [widget] { FitOnScreen(widget); });
+                QTimer::singleShot(unmaximizedSteps, widget,
+                    [widget] { widget->setProperty(unmaximizedProperty, QVariant()); });
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (widget->isWindow() && widget->property(unmaximizedProperty).toBool())
+                FitOnScreen(widget);
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    static constexpr const char *unmaximizedProperty = "tvxUnmaximized";
+    // How long after un-maximizing the window manager's steps are awaited.
+    static constexpr int unmaximizedSteps = 1000;
 };
 
 QPointer<ScreenFitter> screenFitter;

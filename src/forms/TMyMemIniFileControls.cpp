@@ -81,6 +81,10 @@ void LoadFormPlacement(const TMyMemIniFile &ini, QWidget *form)
     Qt::WindowStates windowState = form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     form->setWindowState(windowState);
     form->setGeometry(left, top, width, height);
+    // A place kept from a larger screen lies partly beyond this one; a
+    // maximized form comes back to it as the user un-maximizes it, which
+    // the window manager does, past any fitting at the show.
+    FitOnScreen(form);
     if (state == 2)
         windowState |= Qt::WindowMaximized;
     form->setWindowState(windowState);

@@ -2,6 +2,7 @@
 #include "TMyMemIniFileControls.h"
 #include "OwnerForm.h"
 #include "QStringPrinter.h"
+#include "ScreenFit.h"
 #include "TDataComboBox.h"
 #include "TMultilineCheckBox.h"
 #include "TMyCheckBox.h"
@@ -260,6 +261,57 @@ TEST(FormPlacement, PlacesAndSizesBeyondAnyDesktopReadAsAbsent)
     LoadFormPlacement(ini, &form);
     EXPECT_EQ(form.geometry(), QRect(10, 20, 400, 300));
     EXPECT_EQ(form.windowState(), Qt::WindowNoState);
+}
+
+// A place and size kept from a larger screen come back wholly on the screen
+// the form opens on, also behind the maximized state: un-maximized, the
+// form stood partly beyond the screen's right and bottom edges.
+TEST(FormPlacement, APlacementKeptFromALargerScreenComesBackOnThisOne)
+{
+    // As the main window does it.
+    KeepWindowsOnScreen();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *what;
+        int state;
+        QRect stored;
+    } cases[] = {
+        { "maximized, right of the middle", 2,
+            QRect(desktop.left() + desktop.width() / 3, desktop.top() + 40, desktop.width() * 7 / 8, 300) },
+        { "normal, right of the middle", 0,
+            QRect(desktop.left() + desktop.width() / 3, desktop.top() + 40, desktop.width() * 7 / 8, 300) },
+        { "maximized, larger than the screen", 2,
+            QRect(desktop.left() + 200, desktop.top() + 100, desktop.width() + 300, desktop.height() + 200) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TMyMemIniFile ini { QString() };
+        ini.SetText(
+            QStringLiteral("[FrmMenue]\nWinState=%1\nWinLeft=%2\nWinTop=%3\nWinHeight=%4\nWinWidth=%5\n")
+                .arg(c.state)
+                .arg(c.stored.left())
+                .arg(c.stored.top())
+                .arg(c.stored.height())
+                .arg(c.stored.width()));
+        QWidget form;
+        form.setObjectName(QStringLiteral("FrmMenue"));
+        LoadFormPlacement(ini, &form);
+        form.show();
+        QCoreApplication::processEvents();
+        const auto text = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height())
+                .toStdString();
+        };
+        EXPECT_TRUE(desktop.contains(form.normalGeometry())) << text(form.normalGeometry());
+        form.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(desktop.contains(form.frameGeometry())) << text(form.frameGeometry());
+    }
 }
 
 TEST(FormPlacement, RoundTripsByState)

@@ -4,6 +4,7 @@
 #include "Collation.h"
 #include "Database.h"
 #include "ProgressIndicator.h"
+#include "StwGroupAdded.h"
 #include "TLookupClass.h"
 #include "TMyTable.h"
 #include "TPersPool.h"
@@ -267,6 +268,7 @@ void OpenCategories(TLookupClass *persFkts)
     EmptyReferences(*UnknownSlot());
 
     state.table.reset(OpenDBTable(TableNames::Kategorien, QString(), false, false, true));
+    StwGroupAddedHook = AdoptStwGroupInCategories;
     {
         Operation table;
         Fields &f = state.fields;
@@ -692,6 +694,37 @@ void ClearStwGroupInCategories(const TStwInfo *stwCategory)
         }
         if (changed)
             SaveCategory(category);
+    }
+}
+
+void AdoptStwGroupInCategories(TStwInfo *stwCategory)
+{
+    State &state = Categories();
+    if (!IsGroup(stwCategory) || !state.table)
+        return;
+    const Fields &f = state.fields;
+    Operation table;
+    for (table->first(); !table->eof(); table->next()) {
+        const int number = static_cast<int>(table->asInteger(f.lfdNr));
+        // Category 0 keeps the database version in its group fields.
+        if (number == 0)
+            continue;
+        TKategorie key;
+        key.LfdNr = number;
+        const int index = state.byNumber.IndexOfKey(&key);
+        if (index < 0)
+            continue;
+        TKategorie *category = state.byNumber.Item<TKategorie>(index);
+        bool adopted = false;
+        for (int i = 0; i < TKategorie::StwGrpSlots; ++i) {
+            if (!IsGroup(category->StwGrp(i))
+                && table->asInteger(f.stwGrp[static_cast<size_t>(i)]) == stwCategory->number) {
+                category->StwGrp(i) = stwCategory;
+                adopted = true;
+            }
+        }
+        if (adopted)
+            CountGroups(*category);
     }
 }
 

@@ -120,4 +120,8 @@ bool CategoryHasPersGroup(const TKategorie *category, TPoolRef ref);
 void ReplacePersFktInCategories(const TLookupInfo *oldFkt, TLookupInfo *newFkt);
 void ClearPersGroupInCategories(const TPersInfo *persCategory);
 void ClearStwGroupInCategories(const TStwInfo *stwCategory);
+// A keyword group just added is taken up by every category whose row
+// already names its number: a new database's categories name groups 1 to 3
+// before they exist.
+void AdoptStwGroupInCategories(TStwInfo *stwCategory);
 void ClearCategoryExportMarks();

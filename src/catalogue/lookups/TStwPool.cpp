@@ -2,12 +2,14 @@
 
 #include "CatalogueSchema.h"
 #include "Database.h"
+#include "StwGroupAdded.h"
 #include "TableWrites.h"
 
 #include <algorithm>
 #include <set>
 
 TPoolLinkHook StwLinkHook;
+std::function<void(TStwInfo *group)> StwGroupAddedHook;
 
 namespace {
 
@@ -283,17 +285,27 @@ void ClearStwCategories()
 
 TStwInfo *AddStwCategory(const QString &name)
 {
-    return AsStw(Categories().Add(name));
+    TStwInfo *added = AsStw(Categories().Add(name));
+    if (StwGroupAddedHook)
+        StwGroupAddedHook(added);
+    return added;
 }
 
 TStwInfo *AddStwCategoryIfNew(const QString &name)
 {
-    return AsStw(Categories().AddIfNew(name));
+    TStwInfo *added = AsStw(Categories().AddIfNew(name));
+    if (added && StwGroupAddedHook)
+        StwGroupAddedHook(added);
+    return added;
 }
 
 TStwInfo *FindOrAddStwCategory(const QString &name)
 {
-    return AsStw(Categories().FindOrAdd(name));
+    const int before = StwCategoryCount();
+    TStwInfo *group = AsStw(Categories().FindOrAdd(name));
+    if (StwCategoryCount() != before && StwGroupAddedHook)
+        StwGroupAddedHook(group);
+    return group;
 }
 
 void RenameStwCategory(TStwInfo *category, const QString &name)

@@ -11,6 +11,16 @@
 
 #include <algorithm>
 
+namespace {
+
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
+} // namespace
+
 TDateEditMasks BuildDateEditMasks(const QString &formattedSample)
 {
     TDateEditMasks masks;
@@ -55,6 +65,55 @@ const TDateEditMasks &DateEditMasks()
     static const TDateEditMasks masks
         = BuildDateEditMasks(QDate(2005, 10, 20).toString(QStringLiteral("dd.MM.yyyy")));
     return masks;
+}
+
+bool WholeDateTyped(const QString &run, int &day, int &month, int &year)
+{
+    const TDateEditMasks &masks = DateEditMasks();
+    std::array<QString, 3> parts;
+    if (run.contains(masks.Separator)) {
+        const QStringList split = run.split(masks.Separator);
+        if (split.size() != 3)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            parts[size_t(i)] = split.at(i);
+            if (parts[size_t(i)].isEmpty() || parts[size_t(i)].size() > masks.FieldLength[size_t(i)])
+                return false;
+        }
+        // The last part is typed whole only with all its digits.
+        if (parts[2].size() != masks.FieldLength[2])
+            return false;
+    } else {
+        int position = 0;
+        for (int i = 0; i < 3; ++i) {
+            parts[size_t(i)] = run.mid(position, masks.FieldLength[size_t(i)]);
+            position += masks.FieldLength[size_t(i)];
+        }
+        if (run.size() != position)
+            return false;
+    }
+    day = month = year = -1;
+    for (int i = 0; i < 3; ++i) {
+        for (const QChar c : parts[size_t(i)])
+            if (!c.isDigit())
+                return false;
+        const int value = parts[size_t(i)].toInt();
+        switch (masks.Order[size_t(i)]) {
+        case 0:
+            day = value;
+            break;
+        case 1:
+            month = value;
+            break;
+        case 3:
+            year = value;
+            break;
+        default:
+            // A two-digit year names no whole date.
+            return false;
+        }
+    }
+    return day >= 0 && month >= 0 && year >= 0;
 }
 
 QString DateZeroText(TDateZero zero)
@@ -259,6 +318,7 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
             setModified(false);
             m_textBeforeEdit = text();
             m_typedEnd = 0;
+            m_typedRun.clear();
             m_placeholdersAhead = text() == DateEditMasks().ZeroText;
             // The mask overwrites from the caret on: at the end of the
             // text the first digit typed would be lost. A click puts the
@@ -276,6 +336,7 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
 void TDateEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
+    m_typedRun.clear();
     if (m_caretToStartOnPress) {
         m_caretToStartOnPress = false;
         setCursorPosition(0);
@@ -310,6 +371,7 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
         setModified(false);
         selectAll();
         m_typedEnd = 0;
+        m_typedRun.clear();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -320,6 +382,23 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
         m_typedEnd = std::max(m_typedEnd, cursorPosition());
     else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         m_typedEnd = std::min(m_typedEnd, cursorPosition());
+    // The mask types over from the caret on: behind a click into the year a
+    // whole date typed lost its month and year to the year's four places.
+    if (typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == DateEditMasks().Separator)) {
+        m_typedRun += typed;
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if (WholeDateTyped(m_typedRun, day, month, year)) {
+            setText(FormatDateWith(DateEditMasks().DisplayFormat, year, month, day));
+            setModified(true);
+            m_typedEnd = int(text().size());
+            setCursorPosition(m_typedEnd);
+            m_typedRun.clear();
+        }
+    } else if (!IsModifierKey(event->key())) {
+        m_typedRun.clear();
+    }
 }
 
 void TDateEdit::ShowDisplayText()

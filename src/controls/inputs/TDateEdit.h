@@ -39,6 +39,12 @@ QString PartialDateToEditText(TPartialDate date, TDateZero zero, bool editForm);
 // date; false for a month above 12 or a day the month does not have.
 bool ParseEditPartialDate(const QString &editText, TPartialDate &date);
 
+// A whole date typed in one run of keys ("30122026" or "30.12.2026", the
+// fields in the locale's order): it stands as typed wherever a click had
+// put the caret, also in a part that takes fewer digits. False while the
+// run is no whole date (yet); the day or month may be 0.
+bool WholeDateTyped(const QString &run, int &day, int &month, int &year);
+
 class TDateEdit;
 using TDateEditError = std::function<void(TDateEdit *sender, const QString &input, bool &doReset)>;
 
@@ -96,5 +102,7 @@ private:
     // or are a date's own.
     int m_typedEnd = 0;
     bool m_placeholdersAhead = false;
+    // The digits and separators typed since the last click or caret move.
+    QString m_typedRun;
     QString m_textBeforeEdit;
 };

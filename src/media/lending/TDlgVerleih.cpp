@@ -8,6 +8,7 @@
 #include "MediaModel.h"
 #include "MessageParts.h"
 #include "TDataComboBox.h"
+#include "TDateEdit.h"
 #include "TExtDialog.h"
 #include "TFrmVerleihVerw.h"
 #include "TImgButton.h"
@@ -45,7 +46,10 @@ QString dateText(const QDate &date)
 // click, the picker selects the day, as Tab does, and the whole date can be
 // typed from there; a click behind the year into the picker that has the
 // focus already selects the first part not yet typed, so the typing goes on
-// where it stopped. A click into a part stays there, to change that part.
+// where it stopped. A click into a part stays there, to change that part;
+// a whole date typed after any click stands as typed, though a part takes
+// only its own digits: behind a click into the year the day and month of
+// a date were taken as its year, and the year was lost.
 class TDatePicker : public QDateEdit
 {
 public:
@@ -60,8 +64,10 @@ protected:
     {
         QDateEdit::focusInEvent(event);
         m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
-        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
             m_nextSection = 0;
+            m_typedRun.clear();
+        }
     }
     void focusOutEvent(QFocusEvent *event) override
     {
@@ -72,6 +78,23 @@ protected:
     {
         QDateEdit::keyPressEvent(event);
         const QString typed = event->text();
+        if (typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == DateEditMasks().Separator)) {
+            m_typedRun += typed;
+            int day = 0;
+            int month = 0;
+            int year = 0;
+            if (WholeDateTyped(m_typedRun, day, month, year)) {
+                m_typedRun.clear();
+                const QDate whole(year, month, day);
+                if (whole.isValid()) {
+                    setDate(whole);
+                    m_nextSection = sectionCount();
+                    return;
+                }
+            }
+        } else if (!isModifierKey(event->key())) {
+            m_typedRun.clear();
+        }
         if (typed.size() != 1 || !typed.at(0).isDigit())
             return;
         // Behind the last digit the whole date is typed.
@@ -82,6 +105,8 @@ protected:
     {
         // The press has placed the caret by now; the release moves it no
         // more.
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+            m_typedRun.clear();
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
             if (m_dayOnRelease) {
                 m_dayOnRelease = false;
@@ -101,8 +126,16 @@ protected:
     }
 
 private:
+    static bool isModifierKey(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+            || key == Qt::Key_AltGr;
+    }
+
     bool m_dayOnRelease = false;
     int m_nextSection = 0;
+    // The digits and separators typed since the last click or caret move.
+    QString m_typedRun;
 };
 
 QDateEdit *datePicker(QWidget *parent, const char *name)

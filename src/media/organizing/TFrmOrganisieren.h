@@ -312,7 +312,7 @@ private:
     void setProjectEditing(bool on);
     void projectNodeChosen();
     void addProjectMenuItems(QMenu *menu);
-    void addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber);
+    void addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber, const QString &caption);
     void addMediaListExchangeItems(QMenu *menu);
     void addMediumExchangeItems(QMenu *menu, const TOrgNode &node);
     void addPlaceExchangeItems(QMenu *menu, TPlaceTreeView *tree, const TOrgNode &node);

@@ -172,9 +172,9 @@ void TFrmOrganisieren::QueueSelectedMedia(bool inlays)
 
 // The menus' exchange items ---------------------------------------------
 
-void TFrmOrganisieren::addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber)
+void TFrmOrganisieren::addRecordingExchangeItems(QMenu *menu, qint32 recordingNumber, const QString &caption)
 {
-    QAction *action = menu->addAction(QStringLiteral("E&xportieren"));
+    QAction *action = menu->addAction(caption);
     action->setObjectName(QStringLiteral("MI_AufnExportieren"));
     action->setEnabled(
         HasRealMedium(FindRecordingByLfdNr(recordingNumber)) && OrganizingCalls().exportRecordingXml);

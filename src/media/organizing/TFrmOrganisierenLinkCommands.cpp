@@ -307,6 +307,7 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
             [this, findRecording] { RecordingChange(findRecording(), false); });
         add(menu, QStringLiteral("&Löschen des Titels"),
             [this, findRecording] { RecordingDelete(findRecording()); });
+        addRecordingExchangeItems(menu, number, QStringLiteral("E&xportieren des Titels"));
         menu->addSeparator();
         if (left) {
             add(menu,

@@ -174,7 +174,7 @@ void TFrmOrganisieren::recordingMenu(
                     NewRecording(r->Medium, -1, -1, false);
             });
     }
-    addRecordingExchangeItems(menu, number);
+    addRecordingExchangeItems(menu, number, QStringLiteral("E&xportieren"));
     menu->popup(globalPos);
 }
 

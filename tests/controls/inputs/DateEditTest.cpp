@@ -155,6 +155,56 @@ TEST_F(DateEditTest, FullDateTypedAndShown)
     EXPECT_TRUE(edit->inputMask().isEmpty()) << "the mask only while focused";
 }
 
+// A whole date typed after a second click stands as typed: the mask types
+// over from the caret, and behind a click into the year the day and month
+// of the date went into the year and the year was lost.
+TEST_F(DateEditTest, AWholeDateTypedAfterASecondClickStandsAsTyped)
+{
+    struct Case
+    {
+        const char *how;
+        QDate own; // the field's date before; invalid: none
+        const char *typedFirst; // after the click that brings the focus
+        int secondClickAt; // the caret position the second click points at; -1: right of the text
+        const char *typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        { "a date, a click behind it, another", QDate(), "29122026", -1, "30122026", QDate(2026, 12, 30) },
+        { "its own date, a click into the year", QDate(2026, 12, 18), "", 8, "19122026",
+            QDate(2026, 12, 19) },
+        { "its own date, a click into the month, points typed", QDate(2026, 12, 18), "", 4, "07.03.2026",
+            QDate(2026, 3, 7) },
+        { "a date, a click into the day's digits", QDate(), "01032026", 1, "24122026", QDate(2026, 12, 24) },
+    };
+    const auto clickAt = [this](int position) {
+        QPoint at(edit->width() - 4, edit->height() / 2);
+        if (position >= 0) {
+            // The middle of the stretch of points that put the caret there.
+            QList<int> xs;
+            for (int x = 0; x < edit->width(); ++x)
+                if (edit->cursorPositionAt(QPoint(x, at.y())) == position)
+                    xs.append(x);
+            ASSERT_FALSE(xs.isEmpty());
+            at.setX(xs.at(xs.size() / 2));
+        }
+        QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        edit->SetDate(c.own);
+        clickAt(-1);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, c.typedFirst);
+        clickAt(c.secondClickAt);
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.expected.toString(QStringLiteral("dd.MM.yyyy")));
+        leave();
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(edit->DateValue(), c.expected);
+    }
+}
+
 TEST_F(DateEditTest, PartialDatesTypedAndShown)
 {
     edit->SetUseMyDate(true);

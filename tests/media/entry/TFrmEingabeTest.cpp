@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -1410,6 +1411,86 @@ public:
 TVX_CHILD_ROUTINE(entryWindowOpenedTwice)
 {
     return EntryOnScreen().Run();
+}
+
+// Every recording of the media numbered 1 to 40 of the sample a new user is
+// shown (300 media), opened for a change as the program opens it on the
+// screen it runs on, every other one from a place kept on a larger screen. Prints one line per window: the
+// medium's number, the recording's position and the window's frame, apart by "|".
+class FullSampleEntryOnScreen : public TFrmEingabeTest
+{
+public:
+    void TestBody() override { }
+
+    int Run()
+    {
+        dbFolder = temp.file("Probe") + "/";
+        MakeSampleCatalogue(dbFolder, "Probe", 300, 3, SampleContent::Full);
+        tablesFolder = CurrentDBTablesFolder;
+        Open();
+        InstallMediaEntry();
+        ProgramIni = std::make_unique<TMyMemIniFile>(QString());
+        KeepWindowsOnScreen();
+        QList<TAufnInfo *> recordings;
+        for (TMediumInfo *medium : AllMedia()) {
+            if (medium->Nummer < 1 || medium->Nummer > 40)
+                continue;
+            for (int i = 0; i < medium->AufnListe.Count(); ++i)
+                recordings.append(medium->AufnListe.Item<TAufnInfo>(i));
+        }
+        bool keptFromALargerScreen = false;
+        for (TAufnInfo *recording : recordings) {
+            // Every other window opens at the place and size it was left at
+            // on a screen of 1600 x 1000.
+            keptFromALargerScreen = !keptFromALargerScreen;
+            if (keptFromALargerScreen) {
+                ProgramIni->WriteInteger("FrmEingabe", "WinState", 0);
+                ProgramIni->WriteInteger("FrmEingabe", "WinLeft", 180);
+                ProgramIni->WriteInteger("FrmEingabe", "WinTop", 60);
+                ProgramIni->WriteInteger("FrmEingabe", "WinWidth", 1380);
+                ProgramIni->WriteInteger("FrmEingabe", "WinHeight", 900);
+            }
+            const QString where
+                = MediumNumberText(recording->Medium) + "/" + QString::number(recording->LaufNr);
+            WhenShown<TFrmEingabe>([&where](TFrmEingabe *w) {
+                const QRect frame = w->frameGeometry();
+                std::printf("%s|%d|%d|%d|%d\n", where.toUtf8().constData(), frame.left(), frame.top(),
+                    frame.width(), frame.height());
+                Click(w->BtnNein);
+            });
+            EditRecording(recording, false);
+        }
+        ProgramIni.reset();
+        TearDown();
+        return 0;
+    }
+};
+
+TVX_CHILD_ROUTINE(entryWindowsOfTheFullSample)
+{
+    return FullSampleEntryOnScreen().Run();
+}
+
+// The entry window of each of these recordings lies wholly on a screen of
+// 1024 x 768: a long value in one of its boxes made it wider than the
+// screen, its right edge with "Verwerfen" and the category's button cut.
+TEST(TFrmEingabePlacement, EveryRecordingOfTheSampleOpensWhollyOnASmallScreen)
+{
+    const QSize screen(1024, 768);
+    const testsupport::ChildResult child = testsupport::runChildOnScreen(
+        screen.width(), screen.height(), "entryWindowsOfTheFullSample", {}, 240000);
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const QStringList lines = child.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 40) << child.output.toStdString();
+    int widest = 0;
+    for (const QString &line : lines) {
+        const QStringList n = line.split('|');
+        ASSERT_EQ(n.size(), 5) << line.toStdString();
+        const QRect frame(n[1].toInt(), n[2].toInt(), n[3].toInt(), n[4].toInt());
+        widest = std::max(widest, frame.width());
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(frame)) << line.toStdString();
+    }
+    std::printf("%lld windows, the widest %d px\n", static_cast<long long>(lines.size()), widest);
 }
 
 TEST(TFrmEingabePlacement, LiesWhollyOnASmallScreenAndCentredOnALargeOne)

@@ -51,6 +51,24 @@ TMediumInfo *ByNumber(int number)
     return MediumByNumber(QString(), number);
 }
 
+// A click into the picker's text where it puts the caret at the position;
+// -1: right of the text.
+void ClickIntoPicker(QDateEdit *picker, int position)
+{
+    auto *text = picker->findChild<QLineEdit *>();
+    QPoint at(text->width() - 2, text->height() / 2);
+    if (position >= 0) {
+        // The middle of the stretch of points that put the caret there.
+        QList<int> xs;
+        for (int x = 0; x < text->width(); ++x)
+            if (text->cursorPositionAt(QPoint(x, at.y())) == position)
+                xs.append(x);
+        ASSERT_FALSE(xs.isEmpty());
+        at.setX(xs.at(xs.size() / 2));
+    }
+    QTest::mouseClick(text, Qt::LeftButton, {}, at);
+}
+
 } // namespace
 
 // ---- the lend dialog ----------------------------------------------------------------
@@ -122,20 +140,7 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
                   QDate(2026, 12, 29) },
               { "click, then a second click between the year's digits", 13, true, "", 8, "2027",
                   QDate(2027, 12, 29) } }; // the dialog keeps the day and month of the case before
-    const auto clickAt = [](QDateEdit *picker, int position) {
-        auto *text = picker->findChild<QLineEdit *>();
-        QPoint at(text->width() - 2, text->height() / 2);
-        if (position >= 0) {
-            // The middle of the stretch of points that put the caret there.
-            QList<int> xs;
-            for (int x = 0; x < text->width(); ++x)
-                if (text->cursorPositionAt(QPoint(x, at.y())) == position)
-                    xs.append(x);
-            ASSERT_FALSE(xs.isEmpty());
-            at.setX(xs.at(xs.size() / 2));
-        }
-        QTest::mouseClick(text, Qt::LeftButton, {}, at);
-    };
+    const auto clickAt = ClickIntoPicker;
     const auto clickRightOfText = [&clickAt](QDateEdit *picker) { clickAt(picker, -1); };
     Borrower("Berger", "Bert");
     for (const Case &c : cases) {
@@ -169,6 +174,61 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
         m = ByNumber(c.number);
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(m->Ausleihe->Bis), c.expected);
+    }
+}
+
+// A whole date typed after a second click into a picker stands as typed,
+// in both pickers: behind the year the part clicked took the date's first
+// digits as its own (a due date of "29.12.3012" went unwarned and was
+// stored), and so did the year clicked into.
+TEST_F(LendDialogTest, AWholeDateTypedAfterASecondClickStandsAsTyped)
+{
+    struct Case
+    {
+        const char *how;
+        int number;
+        bool due; // the due date's picker, else the start's
+        const char *typedFirst; // after the first click, right of the text
+        int secondClickAt; // the caret position the second click points at; -1: right of the text
+        const char *typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        { "due: a date, a click behind it, another", 21, true, "29122026", -1, "30122026",
+            QDate(2026, 12, 30) },
+        { "due: the same once more", 22, true, "29122026", -1, "31122026", QDate(2026, 12, 31) },
+        { "due: a click into the year, a date with points", 23, true, "24122026", 8, "27.12.2026",
+            QDate(2026, 12, 27) },
+        { "start: nothing typed, a click into the year", 24, false, "", 8, "09032026", QDate(2026, 3, 9) },
+        { "start: a date, a click into the month", 25, false, "01032026", 4, "08032026", QDate(2026, 3, 8) },
+        { "start: a date, a click behind it, a date with points", 26, false, "01032026", -1, "7.3.2026",
+            QDate(2026, 3, 7) },
+    };
+    Borrower("Berger", "Bert");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TMediumInfo *m = Medium(c.number);
+        DialogAnswers answers;
+        EXPECT_TRUE(Lend({ m }, [&](TDlgVerleih &d) {
+            d.CBAusleiher->setCurrentIndex(0);
+            QDateEdit *picker = c.due ? d.DTPBis : d.DTPVon;
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ClickIntoPicker(picker, -1);
+            ASSERT_TRUE(picker->hasFocus());
+            QTest::keyClicks(picker, c.typedFirst);
+            ClickIntoPicker(picker, c.secondClickAt);
+            ASSERT_TRUE(picker->hasFocus());
+            QTest::keyClicks(picker, c.typed);
+            EXPECT_EQ(picker->date(), c.expected);
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+        }));
+        EXPECT_TRUE(answers.Asked().isEmpty()) << "no date asked about";
+        Reopen();
+        m = ByNumber(c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(c.due ? m->Ausleihe->Bis : m->Ausleihe->Von), c.expected);
     }
 }
 
@@ -699,6 +759,9 @@ TEST_F(LendingWindowTest, ADateTypedIntoADateFieldIsStoredHoweverItGotTheFocus)
             QDate(2026, 12, 19) },
         { "click, then a second click into the focused verl. bis", 18, Focus::ClickRightOfText,
             &TFrmVerleihVerw::DEInfoVerl2, nullptr, "", "21122026", &TVerlInfo::Verl2, QDate(2026, 12, 21) },
+        { "click, a whole date, then a second click and another whole date", 19, Focus::ClickRightOfText,
+            &TFrmVerleihVerw::DEInfoMahn1, nullptr, "29122026", "30122026", &TVerlInfo::Mahn1,
+            QDate(2026, 12, 30) },
     };
     const auto clickRightOfText = [](TDateEdit *field) {
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));

@@ -7,6 +7,7 @@
 #include "LinkEditing.h"
 #include "LookupCaches.h"
 #include "NodePictures.h"
+#include "OrganizingCalls.h"
 #include "PoolHooks.h"
 #include "TDMPiktogramme.h"
 #include "TDlgStichworte.h"
@@ -19,9 +20,11 @@
 #include "TMyListBox.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "XMLExport.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -342,6 +345,57 @@ TEST_F(OrganizingLinksTest, EachLinkMenuCarriesTheHelpContextOfItsTreeAndNode)
         EXPECT_EQ(help.isValid() ? help.toInt() : None, row.help) << row.what;
         menu->hide();
     }
+}
+
+// Each recording menu of the four trees exports its title, as the title
+// list's menu does: the file name proposed, the file written.
+TEST_F(OrganizingLinksTest, EveryRecordingMenuOfTheTreesExportsItsTitle)
+{
+    QList<int> exported;
+    TOrganizingCalls calls;
+    calls.exportRecordingXml = [&exported](TAufnInfo *recording, const QString &file) {
+        exported.append(recording->LfdNr);
+        ExportAufnahmeXML(recording, file);
+    };
+    SetOrganizingCalls(calls);
+    QStringList proposals;
+    QString answer;
+    SetOrganizingFileQuestion([&](bool save, const QString &title, const QString &proposed, const QString &) {
+        EXPECT_TRUE(save);
+        EXPECT_EQ(title, "Daten des ausgewählten Titels exportieren ...");
+        proposals.append(QFileInfo(proposed).fileName());
+        return answer;
+    });
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            SetOrganizingFileQuestion(nullptr);
+            ClearOrganizingCalls();
+        }
+    } uninstall;
+    ShowBothPages();
+    const struct
+    {
+        const char *what;
+        TLinkTreeView *tree;
+    } rows[] = { { "left keyword tree", stwLeft }, { "right keyword tree", stwRight },
+        { "left person tree", persLeft }, { "right person tree", persRight } };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        answer = temp.file(QStringLiteral("%1.xml").arg(QString::fromUtf8(row.what)));
+        exported.clear();
+        Command(row.tree, RecordingIn(row.tree, Film()), { QStringLiteral("E&xportieren des Titels") });
+        EXPECT_EQ(exported, QList<int>({ Film() }));
+        QFile file(answer);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("<?xml"));
+    }
+    ASSERT_EQ(proposals.size(), 4);
+    const TAufnInfo *film = FindRecordingByLfdNr(Film());
+    EXPECT_EQ(proposals.first(),
+        QStringLiteral("Titel-%1-%2.xml").arg(MediumNumberText(film->Medium)).arg(film->LaufNr));
+    EXPECT_EQ(proposals.count(proposals.first()), 4);
 }
 
 TEST_F(OrganizingLinksTest, KeywordDropsFollowTheTable)

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -194,6 +195,60 @@ TEST_F(OtherPagesTest, DeletingAPersonGroupClearsItInEveryCategory)
     EXPECT_EQ(PersCategoryByName(QStringLiteral("Synchron")), PersNoneCategory());
     for (int number : { 1, 2, 3 })
         EXPECT_EQ(CategoryByNumber(number)->PersGrp6, PersNoneCategory()) << number;
+}
+
+// A new database's categories name keyword groups 1 to 3 before any exists
+// ("Spielfilm" 1, "Sport" 2, "Reise" 3): the groups a user makes take
+// these places at once, in memory as on the categories page, without a
+// fresh open of the database.
+TEST_F(OtherPagesTest, KeywordGroupsMadeInANewDatabaseTakeThePlacesItsCategoriesKeepForThem)
+{
+    ASSERT_EQ(StwCategoryCount(), 1) << "only the none group";
+    ASSERT_EQ(CategoryByNumber(9)->StwGrp(0), StwNoneCategory());
+    Show(TFrmVorgaben::PgPersStwInfos);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    DialogAnswers answers;
+    auto *add = window->ELVStwGrps->findChild<QWidget *>(QStringLiteral("BtnNew"));
+    ASSERT_NE(add, nullptr);
+    for (const char *name : { "Genre", "Sportart", "Land" }) {
+        answers.AnswerInput(QString::fromUtf8(name));
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    ASSERT_EQ(window->ELVStwGrps->GetItems()->count(), 3);
+    const struct
+    {
+        int category;
+        const char *name;
+        const char *group;
+    } rows[] = { { 1, "Spielfilm", "Genre" }, { 4, "Sport", "Sportart" }, { 9, "Reise", "Land" } };
+    const auto check = [&](const char *when) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(when) + ": " + row.name);
+            const TKategorie *category = CategoryByNumber(row.category);
+            ASSERT_EQ(category->Name, row.name);
+            EXPECT_EQ(category->StwGrp(0)->name, row.group);
+            EXPECT_EQ(category->StwGrpCount, 1);
+        }
+    };
+    check("at once");
+    QTabBar *tabs = window->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFrmVorgaben::PgKategorien).center());
+    ASSERT_EQ(window->ActivePage(), TFrmVorgaben::PgKategorien);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < window->LVKategorien->count(); ++i)
+            if (window->LVKategorien->item(i)->text() == row.name)
+                item = window->LVKategorien->item(i);
+        ASSERT_NE(item, nullptr);
+        window->LVKategorien->scrollToItem(item);
+        QTest::mouseClick(window->LVKategorien->viewport(), Qt::LeftButton, {},
+            window->LVKategorien->visualItemRect(item).center());
+        EXPECT_EQ(window->ECBStwPool[0]->Text(), row.group);
+    }
+    ReopenWithWindow();
+    check("after a fresh open");
 }
 
 TEST_F(OtherPagesTest, AnOptionsBoxAndTextAreStoredAtOnce)

@@ -82,4 +82,34 @@ inline FullDiskRun RunOnFullDisk(
     return run;
 }
 
+// The same limit for a stretch of the test's own process, until the object
+// goes: for work whose second try must run where the first one ran (a
+// dialog that stays open between them). In a child, the parent's reading
+// of the catalogue would hold off the child's second write; here, no
+// other file is written meanwhile.
+class ScopedFullDisk
+{
+public:
+    explicit ScopedFullDisk(rlim_t limit)
+    {
+        std::fflush(nullptr);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit full = m_previous;
+        full.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~ScopedFullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    ScopedFullDisk(const ScopedFullDisk &) = delete;
+    ScopedFullDisk &operator=(const ScopedFullDisk &) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
 } // namespace testsupport

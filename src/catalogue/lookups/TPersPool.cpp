@@ -605,6 +605,12 @@ void DeletePersLinksOfRecording(TPersInfo *category, int recording)
         category->links->DeleteRecording(recording);
 }
 
+void DeletePersLinksOfRecordingEverywhere(int recording)
+{
+    for (int i = 0; i < PersCategoryCount(); ++i)
+        DeletePersLinksOfRecording(PersCategoryAt(i), recording);
+}
+
 QString PersTextsOfRecording(
     TPersInfo *category, int recording, const TLookupInfo *fkt, bool lastFirst, bool lineBreaks)
 {

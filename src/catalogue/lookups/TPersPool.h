@@ -156,6 +156,9 @@ void ReplacePersInLinks(
 // callback hears of each recording whose links changed, after the commit.
 void MergePersons(TPersInfo *category, int oldPerson, int keptPerson, const TPersReplaceCallback &callback);
 void DeletePersLinksOfRecording(TPersInfo *category, int recording);
+// The recording's links in every person category, also in those its
+// category no longer names.
+void DeletePersLinksOfRecordingEverywhere(int recording);
 QString PersTextsOfRecording(
     TPersInfo *category, int recording, const TLookupInfo *fkt, bool lastFirst, bool lineBreaks);
 QString PersTextsLimited(TPersInfo *category, int recording, const TLookupInfo *fkt, int maximum);

@@ -445,6 +445,14 @@ void DeleteStwLinksOfRecording(TStwInfo *category, int recording)
         category->links->DeleteRecording(recording);
 }
 
+void DeleteStwLinksOfRecordingEverywhere(int recording)
+{
+    // A category's groups can be changed while its recordings keep their
+    // links in the groups it named before.
+    for (int i = 0; i < StwCategoryCount(); ++i)
+        DeleteStwLinksOfRecording(StwCategoryAt(i), recording);
+}
+
 QString StwTextsOfRecording(TStwInfo *category, int recording)
 {
     if (!HasTables(category))

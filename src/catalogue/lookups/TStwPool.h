@@ -133,6 +133,9 @@ void RemoveStwFromRecording(TPoolRef ref, int recording);
 // negative target), as one change: a failure leaves every link as it was.
 void MoveStwInRecording(TPoolRef ref, int recording, int target, bool isNew);
 void DeleteStwLinksOfRecording(TStwInfo *category, int recording);
+// The recording's links in every keyword category, also in those its
+// category no longer names: a recording that goes leaves none behind.
+void DeleteStwLinksOfRecordingEverywhere(int recording);
 QString StwTextsOfRecording(TStwInfo *category, int recording);
 QString StwTextsLimited(TStwInfo *category, int recording, int maximum);
 void AddRecordingStwNodes(

@@ -302,19 +302,10 @@ void MarkAsFreeLongPlayArea(TAufnInfo *recording)
     try {
         engine::Transaction transaction(*table->database());
         if (recording->LfdNr > 0) {
-            // The links sit in the tables of the recording's old category.
-            if (const TKategorie *category = recording->Kategorie) {
-                for (TPersInfo *group : { category->PersGrp1, category->PersGrp2, category->PersGrp3,
-                         category->PersGrp4, category->PersGrp5, category->PersGrp6 }) {
-                    if (group)
-                        DeletePersLinksOfRecording(group, recording->LfdNr);
-                }
-                for (TStwInfo *group :
-                    { category->StwGrp1, category->StwGrp2, category->StwGrp3, category->StwGrp4 }) {
-                    if (group)
-                        DeleteStwLinksOfRecording(group, recording->LfdNr);
-                }
-            }
+            // Also the links in groups its category named before a change
+            // of the category: a free area has none.
+            DeletePersLinksOfRecordingEverywhere(recording->LfdNr);
+            DeleteStwLinksOfRecordingEverywhere(recording->LfdNr);
             DeleteScenesAndMusicRows(recording->LfdNr);
         }
         recording->Kategorie = blank->Kategorie;

@@ -590,6 +590,104 @@ void SetMediumKind(TMediumInfo *medium, int kind)
     medium->MedienArt = quint8(kind);
 }
 
+namespace {
+
+std::unique_ptr<TMediumDetails> CopyOfDetails(const TMediumDetails *details)
+{
+    if (!details)
+        return nullptr;
+    switch (details->DetailForm) {
+    case TMediumDetails::Form::Cassette:
+        return std::make_unique<TKassettenInfo>(static_cast<const TKassettenInfo &>(*details));
+    case TMediumDetails::Form::External:
+        return std::make_unique<TExtMedInfo>(static_cast<const TExtMedInfo &>(*details));
+    case TMediumDetails::Form::Internal:
+        return std::make_unique<TIntMedInfo>(static_cast<const TIntMedInfo &>(*details));
+    }
+    return nullptr;
+}
+
+// What a change may touch of a medium's record, to put back when its rows
+// could not be written.
+struct MediumValues
+{
+    explicit MediumValues(const TMediumInfo *m)
+        : MedienArt(m->MedienArt)
+        , Praefix(m->Praefix)
+        , Nummer(m->Nummer)
+        , Titel(m->Titel)
+        , Geschuetzt(m->Geschuetzt)
+        , Projekt(m->Projekt)
+        , Art(m->Art)
+        , Standort(m->Standort)
+        , SymbolQu(m->SymbolQu)
+        , SymbolNr(m->SymbolNr)
+        , KlassenTitel(m->KlassenTitel)
+        , ErsterTitel(m->ErsterTitel)
+        , Infos(m->Infos)
+        , AnwInfo { m->AnwInfoA, m->AnwInfoB, m->AnwInfoC, m->AnwInfoD, m->AnwInfoE, m->AnwInfoF }
+        , Details(CopyOfDetails(m->Details.get()))
+    { }
+    void PutBack(TMediumInfo *m)
+    {
+        if (m->Projekt != Projekt)
+            MoveMediumToProjekt(m, Projekt);
+        if (m->Standort != Standort)
+            MoveMediumToStandort(m, Standort);
+        m->MedienArt = MedienArt;
+        m->Praefix = Praefix;
+        m->Nummer = Nummer;
+        m->Titel = Titel;
+        m->Geschuetzt = Geschuetzt;
+        m->Projekt = Projekt;
+        m->Art = Art;
+        m->Standort = Standort;
+        m->SymbolQu = SymbolQu;
+        m->SymbolNr = SymbolNr;
+        m->KlassenTitel = KlassenTitel;
+        m->ErsterTitel = ErsterTitel;
+        m->Infos = Infos;
+        for (int i = 0; i < 6; ++i)
+            m->AnwInfo(i) = AnwInfo[std::size_t(i)];
+        m->Details = std::move(Details);
+    }
+
+    quint8 MedienArt;
+    QString Praefix;
+    qint32 Nummer;
+    QString Titel;
+    bool Geschuetzt;
+    TProjektInfo *Projekt;
+    TLookupInfo *Art;
+    TStandortInfo *Standort;
+    qint32 SymbolQu;
+    qint32 SymbolNr;
+    bool KlassenTitel;
+    bool ErsterTitel;
+    QString Infos;
+    std::array<TLookupInfo *, 6> AnwInfo;
+    std::unique_ptr<TMediumDetails> Details;
+};
+
+} // namespace
+
+void ChangeMedium(TMediumInfo *medium, int kind, const std::function<void(TMediumInfo *)> &apply)
+{
+    MediumValues before(medium);
+    try {
+        engine::Transaction transaction(*ModelTable(TableNames::Medien)->database());
+        // The old kind's details row goes in the same transaction as the
+        // new rows come.
+        SetMediumKind(medium, kind);
+        apply(medium);
+        SaveMedium(medium);
+        transaction.commit();
+    } catch (...) {
+        before.PutBack(medium);
+        throw;
+    }
+}
+
 void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project)
 {
     if (!medium)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -116,6 +117,12 @@ void ForgetMedium(TMediumInfo *&medium);
 // medium), default details of the new kind come. "TVX2-Medien" is not
 // written.
 void SetMediumKind(TMediumInfo *medium, int kind);
+// The change of a stored medium as a user makes it in the medium dialog,
+// as one transaction: the kind first (SetMediumKind), then `apply` puts the
+// new values into the record (places included), then SaveMedium. When
+// anything fails, the tables and the record (its values, details and
+// places) are as they were, and the error reaches the caller.
+void ChangeMedium(TMediumInfo *medium, int kind, const std::function<void(TMediumInfo *)> &apply);
 // Moves the medium to another project or location, writes only that column
 // and tells the views.
 void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project);

@@ -114,10 +114,7 @@ bool DeleteStoredRecording(TAufnInfo *recording)
 {
     if (!IsStored(recording))
         return false;
-    if (recording->LfdNr > 0) {
-        DeleteRecordingPersLinks(recording);
-        DeleteRecordingStwLinks(recording);
-    }
+    // The rows go with the recording's links in every group.
     return DeleteRecordingRows(recording);
 }
 
@@ -195,25 +192,14 @@ quint8 ShowRecordingInfo(TAufnInfo *&recording)
 
 void DeleteRecordingPersLinks(TAufnInfo *recording)
 {
-    const TKategorie *category = recording->Kategorie;
-    if (!category)
-        return;
-    for (TPersInfo *group : { category->PersGrp1, category->PersGrp2, category->PersGrp3, category->PersGrp4,
-             category->PersGrp5, category->PersGrp6 }) {
-        if (group)
-            DeletePersLinksOfRecording(group, recording->LfdNr);
-    }
+    if (recording->LfdNr > 0)
+        DeletePersLinksOfRecordingEverywhere(recording->LfdNr);
 }
 
 void DeleteRecordingStwLinks(TAufnInfo *recording)
 {
-    const TKategorie *category = recording->Kategorie;
-    if (!category)
-        return;
-    for (TStwInfo *group : { category->StwGrp1, category->StwGrp2, category->StwGrp3, category->StwGrp4 }) {
-        if (group)
-            DeleteStwLinksOfRecording(group, recording->LfdNr);
-    }
+    if (recording->LfdNr > 0)
+        DeleteStwLinksOfRecordingEverywhere(recording->LfdNr);
 }
 
 bool CatalogueChanged()

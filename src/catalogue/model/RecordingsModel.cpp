@@ -21,7 +21,9 @@
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
+#include "TPersPool.h"
 #include "TSortList.h"
+#include "TStwPool.h"
 #include "TableWrites.h"
 
 #include <QStringMatcher>
@@ -866,8 +868,13 @@ bool DeleteRecordingRows(const TAufnInfo *recording)
     if (files->findKey({ recording->LfdNr }))
         files->remove();
     // Left behind, they would belong to no recording, or to a later one
-    // that got the number again.
+    // that got the number again: its scenes and music, and its links in
+    // every group, not only in those its category names now.
     DeleteScenesAndMusicRows(recording->LfdNr);
+    if (recording->LfdNr > 0) {
+        DeletePersLinksOfRecordingEverywhere(recording->LfdNr);
+        DeleteStwLinksOfRecordingEverywhere(recording->LfdNr);
+    }
     transaction.commit();
     return deleted;
 }

@@ -273,8 +273,10 @@ bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
         for (const QString &problem : integrityProblems(table)) {
             if (problem.contains(sqlName, Qt::CaseInsensitive)
                 || (index == PrimaryName && !problem.contains(QLatin1String(" index "))))
+                // The check's own words are SQLite's English: they stay in the
+                // error's detail, the log says it in German.
                 throw engine::EngineError(engine::ErrorCode::IndexOutOfDate,
-                    QStringLiteral("Der Index stimmt nicht mit der Tabelle überein (%1).").arg(problem));
+                    QStringLiteral("Der Index stimmt nicht mit der Tabelle überein."), problem, table);
         }
         Log(QStringLiteral("Tabelle \"%1\", Index \"%2\" ist vermutlich OK!").arg(table, index), Green);
         ok = true;

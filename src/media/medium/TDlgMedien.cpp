@@ -378,6 +378,10 @@ void TDlgMedien::BtnOKClick()
         NENummer->setFocus();
         return;
     }
+    // Stored before the dialog closes: a write the file refuses (a full
+    // disk, a read-only catalogue) reaches the user with the dialog still
+    // showing what was typed, to be accepted again once the cause is gone.
+    storeMedium();
     done(mrOk);
 }
 
@@ -471,6 +475,31 @@ bool TDlgMedien::storeFields(TMediumInfo *medium)
     return sortKeyChanged;
 }
 
+void TDlgMedien::storeMedium()
+{
+    if (!EditedMedium) {
+        TMediumInfo *target = NewMediumInfo(CurrentKind);
+        storeFields(target);
+        try {
+            InsertMedium(target);
+        } catch (...) {
+            FreeMediumInfo(target);
+            throw;
+        }
+        StoredMedium = target;
+    } else {
+        bool sortKeyChanged = false;
+        ChangeMedium(
+            EditedMedium, CurrentKind, [&](TMediumInfo *medium) { sortKeyChanged = storeFields(medium); });
+        if (sortKeyChanged)
+            MediaInNumberOrder().Resort();
+        StoredMedium = EditedMedium;
+    }
+    // The media window's prefix box and the import dialogs offer the known
+    // prefixes: a prefix first given here joins them at once.
+    AddMediumPrefix(StoredMedium->Praefix);
+}
+
 bool TDlgMedien::MediumAendern(TMediumInfo *&medium, const QString &prefix, int number, quint8 kind)
 {
     // The defaults always come from the open database, and each run writes
@@ -487,36 +516,14 @@ bool TDlgMedien::MediumAendern(TMediumInfo *&medium, const QString &prefix, int 
     EditedMedium = medium;
     loadFields(medium, prefix, number, kind);
     CenterOnMainForm(this);
+    StoredMedium = nullptr;
     const int result = exec();
-    if (result != mrOk) {
+    if (result != mrOk || !StoredMedium) {
         EditedMedium = nullptr;
         return false;
     }
-    TMediumInfo *target = medium;
-    if (target) {
-        if (CurrentKind != target->MedienArt)
-            SetMediumKind(target, CurrentKind);
-    } else {
-        target = NewMediumInfo(CurrentKind);
-    }
-    const bool sortKeyChanged = storeFields(target);
-    if (!medium) {
-        try {
-            InsertMedium(target);
-        } catch (...) {
-            FreeMediumInfo(target);
-            EditedMedium = nullptr;
-            throw;
-        }
-    } else {
-        SaveMedium(target);
-        if (sortKeyChanged)
-            MediaInNumberOrder().Resort();
-    }
-    // The media window's prefix box and the import dialogs offer the known
-    // prefixes: a prefix first given here joins them at once.
-    AddMediumPrefix(target->Praefix);
-    medium = target;
+    medium = StoredMedium;
+    StoredMedium = nullptr;
     // The record may be freed by others later: the dialog keeps no hold on it.
     EditedMedium = nullptr;
     return true;

@@ -129,6 +129,8 @@ public:
 
     // State of one run.
     TMediumInfo *EditedMedium = nullptr;
+    // The medium "Übernehmen" stored, new or changed; nullptr until then.
+    TMediumInfo *StoredMedium = nullptr;
     bool IsNewMedium = false;
     int InitialKind = 1;
     int CurrentKind = 1;
@@ -180,6 +182,9 @@ private:
     void loadDvd(const TMediumInfo *medium);
     void loadExternal(const TMediumInfo *medium);
     bool storeFields(TMediumInfo *medium);
+    // The typed values stored through the model; raises the engine's error
+    // and changes nothing when the rows cannot be written.
+    void storeMedium();
     void updateFreeButton();
 
     // The entry a field's default stands for, and whether that entry exists.

@@ -54,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -63,6 +64,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -1411,10 +1413,11 @@ void TFrmMenue::ReportOpenResult()
     case OpenResultDamaged: {
         const int answer = MsgIndexError->ExecuteFmt({ OpenErrorTableName, OpenErrorMessage });
         if (answer == 1) {
-            if (RunIndexCheck()) {
-                if (TOpenDatabaseHandler open = OpenDatabaseHandler())
-                    open(CurrentDBFolder, CurrentDBName);
-            }
+            // Known as an opening by command would have made it; a start
+            // database from the command line stays unknown.
+            if (RunIndexCheck())
+                ReopenRepairedDatabase(CurrentDBFolder, CurrentDBName,
+                    (FOpening && FRememberOpened) || IsKnownDatabaseFolder(CurrentDBFolder, CurrentDBName));
         } else if (answer == 2) {
             runCommand(QStringLiteral("AcDBRestore"));
         }
@@ -1571,7 +1574,22 @@ void TFrmMenue::CheckIndexesAndReopen()
     // so that none stays registered twice.
     const QString folder = CurrentDBFolder;
     const QString name = CurrentDBName;
+    const bool known = IsKnownDatabaseFolder(folder, name);
     CloseDatabase(false);
+    ReopenRepairedDatabase(folder, name, known);
+}
+
+bool TFrmMenue::IsKnownDatabaseFolder(const QString &folder, const QString &name) const
+{
+    return std::any_of(KnownDatabases.cbegin(), KnownDatabases.cend(), [&](const TKnownDatabase &known) {
+        return known.Name.compare(name, Qt::CaseInsensitive) == 0
+            && QDir::cleanPath(known.Folder) == QDir::cleanPath(folder);
+    });
+}
+
+void TFrmMenue::ReopenRepairedDatabase(const QString &folder, const QString &name, bool remember)
+{
+    const QScopedValueRollback<bool> remembering(FRememberOpened, remember);
     if (TOpenDatabaseHandler open = OpenDatabaseHandler())
         open(folder, name);
 }

@@ -169,6 +169,10 @@ public:
     // "Datenbank › Index überprüfen" and the table error's first button: the
     // index check, and the database opened again after it repaired it.
     void CheckIndexesAndReopen();
+    // Opens the repaired database again, adding it to the known list only
+    // when asked: one named on the command line stays out of it.
+    void ReopenRepairedDatabase(const QString &folder, const QString &name, bool remember);
+    bool IsKnownDatabaseFolder(const QString &folder, const QString &name) const;
     // The printer check (TFrmMenuePrinter.cpp): nothing while the current
     // printer can be driven; else a message, and with the set-up flag first
     // the attempt to choose a printer that is no fax.
@@ -299,6 +303,8 @@ private:
     bool FActionsEnabled = true;
     bool FSettingsSaved = false;
     bool FRunning = false;
+    bool FRememberOpened = true; // OpenDatabase adds the database to the known list
+    bool FOpening = false; // inside OpenDatabase
     std::unique_ptr<TChangeShell> FChangeShell;
     bool FTypedSearch = false; // the search runs for a keystroke
     QObject *FQuickSearchFilter = nullptr;

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 namespace {
@@ -283,6 +284,7 @@ void TFrmMenue::createDatabaseDialogs()
 
 void TFrmMenue::OpenDatabase(const QString &folder, const QString &name)
 {
+    const QScopedValueRollback<bool> opening(FOpening, true);
     // Opening over an open database would leave its tables registered.
     if (DatabaseIni)
         CloseDatabase(false);
@@ -295,7 +297,8 @@ void TFrmMenue::OpenDatabase(const QString &folder, const QString &name)
         if (!AskDatabasePassword(this)) {
             CloseDatabase(false);
         } else {
-            RememberDatabase(CurrentDBName, CurrentDBFolder);
+            if (FRememberOpened)
+                RememberDatabase(CurrentDBName, CurrentDBFolder);
             UpdateStatus(true);
             CheckMediumNumberFormat();
             EnableDatabaseActions();

@@ -157,6 +157,45 @@ TEST_F(IndexCheckTest, ADamagedIndexIsFoundByTheIntegrityCheckAndRebuilt)
     EXPECT_TRUE(window.CheckIndex("TVX2-Medien", "Primary"));
 }
 
+// Whatever SQLite's integrity check says in English stays out of the log:
+// the reason is the German sentence, for an index that lost one row's
+// entry and for one built over the wrong field alike.
+TEST_F(IndexCheckTest, TheReasonForADamagedIndexIsGivenInGermanOnly)
+{
+    const QString full = "CREATE UNIQUE INDEX \"TVX2-Medien.PX\" ON \"TVX2-Medien\" (\"LfdNr\")";
+    const struct
+    {
+        const char *damage;
+        QStringList statements;
+    } cases[] = {
+        { "the entry of row 4 lost",
+            { "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '" + full
+                    + " WHERE \"LfdNr\" <> 4' WHERE name = 'TVX2-Medien.PX'",
+                "REINDEX \"TVX2-Medien.PX\"",
+                "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '" + full
+                    + "' WHERE name = 'TVX2-Medien.PX'" } },
+        { "built over another field",
+            { "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE INDEX \"TVX2-Medien.PX\" ON "
+              "\"TVX2-Medien\" (\"Standort\")' WHERE name = 'TVX2-Medien.PX'" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const QString &statement : c.statements)
+            sqliteRun(catalogue, statement);
+        TFrmDBIdxCheck window;
+        ASSERT_FALSE(window.CheckIndex("TVX2-Medien", "Primary"));
+        const QStringList lines = window.LogLines();
+        EXPECT_EQ(lines.mid(lines.size() - 3),
+            (QStringList { "Tabelle \"TVX2-Medien\", Index \"Primary\" ist beschädigt!",
+                "Grund: Der Index stimmt nicht mit der Tabelle überein.", "---" }));
+        for (const QString &line : lines) {
+            for (const char *english : { "row ", "missing", "wrong", "entries", "TVX2-Medien.PX" })
+                EXPECT_FALSE(line.contains(QLatin1String(english))) << line.toStdString();
+        }
+        EXPECT_TRUE(window.RepairIndex("TVX2-Medien", "Primary", "LfdNr"));
+    }
+}
+
 TEST_F(IndexCheckTest, AFailingRepairIsReportedAndLeavesTheOtherIndexesAlone)
 {
     // Two links with one key: the unique primary index cannot come back.

@@ -319,3 +319,42 @@ TEST_F(IndexRepairWindowTest, AMissingIndexNamesItsTableInTheTableError)
     EXPECT_NE(DatabaseIni, nullptr) << "closing the dialog leaves the database open";
     EXPECT_EQ(titlesOfFirstMedium(), titles);
 }
+
+// The check opens the repaired database again as it was opened: one named
+// on the command line stays out of the known list, whether its damage
+// showed when it opened or the check ran from the menu; one the user opened
+// by command is known and stays first.
+TEST_F(IndexRepairWindowTest, ARepairedDatabaseOpenedAgainIsKnownOnlyWhenItWasBefore)
+{
+    sql("DROP INDEX \"TVX2-Medien.PX\"");
+    DialogAnswers answers;
+    answers.Answer(1); // "&Index reparieren"
+    startProgram();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0].name, "MsgIndexError");
+    EXPECT_TRUE(checkLog.contains("Index \"Primary\" wiederhergestellt!"))
+        << checkLog.join('\n').toStdString();
+    ASSERT_NE(DatabaseIni, nullptr) << "open again after the repair";
+    EXPECT_EQ(form->OpenResult, OpenResultOK);
+    EXPECT_FALSE(IsKnownDatabase("Test"));
+
+    checkLog.clear();
+    form->Action("AcDBIndexCheck")->trigger();
+    ASSERT_FALSE(checkLog.isEmpty()) << "the check window ran";
+    ASSERT_NE(DatabaseIni, nullptr) << "open again after the check";
+    EXPECT_FALSE(IsKnownDatabase("Test"));
+    QFile settings(ProgramIni->FileName());
+    if (settings.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(QString::fromUtf8(settings.readAll()).contains(folder())) << "nor in the settings file";
+    }
+
+    form->OpenDatabase(folder(), "Test");
+    ASSERT_TRUE(IsKnownDatabase("Test"));
+    checkLog.clear();
+    form->Action("AcDBIndexCheck")->trigger();
+    ASSERT_FALSE(checkLog.isEmpty());
+    ASSERT_NE(DatabaseIni, nullptr);
+    ASSERT_FALSE(KnownDatabases.isEmpty());
+    EXPECT_EQ(KnownDatabases.first().Name, "Test");
+    EXPECT_EQ(answers.Asked().size(), 1) << "nothing more was asked";
+}

@@ -1,18 +1,24 @@
 #include "MediumDialogFixture.h"
 
 #include "ApplicationMainForm.h"
+#include "CatalogueSchema.h"
+#include "Database.h"
 #include "DisplayTexts.h"
+#include "EngineError.h"
 #include "FileRoutines.h"
+#include "FullDisk.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "LookupCaches.h"
 #include "MediumDefaults.h"
 #include "MediumNumbers.h"
+#include "ModelTables.h"
 #include "NumEdit.h"
 #include "PresetsInvalidation.h"
 #include "ScreenFit.h"
 #include "ShellCommands.h"
+#include "Sqlite.h"
 #include "TDataComboBox.h"
 #include "TDirTreeView.h"
 #include "TDlgSelectDirectory.h"
@@ -1309,4 +1315,168 @@ TEST_F(TDlgMedienTest, HelpAskedFromTheDialogStandsAboveItAndCanBeUsed)
     EXPECT_TRUE(HelpWindow::existing()->isVisible());
     EXPECT_EQ(HelpWindow::existing()->parentWidget(), nullptr);
     UnloadHtmlHelp();
+}
+
+// ---- refused writes -----------------------------------------------------------
+
+namespace {
+
+// "Übernehmen" as its click runs it. What it raises is what the program's
+// exception handler would show: its German message, empty when nothing was
+// raised. The handler is called directly, as the entry window's tests do:
+// an exception through Qt's own event delivery leaves its bookkeeping
+// behind. A click that raises nothing is a real click.
+QString AcceptRaising(TDlgMedien &d)
+{
+    try {
+        d.BtnOKClick();
+    } catch (const engine::DatabaseError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+// Types the number and the title of a new internal medium, as a user does.
+void TypeNewMedium(TDlgMedien &d, const char *number, const char *title)
+{
+    QTest::mouseClick(d.RBIntern, Qt::LeftButton, {}, QPoint(6, d.RBIntern->height() / 2));
+    QTest::mouseClick(d.NENummer, Qt::LeftButton);
+    d.NENummer->selectAll();
+    QTest::keyClicks(d.NENummer, number);
+    QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+    QTest::keyClicks(d.EdtTitel, title);
+}
+
+qint64 MediaRowsTitled(const QString &title)
+{
+    engine::sqlite::Statement count(ModelTable(TableNames::Medien)->database()->connection(),
+        QStringLiteral("SELECT COUNT(*) FROM \"TVX2-Medien\" WHERE \"Titel\" = ?"));
+    count.bind(1, title.toUtf8(), false);
+    return count.step() ? count.columnInt(0) : -1;
+}
+
+// Every later write of the kind on the table fails inside the engine, as a
+// file refuses it.
+void FailOn(const QString &table, const char *operation)
+{
+    ModelTable(TableNames::Medien)
+        ->database()
+        ->connection()
+        .exec(QStringLiteral("CREATE TEMP TRIGGER \"fail\" BEFORE %1 ON main.\"%2\" BEGIN "
+                             "SELECT RAISE(ABORT, 'injected failure'); END")
+                  .arg(QLatin1String(operation), table));
+}
+void StopFailing()
+{
+    ModelTable(TableNames::Medien)
+        ->database()
+        ->connection()
+        .exec(QStringLiteral("DROP TRIGGER temp.\"fail\""));
+}
+
+} // namespace
+
+// A full disk refuses the new medium: the message comes, the dialog stays
+// open with what was typed and nothing is stored; once there is room, the
+// same "Übernehmen" stores it, read back from a fresh open.
+TEST_F(TDlgMedienTest, ANewMediumRefusedByAFullDiskStaysInTheOpenDialogAndIsStoredOnceThereIsRoom)
+{
+    const int media = MediaByLfdNr().Count();
+    QString refused;
+    QStringList shown;
+    qint64 rows = -1;
+    bool closed = false;
+    TMediumInfo *medium = nullptr;
+    const bool stored = Run(medium, [&](TDlgMedien &d) {
+        TypeNewMedium(d, "5", "Neu nach chmod");
+        {
+            const testsupport::ScopedFullDisk full(0);
+            refused = AcceptRaising(d);
+        }
+        shown = QStringList { d.isVisible() ? "offen" : "zu", d.EdtTitel->text(),
+            QString::number(d.NENummer->Value()), QString::number(MediaByLfdNr().Count() - media) };
+        rows = MediaRowsTitled("Neu nach chmod");
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        closed = !d.isVisible();
+    });
+    EXPECT_EQ(refused, "Tabelle \"TVX2-Medien.DB\" kann nicht geschrieben werden: der Datenträger ist voll.");
+    EXPECT_EQ(shown, (QStringList { "offen", "Neu nach chmod", "5", "0" }));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(stored);
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(medium->Titel, "Neu nach chmod");
+    Reopen();
+    ASSERT_NE(ByNumber(QString(), 5), nullptr);
+    EXPECT_EQ(ByNumber(QString(), 5)->Titel, "Neu nach chmod");
+    EXPECT_EQ(MediaByLfdNr().Count(), media + 1);
+}
+
+// A stored cassette changed into a DVD whose new details row is refused:
+// the message comes, the dialog stays open with the change, and the
+// cassette is as before in memory (kind, title, details, location) and in
+// the file (its details row kept). Once the file takes rows again, the
+// same "Übernehmen" stores the change.
+TEST_F(TDlgMedienTest, AChangedMediumWhoseRowsAreRefusedStaysAsItWasAndIsStoredOnTheNextClick)
+{
+    TStandortInfo *shelf = AddStandort("Regal");
+    TStandortInfo *cellar = AddStandort("Keller");
+    TMediumInfo *m = NewMedium([&](TDlgMedien &d) {
+        d.RBKassette->click();
+        d.NENummer->SetValue(3);
+        d.EdtTitel->setText("Alt");
+        d.CBLaenge->setCurrentText("120");
+        Select(d, mdStandort, shelf);
+        d.BtnOK->click();
+    });
+    ASSERT_NE(m, nullptr);
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    QString refused;
+    bool openAfterRefusal = false;
+    bool closedAfterRetry = false;
+    QString typedTitle;
+    QStringList memory;
+    qint64 cassetteRows = -1;
+    qint64 oldTitleRows = -1;
+    ASSERT_TRUE(Run(m, [&](TDlgMedien &d) {
+        d.RBDVD->click();
+        QTest::mouseClick(d.EdtTitel, Qt::LeftButton);
+        d.EdtTitel->selectAll();
+        QTest::keyClicks(d.EdtTitel, "Neu");
+        Select(d, mdStandort, cellar);
+        FailOn("TVX2-ExtMedien", "INSERT");
+        refused = AcceptRaising(d);
+        openAfterRefusal = d.isVisible();
+        typedTitle = d.EdtTitel->text();
+        TMediumInfo *now = ByNumber(QString(), 3);
+        memory = QStringList { QString::number(now->MedienArt), now->Titel,
+            now->Kassette() ? QString::number(now->Kassette()->Laenge) : QStringLiteral("keine Kassette"),
+            now->Standort->Name, QString::number(shelf->Medien.IndexOf(now) >= 0),
+            QString::number(cellar->Medien.IndexOf(now) >= 0) };
+        engine::sqlite::Statement rows(ModelTable(TableNames::Medien)->database()->connection(),
+            QStringLiteral("SELECT COUNT(*) FROM \"TVX2-Kassetten\""));
+        cassetteRows = rows.step() ? rows.columnInt(0) : -1;
+        oldTitleRows = MediaRowsTitled("Alt");
+        StopFailing();
+        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        closedAfterRetry = !d.isVisible();
+    }));
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(typedTitle, "Neu");
+    EXPECT_EQ(memory, (QStringList { "2", "Alt", QString::number(120 * 60), "Regal", "1", "0" }));
+    EXPECT_EQ(cassetteRows, 1) << "the cassette's details row stays";
+    EXPECT_EQ(oldTitleRows, 1);
+    EXPECT_TRUE(closedAfterRetry);
+    Reopen();
+    m = ByNumber(QString(), 3);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->MedienArt, MediumKindDvd);
+    EXPECT_EQ(m->Titel, "Neu");
+    EXPECT_EQ(m->Standort->Name, "Keller");
+    EXPECT_NE(m->ExtMed(), nullptr);
+    EXPECT_EQ(MediaRowsTitled("Alt"), 0);
 }

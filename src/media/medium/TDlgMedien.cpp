@@ -6,6 +6,7 @@
 #include "DisplayTexts.h"
 #include "ExtInputQuery.h"
 #include "FormHelpers.h"
+#include "HtmlHelp.h"
 #include "ItemStrings.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
@@ -122,7 +123,7 @@ TDlgMedien::TDlgMedien(QWidget *parent)
     BtnHilfe = new TImgButton(bkHelp, this);
     BtnHilfe->setObjectName(QStringLiteral("BtnHilfe"));
     BtnHilfe->SetModalResult(0);
-    connect(BtnHilfe, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
+    connect(BtnHilfe, &QPushButton::clicked, this, [this] { HelpSystem().HelpContext(HelpContextOf(this)); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnOK);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QWidget>
 
 int MenuHelpContext(const QMenu *menu)
 {
@@ -18,6 +19,24 @@ int MenuHelpContext(const QMenu *menu)
     if (const int context = HelpContextOf(menu); context > 0)
         return context;
     return menu->menuAction() ? menu->menuAction()->property("HelpContext").toInt() : 0;
+}
+
+int ModalWindowHelpContext()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return 0;
+    QWidget *window = modal->window();
+    // The focus may stand in another window, the help window above the
+    // modal one: the modal window's own context answers then.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window)
+        focus = window;
+    for (const QWidget *w = focus; w; w = w->parentWidget()) {
+        if (const int context = HelpContextOf(w); context > 0)
+            return context;
+    }
+    return 0;
 }
 
 namespace {
@@ -41,7 +60,12 @@ protected:
         const auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu)
             menu = qobject_cast<QMenu *>(watched);
-        const int context = MenuHelpContext(menu);
+        int context = MenuHelpContext(menu);
+        // A modal window blocks the main window's F1 shortcut, so the
+        // window's own context is answered here; an open popup that is no
+        // menu keeps its keys.
+        if (context <= 0 && !QApplication::activePopupWidget())
+            context = ModalWindowHelpContext();
         if (context <= 0)
             return false;
         // Taking the override keeps the application's own F1 shortcut from

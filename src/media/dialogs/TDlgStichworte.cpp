@@ -38,7 +38,9 @@ TImgButton *makeButton(QWidget *parent, TImgButtonKind kind, const char *name, c
     button->setObjectName(QString::fromLatin1(name));
     button->SetCaption(caption);
     // Every kind carries a modal result; only OK and cancel end the dialog.
-    if (kind != bkOK && kind != bkCancel)
+    // The help button keeps its own: it is what makes it a help button, which
+    // opens the dialog's help instead of ending it.
+    if (kind != bkOK && kind != bkCancel && kind != bkHelp)
         button->SetModalResult(mrNone);
     return button;
 }

@@ -59,6 +59,10 @@ QPointer<TDlgMedien> &globalDialog()
     return dialog;
 }
 
+// The dialog's help is the page on media, which tells how a medium is
+// entered.
+constexpr int MediumDialogHelpContext = 1130;
+
 qint32 clampKB(qint64 kb)
 {
     return kb > INT_MAX ? INT_MAX : qint32(kb < 0 ? 0 : kb);
@@ -89,6 +93,7 @@ TDlgMedien::TDlgMedien(QWidget *parent)
 {
     setObjectName(QStringLiteral("DlgMedien"));
     setWindowTitle(QStringLiteral("Informationen zum Medium:"));
+    SetHelpContext(this, MediumDialogHelpContext);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *layout = new QVBoxLayout(this);
@@ -118,7 +123,7 @@ TDlgMedien::TDlgMedien(QWidget *parent)
     BtnHilfe = new TImgButton(bkHelp, this);
     BtnHilfe->setObjectName(QStringLiteral("BtnHilfe"));
     BtnHilfe->SetModalResult(0);
-    connect(BtnHilfe, &QPushButton::clicked, this, [] { HtmlHelpContents(); });
+    connect(BtnHilfe, &QPushButton::clicked, this, [this] { HelpSystem().HelpContext(HelpContextOf(this)); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnOK);

@@ -15,6 +15,7 @@
 #include "TAufnOpt.h"
 #include "TDMPiktogramme.h"
 #include "TFrmMenue.h"
+#include "TImgButton.h"
 #include "TLinkTreeView.h"
 #include "TMediumInfo.h"
 #include "TMyMemIniFile.h"
@@ -135,6 +136,8 @@ const char *const PageCaptions[] = { "Medien", "Titel-/Aufnahmen-Liste", "Projek
     "Stichworte", "Personen", "Klassifizierungen" };
 const char *const PageNames[]
     = { "TSMedien", "TSAufnahmen", "TSProjekte", "TSStandorte", "TSStichworte", "TSPersonen", "TSKlasse" };
+// Each page has help of its own; the window's help is that of the shown page.
+const int PageHelpContexts[] = { 140, 432, 28, 379, 6, 362, 9 };
 
 // The hourglass while a page is built; restored whatever happens.
 class WaitCursor
@@ -207,6 +210,7 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     for (int page = 0; page < PageCount; ++page) {
         Pages[page] = new QWidget;
         Pages[page]->setObjectName(QString::fromLatin1(PageNames[page]));
+        SetHelpContext(Pages[page], PageHelpContexts[page]);
         PageControl1->addTab(Pages[page], QString::fromUtf8(PageCaptions[page]));
     }
     PageControl1->setIconSize(QSize(PictogramSize, PictogramSize));
@@ -231,6 +235,7 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
         const QSignalBlocker blocker(PageControl1);
         PageControl1->setCurrentIndex(PageStandorte);
     }
+    SetHelpContext(this, PageHelpContexts[PageStandorte]);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmOrganisieren::pageChanged);
 
     g_window = this;
@@ -605,6 +610,7 @@ void TFrmOrganisieren::pageChanged(int page)
 {
     if (page < 0 || page >= PageCount)
         return;
+    SetHelpContext(this, PageHelpContexts[page]);
     if (m_pageState[page] == MustBuild) {
         WaitCursor wait;
         buildPage(page);

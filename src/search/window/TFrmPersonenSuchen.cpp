@@ -7,6 +7,7 @@
 #include "PoolTables.h"
 #include "TDlgPersonenAendern.h"
 #include "TExtDialog.h"
+#include "TImgButton.h"
 #include "TPersPool.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ std::function<bool(TPoolRef, const QString &)> deletePerson;
 std::function<void(TPoolRef, TPoolRef)> mergePerson;
 std::function<int(TFrmPersonenSuchen &)> personenRunner;
 int previousGroup = -1;
+constexpr int PersonSearchHelpContext = 1170;
 
 QGroupBox *ModeGroup(
     QWidget *parent, const QString &title, QButtonGroup *&buttons, const QStringList &items, int checked)
@@ -111,6 +113,7 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmPersonenSuchen"));
     setWindowTitle(QStringLiteral("Suche von Personen-Namen"));
+    SetHelpContext(this, PersonSearchHelpContext);
     auto *layout = new QVBoxLayout(this);
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Suche in Personen-Gruppe:"), this), 0, 0);
@@ -159,7 +162,12 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
     BtnZusammenfuehren->setToolTip(QStringLiteral("Führt die markierten Personen zusammen."));
     BtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
     BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
-    for (QPushButton *b : { BtnNeueSuche, BtnWeitereSuche, BtnGeheZu, BtnZusammenfuehren, BtnSchliessen })
+    // A help button opens the window's own help and leaves it open.
+    BtnHilfe = new TImgButton(bkHelp, this);
+    BtnHilfe->setObjectName(QStringLiteral("BtnHilfe"));
+    BtnHilfe->setText(QStringLiteral("&Hilfe"));
+    for (QPushButton *b :
+        { BtnNeueSuche, BtnWeitereSuche, BtnGeheZu, BtnZusammenfuehren, BtnSchliessen, BtnHilfe })
         buttons->addWidget(b);
     layout->addLayout(buttons);
     auto *result = new QHBoxLayout;

@@ -53,6 +53,7 @@ public:
     QPushButton *BtnGeheZu = nullptr;
     QPushButton *BtnZusammenfuehren = nullptr;
     QPushButton *BtnSchliessen = nullptr;
+    QPushButton *BtnHilfe = nullptr;
     QLabel *TxtErgebnis = nullptr;
     QListWidget *LVErgebnis = nullptr;
     QMenu *PMErgebnis = nullptr;

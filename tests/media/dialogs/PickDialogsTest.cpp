@@ -1,6 +1,9 @@
 #include "CatalogueFixture.h"
 #include "LayoutCheck.h"
 
+#include "HelpWindow.h"
+#include "HtmlHelp.h"
+#include "MenuHelp.h"
 #include "PickList.h"
 #include "PoolHooks.h"
 #include "TDlgPersonen.h"
@@ -485,6 +488,55 @@ TEST_F(PickDialogsTest, TheRenameDialogGivesTheNameInEitherOrder)
         EXPECT_EQ(text, c.expected);
     }
     EXPECT_FALSE(TDlgPersonenAendern::EditPersonRef(MakePoolRef(77, 1)));
+}
+
+// "Hilfe" and F1 in the pick dialogs open the page on picking keywords and
+// persons in the help window, which stands above the dialog while it is
+// open; the dialog stays open. The main window installs F1 for every window.
+TEST_F(PickDialogsTest, HelpAndFOneOpenThePickPageAboveTheDialog)
+{
+    HelpSystem();
+    InstallMenuHelp();
+    QStringList shown;
+    auto note = [&shown](const char *what, QDialog &dialog) {
+        HelpWindow *help = HelpWindow::existing();
+        shown << QString::fromLatin1(what) + " -> " + HtmlHelpShownPage().section("::", 1)
+                + (help && help->isVisible() && help->parentWidget() == &dialog ? " above" : " elsewhere")
+                + (dialog.isVisible() ? ", open" : ", closed");
+        UnloadHtmlHelp();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    };
+    WhenShown<TDlgStichworte>([&](TDlgStichworte &dialog) {
+        QTest::mouseClick(dialog.BtnHilfe, Qt::LeftButton);
+        note("Stichworte Hilfe", dialog);
+        dialog.EdtSuchen->setFocus();
+        QTest::keyClick(dialog.EdtSuchen, Qt::Key_F1);
+        note("Stichworte F1 im Suchfeld", dialog);
+        dialog.LBStichworte->setFocus();
+        QTest::keyClick(dialog.LBStichworte, Qt::Key_F1);
+        note("Stichworte F1 in der Liste", dialog);
+        QTest::mouseClick(dialog.BtnAbbruch, Qt::LeftButton);
+    });
+    EXPECT_EQ(StichworteDialog()->Execute(genre, -1), -1);
+    WhenShown<TDlgPersonen>([&](TDlgPersonen &dialog) {
+        dialog.EdtSuchen->setFocus();
+        QTest::keyClick(dialog.EdtSuchen, Qt::Key_F1);
+        note("Personen F1 im Suchfeld", dialog);
+        Type(dialog.EdtSuchen, "Neumann");
+        QTest::mouseClick(dialog.BtnHinzufuegen, Qt::LeftButton);
+        EXPECT_TRUE(dialog.EdtVorname->hasFocus());
+        QTest::keyClick(dialog.EdtVorname, Qt::Key_F1);
+        note("Personen F1 bei neuer Person", dialog);
+        QTest::mouseClick(dialog.BtnNeuVerwerfen, Qt::LeftButton);
+        QTest::mouseClick(dialog.BtnAbbruch, Qt::LeftButton);
+    });
+    EXPECT_EQ(PersonenDialog()->Execute(persons, "Darsteller", false, -1), -1);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "Stichworte Hilfe -> html/auswahl.html above, open | Stichworte F1 im Suchfeld -> html/auswahl.html "
+        "above, open | Stichworte F1 in der Liste -> html/auswahl.html above, open | Personen F1 im Suchfeld "
+        "-> html/auswahl.html above, open | Personen F1 bei neuer Person -> html/auswahl.html above, open");
+    UnloadHtmlHelp();
 }
 
 TEST_F(PickDialogsTest, ShowEveryCaptionWhole)

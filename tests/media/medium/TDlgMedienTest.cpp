@@ -1295,11 +1295,11 @@ TEST_F(TDlgMedienTest, HelpAskedFromTheDialogStandsAboveItAndCanBeUsed)
         ASSERT_NE(help, nullptr);
         ASSERT_TRUE(help->isVisible());
         asked = true;
-        EXPECT_EQ(help->shownPage(), "html/index.html");
+        EXPECT_EQ(help->shownPage(), "html/medien.html");
         ASSERT_NE(help->windowHandle(), nullptr);
         EXPECT_EQ(help->windowHandle()->transientParent(), d.windowHandle());
         QTextBrowser *browser = help->browser();
-        QTextCursor link = browser->document()->find("Datenbanken verwalten");
+        QTextCursor link = browser->document()->find("Drucken");
         ASSERT_FALSE(link.isNull());
         QTextCursor inLink(browser->document());
         inLink.setPosition(link.selectionStart() + 3);
@@ -1307,7 +1307,7 @@ TEST_F(TDlgMedienTest, HelpAskedFromTheDialogStandsAboveItAndCanBeUsed)
         browser->ensureCursorVisible();
         const QPoint at = browser->cursorRect(inLink).center();
         QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
-        EXPECT_EQ(help->shownPage(), "html/datenbanken.html") << "the link is followed";
+        EXPECT_EQ(help->shownPage(), "html/drucken.html") << "the link is followed";
         QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
     });
     ASSERT_TRUE(asked);

@@ -4,6 +4,7 @@
 // database is opened afresh.
 #include "OrganizingFixture.h"
 
+#include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "InstallMediaPresets.h"
 #include "InstallOrganizingWindow.h"
@@ -117,6 +118,43 @@ protected:
 
     std::unique_ptr<TFrmMenue> form;
 };
+
+// F1 with the focus in a control of a page, and "Hilfe › Direkte Hilfe",
+// open the help on organizing whichever page of the window is shown.
+TEST_F(OrganizingUserTest, FOneAndDirectHelpOnEveryPageOpenTheOrganizingHelp)
+{
+    startProgram();
+    QApplication::setActiveWindow(form.get());
+    TFrmOrganisieren *view = ShowMediaPage();
+    ASSERT_NE(view, nullptr);
+    QTabBar *bar = view->PageControl1->tabBar();
+    QStringList shown;
+    for (int page = 0; page < bar->count(); ++page) {
+        // Back in the main window once the help window has gone.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ClickPage(view, page);
+        QWidget *field = nullptr;
+        for (QWidget *w : view->PageControl1->widget(page)->findChildren<QWidget *>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+                field = w;
+                break;
+            }
+        }
+        ASSERT_NE(field, nullptr) << page;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        const QString byKey = HtmlHelpShownPage().section("::", 1);
+        UnloadHtmlHelp();
+        form->Action("MIHilfeDirekt")->trigger();
+        shown << bar->tabText(page) + " -> " + byKey + ", " + HtmlHelpShownPage().section("::", 1);
+        UnloadHtmlHelp();
+    }
+    const QString page = QStringLiteral(" -> html/organisation.html, html/organisation.html");
+    const QStringList pages { "Medien", "Titel-/Aufnahmen-Liste", "Projekte", "Standorte", "Stichworte",
+        "Personen", "Klassifizierungen" };
+    EXPECT_EQ(shown.join(" | ").toStdString(), (pages.join(page + " | ") + page).toStdString());
+}
 
 TEST_F(OrganizingUserTest, MediaAreRemovedMovedAndDeletedThroughTheWindowAndStayThat)
 {

@@ -2,6 +2,7 @@
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
 #include "CassetteOccupancy.h"
+#include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
 #include "InstallMediaWindow.h"
@@ -29,6 +30,7 @@
 #include "TView.h"
 #include "ValueLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -628,6 +630,114 @@ TEST_F(MediaWindowUserTest, HelpOnEveryPageOfTheEntryWindowShowsTheRecordingsPag
         "html/aufnahmen.html | &Stichworte / Personen -> html/aufnahmen.html | Musik -> html/aufnahmen.html");
     form->CloseDatabase(true);
     SetRecordingEntryWindows({});
+}
+
+// F1 in the entry window, with the focus on its page tabs or on a field of
+// the page, opens the page on entering recordings above the window, which
+// stays open; the main window's own F1 does not reach a window that keeps
+// it from every other one.
+TEST_F(MediaWindowUserTest, FOneOnEveryPageOfTheEntryWindowShowsTheRecordingsPageAboveIt)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    InstallMediaEntry();
+    startProgram();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+    QApplication::processEvents();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());
+        if (!entry)
+            return;
+        entry->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(entry));
+        auto press = [&](QWidget *focus, const QString &what) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_F1);
+            HelpWindow *help = HelpWindow::existing();
+            shown << what + " -> " + HtmlHelpShownPage().section("::", 1)
+                    + (help && help->isVisible() && help->parentWidget() == entry ? " above" : "")
+                    + (entry->isVisible() ? "" : " closed");
+            UnloadHtmlHelp();
+            entry->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(entry));
+        };
+        QTabBar *tabs = entry->PageControl1->tabBar();
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (!tabs->isTabVisible(page))
+                continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            press(tabs, QStringLiteral("Reiter %1").arg(page));
+            QWidget *field = nullptr;
+            for (QWidget *w : entry->PageControl1->widget(page)->findChildren<QWidget *>()) {
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)
+                    && !qobject_cast<QAbstractButton *>(w)) {
+                    field = w;
+                    break;
+                }
+            }
+            if (!field) {
+                ADD_FAILURE() << "no field on page " << page;
+                continue;
+            }
+            press(field, QStringLiteral("Feld %1").arg(page));
+        }
+        QTest::mouseClick(entry->BtnNein, Qt::LeftButton);
+    });
+    QTest::mouseClick(FrmMedienVerw()->BtnAendern->Instances().at(0), Qt::LeftButton);
+    QStringList expected;
+    for (int page : { 0, 1, 2, 3 })
+        expected << QStringLiteral("Reiter %1 -> html/aufnahmen.html above").arg(page)
+                 << QStringLiteral("Feld %1 -> html/aufnahmen.html above").arg(page);
+    EXPECT_EQ(shown.join(" | ").toStdString(), expected.join(" | ").toStdString());
+    form->CloseDatabase(true);
+    SetRecordingEntryWindows({});
+}
+
+// "Hilfe" and F1 in the medium dialog open the page on media above it.
+TEST_F(MediaWindowUserTest, HelpAndFOneInTheMediumDialogShowTheMediaPageAboveIt)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    InstallMediaMedium();
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    QApplication::setActiveWindow(form.get());
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto note = [&](const char *what) {
+            HelpWindow *help = HelpWindow::existing();
+            shown << QString::fromLatin1(what) + " -> " + HtmlHelpShownPage().section("::", 1)
+                    + (help && help->isVisible() && help->parentWidget() == dialog ? " above" : "")
+                    + (dialog->isVisible() ? "" : " closed");
+            UnloadHtmlHelp();
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        };
+        QTest::mouseClick(dialog->BtnHilfe, Qt::LeftButton);
+        note("Hilfe");
+        QLineEdit *prefix = dialog->CBPraefix->lineEdit();
+        prefix->setFocus();
+        QTest::keyClick(prefix, Qt::Key_F1);
+        note("F1");
+        QTest::mouseClick(dialog->BtnCancel, Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll.start(20);
+    QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+    EXPECT_EQ(
+        shown.join(" | ").toStdString(), "Hilfe -> html/medien.html above | F1 -> html/medien.html above");
+    form->CloseDatabase(true);
 }
 
 // The quick-info panel opened by its toolbar button beside the media

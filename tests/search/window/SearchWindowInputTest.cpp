@@ -5,6 +5,8 @@
 #include "ShellFixture.h"
 
 #include "DialogSeam.h"
+#include "HelpWindow.h"
+#include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "InstallSearchWindow.h"
 #include "LookupCaches.h"
@@ -21,6 +23,7 @@
 #include "TStwPool.h"
 #include "TSzeneInfo.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +43,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -367,6 +371,54 @@ TEST_F(SearchWindowInputTest, TheExtraTextSearchKeepsTheFieldsItSearched)
 // Flagging a person in the person search put a mark before its name, and
 // the list sorted by that text moved the row away: the next right click hit
 // another person.
+// The person search has a help button: it and F1 open the page on
+// searching and merging persons above the window, which stays open.
+TEST_F(SearchWindowInputTest, HelpAndFOneInThePersonSearchOpenItsPageAboveIt)
+{
+    start();
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int meier = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meier"));
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *w = qobject_cast<TFrmPersonenSuchen *>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "the person search did not open";
+            return;
+        }
+        auto activate = [w] {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        };
+        auto note = [&](const char *what) {
+            HelpWindow *help = HelpWindow::existing();
+            shown << QString::fromLatin1(what) + " -> " + HtmlHelpShownPage().section("::", 1)
+                    + (help && help->isVisible() && help->parentWidget() == w ? " above" : "")
+                    + (w->isVisible() ? "" : " closed");
+            UnloadHtmlHelp();
+            activate();
+        };
+        activate();
+        auto *button = w->findChild<QAbstractButton *>(QStringLiteral("BtnHilfe"));
+        if (button && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            note("Hilfe");
+        }
+        w->EdtNachname->setFocus();
+        QTest::keyClick(w->EdtNachname, Qt::Key_F1);
+        note("F1");
+        QTest::mouseClick(w->BtnSchliessen, Qt::LeftButton);
+        if (w->isVisible())
+            w->reject();
+    });
+    TFrmPersonenSuchen window;
+    TPoolRef ref = MakePoolRef(group->number, meier);
+    EXPECT_FALSE(window.Execute(ref, 1));
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "Hilfe -> html/personensuche.html above | F1 -> html/personensuche.html above");
+    UnloadHtmlHelp();
+}
+
 TEST_F(SearchWindowInputTest, FlaggingAPersonLeavesItsRowWhereItIs)
 {
     start();

@@ -2,6 +2,8 @@
 
 #include "CatalogueSchema.h"
 #include "DialogSeam.h"
+#include "HelpWindow.h"
+#include "HtmlHelp.h"
 #include "InputEvents.h"
 #include "ItemStrings.h"
 #include "ModelTables.h"
@@ -448,6 +450,62 @@ TEST_F(MediaCommandsTest, AGapBecomesTheNumberOfANewCassette)
         << log.join("; ").toStdString();
     ASSERT_NE(CurrentMedium, nullptr);
     EXPECT_EQ(CurrentMedium->Nummer, 4);
+}
+
+// "Hilfe" and F1 in the free-capacity window, and F1 in the window of free
+// numbers (whose text tells the user to press it), open the page of that
+// window above it; the window stays open.
+TEST_F(MediaCommandsTest, HelpAndFOneInTheFreeCapacityAndFreeNumbersWindowsOpenTheirPagesAboveThem)
+{
+    for (int n : { 1, 2, 5 })
+        Cassette(n);
+    Recording(MediaInNumberOrder().Item<TMediumInfo>(0), QStringLiteral("A"), 0, 1800);
+    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
+    form->UpdateStatus(true);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QStringList shown;
+    auto note = [&shown](const QString &what, QDialog *dialog) {
+        HelpWindow *help = HelpWindow::existing();
+        shown << what + " -> " + HtmlHelpShownPage().section("::", 1)
+                + (help && help->isVisible() && help->parentWidget() == dialog ? " above" : "")
+                + (dialog->isVisible() ? "" : " closed");
+        UnloadHtmlHelp();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    };
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::mouseClick(dialog->BtnHelp, Qt::LeftButton);
+        note("Leerstellen Hilfe", dialog);
+        QLineEdit *wanted = dialog->NUDSuchWert->Edit();
+        wanted->setFocus();
+        QTest::keyClick(wanted, Qt::Key_F1);
+        note("Leerstellen F1", dialog);
+        QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ran);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TFrmLuecken *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->LbLuecken->setFocus();
+        QTest::keyClick(dialog->LbLuecken, Qt::Key_F1);
+        note("Freie Nummern F1", dialog);
+        QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
+    });
+    poll.start(20);
+    ASSERT_TRUE(form->Action(QStringLiteral("AcSuchFrei"))->isEnabled());
+    form->Action(QStringLiteral("AcSuchFrei"))->trigger();
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "Leerstellen Hilfe -> html/leerstellen.html above | Leerstellen F1 -> html/leerstellen.html above | "
+        "Freie Nummern F1 -> html/freie-nummern.html above");
+    UnloadHtmlHelp();
 }
 
 TEST_F(MediaCommandsTest, TheFreeCapacityDialogListsBestFitFirstAndHandsOutTheChoice)

@@ -516,6 +516,9 @@ void TFrmMenue::AcDBKopierenExecute()
 
 void TFrmMenue::AcDBVerschiebenExecute()
 {
+    // Nobody chooses a target for a database that cannot go.
+    if (!databaseFilesMayChange(QStringLiteral("verschoben")))
+        return;
     QString folder;
     QString name = CurrentDBName;
     bool create = true;
@@ -524,8 +527,7 @@ void TFrmMenue::AcDBVerschiebenExecute()
     // A moved database keeps its name, whatever the dialog gave back.
     name = CurrentDBName;
     const QString target = WithTrailingSlash(folder);
-    if (!copyOrMoveTargetFree(target, name, true) || !databaseFilesMayChange(QStringLiteral("verschoben"))
-        || !makeTargetFolders(target, name, true))
+    if (!copyOrMoveTargetFree(target, name, true) || !makeTargetFolders(target, name, true))
         return;
     const QString oldFolder = CurrentDBFolder;
     const QString oldTables = CurrentDBTablesFolder;

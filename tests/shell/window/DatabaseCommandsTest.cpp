@@ -635,8 +635,7 @@ TEST_F(DatabaseCommandsTest, ADatabaseMadeReadOnlyWhileOpenIsOnlyCopied)
         DialogAnswers answers;
         if (QByteArray(c.action) == "AcDBUmbenennen")
             answers.AnswerInput("Spielfilme");
-        if (QByteArray(c.action) == "AcDBVerschieben")
-            folderAnswers.append({ true, target, "Filme", true });
+        const qsizetype folderQuestions = folderAsked.size();
         answers.Answer(mrOk);
         answers.Answer(mrYes);
         trigger(c.action);
@@ -649,7 +648,7 @@ TEST_F(DatabaseCommandsTest, ADatabaseMadeReadOnlyWhileOpenIsOnlyCopied)
         EXPECT_EQ(knownNames(), known);
         EXPECT_EQ(storedKnown(), stored);
         EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), source);
-        EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made for a move that cannot be done";
+        EXPECT_EQ(folderAsked.size(), folderQuestions) << "no target is asked for a move that cannot be done";
         EXPECT_EQ(testsupport::folderState(source), before);
     }
 

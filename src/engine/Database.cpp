@@ -286,6 +286,25 @@ bool Database::primaryIndexMayExist(const QString &folder, const QString &table)
     }
 }
 
+bool isWritablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool Database::isReadOnly() const
+{
+    return m_readOnly || !isWritablePath(catalogueFile(m_folder)) || !isWritablePath(m_folder);
+}
+
+void Database::checkWritable(const QString &table, const char *what) const
+{
+    if (isReadOnly())
+        throw EngineError(ErrorCode::ReadOnly,
+            QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: die Datenbank ist schreibgeschützt.")
+                .arg(table, QLatin1String(what)));
+}
+
 Database::Database(const QString &folder, Mode mode)
     : m_folder(folder)
 {
@@ -300,12 +319,7 @@ Database::Database(const QString &folder, Mode mode)
         QDir().mkpath(folder);
         buildNewCatalogue(folder);
     }
-    const QFileInfo made(file);
-    // A file without write permission counts as read-only even for root,
-    // as a read-only file would on the desktop the catalogue comes from.
-    const auto writable
-        = [](const QFileInfo &fi) { return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner); };
-    m_readOnly = made.exists() && (!writable(made) || !writable(QFileInfo(folder)));
+    m_readOnly = QFileInfo::exists(file) && (!isWritablePath(file) || !isWritablePath(folder));
     askForTheWholeFile(file);
     m_connection = std::make_unique<sqlite::Connection>(file, m_readOnly, false);
     try {
@@ -592,11 +606,7 @@ void Database::storeDefinition(const TableDef &definition)
 void Database::createTable(const TableDef &definition)
 {
     validate(definition);
-    if (m_readOnly)
-        throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1\" kann nicht angelegt werden: die "
-                           "Datenbank ist schreibgeschützt.")
-                .arg(definition.name));
+    checkWritable(definition.name, "angelegt");
     if (hasTable(definition.name))
         throw EngineError(ErrorCode::TableExists,
             QStringLiteral("Tabelle \"%1.DB\" existiert bereits.").arg(definition.name));
@@ -638,11 +648,7 @@ bool Database::widenAlphaFields(const TableDef &wider)
     }
     if (!changed)
         return false;
-    if (m_readOnly)
-        throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1\" kann nicht angepasst werden: die "
-                           "Datenbank ist schreibgeschützt.")
-                .arg(wider.name));
+    checkWritable(wider.name, "angepasst");
     Transaction transaction(*this);
     storeDefinition(widened);
     transaction.commit();
@@ -655,6 +661,7 @@ void Database::dropTable(const QString &table)
 {
     if (!hasTable(table))
         return;
+    checkWritable(table, "gelöscht");
     const QString name = sqlName(table);
     suspendTables();
     Transaction transaction(*this);
@@ -685,6 +692,7 @@ bool Database::hasIndex(const QString &table, const QString &indexName) const
 
 void Database::dropIndex(const QString &table, const QString &indexName)
 {
+    checkWritable(table, "geändert");
     suspendTables();
     m_connection->exec(
         QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(sqlName(table), indexName))));
@@ -696,6 +704,7 @@ void Database::rebuildIndexes(const QString &table)
     const TableDef *definition = tableDef(table);
     if (!definition)
         return;
+    checkWritable(table, "geändert");
     suspendTables();
     for (const IndexDef &index : definition->indexes)
         createIndex(*definition, index);
@@ -710,6 +719,7 @@ void Database::rebuildIndex(const QString &table, const QString &indexName)
     if (!index)
         throw EngineError(ErrorCode::IndexMissing,
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
+    checkWritable(table, "geändert");
     suspendTables();
     m_connection->exec(
         QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
@@ -763,11 +773,7 @@ void Database::pack(const QString &table, const QString &password)
     if (!hasTable(table))
         throw EngineError(
             ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
-    if (m_readOnly)
-        throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1\" kann nicht gepackt werden: die Datenbank ist "
-                           "schreibgeschützt.")
-                .arg(table));
+    checkWritable(table, "gepackt");
     if (m_depth > 0)
         throw DatabaseError(
             QStringLiteral("Tabelle \"%1\" kann innerhalb einer Transaktion nicht gepackt werden.")
@@ -791,6 +797,7 @@ void Database::setTablePassword(const QString &table, const QString &password)
     if (!definition)
         throw EngineError(
             ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+    checkWritable(table, "geändert");
     sqlite::Statement update(
         *m_connection, QStringLiteral("UPDATE tvx_tables SET salt = ?, hash = ? WHERE name = ?"));
     Protection protection;

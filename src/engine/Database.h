@@ -31,6 +31,11 @@ protected:
     ~AttachedTable() = default;
 };
 
+// Whether this program may write the file or folder: it must exist and
+// carry its owner's write permission, which counts for root too, as a
+// read-only file would on the desktop the catalogue comes from.
+bool isWritablePath(const QString &path);
+
 // The catalogue of one database: a single SQLite file in its tables folder
 // ("<folder>/Katalog.DB") that holds every table, so that one connection
 // serves every table object and a change spanning several tables commits or
@@ -61,7 +66,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString folder() const { return m_folder; }
-    bool isReadOnly() const { return m_readOnly; }
+    // Judged again at every call, so that a catalogue whose write permission
+    // went while it was open refuses the next write, for root too.
+    bool isReadOnly() const;
 
     // Holds the database for this process against other programs: an
     // exclusive hold excludes every other, a shared one only exclusive
@@ -135,6 +142,8 @@ private:
     void runLevelStatement(
         std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb, int level);
     QString sqlName(const QString &table) const;
+    // Throws ReadOnly naming what was to be done with the table.
+    void checkWritable(const QString &table, const char *what) const;
 
     struct Protection
     {

@@ -444,6 +444,63 @@ TEST_F(EngineTest, ReadOnlyCatalogueRefusesWrites)
     EXPECT_THROW(t->append(), EngineError);
 }
 
+// Write permission taken while the catalogue is open, from its file or its
+// folder: the next write of every kind is refused before anything is
+// written, for root too, and once the permission is back writes go through.
+TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
+{
+    const QString file = engine::Database::catalogueFile(folder);
+    struct Case
+    {
+        const char *name;
+        std::function<void(engine::Table &, engine::Database &)> write;
+    };
+    const Case cases[] = {
+        { "append", [](engine::Table &t, engine::Database &) { appendTitle(t, QStringLiteral("neu"), 9); } },
+        { "edit",
+            [](engine::Table &t, engine::Database &) {
+                t.first();
+                t.edit();
+            } },
+        { "delete",
+            [](engine::Table &t, engine::Database &) {
+                t.first();
+                t.remove();
+            } },
+        { "drop index", [](engine::Table &, engine::Database &db) { db.dropIndex("Titel", QString()); } },
+        { "pack", [](engine::Table &, engine::Database &db) { db.pack("Titel"); } },
+        { "drop table", [](engine::Table &, engine::Database &db) { db.dropTable("Links"); } },
+    };
+    auto t = openTable("Titel");
+    appendTitle(*t, QStringLiteral("alt"), 1);
+    const auto db = t->database();
+    for (const QString &path : { file, folder }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << path.toStdString());
+            QFile bytes(file);
+            ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+            const QByteArray before = bytes.readAll();
+            bytes.close();
+            const QFile::Permissions writable = QFile::permissions(path);
+            ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+            EXPECT_FALSE(t->canModify());
+            try {
+                c.write(*t, *db);
+                ADD_FAILURE() << "a read-only catalogue was written";
+            } catch (const EngineError &error) {
+                EXPECT_EQ(error.code(), engine::ErrorCode::ReadOnly);
+            }
+            ASSERT_TRUE(QFile::setPermissions(path, writable));
+            ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+            EXPECT_EQ(bytes.readAll(), before);
+            bytes.close();
+            EXPECT_TRUE(t->canModify());
+        }
+    }
+    appendTitle(*t, QStringLiteral("wieder"), 2);
+    EXPECT_EQ(column(*t, 1), QStringList({ "alt", "wieder" }));
+}
+
 TEST_F(EngineTest, DefinitionsSurviveReopening)
 {
     auto db = engine::Database::open(folder);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -12,6 +14,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +42,68 @@ std::string selfExecutable()
 }
 
 } // namespace
+
+namespace {
+
+QStringList pathsBelow(const QString &folder)
+{
+    QStringList paths { folder };
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next());
+    return paths;
+}
+
+} // namespace
+
+QString folderState(const QString &folder)
+{
+    QStringList lines;
+    for (const QString &path : pathsBelow(folder)) {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+            lines << path + QStringLiteral(" <gone>");
+            continue;
+        }
+        QByteArray hash;
+        if (QFile file(path); S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+        lines << QStringLiteral("%1 ino %2 mode %3 size %4 mtime %5.%6 %7")
+                     .arg(QDir(folder).relativeFilePath(path))
+                     .arg(status.st_ino)
+                     .arg(status.st_mode, 0, 8)
+                     .arg(status.st_size)
+                     .arg(status.st_mtim.tv_sec)
+                     .arg(status.st_mtim.tv_nsec)
+                     .arg(QString::fromLatin1(hash));
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void setWriteBits(const QString &folder, bool writable)
+{
+    for (const QString &path : pathsBelow(folder)) {
+        QFile::Permissions permissions = QFile::permissions(path);
+        if (writable)
+            permissions |= QFile::WriteOwner | QFile::WriteUser;
+        else
+            permissions &= ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+        QFile::setPermissions(path, permissions);
+    }
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString &folder)
+    : m_folder(folder)
+{
+    setWriteBits(folder, false);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    setWriteBits(m_folder, true);
+}
 
 QByteArray readBytes(const QString &path)
 {

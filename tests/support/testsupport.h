@@ -28,6 +28,26 @@ private:
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
+// Every file and folder below a folder and the folder itself, one line
+// each by relative path, as `stat` and `md5sum` see it: inode, mode, size,
+// modification time, and a file's bytes hashed.
+QString folderState(const QString &folder);
+// Takes the write bits from the folder and everything in it, as
+// "chmod -R a-w" does, or gives the owner's back.
+void setWriteBits(const QString &folder, bool writable);
+// A folder made read-only while it lives, given back after.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+private:
+    QString m_folder;
+};
+
 // Copies of a catalogue file's bytes as a bad disk or a cut copy leaves
 // them: its header with garbage behind, its first half, its first page,
 // its second half zeroed. Each names what it is.

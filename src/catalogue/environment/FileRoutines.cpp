@@ -143,6 +143,28 @@ bool IsFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool FolderDeniesAccess(const QString &folder, const QStringList &below)
+{
+    const QString base = QDir::cleanPath(folder);
+    QStringList paths { base };
+    for (const QString &name : below)
+        paths << base + QLatin1Char('/') + name;
+    for (const QString &path : std::as_const(paths)) {
+        const QByteArray encoded = QFile::encodeName(path);
+        struct stat status = {};
+        if (::stat(encoded.constData(), &status) != 0) {
+            if (errno == EACCES)
+                return true;
+            continue;
+        }
+        // The effective user's rights, as opening the folder would meet them.
+        if (S_ISDIR(status.st_mode)
+            && ::faccessat(AT_FDCWD, encoded.constData(), R_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
+            return true;
+    }
+    return false;
+}
+
 bool FolderHasNoFiles(const QString &folder)
 {
     return matchingFiles(WithTrailingSlash(folder), QStringLiteral("*.*"), QDir::System).isEmpty();

@@ -23,6 +23,11 @@ QString ExtractFileBaseName(const QString &path);
 bool IsFolder(const QString &path);
 // True when "*.*" in the folder matches no file (hidden and special files count).
 bool FolderHasNoFiles(const QString &folder);
+// True when the folder, or one of its files or folders named below it,
+// cannot be reached for want of access rights (a folder above it that this
+// user may not enter, or the folder itself not readable): such a folder may
+// well hold what is asked for, so it is not said to be missing.
+bool FolderDeniesAccess(const QString &folder, const QStringList &below = {});
 // The last n folder names of the path's folder part, each followed by "/"
 // ("/A/B/C/x.txt", 2: "B/C/"); stops at the root; empty when nothing is left.
 QString LastFolders(const QString &filePath, int n);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -371,6 +372,16 @@ void TMemIniFile::Clear()
 
 void TMemIniFile::UpdateFile()
 {
+    // A file or folder without its owner's write permission is read-only
+    // for root too, as the table engine holds the catalogue beside it.
+    const auto writable = [](const QFileInfo &info) {
+        return !info.exists() || (info.isWritable() && (info.permissions() & QFileDevice::WriteOwner));
+    };
+    const QFileInfo info(FFileName);
+    if (!writable(info) || !writable(QFileInfo(info.absolutePath())))
+        throw EIniFileError(QStringLiteral(
+            "Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: sie ist schreibgeschützt.")
+                                .arg(FFileName));
     QSaveFile file(FFileName);
     const QByteArray bytes = GetText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -595,6 +595,28 @@ void ReadFieldIndexes()
     }
 }
 
+bool DatabaseFilesWritable()
+{
+    if (!engine::isWritablePath(CurrentDBFolder))
+        return false;
+    // What is not there has nothing to keep.
+    const QStringList present { CurrentDBTablesFolder, engine::Database::catalogueFile(CurrentDBTablesFolder),
+        DatabaseIniFileName(CurrentDBName), CurrentDBPicturesFolder };
+    for (const QString &path : present) {
+        if (QFileInfo::exists(path) && !engine::isWritablePath(path))
+            return false;
+    }
+    return true;
+}
+
+bool FolderTakesFiles(const QString &folder)
+{
+    QFileInfo info(QDir::cleanPath(folder));
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    return info.isDir() && engine::isWritablePath(info.absoluteFilePath());
+}
+
 bool CopyDatabaseFiles(const QString &targetFolder)
 {
     return transferDatabaseFiles(Transfer::Copy, targetFolder);

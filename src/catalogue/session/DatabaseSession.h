@@ -89,6 +89,15 @@ void ReadFieldIndexes();
 using CatalogueLoadObserver = std::function<void(const QString &step)>;
 void SetCatalogueLoadObserver(CatalogueLoadObserver observer);
 
+// Whether the current database's files may be changed (renamed, moved,
+// deleted, packed): its folder, tables folder, catalogue and settings file,
+// and its pictures folder where there is one, carry their owner's write
+// permission, as the table engine judges it (for root too).
+bool DatabaseFilesWritable();
+// Whether files may be put into the folder: the folder, or the nearest one
+// above it that exists, may be written as the table engine judges it.
+bool FolderTakesFiles(const QString &folder);
+
 // The files of the current tables folder: the catalogue file (and the
 // table files of the old format, should any be there) go into the target
 // database folder's "DB" folder, with the progress indicator over their

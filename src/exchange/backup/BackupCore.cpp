@@ -6,6 +6,7 @@
 #include "CatalogueHeader.h"
 #include "CatalogueSchema.h"
 #include "Database.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "EngineError.h"
 #include "FormatValues.h"
@@ -307,7 +308,9 @@ bool WriteBackupArchive(const QString &target, TCompressionLevel level, const TB
             }
         }
     } reopen { active };
-    if (DatabaseIni)
+    // A backup only reads a catalogue that may not be written: its settings
+    // go into the archive as its file holds them.
+    if (DatabaseIni && DatabaseFilesWritable())
         DatabaseIni->UpdateFile();
     if (ProgramIni)
         ProgramIni->UpdateFile();
@@ -581,6 +584,29 @@ void TRestoreStage::InstallPictures(const QString &picturesFolder)
     const QDir dir(FDir->filePath(QStringLiteral("Bilder")));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
         replaceFile(dir.filePath(name), FolderWithSlash(picturesFolder) + name);
+}
+
+QString RestoreTargetProblem(
+    const QString &databaseFolder, const QString &name, bool database, bool pictures, bool databaseOptions)
+{
+    const QString folder = FolderWithSlash(databaseFolder);
+    QStringList replaced { folder };
+    if (database) {
+        replaced << folder + QStringLiteral("DB");
+        replaced << engine::Database::catalogueFile(folder + QStringLiteral("DB"));
+    }
+    if (pictures)
+        replaced << folder + QStringLiteral("Bilder");
+    if (databaseOptions)
+        replaced << folder + name + QStringLiteral(".tx2db");
+    for (const QString &path : std::as_const(replaced)) {
+        // What is not there yet is made; the folder above it must take it.
+        if (QFileInfo::exists(path) && !engine::isWritablePath(path))
+            return QStringLiteral("Die Datenbank \"%1\" im Verzeichnis \"%2\" ist schreibgeschützt und kann "
+                                  "daher nicht wiederhergestellt werden.")
+                .arg(name, folder);
+    }
+    return QString();
 }
 
 QString ArchiveFileProblem(const QString &path)

@@ -134,6 +134,14 @@ private:
     std::unique_ptr<engine::StreamedCatalogueCheck> FCatalogueCheck;
 };
 
+// Why the chosen parts cannot be restored into the database folder, in
+// German; empty when they can. The folder and the files a part replaces
+// must be writable as the table engine judges it (the owner's write
+// permission, for root too), so that a read-only catalogue is refused
+// before anything is staged beside it.
+QString RestoreTargetProblem(
+    const QString &databaseFolder, const QString &name, bool database, bool pictures, bool databaseOptions);
+
 // Why the file cannot be restored from before it is even read (it does
 // not exist, is a folder, or cannot be opened), in German; empty when it
 // can be read.

@@ -3,6 +3,7 @@
 #include "ArchiveErrors.h"
 #include "AutoBackupSettings.h"
 #include "BackupSeams.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
 #include "HtmlHelp.h"
@@ -422,6 +423,14 @@ void TDlgBackup::buildMessages()
         = makeDialog(this, "MsgRestoreFehler", QStringLiteral("Problem beim Wiederherstellen!"), mtError,
             { QStringLiteral("Die Wiederherstellung ist fehlgeschlagen:"), QStringLiteral("%s"), QString(),
                 QStringLiteral("%s") });
+    // Ours: the archive is written beside its target, so the target's
+    // folder must take it.
+    MsgZielGeschuetzt
+        = makeDialog(this, "MsgZielGeschuetzt", QStringLiteral("Problem beim Sichern!"), mtError,
+            { QStringLiteral("In das Verzeichnis"), QStringLiteral("\"%s\""),
+                QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
+                QStringLiteral(
+                    "Die Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.") });
 }
 
 bool TDlgBackup::Execute(int mode, int flag)
@@ -495,6 +504,12 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
 {
     FrmDBKopieren->Restore = false;
     Refused = false;
+    const QFileInfo targetFolder(QFileInfo(target).absolutePath());
+    if (!targetFolder.isDir() || !FolderTakesFiles(targetFolder.absoluteFilePath())) {
+        Refused = true;
+        MsgZielGeschuetzt->ExecuteFmt({ QDir::toNativeSeparators(targetFolder.absoluteFilePath()) });
+        return false;
+    }
     if (progressMode != 1) {
         FrmDBKopieren->ShowBackup(displayName);
         FrmDBKopieren->StartAnimation();

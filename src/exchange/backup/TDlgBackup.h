@@ -139,6 +139,7 @@ public:
     TExtDialog *DlgAutoPath = nullptr;
     TExtDialog *MsgManifestFehler = nullptr;
     TExtDialog *MsgRestoreFehler = nullptr;
+    TExtDialog *MsgZielGeschuetzt = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;

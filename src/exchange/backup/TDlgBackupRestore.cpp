@@ -115,6 +115,21 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
     const QString stand
         = QLocale(QLocale::German, QLocale::Germany)
               .toString(QFileInfo(archivePath).lastModified(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    // Nothing is staged beside a catalogue that must not be written.
+    const bool inCatalogue = database || pictures || databaseOptions;
+    auto refuseReadOnly = [&](const QString &folder, const QString &name) {
+        const QString problem = inCatalogue
+            ? RestoreTargetProblem(folder, name, database, pictures, databaseOptions)
+            : QString();
+        if (problem.isEmpty())
+            return false;
+        Refused = true;
+        MsgRestoreFehler->ExecuteFmt(
+            { problem, QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
+        return true;
+    };
+    if (!CurrentDBFolder.isEmpty() && refuseReadOnly(CurrentDBFolder, CurrentDBName))
+        return;
     if (DlgRestore->ExecuteFmt({ list, stand }) != mrYes)
         return;
 
@@ -137,8 +152,9 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
     } forget { FArchiveHeaders };
 
     // The manifest is read in a staging folder of its own when no database
-    // folder is known yet; the parts are staged beside the database.
-    const bool stagedInTemp = CurrentDBFolder.isEmpty();
+    // folder is known yet; the parts are staged beside the database, except
+    // the program's settings alone, which leave the database untouched.
+    const bool stagedInTemp = CurrentDBFolder.isEmpty() || !inCatalogue;
     auto stage = std::make_unique<TRestoreStage>(archive, stagedInTemp ? TempFolder : CurrentDBFolder);
     if (!stage->HasManifest()) {
         MsgInfoFehlt->ExecuteFmt({ archivePath, BackupExtension });
@@ -153,8 +169,11 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
     }
     const QString folder = CurrentDBFolder;
     const QString name = CurrentDBName;
-    if (stagedInTemp)
+    if (stagedInTemp && inCatalogue) {
+        if (refuseReadOnly(folder, name))
+            return;
         stage = std::make_unique<TRestoreStage>(archive, folder);
+    }
 
     FrmDBKopieren->Restore = true;
     FrmDBKopieren->ShowRestore(archivePath);

@@ -8,6 +8,7 @@
 #include "EConvertError.h"
 #include "EOutOfResources.h"
 #include "EPrinter.h"
+#include "FileRoutines.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
@@ -816,6 +817,12 @@ void TFrmMenue::createDialogs()
             QStringLiteral("&Neue Datenbank") });
     DlgNoDatabase->CheckBoxCaption
         = QStringLiteral("Hinweise auf diese Datenbank aus dem Programm entfernen.");
+    MsgNoAccess = MakeMessage(this, "MsgNoAccess", QStringLiteral("Keine Zugriffsrechte!"), mtError,
+        { QStringLiteral("Die Datenbank \"%s\" im Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kann nicht geöffnet werden: für das Verzeichnis bestehen keine Zugriffsrechte."),
+            QString(), QStringLiteral("Öffnen Sie mit \"Datenbank/Wechseln\" oder \"Datenbank/Öffnen\""),
+            QStringLiteral(
+                "eine andere Datenbank, oder lassen Sie sich die Rechte für das Verzeichnis geben.") });
     MsgDBVersion = MakeMessage(this, "MsgDBVersion", QStringLiteral("Datenbank-Fehler!"), mtError,
         { QStringLiteral("Es wurde eine Datenbank gefunden, die vermutlich von einer"),
             QStringLiteral("HÖHEREN Version dieses Programms erzeugt wurde."), QString(),
@@ -1374,6 +1381,15 @@ void TFrmMenue::ReportOpenResult()
             StartView = 1;
         return;
     case OpenResultNotFound: {
+        // Ours: a folder this user may not enter may well hold the database;
+        // it stays known, and the folder stays the current one, so that no
+        // first start is offered in its place.
+        if (FolderDeniesAccess(folder, { QStringLiteral("DB"), QStringLiteral("DB/Katalog.DB") })) {
+            DatabaseIni.reset();
+            CloseDatabase(false);
+            MsgNoAccess->ExecuteFmt({ name, folder });
+            return;
+        }
         const int answer = DlgNoDatabase->ExecuteFmt({ name, folder });
         if (DlgNoDatabase->CheckBoxChecked) {
             ForgetDatabase(name);

@@ -93,6 +93,7 @@ public:
     TExtDialog *MsgNoNewDatabase = nullptr;
     TExtDialog *DlgOldImport = nullptr;
     TExtDialog *DlgNoDatabase = nullptr;
+    TExtDialog *MsgNoAccess = nullptr;
     TExtDialog *MsgDBVersion = nullptr;
     TExtDialog *MsgTabError = nullptr;
     TExtDialog *MsgExclusive = nullptr;
@@ -106,6 +107,8 @@ public:
     TExtDialog *DlgChangeMedOpts = nullptr;
     TExtDialog *DlgDBLoeschen = nullptr;
     TExtDialog *MsgDBTargetExists = nullptr;
+    TExtDialog *MsgDBReadOnly = nullptr;
+    TExtDialog *MsgDBTargetReadOnly = nullptr;
 
     QAction *Action(const QString &name) const;
     // "name=1" or "name=0" for every action and the quick-search field, in
@@ -270,6 +273,12 @@ private:
     void reportTableError(const QString &message, const QString &table);
     void createDatabaseDialogs();
     bool copyOrMoveTargetFree(const QString &target, const QString &name, bool move);
+    // Says so and gives false when the open database's files must not be
+    // changed; done: "gelöscht", "verschoben", ...
+    bool databaseFilesMayChange(const QString &done);
+    // Makes the target's tables and pictures folders, or says why it cannot
+    // take them and gives false (leaving nothing made).
+    bool makeTargetFolders(const QString &target, const QString &name, bool move);
     QAction *addAction(
         const QString &name, const QString &caption, int tag = 0, const QString &hint = QString());
     void setActionEnabled(const QString &name, bool enabled);

@@ -280,6 +280,17 @@ void TFrmMenue::createDatabaseDialogs()
             QStringLiteral("befindet sich bereits eine Datenbank!"), QString(),
             QStringLiteral("Die Datenbank \"%s\" wurde daher nicht %s."), QString(),
             QStringLiteral("Bitte wählen Sie ein anderes Verzeichnis aus.") });
+    // Ours: a database whose files lost their write permission is not
+    // changed at all, for root too, as its tables are not.
+    MsgDBReadOnly = MakeMessage(this, "MsgDBReadOnly", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Die Datenbank \"%s\""), QStringLiteral("im Verzeichnis \"%s\""),
+            QStringLiteral("ist schreibgeschützt und kann daher nicht %s werden."), QString(),
+            QStringLiteral("An der Datenbank wurde nichts verändert.") });
+    MsgDBTargetReadOnly = MakeMessage(this, "MsgDBTargetReadOnly", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("In das Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
+            QStringLiteral("Die Datenbank \"%s\" wurde daher nicht %s."), QString(),
+            QStringLiteral("Bitte wählen Sie ein anderes Verzeichnis aus.") });
 }
 
 void TFrmMenue::OpenDatabase(const QString &folder, const QString &name)
@@ -418,6 +429,8 @@ void TFrmMenue::AcDBUmbenennenExecute()
         return;
     if (newName == CurrentDBName || !CheckDatabaseName(newName))
         return;
+    if (!databaseFilesMayChange(QStringLiteral("umbenannt")))
+        return;
     const QString oldName = CurrentDBName;
     const QString oldFile = DatabaseIniFileName(oldName);
     const QString newFile = DatabaseIniFileName(newName);
@@ -448,6 +461,34 @@ bool TFrmMenue::copyOrMoveTargetFree(const QString &target, const QString &name,
     return false;
 }
 
+bool TFrmMenue::databaseFilesMayChange(const QString &done)
+{
+    if (DatabaseFilesWritable())
+        return true;
+    MsgDBReadOnly->ExecuteFmt({ CurrentDBName, CurrentDBFolder, done });
+    return false;
+}
+
+bool TFrmMenue::makeTargetFolders(const QString &target, const QString &name, bool move)
+{
+    const QString tables = target + QStringLiteral("DB");
+    const QString pictures = target + QStringLiteral("Bilder");
+    bool made = FolderTakesFiles(tables) && FolderTakesFiles(pictures);
+    if (made) {
+        QDir().mkpath(tables);
+        QDir().mkpath(pictures);
+        made = FolderTakesFiles(tables) && FolderTakesFiles(pictures) && QFileInfo(tables).isDir()
+            && QFileInfo(pictures).isDir();
+    }
+    if (made)
+        return true;
+    RemoveFolderWhenEmpty(tables);
+    RemoveFolderWhenEmpty(pictures);
+    MsgDBTargetReadOnly->ExecuteFmt(
+        { target, name, move ? QStringLiteral("verschoben") : QStringLiteral("kopiert") });
+    return false;
+}
+
 void TFrmMenue::AcDBKopierenExecute()
 {
     QString folder;
@@ -456,10 +497,8 @@ void TFrmMenue::AcDBKopierenExecute()
     if (!RunDatabaseFolderDialog(this, dfmCopy, folder, name, create))
         return;
     const QString target = WithTrailingSlash(folder);
-    if (!copyOrMoveTargetFree(target, name, false))
+    if (!copyOrMoveTargetFree(target, name, false) || !makeTargetFolders(target, name, false))
         return;
-    QDir().mkpath(target + QStringLiteral("DB"));
-    QDir().mkpath(target + QStringLiteral("Bilder/"));
     const QString settingsFile = DatabaseIniFileName(CurrentDBName);
     {
         StatusShown status(QStringLiteral("Bilder-Dateien werden kopiert ..."));
@@ -470,7 +509,9 @@ void TFrmMenue::AcDBKopierenExecute()
         (void)CopyDatabaseFiles(target);
         const QString targetFile = target + name + QStringLiteral(".tx2db");
         QFile::remove(targetFile);
-        QFile::copy(settingsFile, targetFile);
+        // The copy is the user's to change, also when its original is not.
+        if (QFile::copy(settingsFile, targetFile))
+            QFile::setPermissions(targetFile, QFile::permissions(targetFile) | QFile::WriteOwner);
     }
     ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);
     OpenDatabase(target, name);
@@ -478,6 +519,9 @@ void TFrmMenue::AcDBKopierenExecute()
 
 void TFrmMenue::AcDBVerschiebenExecute()
 {
+    // Nobody chooses a target for a database that cannot go.
+    if (!databaseFilesMayChange(QStringLiteral("verschoben")))
+        return;
     QString folder;
     QString name = CurrentDBName;
     bool create = true;
@@ -486,14 +530,12 @@ void TFrmMenue::AcDBVerschiebenExecute()
     // A moved database keeps its name, whatever the dialog gave back.
     name = CurrentDBName;
     const QString target = WithTrailingSlash(folder);
-    if (!copyOrMoveTargetFree(target, name, true))
+    if (!copyOrMoveTargetFree(target, name, true) || !makeTargetFolders(target, name, true))
         return;
     const QString oldFolder = CurrentDBFolder;
     const QString oldTables = CurrentDBTablesFolder;
     const QString oldPictures = CurrentDBPicturesFolder;
     const QString settingsFile = DatabaseIniFileName(name);
-    QDir().mkpath(target + QStringLiteral("DB"));
-    QDir().mkpath(target + QStringLiteral("Bilder/"));
     {
         StatusShown status(QStringLiteral("Bilder-Dateien werden verschoben ..."));
         (void)MovePictureFiles(target);
@@ -512,6 +554,8 @@ void TFrmMenue::AcDBVerschiebenExecute()
 
 void TFrmMenue::AcDBKomprimierenExecute()
 {
+    if (!databaseFilesMayChange(QStringLiteral("komprimiert")))
+        return;
     StatusShown status(QStringLiteral("Datenbank wird komprimiert ..."));
     PackAllTables();
 }
@@ -520,6 +564,8 @@ void TFrmMenue::AcDBLoeschenExecute()
 {
     const QString name = CurrentDBName;
     const QString folder = CurrentDBFolder;
+    if (!databaseFilesMayChange(QStringLiteral("gelöscht")))
+        return;
     if (DlgDBLoeschen->ExecuteFmt({ name, folder }) != mrYes)
         return;
     const QString tables = CurrentDBTablesFolder;

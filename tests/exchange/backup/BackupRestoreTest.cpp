@@ -120,6 +120,98 @@ TEST_F(BackupTest, APartialRestoreOfTheProgramOptionsLeavesTheDatabaseAlone)
     EXPECT_EQ(closed, 0);
 }
 
+// A folder this program may not write (root included) takes no backup: a
+// German message names it before anything is closed or written, and no
+// file appears there. A catalogue made read-only while open is backed up
+// all the same, and only read: every file and folder of it stays as stat
+// and md5sum saw them.
+TEST_F(BackupTest, ABackupSaysAFolderItCannotWriteAndOnlyReadsAReadOnlyCatalogue)
+{
+    const QString locked = temp.file("Gesperrt");
+    QDir().mkpath(locked);
+    {
+        testsupport::ReadOnlyFolder readOnly(locked);
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        auto d = dialog();
+        EXPECT_FALSE(d->WriteBackup(locked + "/sicherung.tx2bk", "sicherung", colDefault, 0, false));
+        EXPECT_TRUE(d->Refused);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgZielGeschuetzt");
+        EXPECT_EQ(answers.Last().text,
+            "In das Verzeichnis\n\"" + locked
+                + "\"\nkann nicht geschrieben werden (keine Schreibrechte).\n\nDie Sicherung wurde nicht "
+                  "angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.");
+    }
+    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+
+    DatabaseIni->UpdateFile();
+    DatabaseIni->WriteInteger("Eigen", "Wert", 1);
+    const QString target = temp.file("Filme.tx2bk");
+    testsupport::ReadOnlyFolder readOnly(folder);
+    const QString before = testsupport::folderState(folder);
+    DialogAnswers answers;
+    ASSERT_TRUE(backupTo(target));
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_EQ(testsupport::folderState(folder), before);
+    TYsflCompress archive;
+    archive.SetCompressedFile(target);
+    ASSERT_EQ(archive.FileCount(), 4);
+    EXPECT_EQ(archive.Headers().Items(3).FileName(), "DB/Katalog.DB");
+}
+
+// A catalogue without write permission, found so at the start (it never
+// opened) or made so while it was open: a restore of its database, its
+// pictures or its settings is refused before anything is staged beside
+// it, and every file and folder of it stays as stat and md5sum saw them;
+// the program's own settings alone are still restored.
+TEST_F(BackupTest, ARestoreIntoAReadOnlyCatalogueIsRefusedBeforeAnythingIsStaged)
+{
+    ProgramIni->WriteInteger("Optionen", "Ansicht", 5);
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    ProgramIni->WriteInteger("Optionen", "Ansicht", 1);
+    for (const bool openBefore : { false, true }) {
+        SCOPED_TRACE(openBefore ? "made read-only while open" : "read-only at the start");
+        CloseDatabaseFiles();
+        if (openBefore)
+            openDatabase();
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!openBefore) {
+            SetCurrentDatabase(folder, "Filme");
+            OpenDatabaseIni(folder, "Filme");
+            ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultReadOnly);
+        }
+        const QString before = testsupport::folderState(folder);
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &asked) {
+            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+        });
+        configure = [](TDlgBackup &) {};
+        restoreFrom(target, answers);
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(accepted);
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Asked().first().name, "MsgRestoreFehler");
+        EXPECT_EQ(answers.Asked().first().text,
+            "Die Wiederherstellung ist fehlgeschlagen:\nDie Datenbank \"Filme\" im Verzeichnis \"" + folder
+                + "\" ist schreibgeschützt und kann daher nicht wiederhergestellt werden.\n\nDie vorhandenen "
+                  "Daten wurden nicht verändert.");
+        EXPECT_EQ(testsupport::folderState(folder), before);
+
+        answers.ClearAsked();
+        configure = [](TDlgBackup &d) {
+            d.CBDatenbank->setChecked(false);
+            d.CBOptsGlobal->setChecked(true);
+        };
+        restoreFrom(target, answers, false);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(ProgramIni->ReadInteger("Optionen", "Ansicht", 0), 5);
+        EXPECT_EQ(testsupport::folderState(folder), before);
+        ProgramIni->WriteInteger("Optionen", "Ansicht", 1);
+    }
+}
+
 TEST_F(BackupTest, ABackupOfAnotherDatabaseAsksAndTakesTheCurrentName)
 {
     const QString target = temp.file("Filme.tx2bk");

@@ -633,6 +633,103 @@ TEST_F(DatabaseCommandsTest, MoveTakesEverythingLeavesNoEmptyFoldersAndRepointsT
     EXPECT_FALSE(status->isVisible());
 }
 
+// A database whose files lose their write permission while it is open
+// (root included) is not renamed, moved, packed or deleted: each command
+// says so in German before it changes anything, the known list keeps
+// naming its folder, and every file and folder of it stays as stat and
+// md5sum saw them. A copy only reads it and gives a copy that can be
+// changed; a folder that cannot take a copy or a move is said as such
+// before anything is made in it.
+TEST_F(DatabaseCommandsTest, ADatabaseMadeReadOnlyWhileOpenIsOnlyCopied)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    makeDatabase("Serien", 1, 1);
+    start();
+    ASSERT_TRUE(databaseOpen());
+    const QStringList known = knownNames();
+    const QStringList stored = storedKnown();
+    const QString target = temp.file("Ziel") + "/";
+    testsupport::ReadOnlyFolder readOnly(source);
+    const QString before = testsupport::folderState(source);
+    auto readOnlyText = [&](const char *done) {
+        return "Die Datenbank \"Filme\"\nim Verzeichnis \"" + source
+            + "\"\nist schreibgeschützt und kann daher nicht " + QString::fromUtf8(done)
+            + " werden.\n\nAn der Datenbank wurde nichts verändert.";
+    };
+    struct Case
+    {
+        const char *action;
+        const char *done;
+    };
+    for (const Case &c : { Case { "AcDBUmbenennen", "umbenannt" }, Case { "AcDBVerschieben", "verschoben" },
+             Case { "AcDBKomprimieren", "komprimiert" }, Case { "AcDBLoeschen", "gelöscht" } }) {
+        SCOPED_TRACE(c.action);
+        DialogAnswers answers;
+        if (QByteArray(c.action) == "AcDBUmbenennen")
+            answers.AnswerInput("Spielfilme");
+        const qsizetype folderQuestions = folderAsked.size();
+        answers.Answer(mrOk);
+        answers.Answer(mrYes);
+        trigger(c.action);
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Asked().last().name, "MsgDBReadOnly");
+        EXPECT_EQ(answers.Asked().last().title, "Fehler!");
+        EXPECT_EQ(answers.Asked().last().text, readOnlyText(c.done));
+        EXPECT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBName, "Filme");
+        EXPECT_EQ(knownNames(), known);
+        EXPECT_EQ(storedKnown(), stored);
+        EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), source);
+        EXPECT_EQ(folderAsked.size(), folderQuestions) << "no target is asked for a move that cannot be done";
+        EXPECT_EQ(testsupport::folderState(source), before);
+    }
+
+    const QString locked = temp.file("Gesperrt") + "/";
+    QDir().mkpath(locked);
+    {
+        testsupport::ReadOnlyFolder lockedTarget(locked);
+        for (const char *action : { "AcDBKopieren", "AcDBVerschieben" }) {
+            SCOPED_TRACE(action);
+            const bool move = QByteArray(action) == "AcDBVerschieben";
+            folderAnswers.append({ true, locked, move ? "Filme" : "Filmkopie", true });
+            // A writable source, so that the target is what stops the move.
+            testsupport::setWriteBits(source, true);
+            DialogAnswers answers;
+            answers.Answer(mrOk);
+            trigger(action);
+            testsupport::setWriteBits(source, false);
+            ASSERT_EQ(answers.Asked().size(), 1);
+            EXPECT_EQ(answers.Last().name, "MsgDBTargetReadOnly");
+            EXPECT_EQ(answers.Last().text,
+                "In das Verzeichnis\n\"" + locked
+                    + "\"\nkann nicht geschrieben werden (keine Schreibrechte).\n\nDie Datenbank \""
+                    + (move ? QString("Filme") : QString("Filmkopie")) + "\" wurde daher nicht "
+                    + (move ? "verschoben" : "kopiert")
+                    + ".\n\nBitte wählen Sie ein anderes Verzeichnis aus.");
+            EXPECT_TRUE(databaseOpen());
+            EXPECT_EQ(CurrentDBFolder, source);
+            EXPECT_EQ(knownNames(), known);
+            EXPECT_TRUE(
+                QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        }
+    }
+
+    folderAnswers.append({ true, target, "Filmkopie", true });
+    DialogAnswers answers;
+    trigger("AcDBKopieren");
+    EXPECT_TRUE(answers.Asked().isEmpty());
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Filmkopie");
+    EXPECT_EQ(CurrentDBFolder, target);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_TRUE(DatabaseFilesWritable()) << "the copy can be changed";
+    EXPECT_EQ(knownNames(), (QStringList { "Filmkopie", "Filme", "Serien" }));
+    EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), source);
+    form.reset();
+    EXPECT_EQ(testsupport::folderState(source), before);
+}
+
 TEST_F(DatabaseCommandsTest, PackReclaimsTheSpaceOfDeletedRows)
 {
     const QString folder = makeDatabase("Filme", 20, 10);

@@ -421,6 +421,68 @@ TEST_F(MainWindowTest, AMissingStartDatabaseCanBeForgottenAndTheNewDatabaseComma
     EXPECT_EQ(log, QStringList { "AcDBNeue" });
 }
 
+// A start database in a folder this user may not enter (another user's
+// mode-700 folder) is said to lack access rights, not to be missing: it
+// stays known with the others, its folder stays the current one, and no
+// first start is offered in its place.
+TEST_F(MainWindowTest, AStartDatabaseBehindAFolderWithoutAccessIsSaidSoAndStaysKnown)
+{
+    const QString outer = temp.file("Fremd");
+    const QString folder = outer + "/Geheim/";
+    MakeSampleCatalogue(folder, "Geheim", 3, 2);
+    makeDatabase("Andere");
+    makeDatabase("Dritte");
+    KnownDatabases.append({ "Geheim", folder });
+    ProgramIni->WriteString(QStringLiteral("Datenbanken"), "Geheim", folder);
+    knowDatabase("Andere");
+    knowDatabase("Dritte");
+    SetCurrentDatabase(folder, "Geheim");
+    registerViews();
+    installCommands();
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &) { return DialogAnswer::Result(mrOk); });
+    {
+        // Root may enter every folder: as root the program runs as nobody
+        // meanwhile, before another user's folder of mode 700.
+        const bool root = ::geteuid() == 0;
+        ASSERT_TRUE(QFile::setPermissions(
+            outer, root ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner : QFile::Permissions()));
+        struct Identity
+        {
+            bool root;
+            QString outer;
+            ~Identity()
+            {
+                if (root) {
+                    EXPECT_EQ(::seteuid(0), 0);
+                }
+                QFile::setPermissions(outer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+        } identity { root, outer };
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        start();
+    }
+    EXPECT_EQ(form->OpenResult, OpenResultNotFound);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgNoAccess");
+    EXPECT_EQ(answers.Last().title, "Keine Zugriffsrechte!");
+    EXPECT_EQ(answers.Last().text,
+        "Die Datenbank \"Geheim\" im Verzeichnis\n\"" + folder
+            + "\"\nkann nicht geöffnet werden: für das Verzeichnis bestehen keine Zugriffsrechte.\n\n"
+              "Öffnen Sie mit \"Datenbank/Wechseln\" oder \"Datenbank/Öffnen\"\neine andere Datenbank, oder "
+              "lassen Sie sich die Rechte für das Verzeichnis geben.");
+    QStringList known;
+    for (const TKnownDatabase &db : KnownDatabases)
+        known << db.Name;
+    EXPECT_EQ(known, (QStringList { "Geheim", "Andere", "Dritte" }));
+    EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Geheim", ""), folder);
+    EXPECT_EQ(CurrentDBFolder, folder);
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "DB/Katalog.DB"));
+}
+
 namespace {
 
 // Every file and folder below a folder by its relative path: its inode and

@@ -401,6 +401,11 @@ void CloseDatabaseFiles()
 
 void PackTablesIfNeeded(bool force)
 {
+    // A catalogue that lost its write permission while open keeps its
+    // counts: the idle pack would only be refused, and it packs once the
+    // files may be written again.
+    if (!DatabaseFilesWritable())
+        return;
     const auto due = [force](int count, int threshold) { return count > threshold || (force && count > 0); };
 
     if (due(DeletedRecordingCount(), RecordingsPackThreshold)) {

@@ -772,6 +772,24 @@ TEST_F(DatabaseSessionTest, PackingAfterEnoughDeletions)
     }
 }
 
+TEST_F(DatabaseSessionTest, NoPackingWhileTheFilesMayNotBeWrittenAndPackingOnceTheyMay)
+{
+    LeaveDeletedRows(QStringLiteral("TVX2-Aufnahmen"));
+    ASSERT_EQ(OpenDatabaseFiles(tablesFolder), OpenResultOK) << OpenErrorMessage.toStdString();
+    for (int i = 0; i < 8; ++i)
+        CountDeletedRecording();
+    {
+        const testsupport::ReadOnlyFolder readOnly(databaseFolder);
+        const QString before = testsupport::folderState(databaseFolder);
+        EXPECT_NO_THROW(PackTablesIfNeeded(false));
+        EXPECT_EQ(DeletedRecordingCount(), 8);
+        EXPECT_EQ(testsupport::folderState(databaseFolder), before);
+    }
+    PackTablesIfNeeded(false);
+    EXPECT_EQ(DeletedRecordingCount(), 0);
+    EXPECT_EQ(FreePages(tablesFolder), 0);
+}
+
 TEST_F(DatabaseSessionTest, NoPackingWhileClosed)
 {
     for (int i = 0; i < 8; ++i)

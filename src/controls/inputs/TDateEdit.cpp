@@ -116,6 +116,21 @@ bool WholeDateTyped(const QString &run, int &day, int &month, int &year)
     return day >= 0 && month >= 0 && year >= 0;
 }
 
+bool TWholeDateRun::Take(const QKeyEvent *event, int &day, int &month, int &year)
+{
+    const QString typed = event->text();
+    if (typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == DateEditMasks().Separator)) {
+        m_run += typed;
+        if (WholeDateTyped(m_run, day, month, year)) {
+            m_run.clear();
+            return true;
+        }
+    } else if (!IsModifierKey(event->key())) {
+        m_run.clear();
+    }
+    return false;
+}
+
 QString DateZeroText(TDateZero zero)
 {
     switch (zero) {
@@ -318,7 +333,7 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
             setModified(false);
             m_textBeforeEdit = text();
             m_typedEnd = 0;
-            m_typedRun.clear();
+            m_typedRun.Clear();
             m_placeholdersAhead = text() == DateEditMasks().ZeroText;
             // The mask overwrites from the caret on: at the end of the
             // text the first digit typed would be lost. A click puts the
@@ -336,7 +351,7 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
 void TDateEdit::mousePressEvent(QMouseEvent *event)
 {
     QLineEdit::mousePressEvent(event);
-    m_typedRun.clear();
+    m_typedRun.Clear();
     if (m_caretToStartOnPress) {
         m_caretToStartOnPress = false;
         setCursorPosition(0);
@@ -371,7 +386,7 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
         setModified(false);
         selectAll();
         m_typedEnd = 0;
-        m_typedRun.clear();
+        m_typedRun.Clear();
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -384,20 +399,14 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
         m_typedEnd = std::min(m_typedEnd, cursorPosition());
     // The mask types over from the caret on: behind a click into the year a
     // whole date typed lost its month and year to the year's four places.
-    if (typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == DateEditMasks().Separator)) {
-        m_typedRun += typed;
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        if (WholeDateTyped(m_typedRun, day, month, year)) {
-            setText(FormatDateWith(DateEditMasks().DisplayFormat, year, month, day));
-            setModified(true);
-            m_typedEnd = int(text().size());
-            setCursorPosition(m_typedEnd);
-            m_typedRun.clear();
-        }
-    } else if (!IsModifierKey(event->key())) {
-        m_typedRun.clear();
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (m_typedRun.Take(event, day, month, year)) {
+        setText(FormatDateWith(DateEditMasks().DisplayFormat, year, month, day));
+        setModified(true);
+        m_typedEnd = int(text().size());
+        setCursorPosition(m_typedEnd);
     }
 }
 

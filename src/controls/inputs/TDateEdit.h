@@ -5,6 +5,7 @@
 #include "TPartialDate.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <array>
@@ -44,6 +45,20 @@ bool ParseEditPartialDate(const QString &editText, TPartialDate &date);
 // put the caret, also in a part that takes fewer digits. False while the
 // run is no whole date (yet); the day or month may be 0.
 bool WholeDateTyped(const QString &run, int &day, int &month, int &year);
+
+// The digits and separators typed since the last click or other key, so
+// that a date field can tell when a whole date has been typed in one run.
+class TWholeDateRun
+{
+public:
+    // Takes a key press; true once the run holds a whole date, given in
+    // day, month and year (the run then begins again).
+    bool Take(const QKeyEvent *event, int &day, int &month, int &year);
+    void Clear() { m_run.clear(); }
+
+private:
+    QString m_run;
+};
 
 class TDateEdit;
 using TDateEditError = std::function<void(TDateEdit *sender, const QString &input, bool &doReset)>;
@@ -103,6 +118,6 @@ private:
     int m_typedEnd = 0;
     bool m_placeholdersAhead = false;
     // The digits and separators typed since the last click or caret move.
-    QString m_typedRun;
+    TWholeDateRun m_typedRun;
     QString m_textBeforeEdit;
 };

@@ -66,7 +66,7 @@ protected:
         m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
         if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
             m_nextSection = 0;
-            m_typedRun.clear();
+            m_typedRun.Clear();
         }
     }
     void focusOutEvent(QFocusEvent *event) override
@@ -77,24 +77,18 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         QDateEdit::keyPressEvent(event);
-        const QString typed = event->text();
-        if (typed.size() == 1 && (typed.at(0).isDigit() || typed.at(0) == DateEditMasks().Separator)) {
-            m_typedRun += typed;
-            int day = 0;
-            int month = 0;
-            int year = 0;
-            if (WholeDateTyped(m_typedRun, day, month, year)) {
-                m_typedRun.clear();
-                const QDate whole(year, month, day);
-                if (whole.isValid()) {
-                    setDate(whole);
-                    m_nextSection = sectionCount();
-                    return;
-                }
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if (m_typedRun.Take(event, day, month, year)) {
+            const QDate whole(year, month, day);
+            if (whole.isValid()) {
+                setDate(whole);
+                m_nextSection = sectionCount();
+                return;
             }
-        } else if (!isModifierKey(event->key())) {
-            m_typedRun.clear();
         }
+        const QString typed = event->text();
         if (typed.size() != 1 || !typed.at(0).isDigit())
             return;
         // Behind the last digit the whole date is typed.
@@ -106,7 +100,7 @@ protected:
         // The press has placed the caret by now; the release moves it no
         // more.
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-            m_typedRun.clear();
+            m_typedRun.Clear();
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
             if (m_dayOnRelease) {
                 m_dayOnRelease = false;
@@ -126,16 +120,10 @@ protected:
     }
 
 private:
-    static bool isModifierKey(int key)
-    {
-        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-            || key == Qt::Key_AltGr;
-    }
-
     bool m_dayOnRelease = false;
     int m_nextSection = 0;
     // The digits and separators typed since the last click or caret move.
-    QString m_typedRun;
+    TWholeDateRun m_typedRun;
 };
 
 QDateEdit *datePicker(QWidget *parent, const char *name)

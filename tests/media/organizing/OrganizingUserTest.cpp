@@ -73,6 +73,22 @@ protected:
         QApplication::processEvents();
     }
 
+    // The program started on the presets' "Kategorien" page, its first
+    // category clicked and shown.
+    void showFirstCategory(TFrmVorgaben *&presets)
+    {
+        InstallMediaPresets();
+        startProgram();
+        ASSERT_NE(DMPiktogramme, nullptr);
+        form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
+        QApplication::processEvents();
+        presets = FrmVorgaben;
+        ASSERT_NE(presets, nullptr);
+        QListWidget *list = presets->LVKategorien;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        ASSERT_NE(presets->ShownCategory(), nullptr);
+    }
+
     void endProgram()
     {
         form->CloseDatabase(true);
@@ -350,18 +366,11 @@ QColor Pixel(const QIcon &icon, QPoint at)
 // editor; what is drawn there is stored and shown where it was asked for.
 TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasAskedFor)
 {
-    InstallMediaPresets();
-    startProgram();
-    ASSERT_NE(DMPiktogramme, nullptr);
+    TFrmVorgaben *presets = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFirstCategory(presets));
     const int count = DMPiktogramme->PictogramCount();
-    form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
-    QApplication::processEvents();
-    TFrmVorgaben *presets = FrmVorgaben;
-    ASSERT_NE(presets, nullptr);
     QListWidget *list = presets->LVKategorien;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     TKategorie *category = presets->ShownCategory();
-    ASSERT_NE(category, nullptr);
     const int number = category->LfdNr;
     TLookupInfo *fkt = category->PersFkt(0);
     ASSERT_TRUE(fkt && fkt->LfdNr > 0) << "the first slot has a function";
@@ -405,18 +414,10 @@ TEST_F(OrganizingUserTest, APictogramDrawnInTheEditorIsStoredAndShownWhereItWasA
 // category keeps its pictogram, and the pictogram table holds no row for it.
 TEST_F(OrganizingUserTest, APictogramDrawnForADiscardedChangeIsNotKept)
 {
-    InstallMediaPresets();
-    startProgram();
-    ASSERT_NE(DMPiktogramme, nullptr);
+    TFrmVorgaben *presets = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showFirstCategory(presets));
     const int count = DMPiktogramme->PictogramCount();
-    form->findChild<QAction *>(QStringLiteral("AcVorgKategorien"))->trigger();
-    QApplication::processEvents();
-    TFrmVorgaben *presets = FrmVorgaben;
-    ASSERT_NE(presets, nullptr);
-    QListWidget *list = presets->LVKategorien;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     TKategorie *category = presets->ShownCategory();
-    ASSERT_NE(category, nullptr);
     const int number = category->LfdNr;
     const int picture = category->PicNr;
     const int offered = presets->CBKatPic->ComboBox()->count();

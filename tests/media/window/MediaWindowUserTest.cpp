@@ -84,6 +84,18 @@ protected:
         return FrmMedienVerw();
     }
 
+    // The program with its entry window, shown and active on the media
+    // window, as keys and clicks into the entry window need.
+    void showActiveWithTheEntryWindow()
+    {
+        InstallMediaEntry();
+        startProgram();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
+        QApplication::processEvents();
+    }
+
     std::unique_ptr<TFrmMenue> form;
 };
 
@@ -601,12 +613,7 @@ TEST_F(MediaWindowUserTest, HelpOnEveryPageOfTheEntryWindowShowsTheRecordingsPag
 {
     makeDatabase(2, 1);
     DialogAnswers answers;
-    InstallMediaEntry();
-    startProgram();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showActiveWithTheEntryWindow());
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
         auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());
@@ -640,12 +647,7 @@ TEST_F(MediaWindowUserTest, FOneOnEveryPageOfTheEntryWindowShowsTheRecordingsPag
 {
     makeDatabase(2, 1);
     DialogAnswers answers;
-    InstallMediaEntry();
-    startProgram();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_EQ(form->ShownView, int(ViewMedienVerw));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showActiveWithTheEntryWindow());
     QStringList shown;
     QTimer::singleShot(0, [&shown] {
         auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());

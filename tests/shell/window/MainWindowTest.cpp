@@ -185,6 +185,24 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
     }
+    // Started and active on the media window at its first title, the
+    // pointer resting on the button that changes it, its hint shown.
+    void restOnTheChangeTitleButton(QToolButton *&button, QStatusBar *&status)
+    {
+        startActive();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
+        form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
+        form->ShowViewNumber(1, 0);
+        button = form->findChild<QToolButton *>("TBTitelAendern");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        status = form->findChild<QStatusBar *>("SBMain");
+        ASSERT_NE(status, nullptr);
+        QTest::mouseMove(button, button->rect().center());
+        QApplication::processEvents();
+        ASSERT_EQ(status->currentMessage(), "Angezeigter/markierter Titel ändern");
+    }
     bool enabled(const QString &name) const
     {
         if (name == "EdtSchnellSuche")
@@ -1292,19 +1310,9 @@ TEST_F(MainWindowTest, AHintGoesFromTheStatusLineWhenACommandDisablesItsButtonUn
     openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
-    startActive();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
-    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
-    form->ShowViewNumber(1, 0);
-    QToolButton *button = form->findChild<QToolButton *>("TBTitelAendern");
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    auto *status = form->findChild<QStatusBar *>("SBMain");
-    ASSERT_NE(status, nullptr);
-    QTest::mouseMove(button, button->rect().center());
-    QApplication::processEvents();
-    ASSERT_EQ(status->currentMessage(), "Angezeigter/markierter Titel ändern");
+    QToolButton *button = nullptr;
+    QStatusBar *status = nullptr;
+    ASSERT_NO_FATAL_FAILURE(restOnTheChangeTitleButton(button, status));
     QMenu *menu = form->Menu("MnStatistik");
     ASSERT_NE(menu, nullptr);
     QAction *entry = form->Action("AcStatKategorien");
@@ -1353,19 +1361,9 @@ TEST_F(MainWindowTest, AHintGoesWhenACommandWithoutAMenuDisablesItsButtonUnderTh
     openSampleDatabase("Filme");
     installCommands();
     DialogAnswers answers;
-    startActive();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
-    form->CurrentRecording = CurrentMedium->AufnListe.Item<TAufnInfo>(0);
-    form->ShowViewNumber(1, 0);
-    QToolButton *button = form->findChild<QToolButton *>("TBTitelAendern");
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    auto *status = form->findChild<QStatusBar *>("SBMain");
-    ASSERT_NE(status, nullptr);
-    QTest::mouseMove(button, button->rect().center());
-    QApplication::processEvents();
-    ASSERT_EQ(status->currentMessage(), "Angezeigter/markierter Titel ändern");
+    QToolButton *button = nullptr;
+    QStatusBar *status = nullptr;
+    ASSERT_NO_FATAL_FAILURE(restOnTheChangeTitleButton(button, status));
 
     form->ShowViewNumber(ViewStatistik, 0);
     QApplication::processEvents();

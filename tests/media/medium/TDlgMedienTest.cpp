@@ -16,6 +16,7 @@
 #include "ModelTables.h"
 #include "NumEdit.h"
 #include "PresetsInvalidation.h"
+#include "ProgramSettings.h"
 #include "ScreenFit.h"
 #include "ShellCommands.h"
 #include "Sqlite.h"
@@ -32,6 +33,7 @@
 #include "TProjektInfo.h"
 #include "TStandortInfo.h"
 #include "ValueLabel.h"
+#include "testsupport.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -57,6 +59,8 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -1383,35 +1387,58 @@ void StopFailing()
 // same "Übernehmen" stores it, read back from a fresh open.
 TEST_F(TDlgMedienTest, ANewMediumRefusedByAFullDiskStaysInTheOpenDialogAndIsStoredOnceThereIsRoom)
 {
-    const int media = MediaByLfdNr().Count();
-    QString refused;
-    QStringList shown;
-    qint64 rows = -1;
-    bool closed = false;
-    TMediumInfo *medium = nullptr;
-    const bool stored = Run(medium, [&](TDlgMedien &d) {
-        TypeNewMedium(d, "5", "Neu nach chmod");
-        {
-            const testsupport::ScopedFullDisk full(0);
-            refused = AcceptRaising(d);
-        }
-        shown = QStringList { d.isVisible() ? "offen" : "zu", d.EdtTitel->text(),
-            QString::number(d.NENummer->Value()), QString::number(MediaByLfdNr().Count() - media) };
-        rows = MediaRowsTitled("Neu nach chmod");
-        QTest::mouseClick(d.BtnOK, Qt::LeftButton);
-        closed = !d.isVisible();
-    });
-    EXPECT_EQ(refused, "Tabelle \"TVX2-Medien.DB\" kann nicht geschrieben werden: der Datenträger ist voll.");
-    EXPECT_EQ(shown, (QStringList { "offen", "Neu nach chmod", "5", "0" }));
-    EXPECT_EQ(rows, 0);
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(stored);
-    ASSERT_NE(medium, nullptr);
-    EXPECT_EQ(medium->Titel, "Neu nach chmod");
-    Reopen();
-    ASSERT_NE(ByNumber(QString(), 5), nullptr);
-    EXPECT_EQ(ByNumber(QString(), 5)->Titel, "Neu nach chmod");
-    EXPECT_EQ(MediaByLfdNr().Count(), media + 1);
+    // A full disk, and a catalogue whose write permission goes while it is
+    // open: both refuse the row, and both give it back.
+    struct Case
+    {
+        const char *what;
+        std::function<std::shared_ptr<void>()> refuse;
+        QString message;
+    };
+    const Case cases[] {
+        { "full disk", [] { return std::make_shared<testsupport::ScopedFullDisk>(0); },
+            "Tabelle \"TVX2-Medien.DB\" kann nicht geschrieben werden: der Datenträger ist voll." },
+        { "read-only", [] { return std::make_shared<testsupport::ReadOnlyFolder>(CurrentDBFolder); },
+            QString() },
+    };
+    int number = 5;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString title = QStringLiteral("Neu nach chmod %1").arg(number);
+        const int media = MediaByLfdNr().Count();
+        QString refused;
+        QStringList shown;
+        qint64 rows = -1;
+        bool closed = false;
+        TMediumInfo *medium = nullptr;
+        const bool stored = Run(medium, [&](TDlgMedien &d) {
+            TypeNewMedium(d, QByteArray::number(number).constData(), title.toLatin1().constData());
+            {
+                const std::shared_ptr<void> fault = c.refuse();
+                refused = AcceptRaising(d);
+            }
+            shown = QStringList { d.isVisible() ? "offen" : "zu", d.EdtTitel->text(),
+                QString::number(d.NENummer->Value()), QString::number(MediaByLfdNr().Count() - media) };
+            rows = MediaRowsTitled(title);
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+            closed = !d.isVisible();
+        });
+        if (c.message.isEmpty())
+            EXPECT_TRUE(refused.contains("schreibgeschützt")) << refused.toStdString();
+        else
+            EXPECT_EQ(refused, c.message);
+        EXPECT_EQ(shown, (QStringList { "offen", title, QString::number(number), "0" }));
+        EXPECT_EQ(rows, 0);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(stored);
+        ASSERT_NE(medium, nullptr);
+        EXPECT_EQ(medium->Titel, title);
+        Reopen();
+        ASSERT_NE(ByNumber(QString(), number), nullptr);
+        EXPECT_EQ(ByNumber(QString(), number)->Titel, title);
+        EXPECT_EQ(MediaByLfdNr().Count(), media + 1);
+        ++number;
+    }
 }
 
 // A stored cassette changed into a DVD whose new details row is refused:

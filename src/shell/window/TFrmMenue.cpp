@@ -72,6 +72,14 @@
 
 namespace {
 
+// A known entry stands for the database of that name in that folder: two
+// databases of one name may be known from different folders.
+bool KnownEntryIs(const TKnownDatabase &known, const QString &folder, const QString &name)
+{
+    return known.Name.compare(name, Qt::CaseInsensitive) == 0
+        && QDir::cleanPath(known.Folder) == QDir::cleanPath(folder);
+}
+
 TFrmMenue *mainForm = nullptr;
 std::function<void()> terminateHook;
 
@@ -1207,8 +1215,7 @@ void TFrmMenue::FillSwitchDatabaseMenu()
     // list: a database named on the command line is not remembered, so it
     // may be any entry, or none.
     const auto current = [](const TKnownDatabase &known) {
-        return !CurrentDBName.isEmpty() && known.Name.compare(CurrentDBName, Qt::CaseInsensitive) == 0
-            && QDir::cleanPath(known.Folder) == QDir::cleanPath(CurrentDBFolder);
+        return !CurrentDBName.isEmpty() && KnownEntryIs(known, CurrentDBFolder, CurrentDBName);
     };
     bool any = false;
     for (qsizetype i = 0; i < KnownDatabases.size(); ++i) {
@@ -1597,10 +1604,8 @@ void TFrmMenue::CheckIndexesAndReopen()
 
 bool TFrmMenue::IsKnownDatabaseFolder(const QString &folder, const QString &name) const
 {
-    return std::any_of(KnownDatabases.cbegin(), KnownDatabases.cend(), [&](const TKnownDatabase &known) {
-        return known.Name.compare(name, Qt::CaseInsensitive) == 0
-            && QDir::cleanPath(known.Folder) == QDir::cleanPath(folder);
-    });
+    return std::any_of(KnownDatabases.cbegin(), KnownDatabases.cend(),
+        [&](const TKnownDatabase &known) { return KnownEntryIs(known, folder, name); });
 }
 
 void TFrmMenue::ReopenRepairedDatabase(const QString &folder, const QString &name, bool remember)

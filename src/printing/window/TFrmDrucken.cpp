@@ -5,6 +5,7 @@
 #include "TFrmDrucken.h"
 
 #include "DatabaseSettings.h"
+#include "LayoutTabOrder.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
 #include "TFrmEtikettenStart.h"
@@ -108,6 +109,9 @@ void TFrmDrucken::buildFrame()
     scroll->setObjectName(QStringLiteral("SCMain"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The box scrolls to the control that Tab reaches; as a stop of its own
+    // it would take the focus and show none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     frame->addWidget(scroll);
     auto *client = new QWidget(scroll);
     client->setObjectName(QStringLiteral("PnClient"));
@@ -291,6 +295,14 @@ void TFrmDrucken::registerChanging(int oldNumber)
 }
 
 void TFrmDrucken::registerChange()
+{
+    showTab();
+    // The shared controls have moved onto the tab shown: Tab follows the
+    // screen there, not the order in which the controls first joined.
+    SetTabOrderByLayout(this);
+}
+
+void TFrmDrucken::showTab()
 {
     const int tab = ActiveTab();
     m_shownTab = tab;

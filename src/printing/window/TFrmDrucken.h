@@ -191,6 +191,7 @@ private:
     void buildLabelTabs();
     void buildDesignControls();
     void registerChange();
+    void showTab();
     void registerChanging(int oldNumber);
     void rangeChange();
     void wireRange(TQDLKassVonBis *range);

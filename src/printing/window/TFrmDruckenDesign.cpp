@@ -7,6 +7,7 @@
 #include "ChooseFont.h"
 #include "LabelDrawing.h"
 #include "LabelGeometry.h"
+#include "LayoutTabOrder.h"
 #include "TColorBlend.h"
 #include "TDlgColors.h"
 #include "TLayoutInfo.h"
@@ -460,6 +461,7 @@ void TFrmDrucken::showDesignPage(QWidget *page, TPrintDesignKind kind)
         grid->addWidget(cell.group, cell.row, cell.column, cell.rows, 1);
         cell.group->show();
     }
+    SetTabOrderByLayout(this);
     showDesign(kind);
     SetDemoRecordingCount(Zeilen[kind]->value());
     RefreshPreview();

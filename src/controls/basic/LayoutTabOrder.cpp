@@ -1,0 +1,169 @@
+#include "LayoutTabOrder.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <QSet>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Where Tab stops: the control takes the focus by Tab itself, not through
+// a proxy. Hidden and disabled ones keep their place for when they show.
+bool isTabStop(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+class Collector
+{
+public:
+    std::vector<QWidget *> stops;
+
+    void widget(QWidget *w)
+    {
+        if (w->isWindow() || m_seen.contains(w))
+            return;
+        m_seen.insert(w);
+        if (isTabStop(w))
+            stops.push_back(w);
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            widget(tabs->tabBar());
+        if (QLayout *own = w->layout())
+            layout(own);
+        std::vector<QWidget *> rest;
+        for (QObject *child : w->children())
+            if (auto *c = qobject_cast<QWidget *>(child); c && !c->isWindow() && !m_seen.contains(c))
+                rest.push_back(c);
+        for (QWidget *c : byRows(std::move(rest)))
+            widget(c);
+    }
+
+private:
+    void layout(QLayout *layout)
+    {
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            std::vector<Cell> cells;
+            for (int i = 0; i < grid->count(); ++i) {
+                Cell cell { i, 0, 0, 1, 1 };
+                grid->getItemPosition(i, &cell.row, &cell.column, &cell.rows, &cell.columns);
+                cells.push_back(cell);
+            }
+            std::vector<int> order;
+            cutCells(std::move(cells), true, true, order);
+            for (int i : order)
+                item(grid->itemAt(i));
+            return;
+        }
+        std::vector<std::tuple<int, int, int>> cells; // row, column, item
+        for (int i = 0; i < layout->count(); ++i) {
+            int row = i, column = 0;
+            if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+                QFormLayout::ItemRole role;
+                form->getItemPosition(i, &row, &role);
+                column = role == QFormLayout::LabelRole ? 0 : 1;
+            } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+                if (box->direction() == QBoxLayout::RightToLeft
+                    || box->direction() == QBoxLayout::BottomToTop)
+                    row = layout->count() - 1 - i;
+            }
+            cells.emplace_back(row, column, i);
+        }
+        std::stable_sort(cells.begin(), cells.end());
+        for (const auto &[row, column, i] : cells)
+            item(layout->itemAt(i));
+    }
+
+    void item(QLayoutItem *item)
+    {
+        if (QWidget *w = item->widget())
+            widget(w);
+        else if (QLayout *inner = item->layout())
+            layout(inner);
+    }
+
+    struct Cell
+    {
+        int item, row, column, rows, columns;
+    };
+
+    // A grid is read by its free lines: rows that no item spans across are
+    // read top to bottom, columns within them left to right, each again by
+    // the same rule; so a column of boxes beside an item spanning their rows
+    // is read down before the item.
+    static void cutCells(std::vector<Cell> cells, bool byRow, bool tryOther, std::vector<int> &out)
+    {
+        if (cells.size() <= 1) {
+            for (const Cell &c : cells)
+                out.push_back(c.item);
+            return;
+        }
+        auto first = [byRow](const Cell &c) { return byRow ? c.row : c.column; };
+        auto last = [byRow](const Cell &c) { return byRow ? c.row + c.rows - 1 : c.column + c.columns - 1; };
+        std::stable_sort(
+            cells.begin(), cells.end(), [&](const Cell &a, const Cell &b) { return first(a) < first(b); });
+        std::vector<std::vector<Cell>> bands;
+        int reach = -1;
+        for (const Cell &c : cells) {
+            if (bands.empty() || first(c) > reach)
+                bands.emplace_back();
+            bands.back().push_back(c);
+            reach = std::max(reach, last(c));
+        }
+        if (bands.size() > 1) {
+            for (auto &band : bands)
+                cutCells(std::move(band), !byRow, true, out);
+        } else if (tryOther) {
+            cutCells(std::move(cells), !byRow, false, out);
+        } else {
+            std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+                return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+            });
+            for (const Cell &c : cells)
+                out.push_back(c.item);
+        }
+    }
+
+    // Hand-placed children: rows of overlapping heights top to bottom,
+    // each row left to right.
+    static std::vector<QWidget *> byRows(std::vector<QWidget *> widgets)
+    {
+        std::stable_sort(widgets.begin(), widgets.end(),
+            [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+        std::vector<QWidget *> ordered;
+        auto begin = widgets.begin();
+        while (begin != widgets.end()) {
+            int bottom = (*begin)->geometry().bottom();
+            auto end = begin + 1;
+            while (end != widgets.end() && (*end)->y() <= bottom) {
+                bottom = std::max(bottom, (*end)->geometry().bottom());
+                ++end;
+            }
+            std::stable_sort(begin, end, [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+            ordered.insert(ordered.end(), begin, end);
+            begin = end;
+        }
+        return ordered;
+    }
+
+    QSet<QWidget *> m_seen;
+};
+
+} // namespace
+
+void SetTabOrderByLayout(QWidget *root)
+{
+    if (!root)
+        return;
+    Collector collector;
+    collector.widget(root);
+    const std::vector<QWidget *> &stops = collector.stops;
+    for (size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+// Puts the Tab chain of a widget's controls into the order in which its
+// layouts show them: a box layout in its direction, a grid and a form row
+// by row, a stacked layout page by page, each nested layout and container
+// read whole where it stands. Children that no layout places are read row
+// by row (those whose heights overlap form a row), left to right; a tab
+// widget's bar comes before its pages. Windows inside are left alone.
+//
+// Qt keeps a control where it joined the chain when it moves to another
+// parent of the same window, so a form that moves shared controls between
+// its pages calls this after each move.
+void SetTabOrderByLayout(QWidget *root);

@@ -177,6 +177,17 @@ public:
             glyph = disabledLook(glyph, m_box);
         const int glyphX = inner.right() + 1 - 20;
         painter->drawPixmap(glyphX, inner.top() + (inner.height() - GlyphSize) / 2, glyph);
+
+        // The item that Space toggles, while the box has the focus: the
+        // selection highlight is never drawn, so the focus needs a mark of
+        // its own.
+        if (m_box->hasFocus() && index == m_box->currentIndex()) {
+            QPen pen(palette.color(QPalette::Active, QPalette::Highlight), 2);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(inner).adjusted(1, 1, -1, -1));
+        }
         painter->restore();
     }
 
@@ -349,6 +360,18 @@ void TFilterBox::SetImages(const MaskedImageList *images)
 void TFilterBox::resizeEvent(QResizeEvent *event)
 {
     QListWidget::resizeEvent(event);
+    viewport()->update();
+}
+
+void TFilterBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TFilterBox::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
     viewport()->update();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -264,6 +265,46 @@ TEST_F(FilterBoxForm, RendersOnAndOffItems)
     EXPECT_FALSE(hasColour(0, reddish));
     EXPECT_TRUE(hasColour(3, reddish));
     EXPECT_FALSE(hasColour(3, greenish));
+}
+
+// Tab into the box marks the item that Space toggles, the arrow keys move
+// the mark, and nothing of it stays once the focus has gone.
+TEST_F(FilterBoxForm, TheFocusedBoxMarksTheItemThatSpaceToggles)
+{
+    auto *before = new QPushButton(QStringLiteral("Vorher"));
+    static_cast<QVBoxLayout *>(form.layout())->insertWidget(0, before);
+    box->SelectAll(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    before->setFocus(Qt::TabFocusReason);
+    auto row = [this](const QImage &shot, int index) {
+        const QRect r
+            = box->visualItemRect(box->item(index)).translated(box->viewport()->mapTo(box, QPoint()));
+        return shot.copy(r);
+    };
+    const QImage unfocused = box->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(box->hasFocus());
+    const int current = box->currentRow();
+    ASSERT_EQ(current, 0);
+    const QImage first = box->grab().toImage();
+    EXPECT_TRUE(row(first, 0) != row(unfocused, 0)) << "the focused box shows no focus";
+    for (int i = 1; i < box->count(); ++i)
+        EXPECT_TRUE(row(first, i) == row(unfocused, i)) << i;
+
+    QTest::keyClick(box, Qt::Key_Down);
+    const QImage second = box->grab().toImage();
+    EXPECT_TRUE(row(second, 0) == row(unfocused, 0));
+    EXPECT_TRUE(row(second, 1) != row(unfocused, 1)) << "the mark did not follow the arrow key";
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(selected(), QList<int>({ 0, 2, 3 }));
+
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(before->hasFocus());
+    box->SetSelected(1, true);
+    EXPECT_TRUE(row(box->grab().toImage(), 1) == row(unfocused, 1)) << "the mark stayed without the focus";
 }
 
 } // namespace

@@ -111,6 +111,9 @@ bool CheckListFilters(QWidget *owner, const TListFilters &filters)
 bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
     const TListFilters &filters, const TSingleLineListOptions &options)
 {
+    // The page range comes first, and what follows asks about the list.
+    if (!AskPrintOptions())
+        return false;
     std::vector<TListRow> rows;
     if (!collect(owner, from, to, filters, options.Kind, rows))
         return false;
@@ -126,8 +129,6 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
                { pages }, { mbYes, mbNo })
             != mrYes)
         return false;
-    if (!AskPrintOptions())
-        return false;
     {
         ListRunProgress progress(owner, int(rows.size()));
         PrintSingleLineList(ZorPrinter(), rows, options);
@@ -138,13 +139,13 @@ bool RunSingleLineList(QWidget *owner, const TMediumInfo *from, const TMediumInf
 bool RunMultiLineList(QWidget *owner, const TMediumInfo *from, const TMediumInfo *to,
     const TListFilters &filters, const TMultiLineListOptions &options)
 {
+    if (!AskPrintOptions())
+        return false;
     std::vector<TListRow> rows;
     if (!collect(owner, from, to, filters, lkNormal, rows))
         return false;
     if (!hasRoom(
             owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
-        return false;
-    if (!AskPrintOptions())
         return false;
     {
         ListRunProgress progress(owner, int(rows.size()));
@@ -159,10 +160,10 @@ bool RunContents(
     const int media = int(ContentsMedia(from, to, options.Kinds).size());
     if (media == 0)
         return false;
+    if (!AskPrintOptions())
+        return false;
     if (!hasRoom(
             owner, framePage(options.MarginRight, options.MarginLeft, options.LabelFont, options.ValueFont)))
-        return false;
-    if (!AskPrintOptions())
         return false;
     bool printed = false;
     {

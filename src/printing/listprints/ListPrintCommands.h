@@ -7,9 +7,10 @@ struct TContentsOptions;
 struct TMultiLineListOptions;
 struct TSingleLineListOptions;
 
-// The print buttons of the three list tabs: the checks and questions
-// before a job (an empty filter box, an empty list, no room on the page, a
-// long list, "Druckoptionen"), then the print on the printer object. Each
+// The print buttons of the three list tabs: the questions and checks
+// before a job ("Druckoptionen" first, then an empty filter box, an empty
+// list, no room on the page, a long list), then the print on the printer
+// object. Each
 // returns true when a job ran.
 
 // "MsgFilter" for the first empty box; true when every box has a choice.

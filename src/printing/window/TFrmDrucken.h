@@ -211,6 +211,8 @@ private:
     void showDesignPage(QWidget *page, TPrintDesignKind kind);
     void designChanged();
     void paintPreview(TPrintDesignKind kind);
+    static QSize designArea(TPrintDesignKind kind);
+    void fitPreview(TPrintDesignKind kind);
     void createDemoMedium();
     void freeDemoMedium();
     bool printStep();

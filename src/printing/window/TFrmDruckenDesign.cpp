@@ -464,6 +464,7 @@ void TFrmDrucken::showDesignPage(QWidget *page, TPrintDesignKind kind)
     SetTabOrderByLayout(this);
     showDesign(kind);
     SetDemoRecordingCount(Zeilen[kind]->value());
+    fitPreview(kind);
     RefreshPreview();
 }
 
@@ -490,30 +491,41 @@ void TFrmDrucken::RefreshPreview()
         Previews[kind]->update();
 }
 
+QSize TFrmDrucken::designArea(TPrintDesignKind kind)
+{
+    switch (kind) {
+    case pdBackLabel:
+        return QSize(BackLabelFormat.Breite, BackLabelFormat.Hoehe);
+    case pdTopLabel:
+        return QSize(TopLabelFormat.Breite, TopLabelFormat.Hoehe);
+    case pdInlayA:
+        return QSize(InlayFormat.Hoehe, InlayFormat.BreiteA);
+    case pdInlayB:
+        return QSize(InlayFormat.Hoehe - InlayFormat.MinderungB, InlayFormat.BreiteB);
+    default:
+        return QSize(InlayFormat.Hoehe - InlayFormat.MinderungC, InlayFormat.BreiteC);
+    }
+}
+
+void TFrmDrucken::fitPreview(TPrintDesignKind kind)
+{
+    // A label or area larger than the preview's sheet (an inlay of 160 mm)
+    // would stand with its texts off the sheet, which then stayed white:
+    // the sheet grows to hold it with its background.
+    TPreview *preview = Previews[kind];
+    const QSize base = preview->property("SheetMM").toSize();
+    const QSize area = designArea(kind);
+    preview->SetUserWidth(std::max(base.width(), (area.width() + 200 + 99) / 100));
+    preview->SetUserHeight(std::max(base.height(), (area.height() + 200 + 99) / 100));
+}
+
 void TFrmDrucken::paintPreview(TPrintDesignKind kind)
 {
     TPreview *preview = Previews[kind];
     QPainter *painter = preview->Canvas();
     if (!painter)
         return;
-    QSize size;
-    switch (kind) {
-    case pdBackLabel:
-        size = QSize(BackLabelFormat.Breite, BackLabelFormat.Hoehe);
-        break;
-    case pdTopLabel:
-        size = QSize(TopLabelFormat.Breite, TopLabelFormat.Hoehe);
-        break;
-    case pdInlayA:
-        size = QSize(InlayFormat.Hoehe, InlayFormat.BreiteA);
-        break;
-    case pdInlayB:
-        size = QSize(InlayFormat.Hoehe - InlayFormat.MinderungB, InlayFormat.BreiteB);
-        break;
-    default:
-        size = QSize(InlayFormat.Hoehe - InlayFormat.MinderungC, InlayFormat.BreiteC);
-        break;
-    }
+    const QSize size = designArea(kind);
     if (size.width() <= 0 || size.height() <= 0)
         return;
     const int userWidth = preview->UserWidth() * 100;

@@ -80,6 +80,8 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     preview->setObjectName(QString::fromLatin1(name).replace(QStringLiteral("TS"), QStringLiteral("Pv")));
     preview->SetUserWidth(widthMM);
     preview->SetUserHeight(heightMM);
+    // The sheet's size as made; a larger label or area widens it.
+    preview->setProperty("SheetMM", QSize(widthMM, heightMM));
     preview->SetZoom(100);
     preview->SetPrinterPage(false);
     preview->SetShowPrintRect(false);

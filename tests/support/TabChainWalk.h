@@ -174,9 +174,9 @@ inline std::vector<QWidget *> screenOrder(QWidget *scope)
 
 // What Tab (Shift+Tab when `back`) reaches from `first`, which gets the
 // focus as Tab gives it: `first` and every control after it while the
-// focus stays inside the scope, until it leaves the scope or comes to a
-// control reached before (a chain that closes on itself within the scope;
-// one that loops past a control leaves that control out).
+// focus stays inside the scope, until it leaves the scope or comes back to
+// `first`. A chain that loops back to another control it reached ends
+// there with that control a second time.
 inline std::vector<QWidget *> walk(QWidget *first, QWidget *scope, bool back = false, int limit = 400)
 {
     std::vector<QWidget *> reached;
@@ -188,8 +188,13 @@ inline std::vector<QWidget *> walk(QWidget *first, QWidget *scope, bool back = f
         QWidget *focus = QApplication::focusWidget();
         if (!focus || (focus != scope && !scope->isAncestorOf(focus)))
             break;
-        if (std::find(reached.begin(), reached.end(), focus) != reached.end())
+        if (std::find(reached.begin(), reached.end(), focus) != reached.end()) {
+            // Back at the start the chain has closed; anywhere else it
+            // loops short of the start, and the control shows twice.
+            if (focus != reached.front())
+                reached.push_back(focus);
             break;
+        }
         reached.push_back(focus);
         QTest::keyClick(focus, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
         QApplication::processEvents();

@@ -14,11 +14,18 @@
 
 namespace {
 
-// Where Tab stops: the control takes the focus by Tab itself, not through
-// a proxy. Hidden and disabled ones keep their place for when they show.
-bool isTabStop(const QWidget *w)
+// What joins the chain: a control that takes the focus by Tab, itself or
+// through a proxy inside it (a tab widget passes it to its bar, a number
+// input to its edit). Such a compound stands right before its proxy: Tab
+// lands on it and the focus goes on to the proxy, and left anywhere else
+// it would pull the focus back there from wherever it stands. Hidden and
+// disabled ones keep their place for when they show.
+bool joinsChain(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    if (!(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    const QWidget *proxy = w->focusProxy();
+    return !proxy || w->isAncestorOf(proxy);
 }
 
 class Collector
@@ -31,7 +38,7 @@ public:
         if (w->isWindow() || m_seen.contains(w))
             return;
         m_seen.insert(w);
-        if (isTabStop(w))
+        if (joinsChain(w))
             stops.push_back(w);
         if (auto *tabs = qobject_cast<QTabWidget *>(w))
             widget(tabs->tabBar());

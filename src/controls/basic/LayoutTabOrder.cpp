@@ -14,18 +14,23 @@
 
 namespace {
 
-// What joins the chain: a control that takes the focus by Tab, itself or
-// through a proxy inside it (a tab widget passes it to its bar, a number
-// input to its edit). Such a compound stands right before its proxy: Tab
-// lands on it and the focus goes on to the proxy, and left anywhere else
-// it would pull the focus back there from wherever it stands. Hidden and
-// disabled ones keep their place for when they show.
+// What joins the chain: a control that takes the focus by Tab itself, not
+// through a proxy. Hidden and disabled ones keep their place for when they
+// show.
 bool joinsChain(const QWidget *w)
 {
-    if (!(w->focusPolicy() & Qt::TabFocus))
-        return false;
-    const QWidget *proxy = w->focusProxy();
-    return !proxy || w->isAncestorOf(proxy);
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// A compound that hands the focus to a control inside it (a tab widget to
+// its bar, a number input to its edit) is no stop of its own: Qt's
+// setTabOrder moves it with everything inside, and wherever it is left in
+// the chain Tab lands on it and the focus jumps back to its proxy. Its
+// proxy is the stop.
+void dropCompoundStop(QWidget *w)
+{
+    if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() && w->isAncestorOf(w->focusProxy()))
+        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
 }
 
 class Collector
@@ -38,6 +43,7 @@ public:
         if (w->isWindow() || m_seen.contains(w))
             return;
         m_seen.insert(w);
+        dropCompoundStop(w);
         if (joinsChain(w))
             stops.push_back(w);
         if (auto *tabs = qobject_cast<QTabWidget *>(w))

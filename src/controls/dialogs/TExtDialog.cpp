@@ -565,6 +565,8 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &givenText) 
         const int context = HelpContext;
         connect(help, &QPushButton::clicked, help, [context] { OpenHelpContext(context); });
         place(help);
+        // F1 opens what the button opens.
+        SetHelpContext(form.get(), context);
     }
     if (BtnSize == bsSameSize) {
         const int common = qMax(widest, BtnMinWidth);

@@ -19,6 +19,81 @@ bool IsModifierKey(int key)
         || key == Qt::Key_AltGr;
 }
 
+int completeYear(int year)
+{
+    if (year >= 100)
+        return year;
+    const int pivot = CurrentYear() - TwoDigitYearCenturyWindow;
+    int full = (pivot / 100) * 100 + year;
+    if (full < pivot)
+        full += 100;
+    return full;
+}
+
+// The three parts of a run typed in one go, split at the separators or,
+// without any, by the parts' lengths; a two-digit year stands for the
+// locale's four-digit year field when twoDigitYear is set.
+bool ReadRun(const QString &run, bool twoDigitYear, int &day, int &month, int &year)
+{
+    const TDateEditMasks &masks = DateEditMasks();
+    std::array<int, 3> lengths = masks.FieldLength;
+    if (twoDigitYear) {
+        bool fourDigitYear = false;
+        for (int i = 0; i < 3; ++i) {
+            if (masks.Order[size_t(i)] == 3) {
+                lengths[size_t(i)] = 2;
+                fourDigitYear = true;
+            }
+        }
+        if (!fourDigitYear)
+            return false;
+    }
+    std::array<QString, 3> parts;
+    if (run.contains(masks.Separator)) {
+        const QStringList split = run.split(masks.Separator);
+        if (split.size() != 3)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            parts[size_t(i)] = split.at(i);
+            if (parts[size_t(i)].isEmpty() || parts[size_t(i)].size() > lengths[size_t(i)])
+                return false;
+        }
+        // The last part is typed whole only with all its digits.
+        if (parts[2].size() != lengths[2])
+            return false;
+    } else {
+        int position = 0;
+        for (int i = 0; i < 3; ++i) {
+            parts[size_t(i)] = run.mid(position, lengths[size_t(i)]);
+            position += lengths[size_t(i)];
+        }
+        if (run.size() != position)
+            return false;
+    }
+    day = month = year = -1;
+    for (int i = 0; i < 3; ++i) {
+        for (const QChar c : parts[size_t(i)])
+            if (!c.isDigit())
+                return false;
+        const int value = parts[size_t(i)].toInt();
+        switch (masks.Order[size_t(i)]) {
+        case 0:
+            day = value;
+            break;
+        case 1:
+            month = value;
+            break;
+        case 3:
+            year = twoDigitYear ? completeYear(value) : value;
+            break;
+        default:
+            // A two-digit year field names no whole date.
+            return false;
+        }
+    }
+    return day >= 0 && month >= 0 && year >= 0;
+}
+
 } // namespace
 
 TDateEditMasks BuildDateEditMasks(const QString &formattedSample)
@@ -69,35 +144,28 @@ const TDateEditMasks &DateEditMasks()
 
 bool WholeDateTyped(const QString &run, int &day, int &month, int &year)
 {
+    return ReadRun(run, false, day, month, year);
+}
+
+bool TwoDigitYearShown(const QString &text, int &day, int &month, int &year)
+{
     const TDateEditMasks &masks = DateEditMasks();
-    std::array<QString, 3> parts;
-    if (run.contains(masks.Separator)) {
-        const QStringList split = run.split(masks.Separator);
-        if (split.size() != 3)
-            return false;
-        for (int i = 0; i < 3; ++i) {
-            parts[size_t(i)] = split.at(i);
-            if (parts[size_t(i)].isEmpty() || parts[size_t(i)].size() > masks.FieldLength[size_t(i)])
-                return false;
-        }
-        // The last part is typed whole only with all its digits.
-        if (parts[2].size() != masks.FieldLength[2])
-            return false;
-    } else {
-        int position = 0;
-        for (int i = 0; i < 3; ++i) {
-            parts[size_t(i)] = run.mid(position, masks.FieldLength[size_t(i)]);
-            position += masks.FieldLength[size_t(i)];
-        }
-        if (run.size() != position)
-            return false;
-    }
-    day = month = year = -1;
+    // The mask's blanks (shown as "_") only hold places not typed.
+    QString shown = text;
+    shown.replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QStringList parts = shown.split(masks.Separator);
+    if (parts.size() != 3)
+        return false;
+    day = month = year = 0;
+    bool twoDigitYear = false;
     for (int i = 0; i < 3; ++i) {
-        for (const QChar c : parts[size_t(i)])
+        const QString part = parts.at(i).trimmed();
+        if (part.isEmpty() || part.size() > masks.FieldLength[size_t(i)])
+            return false;
+        for (const QChar c : part)
             if (!c.isDigit())
                 return false;
-        const int value = parts[size_t(i)].toInt();
+        const int value = part.toInt();
         switch (masks.Order[size_t(i)]) {
         case 0:
             day = value;
@@ -106,14 +174,17 @@ bool WholeDateTyped(const QString &run, int &day, int &month, int &year)
             month = value;
             break;
         case 3:
-            year = value;
+            // Blanks may only follow the digits typed.
+            if (part.size() != 2 || !parts.at(i).startsWith(part))
+                return false;
+            twoDigitYear = true;
+            year = completeYear(value);
             break;
         default:
-            // A two-digit year names no whole date.
             return false;
         }
     }
-    return day >= 0 && month >= 0 && year >= 0;
+    return twoDigitYear;
 }
 
 bool TWholeDateRun::Take(const QKeyEvent *event, int &day, int &month, int &year)
@@ -129,6 +200,14 @@ bool TWholeDateRun::Take(const QKeyEvent *event, int &day, int &month, int &year
         m_run.clear();
     }
     return false;
+}
+
+bool TWholeDateRun::Leaving(int &day, int &month, int &year) const
+{
+    // A run that names no date leaves the field to its text.
+    if (!ReadRun(m_run, true, day, month, year) || month > 12 || day > 31)
+        return false;
+    return month == 0 || day <= QDate(year, month, 1).daysInMonth();
 }
 
 QString DateZeroText(TDateZero zero)
@@ -189,16 +268,6 @@ int daysInMonth(int year, int month)
     return QDate(year, month, 1).daysInMonth();
 }
 
-int completeYear(int year)
-{
-    if (year >= 100)
-        return year;
-    const int pivot = CurrentYear() - TwoDigitYearCenturyWindow;
-    int full = (pivot / 100) * 100 + year;
-    if (full < pivot)
-        full += 100;
-    return full;
-}
 } // namespace
 
 bool ParseEditPartialDate(const QString &editText, TPartialDate &date)
@@ -331,6 +400,7 @@ void TDateEdit::focusInEvent(QFocusEvent *event)
                 setText(
                     m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue) : DateEditMasks().ZeroText);
             setModified(false);
+            m_refused = false;
             m_textBeforeEdit = text();
             m_typedEnd = 0;
             m_typedRun.Clear();
@@ -382,6 +452,7 @@ void TDateEdit::focusOutEvent(QFocusEvent *event)
 void TDateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && !inputMask().isEmpty() && isModified()) {
+        m_refused = false;
         setText(m_textBeforeEdit);
         setModified(false);
         selectAll();
@@ -412,13 +483,30 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
 
 void TDateEdit::ShowDisplayText()
 {
+    m_refused = false;
     setInputMask(QString());
     setText(m_useMyDate ? PartialDateToEditText(m_partialDate, m_dateZero, false)
                         : DateToText(m_dateZero, m_dateValue));
 }
 
+void TDateEdit::takeTwoDigitYear()
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (m_typedRun.Leaving(day, month, year) || TwoDigitYearShown(editText(), day, month, year)) {
+        setText(PartialDateToEditText(MakePartialDate(year, month, day), TDateZero::dzZeros, true));
+        setModified(true);
+    }
+    m_typedRun.Clear();
+}
+
 void TDateEdit::ValidateEdit()
 {
+    // What the field shows once left is what it holds: a year typed with
+    // two digits was refused by the mask, or lost to the date before.
+    if (!inputMask().isEmpty() && isModified())
+        takeTwoDigitYear();
     if (inputMask().isEmpty() || !isModified()) {
         ShowDisplayText();
         return;
@@ -443,6 +531,7 @@ void TDateEdit::ValidateEdit()
         ShowDisplayText();
         return;
     }
+    m_refused = true;
     m_reentering = true;
     setFocus(Qt::OtherFocusReason);
     m_reentering = false;
@@ -488,6 +577,7 @@ void TDateEdit::ValidateError()
     bool doReset = false;
     OnError(this, text(), doReset);
     if (doReset) {
+        m_refused = false;
         setText(m_textBeforeEdit);
         setModified(false);
     }

@@ -46,6 +46,13 @@ bool ParseEditPartialDate(const QString &editText, TPartialDate &date);
 // run is no whole date (yet); the day or month may be 0.
 bool WholeDateTyped(const QString &run, int &day, int &month, int &year);
 
+// The date a date field's text shows as the field is left, when its year
+// was typed with two digits ("05.01.27", or "05.01.27  " in the mask; the
+// parts in the locale's order): the year becomes its year in the
+// two-digit-year window, as every date typed does. False for any other
+// text, a year of four digits among them. The day or month may be 0.
+bool TwoDigitYearShown(const QString &text, int &day, int &month, int &year);
+
 // The digits and separators typed since the last click or other key, so
 // that a date field can tell when a whole date has been typed in one run.
 class TWholeDateRun
@@ -54,6 +61,11 @@ public:
     // Takes a key press; true once the run holds a whole date, given in
     // day, month and year (the run then begins again).
     bool Take(const QKeyEvent *event, int &day, int &month, int &year);
+    // As the field is left: true when the run holds a day, a month and a
+    // two-digit year ("050127", "5.1.27"), the year read in the
+    // two-digit-year window. Until then the run may still grow into a
+    // four-digit year.
+    bool Leaving(int &day, int &month, int &year) const;
     void Clear() { m_run.clear(); }
 
 private:
@@ -89,6 +101,10 @@ public:
 
     TDateEditError OnError;
 
+    // The field holds a text it refused as it was left: Esc there takes
+    // back the field's own typing, as the error message says.
+    bool InputRefused() const { return m_refused; }
+
     static QString ValidationErrorText();
 
 protected:
@@ -98,6 +114,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void takeTwoDigitYear();
     void ValidateEdit();
     bool Validate(const QString &text, int &errorPosition);
     void ValidateError();
@@ -111,6 +128,7 @@ private:
     bool m_useMyDate = false;
     QDate m_dateValue;
     bool m_reentering = false;
+    bool m_refused = false;
     bool m_caretToStartOnPress = false;
     // Where the first digit not yet typed since entering stands, and
     // whether the digits from there on only hold the place (the zero text)

@@ -143,6 +143,10 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     TxtDBPfad = new TInfoLabel(this);
     TxtDBPfad->setObjectName(QStringLiteral("TxtDBPfad"));
     TxtDBPfad->SetCaption(QString());
+    // The label shortens a long path to its width; sized by the whole path
+    // it widened the dialog past a small screen, buttons and all.
+    TxtDBPfad->setSizePolicy(QSizePolicy::Ignored, TxtDBPfad->sizePolicy().verticalPolicy());
+    TxtDBPfad->setMinimumWidth(0);
     DirTreeView1 = new TDirTreeView(this);
     DirTreeView1->setObjectName(QStringLiteral("DirTreeView1"));
     DirTreeView1->SetDriveTypes(TDriveType::dtFixed | TDriveType::dtNetwork);

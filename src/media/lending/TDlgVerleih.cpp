@@ -43,13 +43,16 @@ QString dateText(const QDate &date)
 
 // A click into a date puts the caret where it points, most often behind the
 // year, which takes no more digits: a date typed then was lost. Entered by a
-// click, the picker selects the day, as Tab does, and the whole date can be
-// typed from there; a click behind the year into the picker that has the
-// focus already selects the first part not yet typed, so the typing goes on
-// where it stopped. A click into a part stays there, to change that part;
-// a whole date typed after any click stands as typed, though a part takes
-// only its own digits: behind a click into the year the day and month of
-// a date were taken as its year, and the year was lost.
+// click, the picker selects the part clicked (behind the year: the year), so
+// that the keys typed next, Backspace among them, act on that part; a click
+// behind the year into the picker that has the focus already selects the
+// first part not yet typed, so the typing goes on where it stopped. A click
+// into a part stays there, to change that part; a whole date typed after
+// any click stands as typed, though a part takes only its own digits:
+// behind a click into the year the day and month of a date were taken as
+// its year, and the year was lost. A year typed with two digits is, once
+// the picker is left, its year in the two-digit-year window: the picker
+// itself put back the year it had before.
 class TDatePicker : public QDateEdit
 {
 public:
@@ -57,6 +60,21 @@ public:
         : QDateEdit(parent)
     {
         lineEdit()->installEventFilter(this);
+    }
+
+    // The date as the picker shows it, taken before anyone reads it: the
+    // "OK" of a mnemonic leaves the focus in the picker.
+    void TakeTypedDate()
+    {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if ((m_typedRun.Leaving(day, month, year) || TwoDigitYearShown(lineEdit()->text(), day, month, year))
+            && QDate(year, month, day).isValid())
+            setDate(QDate(year, month, day));
+        else
+            interpretText();
+        m_typedRun.Clear();
     }
 
 protected:
@@ -72,10 +90,16 @@ protected:
     void focusOutEvent(QFocusEvent *event) override
     {
         m_dayOnRelease = false;
+        // Left with a year part not all typed, the picker itself puts back
+        // the date it had.
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+            TakeTypedDate();
         QDateEdit::focusOutEvent(event);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            TakeTypedDate();
         QDateEdit::keyPressEvent(event);
         int day = 0;
         int month = 0;
@@ -104,7 +128,7 @@ protected:
         if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
             if (m_dayOnRelease) {
                 m_dayOnRelease = false;
-                setSelectedSection(sectionAt(0));
+                setSelectedSection(currentSection());
             } else if (!lineEdit()->hasSelectedText()
                 && lineEdit()->cursorPosition() >= int(lineEdit()->text().size())
                 && m_nextSection < sectionCount()) {
@@ -305,6 +329,8 @@ bool TDlgVerleih::LendMedium(TMediumInfo *medium)
 
 void TDlgVerleih::BtnOKClick()
 {
+    for (QDateEdit *picker : { DTPVon, DTPBis })
+        static_cast<TDatePicker *>(picker)->TakeTypedDate();
     const QDate today = LendingNow().date();
     const QDate from = DTPVon->date();
     const QDate until = DTPBis->date();

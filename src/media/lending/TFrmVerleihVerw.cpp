@@ -774,7 +774,9 @@ void TFrmVerleihVerw::resizeEvent(QResizeEvent *event)
 
 // The list's width fits its text columns. "Verwerfen" is the cancel button
 // of a lending being edited: Esc in a date field discards the whole edit at
-// once, where the field alone would only take back its own typing.
+// once, where the field alone would only take back its own typing. A date
+// field that refused its text has told the user that Esc takes back that
+// typing: there Esc is the field's, and the other changes stay.
 bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == LVVerlInfos->viewport() && event->type() == QEvent::Resize) {
@@ -783,7 +785,9 @@ bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && EditingLending && BtnInfoVerwerfen->isEnabled()) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        const auto *date = qobject_cast<TDateEdit *>(watched);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && !(date && date->InputRefused())) {
             BtnInfoVerwerfen->click();
             return true;
         }

@@ -18,6 +18,7 @@
 #include "TFilterBox.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
+#include "TImgButton.h"
 #include "TKategorie.h"
 #include "TLookupClass.h"
 #include "TMediumInfo.h"
@@ -929,6 +930,13 @@ void TFrmSuchen::PageChanged()
     if (FShownPage >= 0 && FShownPage != page)
         storeChoice(FShownPage);
     FShownPage = page;
+    // The page's context is the window's, for F1 and "Direkte Hilfe": that
+    // of the menu entry that opens the page.
+    static const std::map<int, int> helpContexts
+        = { { PageTitel, 143 }, { PageStichworte, 120 }, { PagePersonen, 144 }, { PageInhalt, 588 },
+              { PageExtra, 408 }, { PageSzenen, 404 }, { PageMusik, 79 }, { PageFilter, 133 } };
+    if (const auto context = helpContexts.find(page); context != helpContexts.end())
+        SetHelpContext(this, context->second);
     const bool filterPage = page == PageFilter;
     SBStatusBar->setVisible(!filterPage);
     BtnReset->setEnabled(!filterPage);

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -83,10 +85,13 @@ void HelpWindow::closeAll()
         delete g_window.data();
 }
 
-void HelpWindow::showPage(const QString &collection, const QString &page)
+void HelpWindow::showPage(const QString &collection, const QString &page, const QString &section)
 {
     m_collection = collection;
-    m_browser->setSource(urlOf(collection, page));
+    QUrl url = urlOf(collection, page);
+    if (!section.isEmpty())
+        url.setFragment(section);
+    m_browser->setSource(url);
     // Placed once, on the window it is asked from (the program keeps its
     // windows on their owner's screen as they are shown); after that it
     // stays where the user puts it.
@@ -142,6 +147,20 @@ bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QString HelpWindow::shownSection() const
+{
+    const QString section = m_browser->source().fragment();
+    if (section.isEmpty())
+        return QString();
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(section))
+                return section;
+        }
+    }
+    return QString();
 }
 
 QString HelpWindow::shownPage() const

@@ -20,12 +20,16 @@ public:
     static void closeAll();
 
     // Shows the page (a file in a help collection) and brings the window to
-    // the front.
-    void showPage(const QString &collection, const QString &page);
+    // the front; with a section, at the page's anchor of that name when it
+    // has one.
+    void showPage(const QString &collection, const QString &page, const QString &section = QString());
 
     QString collection() const { return m_collection; }
     // The page's path within its collection ("html/index.html").
     QString shownPage() const;
+    // The anchor the window shows its page at: "" for the page's top, and
+    // for a section the page does not have.
+    QString shownSection() const;
     QTextBrowser *browser() const { return m_browser; }
 
 protected:

@@ -64,11 +64,11 @@ QList<std::pair<QString, QString>> readMap(const QString &helpFile, const QStrin
     return entries;
 }
 
-bool showPage(const QString &helpFile, const QString &page)
+bool showPage(const QString &helpFile, const QString &page, const QString &section = QString())
 {
     if (!collectionExists(helpFile) || !pageExists(helpFile, page))
         return false;
-    HelpWindow::instance()->showPage(helpFile, page);
+    HelpWindow::instance()->showPage(helpFile, page, section);
     return true;
 }
 
@@ -146,7 +146,9 @@ bool HtmlHelpContext(const QString &helpFile, int context)
     if (!collectionExists(helpFile))
         return false;
     const QString page = HtmlHelpPageOfContext(helpFile, context);
-    return showPage(helpFile, page.isEmpty() ? kStartPage : page);
+    if (page.isEmpty())
+        return showPage(helpFile, kStartPage);
+    return showPage(helpFile, page, HtmlHelpContextSection(context));
 }
 
 bool HtmlHelpKeyword(const QString &helpFile, const QString &keywords)
@@ -155,6 +157,19 @@ bool HtmlHelpKeyword(const QString &helpFile, const QString &keywords)
         return false;
     const QString page = HtmlHelpPageOfKeyword(helpFile, keywords);
     return showPage(helpFile, page.isEmpty() ? kStartPage : page);
+}
+
+QString HtmlHelpContextSection(int context)
+{
+    return QStringLiteral("kontext-%1").arg(context);
+}
+
+QString HtmlHelpShownSection()
+{
+    HelpWindow *window = HelpWindow::existing();
+    if (!window || !window->isVisible())
+        return QString();
+    return window->shownSection();
 }
 
 QString HtmlHelpShownPage()

@@ -26,8 +26,11 @@ bool UnloadHtmlHelp();
 bool HtmlHelpDisplay(const QString &path);
 bool HtmlHelpTopic(const QString &helpFile, const QString &topic);
 bool HtmlHelpContents();
-// A context the collection does not map shows its start page.
+// A context the collection does not map shows its start page. A page that
+// holds several contexts opens at the section of the one asked for: its
+// anchor named HtmlHelpContextSection ("kontext-143"), else at its top.
 bool HtmlHelpContext(const QString &helpFile, int context);
+QString HtmlHelpContextSection(int context);
 // Keywords are separated by ";"; the first one in the index is shown, else the
 // start page.
 bool HtmlHelpKeyword(const QString &helpFile, const QString &keywords);
@@ -38,6 +41,8 @@ QString HtmlHelpPageOfKeyword(const QString &helpFile, const QString &keywords);
 // What the help window shows now ("" when it is closed): the collection and
 // the page's name within it.
 QString HtmlHelpShownPage();
+// The section of that page the window was opened at ("" for its top).
+QString HtmlHelpShownSection();
 
 // The application's help file, which requests without one of their own use.
 QString ApplicationHelpFile();

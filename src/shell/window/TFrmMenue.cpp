@@ -528,11 +528,15 @@ void TFrmMenue::createActions()
     connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this,
         &TFrmMenue::CheckIndexesAndReopen);
     connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
-        if (ShownViewForm) {
-            const int context = ShownViewForm->property("HelpContext").toInt();
-            if (context > 0)
-                HelpSystem().HelpContext(context);
-        }
+        // A window of its own above the main window (the recording info)
+        // answers with its own context; the main window with its view's.
+        int context = 0;
+        if (const QWidget *focus = QApplication::focusWidget(); focus && focus->window() != window())
+            context = NearestHelpContext(focus);
+        if (context <= 0 && ShownViewForm)
+            context = ShownViewForm->property("HelpContext").toInt();
+        if (context > 0)
+            HelpSystem().HelpContext(context);
     });
     connect(FActions.value(QStringLiteral("MIHilfeInhalt")), &QAction::triggered, this,
         [] { HelpSystem().ShowTableOfContents(); });

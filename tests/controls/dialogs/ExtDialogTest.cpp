@@ -4,6 +4,7 @@
 #include "ExtInputQuery.h"
 #include "FormatValues.h"
 #include "InputEvents.h"
+#include "MenuHelp.h"
 #include "MessageSymbols.h"
 #include "QStringPrinter.h"
 #include "TExtDialog.h"
@@ -306,6 +307,30 @@ TEST(ExtDialog, HelpContextAddsAHelpButtonThatOpensHelp)
     window->open();
     help->click();
     EXPECT_EQ(opened, 130);
+    EXPECT_TRUE(window->isVisible());
+    SetHelpContextHandler({});
+}
+
+// F1 in a question box with a "Hilfe" button opens what the button opens:
+// the box is modal, the main window's F1 does not reach it, and the box
+// named no context of its own.
+TEST(ExtDialog, FOneInABoxWithAHelpButtonOpensItsHelp)
+{
+    InstallMenuHelp();
+    int opened = 0;
+    SetHelpContextHandler([&](int context) { opened = context; });
+    TExtDialog dialog;
+    dialog.Title = QStringLiteral("Daten übernehmen?");
+    dialog.Info = QStringList { QStringLiteral("Soll nun mit der Übernahme der Daten begonnen werden?") };
+    dialog.SetBtnSystem({ mbYes, mbNo });
+    dialog.HelpContext = 414;
+    auto window = dialog.CreateWindow(dialog.PreparedText());
+    window->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TImgButton *yes = window->Buttons().at(0);
+    yes->setFocus();
+    QTest::keyClick(yes, Qt::Key_F1);
+    EXPECT_EQ(opened, 414);
     EXPECT_TRUE(window->isVisible());
     SetHelpContextHandler({});
 }

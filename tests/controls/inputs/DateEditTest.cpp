@@ -205,6 +205,95 @@ TEST_F(DateEditTest, AWholeDateTypedAfterASecondClickStandsAsTyped)
     }
 }
 
+// A year typed with two digits is, once the field is left, its year in the
+// 50-year window, as the field then shows it: the mask refused the two
+// places left blank, and a whole date of six digits lost its year to the
+// date before. The field keeps its date in either mode.
+TEST_F(DateEditTest, ATwoDigitYearIsItsYearInTheWindowOnceTheFieldIsLeft)
+{
+    const auto clickAt = [this](int position) {
+        QList<int> xs;
+        for (int x = 0; x < edit->width(); ++x)
+            if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == position)
+                xs.append(x);
+        ASSERT_FALSE(xs.isEmpty());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(xs.at(xs.size() / 2), edit->height() / 2));
+    };
+    struct Case
+    {
+        const char *how;
+        bool partial;
+        QDate own; // invalid: none
+        int clickAt; // after Tab, a click at this caret position; -1: none
+        bool overTheYear; // End and four Backspaces first
+        const char *typed;
+        const char *shown; // once left
+        TPartialDate stored;
+    };
+    const Case cases[] = {
+        { "six digits", false, QDate(), -1, false, "050127", "05.01.2027", MakePartialDate(2027, 1, 5) },
+        { "six digits over a date of 2028", false, QDate(2028, 1, 5), -1, false, "100127", "10.01.2027",
+            MakePartialDate(2027, 1, 10) },
+        { "75 is the window's last year", false, QDate(), -1, false, "311275", "31.12.2075",
+            MakePartialDate(2075, 12, 31) },
+        { "76 its first", false, QDate(), -1, false, "010176", "01.01.1976", MakePartialDate(1976, 1, 1) },
+        { "two digits over a four-digit year", false, QDate(2028, 1, 5), -1, true, "27", "05.01.2027",
+            MakePartialDate(2027, 1, 5) },
+        { "six digits after a click into the year", false, QDate(2026, 12, 18), 7, false, "050180",
+            "05.01.1980", MakePartialDate(1980, 1, 5) },
+        { "a partial date over a four-digit year", true, QDate(2028, 1, 5), -1, true, "30", "Jan 2030",
+            MakePartialDate(2030, 1, 0) },
+        { "a partial date of six digits", true, QDate(), -1, false, "000599", "Mai 1999",
+            MakePartialDate(1999, 5, 0) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        edit->SetUseMyDate(c.partial);
+        if (c.partial)
+            edit->SetPartialDate(c.own.isValid() ? MakePartialDate(c.own.year(), c.own.month(), 0) : 0);
+        else
+            edit->SetDate(c.own);
+        typeDate(QString());
+        if (c.clickAt >= 0)
+            clickAt(c.clickAt);
+        if (c.overTheYear) {
+            QTest::keyClick(edit, Qt::Key_End);
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(edit, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(edit, c.typed);
+        leave();
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(edit->PartialDate(), c.stored);
+        if (!c.partial) {
+            EXPECT_EQ(edit->GetDate(),
+                QDate(PartialDateYear(c.stored), PartialDateMonth(c.stored), PartialDateDay(c.stored)));
+        }
+    }
+}
+
+// A click starts a new run of keys: the digits typed before it and after it
+// are no whole date of their own.
+TEST_F(DateEditTest, AClickIntoTheFieldStartsANewRunOfTypedDigits)
+{
+    edit->SetDate(QDate(2026, 3, 17));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "0104");
+    EXPECT_EQ(edit->text(), "01.04.2026");
+    QList<int> xs;
+    for (int x = 0; x < edit->width(); ++x)
+        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == 0)
+            xs.append(x);
+    ASSERT_FALSE(xs.isEmpty());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(xs.at(xs.size() / 2), edit->height() / 2));
+    QTest::keyClicks(edit, "0205");
+    EXPECT_EQ(edit->text(), "02.05.2026") << "the day and month typed over, not a date of the year 205";
+    leave();
+    EXPECT_EQ(edit->DateValue(), QDate(2026, 5, 2));
+}
+
 TEST_F(DateEditTest, PartialDatesTypedAndShown)
 {
     edit->SetUseMyDate(true);

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
@@ -736,4 +737,56 @@ TEST_F(FoldersTest, MovingOntoAFolderWhoseDBFolderHoldsACatalogueFailsAndChanges
     EXPECT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
     EXPECT_EQ(MediaByLfdNr().Count(), 2);
     CloseDatabaseFiles();
+}
+
+// A folder of 232 characters, chosen in the shown dialog on a screen of
+// 1024 x 768: the frame, "OK" and "Abbrechen", one line each.
+TVX_CHILD_ROUTINE(folderDialogWithALongPath)
+{
+    testsupport::TempFolder temp;
+    QString path = temp.path();
+    while (path.size() < 232) {
+        const int room = 232 - int(path.size()) - 1;
+        path += "/" + QString(std::min(room, 50), QLatin1Char('v'));
+    }
+    QDir().mkpath(path);
+    TDlgDBVerzeichnis dialog;
+    dialog.show();
+    QApplication::processEvents();
+    dialog.ChooseFolder(path);
+    // The layouts grow one level a round.
+    QTest::qWait(100);
+    const auto print
+        = [](const QRect &r) { std::printf("%d %d %d %d\n", r.left(), r.top(), r.width(), r.height()); };
+    print(dialog.frameGeometry());
+    for (const QWidget *button :
+        { static_cast<QWidget *>(dialog.BtnOK), static_cast<QWidget *>(dialog.BtnCancel) })
+        print(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+    print(dialog.screen()->availableGeometry());
+    std::printf("%s\n", qPrintable(dialog.TxtDBPfad->DisplayText(dialog.TxtDBPfad->width())));
+    return dialog.ChosenFolder() == path + "/" ? 0 : 1;
+}
+
+// The path of the folder chosen is shortened to the dialog's width: the
+// label took the whole path as its width, and a long one pushed "OK" and
+// "Abbrechen" off a small screen.
+TEST(DatabaseFolderDialogPlacement, ALongFolderKeepsTheDialogAndItsButtonsOnA1024By768Screen)
+{
+    const testsupport::ChildResult child
+        = testsupport::runChildOnScreen(1024, 768, "folderDialogWithALongPath");
+    ASSERT_EQ(child.exitCode, 0) << child.output.toStdString();
+    const QStringList lines = child.output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << child.output.toStdString();
+    QList<QRect> rects;
+    for (int i = 0; i < 4; ++i) {
+        const QStringList n = lines.at(i).split(' ');
+        ASSERT_EQ(n.size(), 4) << lines.at(i).toStdString();
+        rects << QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+    }
+    const QRect room = rects.at(3);
+    EXPECT_TRUE(room.contains(rects.at(0)))
+        << lines.at(0).toStdString() << " on " << lines.at(3).toStdString();
+    EXPECT_TRUE(room.contains(rects.at(1))) << "OK at " << lines.at(1).toStdString();
+    EXPECT_TRUE(room.contains(rects.at(2))) << "Abbrechen at " << lines.at(2).toStdString();
+    EXPECT_TRUE(lines.at(4).contains("...")) << "the path is shortened: " << child.output.toStdString();
 }

@@ -135,7 +135,7 @@ TEST_F(LendDialogTest, ADateTypedIntoTheDueDateIsStoredHoweverItGotTheFocus)
               { "Tab through Ab", 8, false, nullptr, -1, "31032026", QDate(2026, 3, 31) },
               { "click, then a second click", 9, true, "", -1, "17122026", QDate(2026, 12, 17) },
               { "Tab, then a click", 10, false, "", -1, "18122026", QDate(2026, 12, 18) },
-              { "click, the day typed, a second click", 11, true, "19", -1, "122026", QDate(2026, 12, 19) },
+              { "Tab, the day typed, a click", 11, false, "19", -1, "122026", QDate(2026, 12, 19) },
               { "click, then a second click between the day's digits", 12, true, "", 1, "29122026",
                   QDate(2026, 12, 29) },
               { "click, then a second click between the year's digits", 13, true, "", 8, "2027",
@@ -229,6 +229,133 @@ TEST_F(LendDialogTest, AWholeDateTypedAfterASecondClickStandsAsTyped)
         m = ByNumber(c.number);
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(c.due ? m->Ausleihe->Bis : m->Ausleihe->Von), c.expected);
+    }
+}
+
+// A year typed with two digits is stored as the picker shows it once left,
+// its year in the 50-year window: the picker put back the year it had
+// before (a due date of 05.01.2028 stayed when "27" was typed over it), and
+// "OK" asked about a due date of the year before while the picker showed
+// the year typed.
+TEST_F(LendDialogTest, ATwoDigitYearIsStoredAsThePickerShowsItOnceLeft)
+{
+    SetCurrentYearSource([] { return quint16(2026); });
+    enum class Leave { Tab, OkClick, OkMnemonic };
+    struct Case
+    {
+        const char *how;
+        int number;
+        bool due; // the due date's picker, else the start's
+        QDate before; // the picker's date when the dialog shows
+        int clickAt; // the caret position the click points at
+        int secondClickAt; // -1: none
+        const char *typed;
+        Leave leave;
+        const char *shown; // once left
+        QDate expected;
+        const char *asked; // the due date the question names; nullptr: none
+    };
+    const Case cases[] = {
+        { "due: six digits into the day, Tab", 31, true, QDate(2028, 1, 5), 1, -1, "050127", Leave::Tab,
+            "05.01.2027", QDate(2027, 1, 5), nullptr },
+        { "due: two digits over the year, OK", 32, true, QDate(2028, 1, 5), 8, 8, "27", Leave::OkClick,
+            nullptr, QDate(2027, 1, 5), nullptr },
+        { "due: six digits into a date of this year, OK", 33, true, QDate(2026, 3, 17), 1, -1, "100127",
+            Leave::OkClick, nullptr, QDate(2027, 1, 10), nullptr },
+        { "due: 80 is 1980, which is asked about", 34, true, QDate(2026, 3, 17), 1, -1, "100180",
+            Leave::OkClick, nullptr, QDate(1980, 1, 10), "10.01.1980" },
+        { "due: 75 is 2075", 35, true, QDate(2026, 3, 17), 8, 8, "75", Leave::OkMnemonic, nullptr,
+            QDate(2075, 3, 17), nullptr },
+        { "due: six digits after a click behind the year, Alt+O", 36, true, QDate(2026, 3, 17), -1, -1,
+            "311227", Leave::OkMnemonic, nullptr, QDate(2027, 12, 31), nullptr },
+        { "start: six digits into the day, Tab", 37, false, QDate(2026, 3, 17), 1, -1, "100326", Leave::Tab,
+            "10.03.2026", QDate(2026, 3, 10), nullptr },
+    };
+    Borrower("Berger", "Bert");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TMediumInfo *m = Medium(c.number);
+        DialogAnswers answers;
+        answers.Answer(mrYes);
+        EXPECT_TRUE(Lend({ m }, [&](TDlgVerleih &d) {
+            d.CBAusleiher->setCurrentIndex(0);
+            d.DTPVon->setDate(today);
+            d.DTPBis->setDate(c.due ? c.before : today.addDays(7));
+            if (!c.due)
+                d.DTPVon->setDate(c.before);
+            QDateEdit *picker = c.due ? d.DTPBis : d.DTPVon;
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ClickIntoPicker(picker, c.clickAt);
+            if (c.secondClickAt >= 0)
+                ClickIntoPicker(picker, c.secondClickAt);
+            ASSERT_TRUE(picker->hasFocus());
+            QTest::keyClicks(picker, c.typed);
+            switch (c.leave) {
+            case Leave::Tab:
+                QTest::keyClick(picker, Qt::Key_Tab);
+                EXPECT_EQ(picker->findChild<QLineEdit *>()->text(), c.shown);
+                QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+                break;
+            case Leave::OkClick:
+                QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+                break;
+            case Leave::OkMnemonic:
+                QTest::keyClick(picker, Qt::Key_O, Qt::AltModifier);
+                // Qt animates a button's click by its letter before it reports it.
+                for (int waited = 0; d.isVisible() && waited < 100; ++waited)
+                    QTest::qWait(10);
+                break;
+            }
+            EXPECT_EQ(picker->date(), c.expected);
+            EXPECT_FALSE(d.isVisible());
+        }));
+        QStringList asked;
+        for (const AskedDialog &a : answers.Asked())
+            asked << a.text;
+        if (c.asked) {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Der Termin (%1)").arg(c.asked)))
+                << asked.first().toStdString();
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+        }
+        Reopen();
+        m = ByNumber(c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(c.due ? m->Ausleihe->Bis : m->Ausleihe->Von), c.expected);
+    }
+    SetCurrentYearSource({});
+}
+
+// The first click into a picker selects the part under the pointer (behind
+// the year: the year), as a later click does: a click behind the year
+// selected the day, and Backspace erased the day.
+TEST_F(LendDialogTest, TheFirstClickSelectsThePartUnderThePointer)
+{
+    struct Case
+    {
+        int clickAt; // the caret position; -1: right of the text
+        const char *afterBackspace;
+    };
+    const Case cases[] = { { -1, "17.03." }, { 8, "17.03." }, { 4, "17..2026" }, { 1, ".03.2026" } };
+    Borrower("Berger", "Bert");
+    TMediumInfo *m = Medium(41);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clickAt);
+        Lend({ m }, [&](TDlgVerleih &d) {
+            d.DTPVon->setDate(today);
+            d.DTPBis->setDate(today.addDays(7));
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            d.CBAusleiher->setFocus();
+            ASSERT_FALSE(d.DTPBis->hasFocus());
+            ClickIntoPicker(d.DTPBis, c.clickAt);
+            ASSERT_TRUE(d.DTPBis->hasFocus());
+            QTest::keyClick(d.DTPBis, Qt::Key_Backspace);
+            EXPECT_EQ(d.DTPBis->findChild<QLineEdit *>()->text(), c.afterBackspace);
+            d.reject();
+        });
     }
 }
 
@@ -708,6 +835,11 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
             ASSERT_EQ(answers.Asked().size(), 1);
             EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
             EXPECT_TRUE(w.DEInfoBis->hasFocus());
+            // The message names Esc as the way back to the field's text
+            // before the typing: the change goes on.
+            QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
+            EXPECT_TRUE(w.EditingLending);
+            EXPECT_EQ(w.DEInfoBis->text(), "17.03.2026");
         }
         QTest::keyClick(w.DEInfoBis, Qt::Key_Escape);
         EXPECT_FALSE(w.EditingLending) << "one Esc ends the change";
@@ -721,6 +853,109 @@ TEST_F(LendingWindowTest, OneEscInADateFieldDiscardsTheChangedLending)
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(m->Ausleihe->Bis), today.addDays(7)) << "the stored date is kept";
     }
+}
+
+// Esc after a date field's error takes back only that field's typing, as
+// the message says: the whole change was discarded, the due date typed
+// before among it. The other fields keep their changes until "Verwerfen".
+TEST_F(LendingWindowTest, EscAfterADateFieldsErrorTakesBackOnlyThatField)
+{
+    TVerlPerson *dora = Borrower("Dietz", "Dora");
+    Lending(Medium(4, "Omas Geburtstag"), dora, today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.LVVerlInfos->SetSelectedItem(MediumByNumber(QString(), 4)->Ausleihe);
+    QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+    ASSERT_TRUE(w.EditingLending);
+    w.DEInfoBis->setFocus();
+    w.DEInfoBis->setCursorPosition(0);
+    QTest::keyClicks(w.DEInfoBis, "13012028");
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(w.DEInfoMahn1, Qt::LeftButton);
+    ASSERT_TRUE(w.DEInfoMahn1->hasFocus());
+    QTest::keyClicks(w.DEInfoMahn1, "5");
+    QTest::keyClick(w.DEInfoMahn1, Qt::Key_Tab);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().text, TDateEdit::ValidationErrorText());
+    ASSERT_TRUE(w.DEInfoMahn1->hasFocus());
+    QTest::keyClick(w.DEInfoMahn1, Qt::Key_Escape);
+    EXPECT_TRUE(w.EditingLending) << "the change goes on";
+    EXPECT_EQ(w.DEInfoMahn1->text(), "00.00.0000") << "the field's text before the typing";
+    EXPECT_EQ(w.DEInfoBis->text(), "13.01.2028");
+    QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+    EXPECT_FALSE(w.EditingLending);
+    EXPECT_EQ(answers.Asked().size(), 1);
+    Reopen();
+    const TMediumInfo *m = MediumByNumber(QString(), 4);
+    ASSERT_NE(m->Ausleihe, nullptr);
+    EXPECT_EQ(LendingDate(m->Ausleihe->Bis), QDate(2028, 1, 13));
+    EXPECT_EQ(m->Ausleihe->Mahn1, 0.0);
+}
+
+// A year typed with two digits into the editor's date fields is stored as
+// the field shows it once left, in the 50-year window: over a four-digit
+// year the field put back the year it had.
+TEST_F(LendingWindowTest, ATwoDigitYearIsStoredAsTheDateFieldShowsItOnceLeft)
+{
+    SetCurrentYearSource([] { return quint16(2026); });
+    struct Case
+    {
+        const char *how;
+        int number;
+        TDateEdit *TFrmVerleihVerw::*field;
+        bool overTheYear; // End and four Backspaces first, else from the start
+        const char *typed;
+        double TVerlInfo::*stored;
+        QDate expected;
+    };
+    const Case cases[] = {
+        { "Bis: 27 over 2026", 51, &TFrmVerleihVerw::DEInfoBis, true, "27", &TVerlInfo::Bis,
+            QDate(2026, 3, 17).addYears(1) },
+        { "Bis: six digits", 52, &TFrmVerleihVerw::DEInfoBis, false, "050127", &TVerlInfo::Bis,
+            QDate(2027, 1, 5) },
+        { "1. Mahnung: six digits into the empty field", 53, &TFrmVerleihVerw::DEInfoMahn1, false, "100127",
+            &TVerlInfo::Mahn1, QDate(2027, 1, 10) },
+        { "Ab: 80 is 1980", 54, &TFrmVerleihVerw::DEInfoVon, true, "80", &TVerlInfo::Von,
+            QDate(1980, 3, 10) },
+    };
+    TVerlPerson *dora = Borrower("Dietz", "Dora");
+    for (const Case &c : cases)
+        Lending(Medium(c.number, "Omas Geburtstag"), dora, today, today.addDays(7));
+    TFrmVerleihVerw &w = Window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.LVVerlInfos->SetSelectedItem(MediumByNumber(QString(), c.number)->Ausleihe);
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingLending);
+        TDateEdit *field = w.*c.field;
+        field->setFocus();
+        if (c.overTheYear) {
+            QTest::keyClick(field, Qt::Key_End);
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            field->setCursorPosition(0);
+        }
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), c.expected.toString("dd.MM.yyyy"));
+        QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        EXPECT_FALSE(w.EditingLending);
+        Reopen();
+        const TVerlInfo *stored = nullptr;
+        for (int i = 0; i < LendingsByNumber().Count(); ++i) {
+            auto *l = LendingsByNumber().Item<TVerlInfo>(i);
+            if (l->Medium && l->Medium->Nummer == c.number)
+                stored = l;
+        }
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(LendingDate(stored->*c.stored), c.expected);
+    }
+    SetCurrentYearSource({});
 }
 
 // A date typed into the editor's date fields is stored however the field

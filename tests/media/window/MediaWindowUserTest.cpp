@@ -17,6 +17,7 @@
 #include "TDataComboBox.h"
 #include "TDlgMedien.h"
 #include "TDlgPicEditor.h"
+#include "TFrmAufnInfo.h"
 #include "TFrmEingabe.h"
 #include "TFrmKopierZiel.h"
 #include "TFrmMenue.h"
@@ -739,6 +740,50 @@ TEST_F(MediaWindowUserTest, HelpAndFOneInTheMediumDialogShowTheMediaPageAboveIt)
     QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
     EXPECT_EQ(
         shown.join(" | ").toStdString(), "Hilfe -> html/medien.html above | F1 -> html/medien.html above");
+    form->CloseDatabase(true);
+}
+
+// The recording info view is a window of its own above the main window:
+// F1 and "Direkte Hilfe" there opened the page of the view below it (or,
+// from the search window, nothing); they open what its "Hilfe" opens.
+TEST_F(MediaWindowUserTest, HelpFOneAndDirectHelpInTheRecordingInfoViewOpenItsPage)
+{
+    makeDatabase(2, 1);
+    DialogAnswers answers;
+    showActiveWithTheEntryWindow();
+    TAufnInfo *recording = mediumNumber(1)->AufnListe.Item<TAufnInfo>(0);
+    ASSERT_NE(recording, nullptr);
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TFrmAufnInfo *info = FrmAufnInfo();
+        if (!info || !info->isVisible())
+            return;
+        poll.stop();
+        const auto activate = [info] {
+            info->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(info));
+        };
+        const auto note = [&](const char *what) {
+            shown << QString::fromLatin1(what) + " -> " + HtmlHelpShownPage().section("::", 1);
+            UnloadHtmlHelp();
+            activate();
+        };
+        activate();
+        QTest::mouseClick(info->BtnHilfe, Qt::LeftButton);
+        note("Hilfe");
+        info->BtnClose->setFocus();
+        QTest::keyClick(info->BtnClose, Qt::Key_F1);
+        note("F1");
+        info->BtnClose->setFocus();
+        form->Action("MIHilfeDirekt")->trigger();
+        note("Direkte Hilfe");
+        QTest::mouseClick(info->BtnClose, Qt::LeftButton);
+    });
+    poll.start(20);
+    FrmAufnInfo()->ShowRecording(recording);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "Hilfe -> html/aufnahmen.html | F1 -> html/aufnahmen.html | Direkte Hilfe -> html/aufnahmen.html");
     form->CloseDatabase(true);
 }
 

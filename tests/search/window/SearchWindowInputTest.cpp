@@ -43,6 +43,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -366,6 +370,71 @@ TEST_F(SearchWindowInputTest, TheExtraTextSearchKeepsTheFieldsItSearched)
         EXPECT_EQ(kept, c.fields);
     }
     DatabaseSettings.ExtraInUse = { false, false };
+}
+
+// F1 and "Direkte Hilfe" in the search window did nothing. Each tab takes
+// the context of the menu entry that opens it, and the help opens above the
+// window on the search page, at that tab's section, in view.
+TEST_F(SearchWindowInputTest, FOneOnEveryTabOpensTheSearchPageAtThatTabsSection)
+{
+    start();
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    QTabBar *bar = w->Register->tabBar();
+    const auto anchorInView = [] {
+        HelpWindow *help = HelpWindow::existing();
+        if (!help)
+            return false;
+        QTextBrowser *browser = help->browser();
+        const QString section = help->shownSection();
+        for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().anchorNames().contains(section))
+                    continue;
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(it.fragment().position());
+                return browser->viewport()->rect().contains(browser->cursorRect(cursor).center());
+            }
+        }
+        return false;
+    };
+    QStringList shown;
+    for (int i = 0; i < bar->count(); ++i) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QWidget *field = nullptr;
+        for (QWidget *c : w->Register->widget(i)->findChildren<QWidget *>()) {
+            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::ClickFocus)) {
+                field = c;
+                break;
+            }
+        }
+        ASSERT_NE(field, nullptr) << i;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        HelpWindow *help = HelpWindow::existing();
+        const bool above = help && help->isVisible() && QTest::qWaitForWindowActive(help, 2000);
+        const QString byKey = HtmlHelpShownPage().section("::", 1) + "#" + HtmlHelpShownSection()
+            + (above ? "" : " not above") + (anchorInView() ? "" : " out of view");
+        UnloadHtmlHelp();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        field->setFocus();
+        form->Action("MIHilfeDirekt")->trigger();
+        shown << bar->tabText(i).remove('&') + " -> " + byKey + ", " + HtmlHelpShownPage().section("::", 1)
+                + "#" + HtmlHelpShownSection();
+        UnloadHtmlHelp();
+    }
+    const QStringList expected = { "Titel -> html/suche.html#kontext-143, html/suche.html#kontext-143",
+        "Stichworte -> html/suche.html#kontext-120, html/suche.html#kontext-120",
+        "Personen -> html/suche.html#kontext-144, html/suche.html#kontext-144",
+        "Inhalt/Kommentar -> html/suche.html#kontext-588, html/suche.html#kontext-588",
+        "Extra-Texte -> html/suche.html#kontext-408, html/suche.html#kontext-408",
+        "Szenen/Motive -> html/suche.html#kontext-404, html/suche.html#kontext-404",
+        "Musik -> html/suche.html#kontext-79, html/suche.html#kontext-79",
+        "Filter -> html/suche.html#kontext-133, html/suche.html#kontext-133" };
+    EXPECT_EQ(shown.join("\n").toStdString(), expected.join("\n").toStdString());
 }
 
 // Flagging a person in the person search put a mark before its name, and

@@ -328,6 +328,9 @@ void TSortListView::SelectRow(void *item, bool selected)
 
 void TSortListView::RedrawRow(int row)
 {
+    // Without a current row the focus mark frames the whole rows area.
+    if (row < 0 && hasFocus())
+        viewport()->update();
     if (row < GetTopIndex() || row >= GetVisibleEnd())
         return;
     viewport()->update(QRect(0, (row - GetTopIndex()) * m_rowHeight, viewport()->width(), m_rowHeight));
@@ -658,10 +661,49 @@ void TSortListView::PaintRows(QPainter &painter)
     }
 }
 
+// A selected row looks the same with and without the focus, so a keyboard
+// user could not tell that Tab has reached the list: the focused list marks
+// its current row with a dotted frame, or its whole rows area while no row
+// is current.
+void TSortListView::DrawFocusMark(QPainter &painter)
+{
+    const QRect area = RowsArea();
+    QRect mark = area;
+    bool onSelection = false;
+    if (ItemIndex >= 0) {
+        if (ItemIndex < GetTopIndex() || ItemIndex >= GetVisibleEnd())
+            return;
+        mark = QRect(0, (ItemIndex - GetTopIndex()) * m_rowHeight, area.width(), m_rowHeight);
+        onSelection = true;
+    }
+    painter.save();
+    painter.setClipRect(area);
+    QPen pen(palette().color(onSelection ? QPalette::HighlightedText : QPalette::Text));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 void TSortListView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     PaintRows(painter);
+    if (hasFocus())
+        DrawFocusMark(painter);
+}
+
+void TSortListView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TSortListView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 // --- mouse and keys ---

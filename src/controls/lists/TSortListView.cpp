@@ -3,6 +3,7 @@
 #include "SortKeyTable.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -713,6 +714,28 @@ bool TSortListView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Leave)
         HideHint();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+// The windows take the row of a list's own menu from the position it is
+// asked at, in viewport coordinates as a right click gives it. Qt asks for
+// the menu key's menu at the middle of the list, in the list's coordinates:
+// a row other than the current one, so the menu acted on a recording the
+// user had not chosen. The menu key asks over the current row instead, or
+// outside every row while none is current.
+bool TSortListView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        QPoint at(-1, -1);
+        if (ItemIndex >= 0) {
+            ScrollIntoView(ItemIndex);
+            at = QPoint(cellMargin, (ItemIndex - GetTopIndex()) * m_rowHeight + m_rowHeight / 2);
+        }
+        emit customContextMenuRequested(at);
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TSortListView::mousePressEvent(QMouseEvent *event)

@@ -334,6 +334,46 @@ TEST_F(SortListViewTest, FocusReachedByTabShowsOnTheCurrentRowOrTheRowsArea)
     }
 }
 
+// The windows read the row of a list's menu from the position it asks at, as
+// for a right click (viewport coordinates). The menu key asks over the
+// current row, scrolled into view; Qt itself would ask at the list's middle,
+// whatever row is current there.
+TEST_F(SortListViewTest, MenuKeyAsksForTheMenuOverTheCurrentRow)
+{
+    fill(100);
+    view->Loaded();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    show();
+    std::vector<int> asked;
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+        [&](const QPoint &pos) { asked.push_back(view->ItemAtPos(pos.x(), pos.y())); });
+    auto menuKey = [&] {
+        const QPoint middle = view->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, view->mapToGlobal(middle));
+        QApplication::sendEvent(view, &event);
+    };
+    auto rightClick = [&](int row) {
+        const QPoint at = rowPoint(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    view->setFocus();
+    view->SetSelectedIndex(1);
+    menuKey();
+    rightClick(3);
+    view->SetSelectedIndex(60);
+    view->ScrollIntoView(0);
+    menuKey();
+    EXPECT_EQ(asked, (std::vector<int> { 1, 3, 60 }));
+    EXPECT_GE(60, view->GetTopIndex());
+    EXPECT_LT(60, view->GetVisibleEnd());
+    // With no row current the menu is asked for no row.
+    view->SetSelectedIndex(-1);
+    asked.clear();
+    menuKey();
+    EXPECT_EQ(asked, std::vector<int> { -1 });
+}
+
 TEST_F(SortListViewTest, DeleteItemKeepsCurrentRowAndSelectionOnTheirItems)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "SortKeyTable.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -328,6 +329,9 @@ void TSortListView::SelectRow(void *item, bool selected)
 
 void TSortListView::RedrawRow(int row)
 {
+    // Without a current row the focus mark frames the whole rows area.
+    if (row < 0 && hasFocus())
+        viewport()->update();
     if (row < GetTopIndex() || row >= GetVisibleEnd())
         return;
     viewport()->update(QRect(0, (row - GetTopIndex()) * m_rowHeight, viewport()->width(), m_rowHeight));
@@ -658,10 +662,49 @@ void TSortListView::PaintRows(QPainter &painter)
     }
 }
 
+// A selected row looks the same with and without the focus, so a keyboard
+// user could not tell that Tab has reached the list: the focused list marks
+// its current row with a dotted frame, or its whole rows area while no row
+// is current.
+void TSortListView::DrawFocusMark(QPainter &painter)
+{
+    const QRect area = RowsArea();
+    QRect mark = area;
+    bool onSelection = false;
+    if (ItemIndex >= 0) {
+        if (ItemIndex < GetTopIndex() || ItemIndex >= GetVisibleEnd())
+            return;
+        mark = QRect(0, (ItemIndex - GetTopIndex()) * m_rowHeight, area.width(), m_rowHeight);
+        onSelection = true;
+    }
+    painter.save();
+    painter.setClipRect(area);
+    QPen pen(palette().color(onSelection ? QPalette::HighlightedText : QPalette::Text));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
 void TSortListView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     PaintRows(painter);
+    if (hasFocus())
+        DrawFocusMark(painter);
+}
+
+void TSortListView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TSortListView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 // --- mouse and keys ---
@@ -671,6 +714,28 @@ bool TSortListView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Leave)
         HideHint();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+// The windows take the row of a list's own menu from the position it is
+// asked at, in viewport coordinates as a right click gives it. Qt asks for
+// the menu key's menu at the middle of the list, in the list's coordinates:
+// a row other than the current one, so the menu acted on a recording the
+// user had not chosen. The menu key asks over the current row instead, or
+// outside every row while none is current.
+bool TSortListView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        QPoint at(-1, -1);
+        if (ItemIndex >= 0) {
+            ScrollIntoView(ItemIndex);
+            at = QPoint(cellMargin, (ItemIndex - GetTopIndex()) * m_rowHeight + m_rowHeight / 2);
+        }
+        emit customContextMenuRequested(at);
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TSortListView::mousePressEvent(QMouseEvent *event)

@@ -164,8 +164,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void UpdateLayout();
@@ -181,6 +184,7 @@ private:
     void ShowCellHint();
     void DrawSection(QPainter &painter, TSLVHeaderSection *section, const QRect &rect, bool pressed);
     void DrawFiller(QPainter &painter, const QRect &rect);
+    void DrawFocusMark(QPainter &painter);
     void HeaderSectionClick(TSLVHeaderSection *section);
     void ApplyDesignLayout();
     void ScrollRowsTo(int top);

@@ -550,11 +550,12 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
         list->OnVertScroll = [this](TSortListView *, int) { UpdateCounters(); };
         list->viewport()->installEventFilter(this);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The list asks in viewport coordinates, for a right click and the
+        // menu key alike.
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
-            const QPoint inViewport = list->viewport()->mapFrom(list, at);
-            const int row = list->ItemAtPos(inViewport.x(), inViewport.y());
+            const int row = list->ItemAtPos(at.x(), at.y());
             if (row >= 0)
-                ShowPopupFor(list, row, list->mapToGlobal(at));
+                ShowPopupFor(list, row, list->viewport()->mapToGlobal(at));
         });
     }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -292,6 +293,85 @@ TEST_F(SortListViewTest, KeyboardNavigation)
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(view->GetSelCount(), 1);
     EXPECT_EQ(view->ItemIndex, page + 1);
+}
+
+// Tab from a button into the list: what Tab reached shows on screen, around
+// the current row and, with no row current, around the rows area; Tab on
+// takes the mark away again.
+TEST_F(SortListViewTest, FocusReachedByTabShowsOnTheCurrentRowOrTheRowsArea)
+{
+    struct Case
+    {
+        const char *name;
+        int current;
+    };
+    for (const Case &c : { Case { "current row", 2 }, Case { "no current row", -1 } }) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        form->resize(400, 330);
+        auto *button = new QPushButton(QStringLiteral("Vorher"), form.get());
+        button->setGeometry(0, 300, 100, 30);
+        fill(10);
+        view->Loaded();
+        show();
+        view->SetSelectedIndex(c.current);
+        button->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QRect area = c.current >= 0
+            ? QRect(0, (c.current - view->GetTopIndex()) * view->RowHeightInUse(), view->viewport()->width(),
+                view->RowHeightInUse())
+            : view->viewport()->rect();
+        const QImage unfocused = view->viewport()->grab().toImage();
+        QTest::keyClick(button, Qt::Key_Tab);
+        ASSERT_TRUE(view->hasFocus());
+        QApplication::processEvents();
+        const QImage focused = view->viewport()->grab().toImage();
+        EXPECT_NE(unfocused.copy(area), focused.copy(area));
+        QTest::keyClick(view, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        QApplication::processEvents();
+        EXPECT_EQ(view->viewport()->grab().toImage(), unfocused);
+    }
+}
+
+// The windows read the row of a list's menu from the position it asks at, as
+// for a right click (viewport coordinates). The menu key asks over the
+// current row, scrolled into view; Qt itself would ask at the list's middle,
+// whatever row is current there.
+TEST_F(SortListViewTest, MenuKeyAsksForTheMenuOverTheCurrentRow)
+{
+    fill(100);
+    view->Loaded();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    show();
+    std::vector<int> asked;
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+        [&](const QPoint &pos) { asked.push_back(view->ItemAtPos(pos.x(), pos.y())); });
+    auto menuKey = [&] {
+        const QPoint middle = view->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, view->mapToGlobal(middle));
+        QApplication::sendEvent(view, &event);
+    };
+    auto rightClick = [&](int row) {
+        const QPoint at = rowPoint(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    view->setFocus();
+    view->SetSelectedIndex(1);
+    menuKey();
+    rightClick(3);
+    view->SetSelectedIndex(60);
+    view->ScrollIntoView(0);
+    menuKey();
+    EXPECT_EQ(asked, (std::vector<int> { 1, 3, 60 }));
+    EXPECT_GE(60, view->GetTopIndex());
+    EXPECT_LT(60, view->GetVisibleEnd());
+    // With no row current the menu is asked for no row.
+    view->SetSelectedIndex(-1);
+    asked.clear();
+    menuKey();
+    EXPECT_EQ(asked, std::vector<int> { -1 });
 }
 
 TEST_F(SortListViewTest, DeleteItemKeepsCurrentRowAndSelectionOnTheirItems)

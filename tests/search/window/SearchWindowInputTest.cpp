@@ -221,6 +221,51 @@ TEST_F(SearchWindowInputTest, TheMediaKindFilterKeepsAKindTicked)
     EXPECT_FALSE(again->CBDVD->isEnabled());
 }
 
+// A result's menu is the menu of the row it was asked for: a right click on
+// a row, and the menu key over the current row chosen with the arrow keys.
+// The window read a right click's position as if it lay a header higher (the
+// row above, or none at the top), and the menu key's at the list's middle.
+TEST_F(SearchWindowInputTest, AResultsMenuIsTheMenuOfTheRowItWasAskedFor)
+{
+    start();
+    TMediumInfo *cassette = Cassette(1);
+    for (int i = 0; i < 6; ++i)
+        Recording(cassette, QStringLiteral("Titel %1").arg(i), i * 600, 600);
+    TFrmSuchen *w = OpenSearch(PageTitel);
+    ASSERT_NE(w, nullptr);
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QTest::mouseClick(w->BtnSuchen, Qt::LeftButton);
+    TSortListView *list = w->LVTitel;
+    ASSERT_EQ(list->GetItemCount(), 6);
+    const int height = list->RowHeightInUse();
+    for (int row : { 0, 1, 5 }) {
+        SCOPED_TRACE(row);
+        auto *expected = static_cast<TAufnInfo *>(list->GetItem(row));
+        // A right click.
+        const QPoint at(20, (row - list->GetTopIndex()) * height + height / 2);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &click);
+        EXPECT_TRUE(w->PMAufnahme->isVisible());
+        EXPECT_EQ(w->CurrentRecording, expected);
+        w->PMAufnahme->hide();
+        w->CurrentRecording = nullptr;
+        // The menu key, sent by Qt to the focused list at its middle.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < row; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->ItemIndex, row);
+        const QPoint middle = list->rect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, middle, list->mapToGlobal(middle));
+        QApplication::sendEvent(list, &key);
+        EXPECT_TRUE(w->PMAufnahme->isVisible());
+        EXPECT_EQ(w->CurrentRecording, expected);
+        w->PMAufnahme->hide();
+    }
+}
+
 // A range ending before it begins gave only the general note that every
 // recording was filtered out; "(von:)" stood a row above its field.
 TEST_F(SearchWindowInputTest, ADateRangeEndingBeforeItsStartIsNamed)

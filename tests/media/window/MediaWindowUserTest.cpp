@@ -24,6 +24,7 @@
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
+#include "TMyEdit.h"
 #include "TMyListBox.h"
 #include "TPanels.h"
 #include "TPicChoiseBox.h"
@@ -378,6 +379,56 @@ TEST_F(MediaWindowUserTest, MarkierenTakesTheLinksOfEveryGroupAlong)
                          .constData()),
         0);
     EXPECT_EQ(linkedTables().join(", ").toStdString(), "");
+}
+
+// On a cassette whose second and third titles are free LongPlay areas, a
+// new title entered over both of them in the entry window takes their
+// place: the status line counts one title fewer at once, as a fresh start
+// counts.
+TEST_F(MediaWindowUserTest, ANewTitleOverTwoFreeAreasCountsTheTitlesLeft)
+{
+    makeDatabase(6, 4);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1, Laenge = 1200, TimeCode = 1200 * \"Index\"");
+    sql("UPDATE \"TVX2-Aufnahmen\" SET Kategorie = 0, AufnOpts = 3, Titel = '[\"freier\" LongPlay-Bereich]' "
+        "WHERE MediumNr = 5 AND \"Index\" IN (1, 2)");
+    DialogAnswers answers;
+    ASSERT_NO_FATAL_FAILURE(showActiveWithTheEntryWindow());
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_EQ(form->StatusPanelText(3), "24");
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 4);
+    QTimer::singleShot(0, [] {
+        auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());
+        if (!entry)
+            return;
+        entry->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(entry));
+        QTest::keyClicks(entry->EdtTitel, "Metropolis im Neuen Saal");
+        // From 00:20:00 for 40 minutes: over both areas.
+        entry->MEVonTimeCode->setFocus();
+        entry->MEVonTimeCode->selectAll();
+        QTest::keyClicks(entry->MEVonTimeCode, "002000");
+        entry->MELaenge->setFocus();
+        entry->MELaenge->selectAll();
+        QTest::keyClicks(entry->MELaenge, "04000");
+        entry->EdtTitel->setFocus();
+        QTest::mouseClick(entry->BtnOK, Qt::LeftButton);
+        EXPECT_FALSE(entry->isVisible());
+    });
+    QTest::mouseClick(view->BtnAufnahmeNeu, Qt::LeftButton);
+    EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Last().name.toStdString();
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 3) << "the new title in place of both areas";
+    EXPECT_EQ(form->StatusPanelText(3), "23");
+
+    form->CloseDatabase(true);
+    form.reset();
+    showProgram();
+    EXPECT_EQ(form->StatusPanelText(3), "23");
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
+    SetRecordingEntryWindows({});
 }
 
 // The pointer resting on the erase mark of a title to be erased gives the

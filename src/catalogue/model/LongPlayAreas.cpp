@@ -6,14 +6,13 @@
 #include "Database.h"
 #include "DeletionCounters.h"
 #include "ModelTables.h"
+#include "RecordingSave.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TKategorie.h"
 #include "TMediumInfo.h"
 #include "TMyTable.h"
-#include "TPersPool.h"
-#include "TStwPool.h"
 #include "TableWrites.h"
 
 #include <algorithm>
@@ -290,8 +289,6 @@ void ShiftFollowingRecordings(TMediumInfo *medium, TAufnInfo *recording, int amo
         r->TimeCode += delta;
 }
 
-namespace { } // namespace
-
 void MarkAsFreeLongPlayArea(TAufnInfo *recording)
 {
     if (!recording)
@@ -304,8 +301,8 @@ void MarkAsFreeLongPlayArea(TAufnInfo *recording)
         if (recording->LfdNr > 0) {
             // Also the links in groups its category named before a change
             // of the category: a free area has none.
-            DeletePersLinksOfRecordingEverywhere(recording->LfdNr);
-            DeleteStwLinksOfRecordingEverywhere(recording->LfdNr);
+            DeleteRecordingPersLinks(recording);
+            DeleteRecordingStwLinks(recording);
             DeleteScenesAndMusicRows(recording->LfdNr);
         }
         recording->Kategorie = blank->Kategorie;

@@ -11,8 +11,6 @@
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
-#include "TPersPool.h"
-#include "TStwPool.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -188,18 +186,6 @@ quint8 ShowRecordingInfo(TAufnInfo *&recording)
     if (code == 1)
         NotifyRecordingChanged(recording);
     return code;
-}
-
-void DeleteRecordingPersLinks(TAufnInfo *recording)
-{
-    if (recording->LfdNr > 0)
-        DeletePersLinksOfRecordingEverywhere(recording->LfdNr);
-}
-
-void DeleteRecordingStwLinks(TAufnInfo *recording)
-{
-    if (recording->LfdNr > 0)
-        DeleteStwLinksOfRecordingEverywhere(recording->LfdNr);
 }
 
 bool CatalogueChanged()

@@ -65,12 +65,6 @@ void KeepPlaceAsFreeArea(TAufnInfo *recording);
 // position, 3 a copy was made and is to be edited.
 quint8 ShowRecordingInfo(TAufnInfo *&recording);
 
-// The recording's link rows in the link tables of every person group,
-// respectively keyword group: those of the groups its category names now
-// and those of groups it named before a change on the presets page.
-void DeleteRecordingPersLinks(TAufnInfo *recording);
-void DeleteRecordingStwLinks(TAufnInfo *recording);
-
 // Set whenever the entry window saved a recording; the free-capacity search
 // reads it to know that its results may be stale, and clears it.
 bool CatalogueChanged();

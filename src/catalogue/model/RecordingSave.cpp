@@ -74,25 +74,15 @@ bool usesStwGroup(const TKategorie *category, const TStwInfo *group)
     return false;
 }
 
-// The links a category change leaves behind: those of the old category's
-// groups that the new category does not have. A person group that the new
-// category uses with another function loses only the old function's links.
-void DeleteLinksOfOldCategory(const TKategorie *oldCategory, const TKategorie *newCategory, int recording)
+// A person group that the new category uses with another function than the
+// old one: the old function's links are shown no more.
+void DeleteLinksOfOldFunctions(const TKategorie *oldCategory, const TKategorie *newCategory, int recording)
 {
-    for (int slot = 0; slot < TKategorie::StwGrpSlots; ++slot) {
-        TStwInfo *group = oldCategory->StwGrp(slot);
-        if (group && group->number > 0 && !usesStwGroup(newCategory, group))
-            DeleteStwLinksOfRecording(group, recording);
-    }
     for (int slot = 0; slot < TKategorie::PersGrpSlots; ++slot) {
         TPersInfo *group = oldCategory->PersGrp(slot);
         TLookupInfo *function = oldCategory->PersFkt(slot);
-        if (!group || group->number <= 0)
-            continue;
-        if (!usesPersGroup(newCategory, group))
-            DeletePersLinksOfRecording(group, recording);
-        else if (function && function->LfdNr > 0 && !sameGroupAndFunction(newCategory, group, function)
-            && group->links)
+        if (group && group->number > 0 && group->links && usesPersGroup(newCategory, group) && function
+            && function->LfdNr > 0 && !sameGroupAndFunction(newCategory, group, function))
             group->links->Rewrite(recording, function->LfdNr, {});
     }
 }
@@ -163,8 +153,11 @@ void SaveRecordingWithLists(const TRecordingSave &save)
     *recording = save.values;
     try {
         engine::Transaction transaction(*ModelTable(TableNames::Aufnahmen)->database());
-        if (categoryChanged)
-            DeleteLinksOfOldCategory(before.Kategorie, recording->Kategorie, before.LfdNr);
+        if (categoryChanged) {
+            DeleteRecordingPersLinks(&before, recording->Kategorie);
+            DeleteRecordingStwLinks(&before, recording->Kategorie);
+            DeleteLinksOfOldFunctions(before.Kategorie, recording->Kategorie, before.LfdNr);
+        }
         SaveRecording(recording, save.isNew);
         SaveSzenenList();
         SaveMusikList();
@@ -194,4 +187,26 @@ void SaveRecordingWithLists(const TRecordingSave &save)
             recording->Medium->AufnListe.Resort();
     }
     UpdateCassetteOccupancy(save.medium);
+}
+
+void DeleteRecordingPersLinks(const TAufnInfo *recording, const TKategorie *kept)
+{
+    if (recording->LfdNr <= 0)
+        return;
+    for (int i = 0; i < PersCategoryCount(); ++i) {
+        TPersInfo *group = PersCategoryAt(i);
+        if (!kept || !usesPersGroup(kept, group))
+            DeletePersLinksOfRecording(group, recording->LfdNr);
+    }
+}
+
+void DeleteRecordingStwLinks(const TAufnInfo *recording, const TKategorie *kept)
+{
+    if (recording->LfdNr <= 0)
+        return;
+    for (int i = 0; i < StwCategoryCount(); ++i) {
+        TStwInfo *group = StwCategoryAt(i);
+        if (!kept || !usesStwGroup(kept, group))
+            DeleteStwLinksOfRecording(group, recording->LfdNr);
+    }
 }

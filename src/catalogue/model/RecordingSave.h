@@ -4,6 +4,7 @@
 
 #include <vector>
 
+struct TKategorie;
 struct TMediumInfo;
 struct TPersInfo;
 struct TStwInfo;
@@ -38,3 +39,11 @@ struct TRecordingSave
 // After the commit the link hooks fire, a new recording enters the lists
 // and its medium, and the lists follow a changed title or position.
 void SaveRecordingWithLists(const TRecordingSave &save);
+
+// The recording's link rows in the link tables of every person group,
+// respectively keyword group, that the kept category does not name; without
+// one, in every group. Not only the groups of the recording's category: a
+// change of a category's groups leaves its recordings' links in the groups
+// it named before, which no window shows any more.
+void DeleteRecordingPersLinks(const TAufnInfo *recording, const TKategorie *kept = nullptr);
+void DeleteRecordingStwLinks(const TAufnInfo *recording, const TKategorie *kept = nullptr);

@@ -638,8 +638,18 @@ void TDlgBackup::ChooseSource()
     entry.Folder = FolderWithSlash(info.absolutePath());
     entry.BaseName = info.completeBaseName();
     entry.When = DateTimeToArchiveDate(info.lastModified());
+    // A file chosen by hand is a manual backup, unless the list of known
+    // backups says otherwise.
+    if (ProgramIni) {
+        TDateTime when = 0;
+        bool automatic = false;
+        if (ParseKnownBackupValue(ProgramIni->ReadString(
+                                      KnownBackupsSection(CurrentDBName), info.absoluteFilePath(), QString()),
+                automatic, when))
+            entry.Automatic = automatic;
+    }
     FBackups.append(entry);
-    addBackupRow(entry, false);
+    addBackupRow(entry, true);
     LVDateien->setCurrentItem(LVDateien->topLevelItem(LVDateien->topLevelItemCount() - 1));
 }
 

@@ -832,7 +832,7 @@ void TFrmMenue::createDialogs()
     MsgNoAccess = MakeMessage(this, "MsgNoAccess", QStringLiteral("Keine Zugriffsrechte!"), mtError,
         { QStringLiteral("Die Datenbank \"%s\" im Verzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("kann nicht geöffnet werden: für das Verzeichnis bestehen keine Zugriffsrechte."),
-            QString(), QStringLiteral("Öffnen Sie mit \"Datenbank/Wechseln\" oder \"Datenbank/Öffnen\""),
+            QString(), QStringLiteral("Öffnen Sie mit \"Datenbank/Wechseln zu\" oder \"Datenbank/Öffnen\""),
             QStringLiteral(
                 "eine andere Datenbank, oder lassen Sie sich die Rechte für das Verzeichnis geben.") });
     MsgDBVersion = MakeMessage(this, "MsgDBVersion", QStringLiteral("Datenbank-Fehler!"), mtError,

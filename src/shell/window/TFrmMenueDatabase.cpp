@@ -448,7 +448,8 @@ void TFrmMenue::AcDBUmbenennenExecute()
     SetCurrentDatabase(CurrentDBFolder, newName);
     DatabaseIni = std::make_unique<TMyMemIniFile>(newFile);
     RememberDatabase(newName, CurrentDBFolder);
-    setStatusPanel(5, newName);
+    // Name and folder, as every other way to a database shows it.
+    UpdateStatus(false);
     FillSwitchDatabaseMenu();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace {
 
 QStringList TitlesOf(const TSortList &hits)
@@ -236,6 +238,46 @@ TEST_F(LongPlayMarkingTest, SplittingTellsTheHubOfTheAreasItRemovesAndShortens)
     SetChangeListener(ChangeListenerSlot::MediaWindow, nullptr);
     SetChangeShell(nullptr);
     EXPECT_EQ(hub.log, QStringList({ "hit 900", "deleted 900", "changed 0" }));
+}
+
+// What the status line would show: the number of titles whenever the main
+// window is told to refresh it.
+class StatusLog : public TChangeShell
+{
+public:
+    void UpdateStatus() override { counts.append(RecordingsByLfdNr().Count()); }
+    QList<int> counts;
+};
+
+// Splitting and merging free areas may take recordings away; the status
+// line hears of it at once, with the count of titles left.
+TEST_F(LongPlayMarkingTest, AreasThatGoAreCountedOffTheStatusLineAtOnce)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TMediumInfo *)> change;
+    };
+    const Case cases[] = {
+        { "a new recording over both areas",
+            [this](TMediumInfo *tape) {
+                TAufnInfo *film = Recording(tape, QStringLiteral("Film"), 600, 1200);
+                SplitLongPlayFreeArea(film);
+            } },
+        { "the areas merged", [](TMediumInfo *tape) { MergeFreeLongPlayAreas(tape); } },
+    };
+    for (const Case &c : cases) {
+        TMediumInfo *tape = Cassette(int(MediaByLfdNr().Count()) + 1, 240);
+        Recording(tape, QStringLiteral("Davor"), 0, 600);
+        Area(tape, 600, 600);
+        Area(tape, 1200, 600);
+        StatusLog status;
+        SetChangeShell(&status);
+        c.change(tape);
+        SetChangeShell(nullptr);
+        ASSERT_FALSE(status.counts.isEmpty()) << c.what;
+        EXPECT_EQ(status.counts.last(), RecordingsByLfdNr().Count()) << c.what;
+    }
 }
 
 } // namespace

@@ -191,6 +191,36 @@ TEST_F(BackupTest, InstallPutsTheCommandsAndTheCheckInPlace)
     Command("AcDBRestore")();
 }
 
+// A backup file chosen with "Andere Sicherungs-Datei auswählen" stands in
+// the list with its kind, as the known ones do: a file the list of known
+// backups does not hold was made by hand.
+TEST_F(BackupTest, AChosenBackupFileShowsItsKind)
+{
+    const QString byHand = temp.file("Hand.tx2bk");
+    const QString automatic = temp.file("Auto.tx2bk");
+    for (const QString &f : { byHand, automatic })
+        QFile(f).open(QIODevice::WriteOnly);
+    ProgramIni->WriteString("Backups-Filme", automatic, "145990,25000000");
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    QApplication::processEvents();
+    const struct
+    {
+        QString file;
+        const char *kind;
+    } cases[] = { { byHand, "manuell" }, { automatic, "autom." } };
+    for (const auto &c : cases) {
+        SetBackupFileQuestion([&c](QWidget *, const TBackupFileQuestion &) { return c.file; });
+        QTest::mouseClick(d->BtnQuelle, Qt::LeftButton);
+        const QTreeWidgetItem *chosen = d->LVDateien->currentItem();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->text(2) + ".tx2bk", QFileInfo(c.file).fileName());
+        EXPECT_EQ(chosen->text(1), c.kind) << c.file.toStdString();
+    }
+    SetBackupFileQuestion({});
+}
+
 // The restore question warns in red: the changes since the backup are
 // lost. The file chosen with "Durchsuchen" and the restore started with
 // its button, as the user does.

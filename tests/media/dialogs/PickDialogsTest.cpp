@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -537,6 +538,45 @@ TEST_F(PickDialogsTest, HelpAndFOneOpenThePickPageAboveTheDialog)
         "above, open | Stichworte F1 in der Liste -> html/auswahl.html above, open | Personen F1 im Suchfeld "
         "-> html/auswahl.html above, open | Personen F1 bei neuer Person -> html/auswahl.html above, open");
     UnloadHtmlHelp();
+}
+
+// F1 with the focus in the help window above the dialog, after the user
+// went to another page there, and F1 in the dialog when none of its
+// controls holds the focus: both open the dialog's page, as the dialog
+// blocks the main window's F1.
+TEST_F(PickDialogsTest, FOneWithTheFocusOutsideTheDialogsControlsOpensTheDialogsPage)
+{
+    HelpSystem();
+    InstallMenuHelp();
+    QStringList shown;
+    WhenShown<TDlgStichworte>([&](TDlgStichworte &dialog) {
+        QTest::mouseClick(dialog.BtnHilfe, Qt::LeftButton);
+        HelpWindow *help = HelpWindow::existing();
+        ASSERT_NE(help, nullptr);
+        help->showPage(BuiltInHelpFile(), QStringLiteral("html/index.html"));
+        // The offscreen platform activates no window above a modal one by
+        // itself.
+        QApplication::setActiveWindow(help);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+        help->browser()->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), help->browser());
+        QTest::keyClick(help->browser(), Qt::Key_F1);
+        shown << "Hilfe-Fenster -> " + HtmlHelpShownPage().section("::", 1);
+        UnloadHtmlHelp();
+
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        if (QWidget *focus = QApplication::focusWidget())
+            focus->clearFocus();
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(&dialog, Qt::Key_F1);
+        shown << "ohne Fokus -> " + HtmlHelpShownPage().section("::", 1);
+        UnloadHtmlHelp();
+        QTest::mouseClick(dialog.BtnAbbruch, Qt::LeftButton);
+    });
+    EXPECT_EQ(StichworteDialog()->Execute(genre, -1), -1);
+    EXPECT_EQ(shown.join(" | ").toStdString(),
+        "Hilfe-Fenster -> html/auswahl.html | ohne Fokus -> html/auswahl.html");
 }
 
 TEST_F(PickDialogsTest, ShowEveryCaptionWhole)

@@ -8,11 +8,14 @@
 #include "CassetteOccupancy.h"
 #include "ChangeHub.h"
 #include "Kopie.h"
+#include "MediaEntry.h"
 #include "MediumDeletion.h"
 #include "RecordingEntry.h"
 #include "RecordingsModel.h"
 #include "Sqlite.h"
 #include "TAufnInfo.h"
+#include "TDataComboBox.h"
+#include "TFrmEingabe.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TKategorie.h"
@@ -88,6 +91,25 @@ protected:
         music->Laenge = 30;
         AddMusikInfo(music);
         SaveMusikList();
+    }
+
+    // A keyword and a person in every group of the pools but the given
+    // ones, which hold the recording's links already: the deletions must
+    // reach the pools' first groups as well as their last.
+    static void FillEveryOtherGroup(TAufnInfo *recording, const TStwInfo *keywords, const TPersInfo *persons)
+    {
+        for (int i = 0; i < StwCategoryCount(); ++i) {
+            TStwInfo *group = StwCategoryAt(i);
+            if (group != keywords && group->pool)
+                AddStwToRecording(group, group->pool->FindOrAdd(QStringLiteral("Krimi")), recording->LfdNr);
+        }
+        for (int i = 0; i < PersCategoryCount(); ++i) {
+            TPersInfo *group = PersCategoryAt(i);
+            if (group != persons && group->pool)
+                AddPersToRecording(group,
+                    group->pool->FindOrAdd(QStringLiteral("Fritz"), QStringLiteral("Lang")), recording->LfdNr,
+                    1);
+        }
     }
 
     QStringList LinkTables()
@@ -170,6 +192,16 @@ TEST_F(GroupChangeLinksTest, RecordingsThatGoAfterAGroupChangeTakeEveryLinkScene
     ASSERT_NE(category->StwGrp1, oldKeywords);
     ASSERT_NE(category->PersGrp1, oldPersons);
     ASSERT_EQ(RowsOf(oldKeywordLinks, RecordingOf(media[0], 0)->LfdNr), 1);
+    // The user gives them links in the new groups too, and every other
+    // group of the pools holds some.
+    for (TMediumInfo *medium : media) {
+        for (int n = 0; n < 2; ++n)
+            FillEveryOtherGroup(RecordingOf(medium, n), oldKeywords, oldPersons);
+    }
+    ASSERT_GE(StwCategoryCount(), 2);
+    ASSERT_GE(PersCategoryCount(), 2);
+    for (const QString &table : LinkTables())
+        ASSERT_GT(RowsOf(table, RecordingOf(media[0], 0)->LfdNr), 0) << table.toStdString();
 
     const int kept = RecordingOf(media[0], 1)->LfdNr;
     TAufnInfo *moved = RecordingOf(media[2], 0);
@@ -197,10 +229,77 @@ TEST_F(GroupChangeLinksTest, RecordingsThatGoAfterAGroupChangeTakeEveryLinkScene
     // What stays keeps its links, in the groups its category named before.
     EXPECT_EQ(RowsOf(oldKeywordLinks, kept), 1);
     EXPECT_EQ(RowsOf(oldPersonLinks, kept), 1);
+    for (const QString &table : LinkTables())
+        EXPECT_EQ(RowsOf(table, kept), 1) << table.toStdString();
     EXPECT_EQ(RowsOf("TVX2-Szenen", kept), 1);
     EXPECT_EQ(RowsOf("TVX2-Musik", kept), 1);
     EXPECT_EQ(RowsOf(oldKeywordLinks, movedNumber), 1);
     EXPECT_EQ(RowsOf(oldPersonLinks, copiedFrom), 1);
     ASSERT_NE(RecordingByLfdNr(movedNumber), nullptr);
     EXPECT_EQ(RecordingByLfdNr(movedNumber)->Medium->Nummer, target);
+}
+
+// A recording of the category whose groups were changed, then changed in
+// the entry window to a category that names none of the groups its links
+// are in: neither those its category names now nor those it named before.
+// A fresh open finds none of its links, where the keyword and person trees
+// would list it with no window showing them.
+TEST_F(GroupChangeLinksTest, ACategoryChangeInTheEntryWindowTakesTheLinksNoWindowShows)
+{
+    InstallMediaEntry();
+    TKategorie *spielfilm = CategoryByNumber(1);
+    TKategorie *reise = CategoryByNumber(9);
+    ASSERT_EQ(reise->Name, "Reise");
+    GiveNewGroups(spielfilm, QStringLiteral("Themen"), QStringLiteral("Mitwirkende"));
+    TStwInfo *before = spielfilm->StwGrp1;
+    TPersInfo *beforePersons = spielfilm->PersGrp1;
+    TAufnInfo *recording = RecordingOf(MediumOfKind(MediumKindDvd), 0);
+    const int number = recording->LfdNr;
+    recording->Kategorie = spielfilm;
+    SaveRecording(recording, false);
+    Fill(recording, before, beforePersons);
+    GiveNewGroups(spielfilm, QStringLiteral("Orte"), QStringLiteral("Team"));
+    TStwInfo *now = spielfilm->StwGrp1;
+    TPersInfo *nowPersons = spielfilm->PersGrp1;
+    ASSERT_NE(now, before);
+    AddStwToRecording(now, now->pool->FindOrAdd(QStringLiteral("Rom")), number);
+    AddPersToRecording(nowPersons,
+        nowPersons->pool->FindOrAdd(QStringLiteral("Anna"), QStringLiteral("Berg")), number,
+        spielfilm->PersFkt1->LfdNr);
+    std::map<std::string, qint64> linked;
+    for (const QString &table : LinkTables()) {
+        if (const qint64 rows = RowsOf(table, number); rows != 0)
+            linked[table.toStdString()] = rows;
+    }
+    ASSERT_EQ(linked.size(), 4u) << "links in the groups of before and of now";
+
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    bool saved = false;
+    WhenShown<TFrmEingabe>([&](TFrmEingabe &entry) {
+        entry.CBKategorie->setFocus();
+        QTest::keyClicks(entry.CBKategorie, QStringLiteral("Reise"));
+        EXPECT_EQ(entry.Category(), reise);
+        QTest::mouseClick(entry.BtnOK, Qt::LeftButton);
+        saved = !entry.isVisible();
+    });
+    EXPECT_TRUE(EditRecording(recording, false));
+    EXPECT_TRUE(saved);
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Asked().first().name, "DlgChangeExistsKat");
+    CloseMediaEntryWindows();
+    ClearRecordingEntryWindows();
+
+    ReopenWithWindow();
+    ASSERT_NE(RecordingByLfdNr(number), nullptr);
+    EXPECT_EQ(RecordingByLfdNr(number)->Kategorie->LfdNr, 9);
+    linked.clear();
+    for (const QString &table : LinkTables()) {
+        if (const qint64 rows = RowsOf(table, number); rows != 0)
+            linked[table.toStdString()] = rows;
+    }
+    EXPECT_EQ(linked, (std::map<std::string, qint64> {}));
+    // Its scenes and music titles are its own, whatever the category.
+    EXPECT_EQ(RowsOf("TVX2-Szenen", number), 1);
+    EXPECT_EQ(RowsOf("TVX2-Musik", number), 1);
 }

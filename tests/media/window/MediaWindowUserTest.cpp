@@ -25,6 +25,7 @@
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
+#include "TMyEdit.h"
 #include "TMyListBox.h"
 #include "TPanels.h"
 #include "TPicChoiseBox.h"
@@ -312,6 +313,123 @@ TEST_F(MediaWindowUserTest, MarkierenThatMergesFreeAreasCountsTheTitlesLeft)
     form.reset();
     showProgram();
     EXPECT_EQ(form->StatusPanelText(3), "22");
+}
+
+// A Reportage title on a LongPlay cassette holds links in a group its
+// category names and in groups it named before its groups were changed;
+// "entfernen" answered "Markieren" makes it a free area, which has no
+// links: a fresh open finds none of them in any group.
+TEST_F(MediaWindowUserTest, MarkierenTakesTheLinksOfEveryGroupAlong)
+{
+    // The full sample has keyword groups.
+    MakeSampleCatalogue(folder(), QStringLiteral("Test"), 6, 4, SampleContent::Full);
+    SetCurrentDatabase(QString(), QString());
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1, Laenge = 1200");
+    sql("UPDATE \"TVX2-Aufnahmen\" SET Kategorie = 3 WHERE MediumNr = 5 AND \"Index\" = 1");
+    const qint64 number = scalar("SELECT LfdNr FROM \"TVX2-Aufnahmen\" WHERE MediumNr = 5 AND \"Index\" = 1");
+    // Reportage names person group 3 and no keyword group; the others hold
+    // links from before.
+    const QStringList tables { "TVX2-Stw_L0001", "TVX2-Stw_L0002", "TVX2-Stw_L0003", "TVX2-Pers_L0001",
+        "TVX2-Pers_L0002", "TVX2-Pers_L0003" };
+    for (const QString &table : tables) {
+        const bool keyword = table.contains("Stw");
+        sql(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, 0, %3 9, 1)")
+                .arg(table)
+                .arg(number)
+                .arg(keyword ? "" : "4,")
+                .toUtf8()
+                .constData());
+    }
+    const auto linkedTables = [&] {
+        QStringList linked;
+        for (const QString &table : tables) {
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE AufnNr = %2")
+                           .arg(table)
+                           .arg(number)
+                           .toUtf8()
+                           .constData())
+                != 0)
+                linked << table;
+        }
+        return linked;
+    };
+    ASSERT_EQ(linkedTables().join(", ").toStdString(), tables.join(", ").toStdString());
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    QApplication::processEvents();
+    QTest::mouseClick(view->Panels1, Qt::LeftButton, {}, view->Panels1->PanelRect(1).center());
+    ASSERT_EQ(form->CurrentRecording, view->PanelRecording(1));
+    ASSERT_EQ(form->CurrentRecording->LfdNr, number);
+
+    answers.Answer(1);
+    QTest::mouseClick(form->ToolButton("TBTitelLoeschen"), Qt::LeftButton);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    ASSERT_EQ(answers.Last().name, "DlgLoescheLPAufn");
+    ASSERT_TRUE(IsFreeLongPlayArea(view->PanelRecording(1)));
+
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Kategorie FROM \"TVX2-Aufnahmen\" WHERE LfdNr = %1")
+                         .arg(number)
+                         .toUtf8()
+                         .constData()),
+        0);
+    EXPECT_EQ(linkedTables().join(", ").toStdString(), "");
+}
+
+// On a cassette whose second and third titles are free LongPlay areas, a
+// new title entered over both of them in the entry window takes their
+// place: the status line counts one title fewer at once, as a fresh start
+// counts.
+TEST_F(MediaWindowUserTest, ANewTitleOverTwoFreeAreasCountsTheTitlesLeft)
+{
+    makeDatabase(6, 4);
+    sql("UPDATE \"TVX2-Aufnahmen\" SET AufnOpts = 1, Laenge = 1200, TimeCode = 1200 * \"Index\"");
+    sql("UPDATE \"TVX2-Aufnahmen\" SET Kategorie = 0, AufnOpts = 3, Titel = '[\"freier\" LongPlay-Bereich]' "
+        "WHERE MediumNr = 5 AND \"Index\" IN (1, 2)");
+    DialogAnswers answers;
+    ASSERT_NO_FATAL_FAILURE(showActiveWithTheEntryWindow());
+    TFrmMedienVerw *view = FrmMedienVerw();
+    ASSERT_EQ(form->StatusPanelText(3), "24");
+    view->NEMediumNr->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view->NEMediumNr, Qt::Key_Up);
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "005");
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 4);
+    QTimer::singleShot(0, [] {
+        auto *entry = qobject_cast<TFrmEingabe *>(QApplication::activeModalWidget());
+        if (!entry)
+            return;
+        entry->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(entry));
+        QTest::keyClicks(entry->EdtTitel, "Metropolis im Neuen Saal");
+        // From 00:20:00 for 40 minutes: over both areas.
+        entry->MEVonTimeCode->setFocus();
+        entry->MEVonTimeCode->selectAll();
+        QTest::keyClicks(entry->MEVonTimeCode, "002000");
+        entry->MELaenge->setFocus();
+        entry->MELaenge->selectAll();
+        QTest::keyClicks(entry->MELaenge, "04000");
+        entry->EdtTitel->setFocus();
+        QTest::mouseClick(entry->BtnOK, Qt::LeftButton);
+        EXPECT_FALSE(entry->isVisible());
+    });
+    QTest::mouseClick(view->BtnAufnahmeNeu, Qt::LeftButton);
+    EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Last().name.toStdString();
+    ASSERT_EQ(CurrentMedium->AufnListe.Count(), 3) << "the new title in place of both areas";
+    EXPECT_EQ(form->StatusPanelText(3), "23");
+
+    form->CloseDatabase(true);
+    form.reset();
+    showProgram();
+    EXPECT_EQ(form->StatusPanelText(3), "23");
+    EXPECT_EQ(mediumNumber(5)->AufnListe.Count(), 3);
+    SetRecordingEntryWindows({});
 }
 
 // The pointer resting on the erase mark of a title to be erased gives the

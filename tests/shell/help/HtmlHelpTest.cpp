@@ -65,6 +65,22 @@ TEST_F(HtmlHelpTest, EveryMappedContextAndKeywordOfTheProgramsHelpHasItsPage)
         EXPECT_FALSE(HtmlHelpPageOfContext(help, context).isEmpty()) << context;
 }
 
+// A context mapped twice would hide a mapping taken out of its place: the
+// second line would still answer for it.
+TEST_F(HtmlHelpTest, EveryContextOfTheProgramsHelpIsMappedOnce)
+{
+    QFile map(BuiltInHelpFile() + "/contexts.txt");
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList seen;
+    for (const QString &line : QString::fromUtf8(map.readAll()).split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const QString context = line.section(QRegularExpression("[\\t ]"), 0, 0);
+        EXPECT_FALSE(seen.contains(context)) << line.toStdString();
+        seen.append(context);
+    }
+}
+
 TEST_F(HtmlHelpTest, EveryLinkBetweenThePagesLeadsToAPage)
 {
     const QDir pages(BuiltInHelpFile() + "/html");

@@ -489,7 +489,8 @@ TEST_F(DatabaseCommandsTest, RenameWritesTheSettingsFirstAndKeepsTheKnownListInS
     EXPECT_EQ(TMyMemIniFile(folder + "Spielfilme.tx2db").ReadString("Test", "Merker", ""), "bleibt");
     EXPECT_EQ(knownNames(), (QStringList { "Spielfilme", "Serien" }));
     EXPECT_EQ(storedKnown(), (QStringList { "Serien", "Spielfilme" }));
-    EXPECT_EQ(form->StatusPanelText(5), "Spielfilme");
+    // The status line names the folder as well, as after every opening.
+    EXPECT_EQ(form->StatusPanelText(5), "Spielfilme (" + folder + ")");
     ASSERT_NE(DatabaseIni, nullptr);
     EXPECT_EQ(DatabaseIni->FileName(), folder + "Spielfilme.tx2db");
 

@@ -489,7 +489,8 @@ TEST_F(MainWindowTest, AStartDatabaseBehindAFolderWithoutAccessIsSaidSoAndStaysK
     EXPECT_EQ(answers.Last().text,
         "Die Datenbank \"Geheim\" im Verzeichnis\n\"" + folder
             + "\"\nkann nicht geöffnet werden: für das Verzeichnis bestehen keine Zugriffsrechte.\n\n"
-              "Öffnen Sie mit \"Datenbank/Wechseln\" oder \"Datenbank/Öffnen\"\neine andere Datenbank, oder "
+              "Öffnen Sie mit \"Datenbank/Wechseln zu\" oder \"Datenbank/Öffnen\"\neine andere Datenbank, "
+              "oder "
               "lassen Sie sich die Rechte für das Verzeichnis geben.");
     QStringList known;
     for (const TKnownDatabase &db : KnownDatabases)

@@ -423,6 +423,11 @@ void TDlgBackup::buildMessages()
         = makeDialog(this, "MsgRestoreFehler", QStringLiteral("Problem beim Wiederherstellen!"), mtError,
             { QStringLiteral("Die Wiederherstellung ist fehlgeschlagen:"), QStringLiteral("%s"), QString(),
                 QStringLiteral("%s") });
+    // Ours: a restore stopped by the user ("Abbrechen", Escape, the
+    // progress window's close, a disk request cancelled) changed nothing.
+    MsgRestoreAbbruch = makeDialog(this, "MsgRestoreAbbruch", QStringLiteral("Information"), mtInformation,
+        { QStringLiteral("Die Wiederherstellung wurde abgebrochen."), QString(),
+            QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
     // Ours: the archive is written beside its target, so the target's
     // folder must take it.
     MsgZielGeschuetzt

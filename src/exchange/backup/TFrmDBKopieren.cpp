@@ -149,6 +149,12 @@ bool TFrmDBKopieren::event(QEvent *event)
     return QDialog::event(event);
 }
 
+void TFrmDBKopieren::reject()
+{
+    // QDialog's close event asks reject and keeps a window it left visible.
+    AbortRequested = true;
+}
+
 void TFrmDBKopieren::StartAnimation()
 {
     Animate1->Start();

@@ -8,6 +8,7 @@
 #include "EConvertError.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
+#include "PendingMessages.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TDirTreeView.h"
@@ -492,7 +493,7 @@ void TDlgBackup::showArchiveProgress(TYsflCompress &archive, const TlzhFileStats
         archive.Abort = true;
     (FrmDBKopieren->Restore ? FrmDBKopieren->LbZiel : FrmDBKopieren->LbQuelle)->setText(stats.FileName);
     FrmDBKopieren->ProgressBar1->setValue(stats.TotalPercent);
-    QApplication::processEvents();
+    ProcessPendingMessages();
 }
 
 void TDlgBackup::askForDisk(TYsflCompress &archive, int disk, QString &folder, bool again)

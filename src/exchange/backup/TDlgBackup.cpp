@@ -659,6 +659,11 @@ void TDlgBackup::UpdateRestoreButton()
 
 void TDlgBackup::CloseRequested()
 {
+    // A backup or restore that lets messages run goes on when they are
+    // done: the dialog stays with it (the pending question would start a
+    // second one), and the progress window's "Abbrechen" stops it.
+    if (LongWorkRunning())
+        return;
     if (BackupPending) {
         if (DlgNoBackup->Execute() == mrYes) {
             StartBackup();

@@ -369,3 +369,67 @@ TEST_F(BackupTest, ARefusedBackupFileLeavesTheDialogOpenForAnother)
     EXPECT_EQ(recordingCount(catalogue()), recordings);
     openDatabase();
 }
+
+// Closing the dialog while its backup runs (its close button, Escape,
+// "Abbruch") leaves the dialog and the backup alone: no question starts a
+// second backup, and the backup finishes into its target.
+TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
+{
+    CloseDatabaseFiles();
+    folder = temp.file("Gross") + "/";
+    MakeSampleCatalogue(folder, "Gross", 150, 20);
+    SetCurrentDatabase(folder, "Gross");
+    OpenDatabaseIni(folder, "Gross");
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    const QString target = temp.file("Gross.tx2bk");
+    SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+    });
+    const std::pair<const char *, std::function<void(TDlgBackup &)>> closes[] = {
+        { "close button", [](TDlgBackup &d) { d.close(); } },
+        { "Escape", [](TDlgBackup &d) { QTest::keyClick(&d, Qt::Key_Escape); } },
+        { "Abbruch", [](TDlgBackup &d) { d.BtnBackupClose->click(); } },
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        QFile::remove(target);
+        answers.ClearAsked();
+        bool closedDuring = false;
+        bool visibleAfter = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+            d.FrmDBKopieren->HideDelayMs = 0;
+            QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (!closedDuring && d.FrmDBKopieren->isVisible()
+                    && d.FrmDBKopieren->LbQuelle->text() == "DB/Katalog.DB") {
+                    closedDuring = true;
+                    close(d);
+                    visibleAfter = d.isVisible();
+                }
+            });
+            watcher.start();
+            // The target dialog opens by itself; then the backup is started.
+            QTimer::singleShot(0, &d, [&d] {
+                auto closeAtLast = qScopeGuard([&d] {
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                QTest::mouseClick(d.BtnBackupStart, Qt::LeftButton);
+            });
+        });
+        const bool done = TDlgBackup::Execute(1, 1);
+        TDlgBackup::SetDialogObserver({});
+        EXPECT_TRUE(closedDuring);
+        EXPECT_TRUE(visibleAfter);
+        EXPECT_TRUE(done);
+        QStringList names;
+        for (const AskedDialog &asked : answers.Asked())
+            names << asked.name;
+        EXPECT_EQ(names, QStringList({ "MsgErfolg" }));
+        EXPECT_TRUE(QFile::exists(target));
+        EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
+    }
+}

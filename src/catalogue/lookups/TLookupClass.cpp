@@ -4,6 +4,7 @@
 #include "Collation.h"
 #include "Database.h"
 #include "EngineError.h"
+#include "PendingMessages.h"
 #include "StringHelpers.h"
 #include "TMyTable.h"
 #include "TableWrites.h"
@@ -182,7 +183,7 @@ void TLookupClass::Load()
         for (m_table->first(); !m_table->eof(); m_table->next())
             Insert(EntryFromRow());
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+            ProcessPendingMessages();
     } catch (...) {
         // A half-read list would be read again on top of itself next time.
         m_byName.Clear();

@@ -3,6 +3,7 @@
 #include "CatalogueSchema.h"
 #include "Collation.h"
 #include "Database.h"
+#include "PendingMessages.h"
 #include "ProgressIndicator.h"
 #include "Session.h"
 #include "StringHelpers.h"
@@ -34,7 +35,7 @@ public:
     void ProcessMessages() override
     {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+            ProcessPendingMessages();
     }
     int ShowMessage(const TWindowMessage &) override { return 1; }
 };

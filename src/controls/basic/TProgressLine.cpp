@@ -1,5 +1,7 @@
 #include "TProgressLine.h"
 
+#include "PendingMessages.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
@@ -225,7 +227,7 @@ void TProgressLine::hideLine()
 void TProgressLine::processMessages()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        ProcessPendingMessages();
 }
 
 TProgressLine &TheProgressLine()

@@ -1,6 +1,7 @@
 #include "TYsflCompress.h"
 
 #include "ArchiveErrors.h"
+#include "PendingMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,7 +94,7 @@ void TYsflCompress::SetFilesToProcess(const QStringList &files)
 void TYsflCompress::ProcessEvents()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        ProcessPendingMessages();
 }
 
 template<typename F> void TYsflCompress::Run(F &&work)

@@ -8,6 +8,7 @@
 #include "EConvertError.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
+#include "PendingMessages.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TDirTreeView.h"
@@ -423,6 +424,11 @@ void TDlgBackup::buildMessages()
         = makeDialog(this, "MsgRestoreFehler", QStringLiteral("Problem beim Wiederherstellen!"), mtError,
             { QStringLiteral("Die Wiederherstellung ist fehlgeschlagen:"), QStringLiteral("%s"), QString(),
                 QStringLiteral("%s") });
+    // Ours: a restore stopped by the user ("Abbrechen", Escape, the
+    // progress window's close, a disk request cancelled) changed nothing.
+    MsgRestoreAbbruch = makeDialog(this, "MsgRestoreAbbruch", QStringLiteral("Information"), mtInformation,
+        { QStringLiteral("Die Wiederherstellung wurde abgebrochen."), QString(),
+            QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });
     // Ours: the archive is written beside its target, so the target's
     // folder must take it.
     MsgZielGeschuetzt
@@ -487,7 +493,7 @@ void TDlgBackup::showArchiveProgress(TYsflCompress &archive, const TlzhFileStats
         archive.Abort = true;
     (FrmDBKopieren->Restore ? FrmDBKopieren->LbZiel : FrmDBKopieren->LbQuelle)->setText(stats.FileName);
     FrmDBKopieren->ProgressBar1->setValue(stats.TotalPercent);
-    QApplication::processEvents();
+    ProcessPendingMessages();
 }
 
 void TDlgBackup::askForDisk(TYsflCompress &archive, int disk, QString &folder, bool again)
@@ -663,6 +669,11 @@ void TDlgBackup::UpdateRestoreButton()
 
 void TDlgBackup::CloseRequested()
 {
+    // A backup or restore that lets messages run goes on when they are
+    // done: the dialog stays with it (the pending question would start a
+    // second one), and the progress window's "Abbrechen" stops it.
+    if (LongWorkRunning())
+        return;
     if (BackupPending) {
         if (DlgNoBackup->Execute() == mrYes) {
             StartBackup();

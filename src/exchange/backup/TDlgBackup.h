@@ -139,6 +139,7 @@ public:
     TExtDialog *DlgAutoPath = nullptr;
     TExtDialog *MsgManifestFehler = nullptr;
     TExtDialog *MsgRestoreFehler = nullptr;
+    TExtDialog *MsgRestoreAbbruch = nullptr;
     TExtDialog *MsgZielGeschuetzt = nullptr;
 
     bool BackupPending = false;

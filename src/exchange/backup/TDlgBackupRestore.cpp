@@ -21,12 +21,11 @@
 bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
 {
     m = stage.ReadManifest();
+    // The message stands above the dialog, which stays as it is: hiding a
+    // dialog that runs modally ends it, and the user is to choose another
+    // file in it.
     auto refuse = [this](TExtDialog *message, const QVariantList &values) {
-        const bool wasVisible = isVisible();
-        hide();
         message->ExecuteFmt(values);
-        if (wasVisible)
-            show();
         Refused = true;
         return false;
     };
@@ -38,12 +37,7 @@ bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
     if (m.Major > BackupMajor)
         return refuse(MsgMajorError, { m.Major, minor });
     if (m.Minor > BackupMinor) {
-        const bool wasVisible = isVisible();
-        hide();
-        const int answer = DlgMinorError->ExecuteFmt({ m.Major, minor });
-        if (wasVisible)
-            show();
-        if (answer != mrYes) {
+        if (DlgMinorError->ExecuteFmt({ m.Major, minor }) != mrYes) {
             Refused = true;
             return false;
         }
@@ -93,7 +87,10 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
 
 void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
 {
+    // Nothing of an earlier attempt in this dialog carries over: a cancel
+    // of it would stop this one at its first progress step.
     Refused = false;
+    FrmDBKopieren->AbortRequested = false;
     const bool all = RB_Komplett->isChecked();
     const bool database = all || CBDatenbank->isChecked();
     const bool pictures = all || CBBilder->isChecked();
@@ -206,6 +203,9 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
         staged = stage->StageDatabaseOptions();
     if (!staged || archive.Abort) {
         Refused = true;
+        hideProgress.now();
+        stage.reset(); // the staging folder goes before the user reads that nothing changed
+        MsgRestoreAbbruch->Execute();
         return;
     }
     stage->VerifyDatabase();

@@ -1,5 +1,7 @@
 #include "TFrmDBKopieren.h"
 
+#include "PendingMessages.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -111,7 +113,7 @@ void showCentred(QDialog *window)
     if (QScreen *screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     window->show();
-    QApplication::processEvents();
+    ProcessPendingMessages();
 }
 
 } // namespace
@@ -149,6 +151,12 @@ bool TFrmDBKopieren::event(QEvent *event)
     return QDialog::event(event);
 }
 
+void TFrmDBKopieren::reject()
+{
+    // QDialog's close event asks reject and keeps a window it left visible.
+    AbortRequested = true;
+}
+
 void TFrmDBKopieren::StartAnimation()
 {
     Animate1->Start();
@@ -166,5 +174,5 @@ void TFrmDBKopieren::HideWindow()
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < HideDelayMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ProcessPendingMessages(QEventLoop::AllEvents, 50);
 }

@@ -57,6 +57,10 @@ public:
     // Tests set it to 0.
     int HideDelayMs = 1000;
 
+    // Escape and the window's close button are "Abbrechen": the window
+    // stays until the stopped work hides it.
+    void reject() override;
+
 protected:
     // The animation runs while the window is the active one.
     bool event(QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "TFrmActionStatus.h"
 
 #include "FontSubstitution.h"
+#include "PendingMessages.h"
 #include "PopupAnimation.h"
 #include "TCustomZorPanel.h"
 #include "TExtProgressBar.h"
@@ -20,7 +21,7 @@ TFrmActionStatus *actionStatus = nullptr;
 
 void processMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents);
 }
 
 QWidget *barRow(QWidget *parent, const char *name, const QString &caption, TExtProgressBar *&bar)

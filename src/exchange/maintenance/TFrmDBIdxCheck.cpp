@@ -1,6 +1,7 @@
 #include "TFrmDBIdxCheck.h"
 
 #include "ExchangeMaintenance.h"
+#include "PendingMessages.h"
 
 #include "Database.h"
 #include "EngineError.h"
@@ -290,7 +291,7 @@ bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
         Log(QStringLiteral("---"));
     }
     Protokoll->verticalScrollBar()->setValue(Protokoll->verticalScrollBar()->maximum());
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents);
     return ok;
 }
 

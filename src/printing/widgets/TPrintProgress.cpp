@@ -1,6 +1,7 @@
 #include "TPrintProgress.h"
 
 #include "MessageParts.h"
+#include "PendingMessages.h"
 #include "TPrinter.h"
 
 #include <QAbstractButton>
@@ -25,7 +26,7 @@ PrintInputGuard::~PrintInputGuard()
     // Clicks and keys the window system has delivered by now were made
     // during the print; with the filter still in place they are consumed
     // here instead of landing on the question or button that follows.
-    QCoreApplication::processEvents();
+    ProcessPendingMessages();
     qApp->removeEventFilter(this);
 }
 
@@ -100,7 +101,7 @@ TPrintProgress::TPrintProgress(QWidget *owner, int count, QProgressBar *bar, QAb
     m_guard = new PrintInputGuard(cancel);
     m_printer.SetStepper([this] { return step(); });
     // The panel shows before the first row is drawn.
-    QCoreApplication::processEvents();
+    ProcessPendingMessages();
 }
 
 TPrintProgress::~TPrintProgress()
@@ -115,7 +116,7 @@ bool TPrintProgress::step()
 {
     if (m_bar && m_bar->value() < m_bar->maximum())
         m_bar->setValue(m_bar->value() + 1);
-    QCoreApplication::processEvents();
+    ProcessPendingMessages();
     return !m_cancelled;
 }
 

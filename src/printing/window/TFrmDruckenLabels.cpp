@@ -8,6 +8,7 @@
 #include "LabelPrintRun.h"
 #include "MainUnit.h"
 #include "MediaModel.h"
+#include "PendingMessages.h"
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
@@ -412,7 +413,7 @@ std::vector<TMediumInfo *> TFrmDrucken::LoadQueueMedia(bool inlays)
 bool TFrmDrucken::printStep()
 {
     ExtProgressBar1->setValue(ExtProgressBar1->value() + 1);
-    QCoreApplication::processEvents();
+    ProcessPendingMessages();
     if (printStepHook())
         printStepHook()(*this);
     return !PrintAborted;

@@ -16,6 +16,7 @@
 #include "MenuHelp.h"
 #include "MessageParts.h"
 #include "MnemonicPrecedence.h"
+#include "PendingMessages.h"
 #include "ProgramFolders.h"
 #include "ProgramIdentity.h"
 #include "ProgramSettings.h"
@@ -783,6 +784,10 @@ void TFrmMenue::createDialogs()
     DlgExitProgram = MakeMessage(this, "DlgExitProgram", QStringLiteral("Programm beenden"), mtConfirmation,
         { QStringLiteral("Wollen Sie die Anwendung wirklich beenden?") }, { mbYes, mbNo });
     DlgExitProgram->SetBtnDefault(2);
+    // Ours: the end asked for in the middle of long work.
+    MsgNichtBeenden = MakeMessage(this, "MsgNichtBeenden", QStringLiteral("Programm beenden"), mtInformation,
+        { QStringLiteral("Das Programm kann erst beendet werden,"),
+            QStringLiteral("wenn der laufende Vorgang abgeschlossen ist.") });
     MsgMaskError = MakeMessage(this, "MsgMaskError", QStringLiteral("Falsche Eingabe!"), mtInformation,
         { QStringLiteral("Bei der Eingabe ist folgender Fehler aufgetreten:"), QStringLiteral("%s") });
     MsgException = MakeMessage(this, "MsgException", QStringLiteral("Schwerer Programm-Fehler"), mtError,
@@ -1490,6 +1495,12 @@ void TFrmMenue::CloseDatabase(bool programEnd)
 
 bool TFrmMenue::ConfirmExitProgram()
 {
+    // Long work that lets messages run goes on when they are done: ended
+    // here, it would go on without the main window and keep the catalogue.
+    if (LongWorkRunning()) {
+        MsgNichtBeenden->Execute();
+        return false;
+    }
     bool result = true;
     if (ProgramOptions.ConfirmExit)
         result = DlgExitProgram->Execute() == mrYes;

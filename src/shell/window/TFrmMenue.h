@@ -84,6 +84,7 @@ public:
     std::unique_ptr<TDMPiktogramme> DMPiktogramme;
 
     TExtDialog *DlgExitProgram = nullptr;
+    TExtDialog *MsgNichtBeenden = nullptr;
     TExtDialog *MsgMaskError = nullptr;
     TExtDialog *MsgException = nullptr;
     TExtDialog *DlgTabError = nullptr;

@@ -11,6 +11,7 @@
 #include "FileRoutines.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
+#include "PendingMessages.h"
 #include "ProgramSettings.h"
 #include "ProgressIndicator.h"
 #include "ShellCommands.h"
@@ -73,7 +74,7 @@ public:
         if (TFrmStatus *popup = FrmStatus())
             popup->HideStatus();
     }
-    void ProcessMessages() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+    void ProcessMessages() override { ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents); }
     int ShowMessage(const TWindowMessage &message) override
     {
         static const TMsgDlgType types[] = { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };

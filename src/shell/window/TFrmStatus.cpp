@@ -1,6 +1,7 @@
 #include "TFrmStatus.h"
 
 #include "FontSubstitution.h"
+#include "PendingMessages.h"
 #include "PopupAnimation.h"
 #include "TCustomZorPanel.h"
 #include "TExtProgressBar.h"
@@ -64,7 +65,7 @@ TFrmStatus::~TFrmStatus()
 void TFrmStatus::ShowStatus(const QString &text)
 {
     TxtMsg->SetCaption(text);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents);
     show();
     raise();
     GlobalProgressBar = MyProgressBar;

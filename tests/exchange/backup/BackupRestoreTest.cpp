@@ -364,7 +364,7 @@ TEST_F(BackupTest, AbortDuringRestoreLeavesTheLiveDatabase)
     modify("DELETE FROM \"TVX2-Aufnahmen\"");
     const QByteArray db = fileHash(catalogue());
     DialogAnswers answers;
-    answers.Answer(mrYes);
+    answers.Answer(mrYes).Answer(mrOk);
     // The user presses "Abbrechen" while the catalogue is being extracted.
     QTimer watcher;
     configure = [&watcher](TDlgBackup &d) {
@@ -378,6 +378,7 @@ TEST_F(BackupTest, AbortDuringRestoreLeavesTheLiveDatabase)
     restoreFrom(target, answers);
     EXPECT_TRUE(refused);
     EXPECT_FALSE(accepted);
+    EXPECT_EQ(answers.Last().name, "MsgRestoreAbbruch");
     EXPECT_EQ(fileHash(catalogue()), db);
     EXPECT_FALSE(DatabaseOpenFailed());
     EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
@@ -491,6 +492,31 @@ TEST_F(BackupTest, ADatabaseWhoseFolderIsLostComesBackWhereItWas)
     EXPECT_EQ(catalogueRows(catalogue()), rows);
     EXPECT_TRUE(QFile::exists(settingsFile()));
     EXPECT_FALSE(DatabaseOpenFailed());
+    EXPECT_TRUE(QDir(TempFolder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// With no database open, the folder the backup names is known only once
+// its manifest was read: a read-only one there is refused then, before
+// anything is staged in it, and stays as it was.
+TEST_F(BackupTest, ARestoreWithNoDatabaseOpenIntoAReadOnlyFolderIsRefused)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    CloseDatabaseFiles();
+    SetCurrentDatabase(QString(), "Filme");
+    testsupport::ReadOnlyFolder readOnly(folder);
+    const QString before = testsupport::folderState(folder);
+    DialogAnswers answers;
+    answers.Answer(mrYes).Answer(mrOk);
+    restoreFrom(target, answers);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(answers.Last().name, "MsgRestoreFehler");
+    EXPECT_EQ(answers.Last().text,
+        "Die Wiederherstellung ist fehlgeschlagen:\nDie Datenbank \"Filme\" im Verzeichnis \"" + folder
+            + "\" ist schreibgeschützt und kann daher nicht wiederhergestellt werden.\n\nDie vorhandenen "
+              "Daten wurden nicht verändert.");
+    EXPECT_EQ(testsupport::folderState(folder), before);
     EXPECT_TRUE(QDir(TempFolder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -243,4 +244,222 @@ TEST_F(BackupTest, TheRestoreQuestionIsRed)
     EXPECT_EQ(answers.Last().textColor, QColor(255, 0, 0));
     // The other questions keep the window's text colour.
     EXPECT_FALSE(d->MsgErfolg->FontColor.isValid());
+}
+
+namespace {
+
+// The number of recordings in a catalogue, read beside the engine.
+int recordingCount(const QString &catalogue)
+{
+    sqlite3 *db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM \"TVX2-Aufnahmen\"", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+} // namespace
+
+// The restore page as the user works it: a restore stopped during the
+// extraction of the catalogue ("Abbrechen", Escape on the progress window
+// or its close button) says that nothing was changed, leaves the live
+// catalogue and no staging folder, and keeps the dialog open; the next
+// "Einlesen der gesicherten Daten" in the same dialog restores.
+TEST_F(BackupTest, ACancelledRestoreSaysSoAndTheSameDialogRestoresNext)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    const int recordings = recordingCount(catalogue());
+    ASSERT_GT(recordings, 0);
+    const std::pair<const char *, std::function<void(TFrmDBKopieren &)>> cancels[] = {
+        { "Abbrechen", [](TFrmDBKopieren &w) { w.BtnAbbruch->click(); } },
+        { "Escape", [](TFrmDBKopieren &w) { QTest::keyClick(&w, Qt::Key_Escape); } },
+        { "close button", [](TFrmDBKopieren &w) { w.close(); } },
+    };
+    for (const auto &[how, cancel] : cancels) {
+        SCOPED_TRACE(how);
+        modify("DELETE FROM \"TVX2-Aufnahmen\"");
+        CloseDatabaseFiles();
+        const QByteArray live = fileHash(catalogue());
+        openDatabase();
+        SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &asked) {
+            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+        });
+        bool armed = true;
+        bool cancelled = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+            d.FrmDBKopieren->HideDelayMs = 0;
+            QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (armed && d.FrmDBKopieren->isVisible()
+                    && d.FrmDBKopieren->LbZiel->text() == "DB/Katalog.DB") {
+                    armed = false;
+                    cancel(*d.FrmDBKopieren);
+                    cancelled = true;
+                }
+            });
+            watcher.start();
+            QTimer::singleShot(0, &d, [&] {
+                auto closeAtLast = qScopeGuard([&d] {
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                QTest::mouseClick(d.BtnQuelle, Qt::LeftButton);
+                ASSERT_TRUE(d.BtnRestoreStart->isEnabled());
+                QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+                EXPECT_TRUE(cancelled);
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_FALSE(d.FrmDBKopieren->isVisible());
+                ASSERT_FALSE(answers.Asked().isEmpty());
+                EXPECT_EQ(answers.Last().name, "MsgRestoreAbbruch");
+                EXPECT_EQ(answers.Last().text,
+                    "Die Wiederherstellung wurde abgebrochen.\n\nDie vorhandenen Daten wurden nicht "
+                    "verändert.");
+                EXPECT_TRUE(
+                    QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+                answers.ClearAsked();
+                // The next attempt from the dialog's own loop, as the user
+                // clicks again.
+                QTimer::singleShot(0, &d, [&d] {
+                    QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                closeAtLast.dismiss();
+            });
+        });
+        const bool restored = TDlgBackup::Execute(2, 1);
+        TDlgBackup::SetDialogObserver({});
+        EXPECT_TRUE(restored);
+        QStringList names;
+        for (const AskedDialog &asked : answers.Asked())
+            names << asked.name;
+        EXPECT_EQ(names.value(0), "DlgRestore");
+        EXPECT_TRUE(names.contains("MsgErfolg")) << names.join(", ").toStdString();
+        EXPECT_FALSE(names.contains("MsgProgIdentError")) << names.join(", ").toStdString();
+        CloseDatabaseFiles();
+        EXPECT_NE(fileHash(catalogue()).toStdString(), live.toStdString());
+        EXPECT_EQ(recordingCount(catalogue()), recordings);
+        openDatabase();
+    }
+}
+
+// A refusal of the manifest check leaves the dialog open for another
+// choice, and the other file chosen in it is restored.
+TEST_F(BackupTest, ARefusedBackupFileLeavesTheDialogOpenForAnother)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    const int recordings = recordingCount(catalogue());
+    modify("DELETE FROM \"TVX2-Aufnahmen\"");
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+    });
+    QString chosen = backupData("other-program.tx2bk");
+    SetBackupFileQuestion([&chosen](QWidget *, const TBackupFileQuestion &) { return chosen; });
+    TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+        d.FrmDBKopieren->HideDelayMs = 0;
+        QTimer::singleShot(0, &d, [&] {
+            auto closeAtLast = qScopeGuard([&d] {
+                if (d.isVisible())
+                    d.done(QDialog::Rejected);
+            });
+            QTest::mouseClick(d.BtnQuelle, Qt::LeftButton);
+            QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+            ASSERT_FALSE(answers.Asked().isEmpty());
+            EXPECT_EQ(answers.Last().name, "MsgProgIdentError");
+            EXPECT_TRUE(d.isVisible());
+            chosen = target;
+            // The other choice from the dialog's own loop, as the user makes it.
+            QTimer::singleShot(0, &d, [&d] {
+                QTest::mouseClick(d.BtnQuelle, Qt::LeftButton);
+                QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+                if (d.isVisible())
+                    d.done(QDialog::Rejected);
+            });
+            closeAtLast.dismiss();
+        });
+    });
+    const bool restored = TDlgBackup::Execute(2, 1);
+    TDlgBackup::SetDialogObserver({});
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(answers.Last().name, "MsgErfolg");
+    CloseDatabaseFiles();
+    EXPECT_EQ(recordingCount(catalogue()), recordings);
+    openDatabase();
+}
+
+// Closing the dialog while its backup runs (its close button, Escape,
+// "Abbruch") leaves the dialog and the backup alone: no question starts a
+// second backup, and the backup finishes into its target.
+TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
+{
+    CloseDatabaseFiles();
+    folder = temp.file("Gross") + "/";
+    MakeSampleCatalogue(folder, "Gross", 150, 20);
+    SetCurrentDatabase(folder, "Gross");
+    OpenDatabaseIni(folder, "Gross");
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    const QString target = temp.file("Gross.tx2bk");
+    SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+    });
+    const std::pair<const char *, std::function<void(TDlgBackup &)>> closes[] = {
+        { "close button", [](TDlgBackup &d) { d.close(); } },
+        { "Escape", [](TDlgBackup &d) { QTest::keyClick(&d, Qt::Key_Escape); } },
+        { "Abbruch", [](TDlgBackup &d) { d.BtnBackupClose->click(); } },
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        QFile::remove(target);
+        answers.ClearAsked();
+        bool closedDuring = false;
+        bool visibleAfter = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+            d.FrmDBKopieren->HideDelayMs = 0;
+            QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (!closedDuring && d.FrmDBKopieren->isVisible()
+                    && d.FrmDBKopieren->LbQuelle->text() == "DB/Katalog.DB") {
+                    closedDuring = true;
+                    close(d);
+                    visibleAfter = d.isVisible();
+                }
+            });
+            watcher.start();
+            // The target dialog opens by itself; then the backup is started.
+            QTimer::singleShot(0, &d, [&d] {
+                auto closeAtLast = qScopeGuard([&d] {
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                QTest::mouseClick(d.BtnBackupStart, Qt::LeftButton);
+            });
+        });
+        const bool done = TDlgBackup::Execute(1, 1);
+        TDlgBackup::SetDialogObserver({});
+        EXPECT_TRUE(closedDuring);
+        EXPECT_TRUE(visibleAfter);
+        EXPECT_TRUE(done);
+        QStringList names;
+        for (const AskedDialog &asked : answers.Asked())
+            names << asked.name;
+        EXPECT_EQ(names, QStringList({ "MsgErfolg" }));
+        EXPECT_TRUE(QFile::exists(target));
+        EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
+    }
 }

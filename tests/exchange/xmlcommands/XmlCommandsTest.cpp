@@ -4,11 +4,13 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "ImageButtonKinds.h"
 #include "InstallMediaWindow.h"
 #include "MediaModel.h"
 #include "MediaWindowCalls.h"
 #include "NumEdit.h"
 #include "OrganizingCalls.h"
+#include "PendingMessages.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "QStringPrinter.h"
@@ -19,7 +21,9 @@
 #include "TDataComboBox.h"
 #include "TFrmMedienVerw.h"
 #include "TFrmMenue.h"
+#include "TFrmStatus.h"
 #include "TMediumInfo.h"
+#include "TProgressLine.h"
 #include "TView.h"
 #include "XMLExport.h"
 
@@ -28,7 +32,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -260,4 +266,76 @@ TEST_F(XmlImportMediaWindowTest, TheImportedPrefixShowsInTheMediaWindowAtOnce)
     ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
     ASSERT_NE(MediumByNumber(QStringLiteral("ÖZ"), 1), nullptr);
     EXPECT_EQ(MediumPrefixes(), QStringList({ QStringLiteral("ÖZ") }));
+}
+
+// The end of the program asked for in the middle of the import, by the
+// window's close button and by "Programm › Beenden", is refused with a
+// word: the main window stays, the import finishes as it would have, and
+// the program goes on; the imported catalogue reads back whole.
+TEST_F(XmlImportMediaWindowTest, EndingTheProgramDuringTheImportIsRefusedAndTheImportFinishes)
+{
+    Open(QStringLiteral("Quelle"), 5);
+    const QString file = folder.filePath(QStringLiteral("alles.xml"));
+    ExportDatenbankXML(file);
+    CloseDatabaseFiles();
+    const QString target = folder.filePath(QStringLiteral("Neu")) + QLatin1Char('/');
+    MakeSampleCatalogue(target, QStringLiteral("Neu"), 0, 0);
+    SetCurrentDatabase(QString(), QString());
+    CommandLineDatabaseFile = target + QStringLiteral("Neu.tx2db");
+    // The status popup and the progress line let messages run, as in the program.
+    InstallProgressLine();
+    TFrmStatus status;
+    SetFrmStatus(&status);
+    bool terminated = false;
+    TFrmMenue::SetTerminateHook([&terminated] { terminated = true; });
+    const auto restore = qScopeGuard([] {
+        TFrmMenue::SetTerminateHook({});
+        SetFrmStatus(nullptr);
+        SetProgressLine(nullptr);
+    });
+    ProgramOptions.ConfirmExit = true;
+    InstallMediaWindow();
+    form = std::make_unique<TFrmMenue>();
+    form->StartUpFirstIdle();
+    form->StartUpSecondIdle();
+    form->show();
+    QApplication::processEvents();
+
+    AnswerFile(file);
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name == QLatin1String("DlgExitProgram") ? mrYes : mrOk);
+    });
+    bool asked = false;
+    bool runningThen = false;
+    bool closeAccepted = true;
+    QTimer::singleShot(0, form.get(), [&] {
+        asked = true;
+        runningThen = LongWorkRunning();
+        closeAccepted = form->close();
+        form->Action(QStringLiteral("AcProgExit"))->trigger();
+    });
+    form->Action(QStringLiteral("AcDBImportieren"))->trigger();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(runningThen);
+    EXPECT_FALSE(closeAccepted);
+    EXPECT_FALSE(terminated);
+    EXPECT_TRUE(form->isVisible());
+    QStringList names;
+    for (const AskedDialog &a : answers.Asked())
+        names << a.name;
+    EXPECT_EQ(names,
+        QStringList({ QStringLiteral("MsgNichtBeenden"), QStringLiteral("MsgNichtBeenden"),
+            QStringLiteral("MsgImportOK") }));
+    EXPECT_EQ(answers.Asked().value(0).text,
+        QStringLiteral(
+            "Das Programm kann erst beendet werden,\nwenn der laufende Vorgang abgeschlossen ist."));
+    EXPECT_TRUE(form->Action(QStringLiteral("AcProgExit"))->isEnabled());
+
+    form->CloseDatabase(true);
+    form.reset();
+    SetCurrentDatabase(target, QStringLiteral("Neu"));
+    OpenDatabaseIni(target, QStringLiteral("Neu"));
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    EXPECT_EQ(RecordingsByLfdNr().Count(), 15);
 }

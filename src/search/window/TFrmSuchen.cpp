@@ -5,6 +5,7 @@
 #include "ControlTag.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "KeywordTextSearch.h"
 #include "LookupCaches.h"
@@ -395,7 +396,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     CBTechInfos->setObjectName(QStringLiteral("CBTechInfos"));
     for (QCheckBox *box : { CBInhalt, CBKommentar, CBTechInfos }) {
         contentRow->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     contentRow->addStretch(1);
     FPages[PageInhalt] = buildTextPage(Inhalt, "In", false, contentOptions, LVInhalt, "LVInhalt", 0);
@@ -409,7 +410,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
         CBExtra[i] = new QCheckBox(QString::fromUtf16(extraCaptions[i]), extraOptions);
         CBExtra[i]->setObjectName(QString::fromLatin1(extraNames[i]));
         extraRow->addWidget(CBExtra[i]);
-        connect(CBExtra[i], &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(CBExtra[i], &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     extraRow->addStretch(1);
     FPages[PageExtra] = buildTextPage(Extra, "Ex", false, extraOptions, LVExtra, "LVExtra", 0);
@@ -426,7 +427,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     CBMuQuelle = new QCheckBox(QStringLiteral("Quelle"), musicIn);
     for (QCheckBox *box : { CBMuTitel, CBMuInterpret, CBMuQuelle }) {
         musicInRow->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     auto *gema = new QGroupBox(QStringLiteral("GEMA:"), musicOptions);
     gema->setObjectName(QStringLiteral("RGGema"));
@@ -487,7 +488,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     MIMedienVerw = PMAufnahme->addAction(QStringLiteral("&Medien-Verwaltung ..."));
     PMAufnahme->addSeparator();
     MIZuordnen = PMAufnahme->addAction(QStringLiteral("&Zuordnen ..."));
-    connect(PMAufnahme, &QMenu::triggered, this, &TFrmSuchen::popupCommand);
+    Connect(PMAufnahme, &QMenu::triggered, this, &TFrmSuchen::popupCommand);
 
     for (int page : SearchPages) {
         TSortListView *list = ListOf(page);
@@ -549,7 +550,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
         list->OnVertScroll = [this](TSortListView *, int) { UpdateCounters(); };
         list->viewport()->installEventFilter(this);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+        Connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
             const QPoint inViewport = list->viewport()->mapFrom(list, at);
             const int row = list->ItemAtPos(inViewport.x(), inViewport.y());
             if (row >= 0)
@@ -575,7 +576,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         if (TFrmMenue *main = FrmMenue())
             main->FreeView(ViewSuchen);
@@ -591,7 +592,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     }
     ActivationSet = DefaultActivationSet();
     ChoiceSets[PageTitel] = DefaultTitleChoice();
-    connect(Register, &QTabWidget::currentChanged, this, [this] {
+    Connect(Register, &QTabWidget::currentChanged, this, [this] {
         if (!FLoading)
             PageChanged();
     });
@@ -1095,11 +1096,13 @@ void TFrmSuchen::ResetPage()
 
 void TFrmSuchen::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnSuchen->isEnabled()) {
-        SearchStart();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    RunGuarded([&] {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnSuchen->isEnabled()) {
+            SearchStart();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    });
 }
 
 // ---- sets ----------------------------------------------------------------
@@ -1549,29 +1552,31 @@ void TFrmSuchen::popupCommand(QAction *action)
 
 bool TFrmSuchen::eventFilter(QObject *watched, QEvent *event)
 {
-    // A list grown or shrunk shows other rows without scrolling; the list
-    // counts its rows only after its viewport has taken the new size.
-    if (event->type() == QEvent::Resize) {
-        if (TSortListView *list = ActiveList(); list && watched == list->viewport())
-            QTimer::singleShot(0, this, [this] { UpdateCounters(); });
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int page : SearchPages) {
-            TSortListView *list = ListOf(page);
-            if (watched != list->viewport())
-                continue;
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            const int row = list->ItemAtPos(at.x(), at.y());
-            TAufnInfo *r = row >= 0 ? RecordingOfItem(list, row) : nullptr;
-            if (r && r->Medium && r->Medium != PseudoMedium()) {
-                CurrentRecording = r;
-                popupCommand(MIInfo);
-                return true;
+    return RunGuarded(true, [&] {
+        // A list grown or shrunk shows other rows without scrolling; the list
+        // counts its rows only after its viewport has taken the new size.
+        if (event->type() == QEvent::Resize) {
+            if (TSortListView *list = ActiveList(); list && watched == list->viewport())
+                QTimer::singleShot(0, this, Guarded([this] { UpdateCounters(); }));
+            return QWidget::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            for (int page : SearchPages) {
+                TSortListView *list = ListOf(page);
+                if (watched != list->viewport())
+                    continue;
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                const int row = list->ItemAtPos(at.x(), at.y());
+                TAufnInfo *r = row >= 0 ? RecordingOfItem(list, row) : nullptr;
+                if (r && r->Medium && r->Medium != PseudoMedium()) {
+                    CurrentRecording = r;
+                    popupCommand(MIInfo);
+                    return true;
+                }
             }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TFrmSuchen::removeRecording(TAufnInfo *recording)

@@ -1,5 +1,6 @@
 #include "ColumnMenu.h"
 
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "TSLVHeader.h"
 #include "TSortListView.h"
@@ -17,7 +18,7 @@ QMenu *MakeColumnMenu(
         QAction *item = menu->addAction(QString());
         item->setCheckable(true);
         item->setData(i);
-        QObject::connect(item, &QAction::triggered, menu, [list, i](bool shown) {
+        Connect(item, &QAction::triggered, menu, [list, i](bool shown) {
             TSLVHeaderSection *section = list->Columns()[list->ColumnPosition(i)];
             if (shown) {
                 section->SetMaxWidth(0);
@@ -31,8 +32,8 @@ QMenu *MakeColumnMenu(
     }
     menu->addSeparator();
     QAction *standard = menu->addAction(QStringLiteral("&Standard-Ansicht"));
-    QObject::connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, list, usable] {
+    Connect(standard, &QAction::triggered, list, &TSortListView::StandardView);
+    Connect(menu, &QMenu::aboutToShow, menu, [menu, list, usable] {
         QList<QAction *> columns;
         for (QAction *item : menu->actions()) {
             if (!item->isCheckable())

@@ -1,5 +1,6 @@
 #include "FormHelpers.h"
 
+#include "EventGuard.h"
 #include "ScreenFit.h"
 
 #include <QAbstractItemView>
@@ -272,14 +273,14 @@ int ShowAufnInfoModal(QDialog *window)
     // The window's own buttons end it through done(), which emits finished;
     // a result set in another way is seen by the timer.
     QEventLoop loop;
-    QObject::connect(window, &QDialog::finished, &loop, &QEventLoop::quit);
+    Connect(window, &QDialog::finished, &loop, &QEventLoop::quit);
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    Connect(&poll, &QTimer::timeout, &loop, [&] {
         if (window->result() != mrNone)
             loop.quit();
     });
     poll.start(20);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    Connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     loop.exec();
 
     int result = window->result();

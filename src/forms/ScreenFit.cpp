@@ -1,6 +1,7 @@
 #include "ScreenFit.h"
 
 #include "ApplicationMainForm.h"
+#include "EventGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -54,9 +55,9 @@ protected:
                 && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
                 && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
                 widget->setProperty(unmaximizedProperty, true);
-                QTimer::singleShot(0, widget, [widget] { FitOnScreen(widget); });
+                QTimer::singleShot(0, widget, Guarded([widget] { FitOnScreen(widget); }));
                 QTimer::singleShot(unmaximizedSteps, widget,
-                    [widget] { widget->setProperty(unmaximizedProperty, QVariant()); });
+                    Guarded([widget] { widget->setProperty(unmaximizedProperty, QVariant()); }));
             }
             break;
         case QEvent::Move:

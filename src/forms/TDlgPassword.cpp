@@ -1,6 +1,7 @@
 #include "TDlgPassword.h"
 
 #include "DatabasePassword.h"
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "TExtDialog.h"
@@ -22,6 +23,7 @@ namespace {
 void waitResponsively(int seconds)
 {
     QEventLoop loop;
+    // unguarded: Qt's own slot, nothing of the program runs.
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
@@ -66,7 +68,7 @@ TDlgPassword::TDlgPassword(QWidget *parent)
     EdtPassword->setObjectName(QStringLiteral("EdtPassword"));
     EdtPassword->setEchoMode(QLineEdit::Password);
     Label1->setBuddy(EdtPassword);
-    connect(EdtPassword, &QLineEdit::textChanged, this, &TDlgPassword::EdtPasswordChange);
+    Connect(EdtPassword, &QLineEdit::textChanged, this, &TDlgPassword::EdtPasswordChange);
 
     BtnOK = new TImgButton(bkOK, this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
@@ -74,7 +76,7 @@ TDlgPassword::TDlgPassword(QWidget *parent)
     // The button's own modal result would close the dialog; the password is
     // checked first.
     BtnOK->SetModalResult(0);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgPassword::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgPassword::BtnOKClick);
     BtnCancel = new TImgButton(bkCancel, this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
 

@@ -2,6 +2,7 @@
 
 #include "ColorText.h"
 #include "Colors.h"
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "TColorButton.h"
@@ -353,7 +354,7 @@ TDlgPicEditor::TDlgPicEditor(QWidget *parent)
             button->setToolTip(QStringLiteral("Hintergrund (transparent)"));
         }
         const TColor color = Palette[i].color;
-        connect(button, &QToolButton::clicked, this, [this, color] { SetCurrentColor(color); });
+        Connect(button, &QToolButton::clicked, this, [this, color] { SetCurrentColor(color); });
         ColorButtons[size_t(i)] = button;
         palette->addWidget(button, i / 8, i % 8);
     }
@@ -364,7 +365,7 @@ TDlgPicEditor::TDlgPicEditor(QWidget *parent)
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setArrowType(arrow);
-        connect(button, &QToolButton::clicked, this, [this, dx, dy] {
+        Connect(button, &QToolButton::clicked, this, [this, dx, dy] {
             FPixels.Shift(dx, dy);
             PictureChanged();
         });
@@ -382,17 +383,17 @@ TDlgPicEditor::TDlgPicEditor(QWidget *parent)
         return button;
     };
     BtnLoeschen = makeButton("BtnLoeschen", QStringLiteral("L&öschen"));
-    connect(BtnLoeschen, &QPushButton::clicked, this, [this] {
+    Connect(BtnLoeschen, &QPushButton::clicked, this, [this] {
         FPixels.Clear();
         PictureChanged();
     });
     BtnLaden = makeButton("BtnLaden", QStringLiteral("&Laden"));
-    connect(BtnLaden, &QPushButton::clicked, this, &TDlgPicEditor::BtnLadenClick);
+    Connect(BtnLaden, &QPushButton::clicked, this, &TDlgPicEditor::BtnLadenClick);
     BtnSpeichern = makeButton("BtnSpeichern", QStringLiteral("&Speichern"));
-    connect(BtnSpeichern, &QPushButton::clicked, this, &TDlgPicEditor::BtnSpeichernClick);
+    Connect(BtnSpeichern, &QPushButton::clicked, this, &TDlgPicEditor::BtnSpeichernClick);
     BtnHilfe = new TImgButton(bkHelp, this);
     BtnHilfe->setObjectName(QStringLiteral("BtnHilfe"));
-    connect(BtnHilfe, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
+    Connect(BtnHilfe, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
     BtnOK = new TImgButton(bkOK, this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnCancel = new TImgButton(bkCancel, this);

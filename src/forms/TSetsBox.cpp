@@ -1,6 +1,7 @@
 #include "TSetsBox.h"
 
 #include "Database.h"
+#include "EventGuard.h"
 #include "StringHelpers.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
@@ -164,8 +165,8 @@ TCustomSetsBox::TCustomSetsBox(QWidget *parent)
     }
     m_btnUp->OnClick = [this](QObject *) { MoveUp(); };
     m_btnDown->OnClick = [this](QObject *) { MoveDown(); };
-    connect(m_btnNew, &TImgButton::clicked, this, [this] { NewItem(); });
-    connect(m_btnDelete, &TImgButton::clicked, this, [this] { DeleteItem(); });
+    Connect(m_btnNew, &TImgButton::clicked, this, [this] { NewItem(); });
+    Connect(m_btnDelete, &TImgButton::clicked, this, [this] { DeleteItem(); });
 }
 
 TCustomSetsBox::~TCustomSetsBox() = default;
@@ -323,7 +324,7 @@ TSetsBox::TSetsBox(QWidget *parent)
     m_list->setItemDelegate(new TabDelegate(m_list, m_tab));
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    Connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     resize(200, 160);
 }
 

@@ -1,5 +1,6 @@
 #include "ProgramFolders.h"
 
+#include "EventGuard.h"
 #include "SingleInstanceChannel.h"
 #include "SpecialFolders.h"
 
@@ -204,7 +205,7 @@ void EnsureSingleInstance(const QString &title)
         DoneBasics();
         std::exit(0);
     }
-    QObject::connect(channel.get(), &SingleInstanceChannel::commandLineReceived, bringToFront);
+    Connect(channel.get(), &SingleInstanceChannel::commandLineReceived, bringToFront);
     instanceChannel = std::move(channel);
     SingleInstanceExiting = false;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "EventGuard.h"
 #include "TMyComboBox.h"
 
 #include <functional>
 
 // Reads the value that an item's data object stands for.
-using TDCBGetValue = std::function<void(QWidget *control, void *data, int &value)>;
+using TDCBGetValue = GuardedEvent<void(QWidget *control, void *data, int &value)>;
 // Tells whether an item's data object stands for a value.
-using TDCBSetValue = std::function<void(QWidget *control, void *data, int value, bool &match)>;
+using TDCBSetValue = GuardedEvent<void(QWidget *control, void *data, int value, bool &match)>;
 
 // A combo box whose items carry data objects (lookup entries, categories,
 // locations, small numbers): the selection is read and set by its object,

@@ -1,5 +1,7 @@
 #include "TExtProgressBar.h"
 
+#include "EventGuard.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QStyle>
@@ -25,7 +27,7 @@ TMarqueeTimer::TMarqueeTimer(TExtProgressBar *bar)
     , FTrackHeight(std::max(0, bar->height() - 2))
     , FBlockLeft(FTrackWidth)
 {
-    connect(FTimer, &QTimer::timeout, this, &TMarqueeTimer::Advance);
+    Connect(FTimer, &QTimer::timeout, this, &TMarqueeTimer::Advance);
     FTimer->start(Interval());
 }
 

@@ -1,5 +1,6 @@
 #include "TMultilineCheckBox.h"
 
+#include "EventGuard.h"
 #include "MultilineCaption.h"
 
 #include <QStyleOptionButton>
@@ -15,7 +16,7 @@ TMultilineCheckBox::TMultilineCheckBox(const QString &caption, QWidget *parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     // clicked comes from the user (mouse, space bar, mnemonic) only.
-    connect(this, &QCheckBox::clicked, this, [this] {
+    Connect(this, &QCheckBox::clicked, this, [this] {
         if (!FDontUncheck && OnClick)
             OnClick(this);
     });

@@ -1,5 +1,6 @@
 #include "TMultilineRadioButton.h"
 
+#include "EventGuard.h"
 #include "MultilineCaption.h"
 #include "TMyRadioButton.h"
 
@@ -15,7 +16,7 @@ TMultilineRadioButton::TMultilineRadioButton(const QString &caption, QWidget *pa
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+    Connect(this, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked && OnClick)
             OnClick(this);
     });

@@ -1,5 +1,7 @@
 #include "TMyCheckBox.h"
 
+#include "EventGuard.h"
+
 TMyCheckBox::TMyCheckBox(QWidget *parent)
     : TMyCheckBox(QString(), parent)
 { }
@@ -7,7 +9,7 @@ TMyCheckBox::TMyCheckBox(QWidget *parent)
 TMyCheckBox::TMyCheckBox(const QString &caption, QWidget *parent)
     : QCheckBox(caption, parent)
 {
-    connect(this, &QCheckBox::toggled, this, [this] {
+    Connect(this, &QCheckBox::toggled, this, [this] {
         if (OnClick)
             OnClick(this);
     });

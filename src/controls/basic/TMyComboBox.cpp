@@ -1,5 +1,6 @@
 #include "TMyComboBox.h"
 
+#include "EventGuard.h"
 #include "TMyListBox.h"
 
 #include <QAbstractItemView>
@@ -44,7 +45,7 @@ TMyComboBox::TMyComboBox(QWidget *parent)
     setItemDelegate(new ComboItemDelegate(this));
     setInsertPolicy(QComboBox::NoInsert);
     SetStyle(csDropDown);
-    connect(this, &QComboBox::activated, this, [this] {
+    Connect(this, &QComboBox::activated, this, [this] {
         if (OnSelect)
             OnSelect(this);
         if (OnChange)
@@ -98,7 +99,7 @@ void TMyComboBox::connectEditField()
 {
     // Typing into the edit field leaves the chosen item: the box's text is
     // then what the user typed, no longer the item's.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    Connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         if (currentIndex() >= 0 && itemText(currentIndex()) != text) {
             const int cursor = lineEdit()->cursorPosition();
             {

@@ -2,6 +2,7 @@
 
 #include "EListError.h"
 #include "EOutOfResources.h"
+#include "EventGuard.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -122,7 +123,7 @@ TMyListBox::TMyListBox(QWidget *parent)
     setItemDelegate(new ListItemDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
+    Connect(this, &QListWidget::currentRowChanged, this, [this] {
         if (OnChanged)
             OnChanged(this);
     });

@@ -1,5 +1,6 @@
 #include "TMyRadioButton.h"
 
+#include "EventGuard.h"
 #include "FormShowing.h"
 
 #include <QButtonGroup>
@@ -12,7 +13,7 @@ TMyRadioButton::TMyRadioButton(const QString &caption, QWidget *parent)
     : QRadioButton(caption, parent)
 {
     TrackFormShowing();
-    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+    Connect(this, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked && OnClick)
             OnClick(this);
     });

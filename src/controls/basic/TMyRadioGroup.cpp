@@ -1,5 +1,6 @@
 #include "TMyRadioGroup.h"
 
+#include "EventGuard.h"
 #include "TMyRadioButton.h"
 
 #include <QButtonGroup>
@@ -15,7 +16,7 @@ TMyRadioGroup::TMyRadioGroup(const QString &caption, QWidget *parent)
     , FGroup(new QButtonGroup(this))
     , FLayout(new QGridLayout(this))
 {
-    connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    Connect(FGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (!checked || id == FItemIndex)
             return;
         FItemIndex = id;

@@ -1,5 +1,7 @@
 #include "TPopupWindow.h"
 
+#include "EventGuard.h"
+
 #include <QApplication>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -79,7 +81,7 @@ void TPopupWindow::HidePopup()
     animation->setDuration(animationMs);
     animation->setStartValue(geometry());
     animation->setEndValue(QRect(geometry().topLeft(), QSize(width(), 1)));
-    connect(animation, &QPropertyAnimation::finished, this, &QWidget::hide);
+    Connect(animation, &QPropertyAnimation::finished, this, &QWidget::hide);
     FAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

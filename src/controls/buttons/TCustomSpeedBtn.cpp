@@ -1,5 +1,7 @@
 #include "TCustomSpeedBtn.h"
 
+#include "EventGuard.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,7 +31,7 @@ TCustomSpeedBtn::TCustomSpeedBtn(QWidget *parent)
     resize(25, 25);
     setAttribute(Qt::WA_Hover);
     m_repeat.setSingleShot(false);
-    connect(&m_repeat, &QTimer::timeout, this, &TCustomSpeedBtn::repeat);
+    Connect(&m_repeat, &QTimer::timeout, this, &TCustomSpeedBtn::repeat);
 }
 
 void TCustomSpeedBtn::SetCaption(const QString &caption)
@@ -51,7 +53,7 @@ void TCustomSpeedBtn::updateShortcut()
     if (!m_accelerator) {
         m_accelerator = new QShortcut(this);
         m_accelerator->setContext(Qt::WindowShortcut);
-        connect(m_accelerator, &QShortcut::activated, this, [this] {
+        Connect(m_accelerator, &QShortcut::activated, this, [this] {
             if (isEnabled())
                 Click();
         });

@@ -1,5 +1,6 @@
 #include "TImgButton.h"
 
+#include "EventGuard.h"
 #include "MaskedImageList.h"
 #include "TMyImageList.h"
 
@@ -96,7 +97,7 @@ TImgButton::TImgButton(QWidget *parent)
     // Only the kind or the form decides which button is the default one;
     // Qt's dialogs would otherwise promote a focused button.
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, &TImgButton::clickedByUser);
+    Connect(this, &QPushButton::clicked, this, &TImgButton::clickedByUser);
     // Its own keys pass its filter too: Return presses the focused button.
     installEventFilter(this);
 }
@@ -220,7 +221,8 @@ void TImgButton::SetDefaultSize(TBtnDefaultSize size)
 void TImgButton::watch(const ButtonImageList &list)
 {
     if (list.alpha)
-        connect(list.alpha.data(), &TMyImageList::Changed, this, qOverload<>(&QWidget::update),
+        // unguarded: a repaint request, connected once however often the list is set.
+        QObject::connect(list.alpha.data(), &TMyImageList::Changed, this, qOverload<>(&QWidget::update),
             Qt::UniqueConnection);
 }
 

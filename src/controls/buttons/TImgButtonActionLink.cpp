@@ -1,5 +1,6 @@
 #include "TImgButtonActionLink.h"
 
+#include "EventGuard.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
 
@@ -10,8 +11,8 @@ TImgButtonActionLink::TImgButtonActionLink(TImgButton *button, QAction *action)
     , m_action(action)
     , m_button(button)
 {
-    connect(action, &QAction::changed, this, &TImgButtonActionLink::update);
-    connect(button, &QPushButton::clicked, action, [this] {
+    Connect(action, &QAction::changed, this, &TImgButtonActionLink::update);
+    Connect(button, &QPushButton::clicked, action, [this] {
         if (m_action)
             m_action->trigger();
     });
@@ -23,8 +24,8 @@ TImgButtonActionLink::TImgButtonActionLink(TImgSpeedBtn *button, QAction *action
     , m_action(action)
     , m_speedButton(button)
 {
-    connect(action, &QAction::changed, this, &TImgButtonActionLink::update);
-    connect(action, &QAction::toggled, this, &TImgButtonActionLink::update);
+    Connect(action, &QAction::changed, this, &TImgButtonActionLink::update);
+    Connect(action, &QAction::toggled, this, &TImgButtonActionLink::update);
     button->OnClick = [this](QObject *) {
         if (m_action)
             m_action->trigger();

@@ -1,5 +1,7 @@
 #include "TImgSpeedBtn.h"
 
+#include "EventGuard.h"
+
 #include <QPainter>
 
 TImgSpeedBtn::TImgSpeedBtn(QWidget *parent)
@@ -35,7 +37,8 @@ void TImgSpeedBtn::SetEnabledImages(ButtonImageList list)
     m_settings.enabledImages = list;
     m_settings.kind = bkCustom;
     if (list.alpha)
-        connect(list.alpha.data(), &TMyImageList::Changed, this, qOverload<>(&QWidget::update),
+        // unguarded: a repaint request, connected once however often the list is set.
+        QObject::connect(list.alpha.data(), &TMyImageList::Changed, this, qOverload<>(&QWidget::update),
             Qt::UniqueConnection);
     changed();
 }

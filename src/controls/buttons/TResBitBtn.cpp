@@ -1,5 +1,6 @@
 #include "TResBitBtn.h"
 
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "StandardButtonImages.h"
 #include "TImgButton.h"
@@ -76,7 +77,7 @@ TResBitBtn::TResBitBtn(QWidget *parent)
     : QPushButton(parent)
 {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, &TResBitBtn::clickedByUser);
+    Connect(this, &QPushButton::clicked, this, &TResBitBtn::clickedByUser);
 }
 
 void TResBitBtn::SetAutoNumGlyphs(bool value)
@@ -134,7 +135,7 @@ void TResBitBtn::SetMenuItem(QAction *item)
         setEnabled(m_menuItem->isEnabled());
         SetHelpContext(this, m_menuItem->property("HelpContext").toInt());
     };
-    connect(item, &QAction::changed, this, follow);
+    Connect(item, &QAction::changed, this, follow);
     follow();
 }
 

@@ -1,6 +1,7 @@
 #include "TDlgColors.h"
 
 #include "DrawColors.h"
+#include "EventGuard.h"
 #include "TCustomZorPanel.h"
 #include "TImgButton.h"
 #include "TInfoLabel.h"
@@ -258,7 +259,7 @@ TDlgColors::TDlgColors(QWidget *parent)
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(167, 385, 120, 30);
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
+    Connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     // The form previews the keys of its controls.
     installEventFilter(this);
     for (QWidget *child : findChildren<QWidget *>())
@@ -291,7 +292,7 @@ void TDlgColors::BuildStandardPage()
     nothingPage->setObjectName(QStringLiteral("Nichts"));
     NBZusatz->addWidget(transparentPage);
     NBZusatz->addWidget(nothingPage);
-    connect(CBTransparent, &QCheckBox::toggled, this, [this](bool checked) { TransparentToggled(checked); });
+    Connect(CBTransparent, &QCheckBox::toggled, this, [this](bool checked) { TransparentToggled(checked); });
 }
 
 void TDlgColors::BuildExtendedPage()

@@ -1,6 +1,7 @@
 #include "ExtInputQuery.h"
 
 #include "DialogSeam.h"
+#include "EventGuard.h"
 #include "TExtDialog.h"
 #include "TFont.h"
 #include "TImgButton.h"
@@ -66,7 +67,7 @@ TDlgForm::TDlgForm(const QString &caption, const QString &prompt, const QString 
     setFixedSize(clientWidth, top + 30 + 8);
 
     auto check = [this] { m_ok->setEnabled(!m_edit->text().trimmed().isEmpty()); };
-    connect(m_edit, &QLineEdit::textChanged, this, check);
+    Connect(m_edit, &QLineEdit::textChanged, this, check);
     check();
     m_edit->setFocus();
 

@@ -1,6 +1,7 @@
 #include "TExtDialog.h"
 
 #include "DialogSeam.h"
+#include "EventGuard.h"
 #include "FormatValues.h"
 #include "LiteralAmpersands.h"
 #include "MessageSymbols.h"
@@ -563,7 +564,7 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &givenText) 
         help->SetDefaultImages(true);
         help->SetEnabledIndex(KindImageIndex(bkHelp));
         const int context = HelpContext;
-        connect(help, &QPushButton::clicked, help, [context] { OpenHelpContext(context); });
+        Connect(help, &QPushButton::clicked, help, [context] { OpenHelpContext(context); });
         place(help);
         // F1 opens what the button opens.
         SetHelpContext(form.get(), context);

@@ -1,5 +1,6 @@
 #include "NumEdit.h"
 
+#include "EventGuard.h"
 #include "FloatPattern.h"
 #include "StringHelpers.h"
 
@@ -16,7 +17,7 @@
 TNumberEdit::TNumberEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    Connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange)
             OnChange(this);
     });
@@ -146,7 +147,7 @@ void TNumberEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         if (action->objectName() == QLatin1String("edit-paste")) {
             action->disconnect();
-            connect(action, &QAction::triggered, this, &TNumberEdit::PasteFromClipboard);
+            Connect(action, &QAction::triggered, this, &TNumberEdit::PasteFromClipboard);
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

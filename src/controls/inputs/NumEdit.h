@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "EventGuard.h"
 #include "TSoundType.h"
 
 #include <QLineEdit>
@@ -10,8 +11,8 @@
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
 
-using TIntRangeError = std::function<void(QObject *sender, int &newValue, bool &accept)>;
-using TFloatRangeError = std::function<void(QObject *sender, double &newValue, bool &accept)>;
+using TIntRangeError = GuardedEvent<void(QObject *sender, int &newValue, bool &accept)>;
+using TFloatRangeError = GuardedEvent<void(QObject *sender, double &newValue, bool &accept)>;
 
 // What the integer and the float edit share: a key filter that lets only
 // number characters through, our own length limit (Qt's maxLength would cut
@@ -92,7 +93,7 @@ private:
 template<typename T> class TRangedEdit : public TNumberEdit
 {
 public:
-    using TRangeError = std::function<void(QObject *sender, T &newValue, bool &accept)>;
+    using TRangeError = GuardedEvent<void(QObject *sender, T &newValue, bool &accept)>;
 
     T MaxValue() const { return m_maxValue; }
     void SetMaxValue(T value)

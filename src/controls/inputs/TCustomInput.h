@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "EventGuard.h"
 #include "NumEdit.h"
 #include "TColor.h"
 #include "TEditUpDownField.h"
@@ -10,7 +11,7 @@
 #include <QEvent>
 #include <QWidget>
 
-using TInputRangeError = std::function<void(
+using TInputRangeError = GuardedEvent<void(
     QObject *sender, const QString &minValue, const QString &maxValue, const QString &newValue)>;
 
 // The own-painted number field: an edit, a pair of spin buttons and under

@@ -1,5 +1,7 @@
 #include "TMyEdit.h"
 
+#include "EventGuard.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -7,7 +9,7 @@
 TMyEdit::TMyEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    Connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange)
             OnChange(this);
     });
@@ -48,10 +50,10 @@ void TMyEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         if (action->objectName() == QLatin1String("edit-cut")) {
             action->disconnect();
-            connect(action, &QAction::triggered, this, &TMyEdit::CutToClipboard);
+            Connect(action, &QAction::triggered, this, &TMyEdit::CutToClipboard);
         } else if (action->objectName() == QLatin1String("edit-paste")) {
             action->disconnect();
-            connect(action, &QAction::triggered, this, &TMyEdit::PasteFromClipboard);
+            Connect(action, &QAction::triggered, this, &TMyEdit::PasteFromClipboard);
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

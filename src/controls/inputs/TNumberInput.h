@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventGuard.h"
 #include "TCustomInput.h"
 #include "TSoundType.h"
 
@@ -14,7 +15,7 @@
 template<typename T, typename TEdit, typename TUpDown> class TNumberInput : public TCustomInput
 {
 public:
-    using TBeforeChanging = std::function<void(QObject *sender, bool &allowChange, T newValue)>;
+    using TBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, T newValue)>;
 
     ~TNumberInput() override { m_valueUpDown->OnBeforeChanging = nullptr; }
 

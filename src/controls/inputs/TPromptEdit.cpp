@@ -1,5 +1,6 @@
 #include "TPromptEdit.h"
 
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 
 #include <QPainter>
@@ -9,7 +10,7 @@ TPromptEdit::TPromptEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     // The prompt repaints before the form hears of the change.
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    Connect(this, &QLineEdit::textChanged, this, [this] {
         update();
         if (OnChange)
             OnChange(this);

@@ -1,5 +1,7 @@
 #include "TSpinBtn.h"
 
+#include "EventGuard.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,7 +79,7 @@ void TSpinBtn::mousePressEvent(QMouseEvent *event)
     if (AutoRepeat) {
         if (!repeatTimer) {
             repeatTimer = new QTimer(qApp);
-            QObject::connect(repeatTimer, &QTimer::timeout, [] { TSpinBtn::RepeatTick(); });
+            Connect(repeatTimer, &QTimer::timeout, [] { TSpinBtn::RepeatTick(); });
         }
         repeatTarget = this;
         repeatTimer->setInterval(400);

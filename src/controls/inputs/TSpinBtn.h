@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "EventGuard.h"
 
 #include <QWidget>
 
@@ -33,8 +34,8 @@ public:
     bool Pressed() const { return m_pressed; }
 
     TNotifyEvent OnClick;
-    std::function<void(TSpinBtn *button)> OnPress;
-    std::function<void(TSpinBtn *button)> OnRelease;
+    GuardedEvent<void(TSpinBtn *button)> OnPress;
+    GuardedEvent<void(TSpinBtn *button)> OnRelease;
 
     // The shared repeat timer, or null before the first press.
     static QTimer *SpinRepeatTimer();

@@ -1,5 +1,6 @@
 #include "TUpDownBase.h"
 
+#include "EventGuard.h"
 #include "TSpinBtn.h"
 #include "UpDownAssociate.h"
 
@@ -57,11 +58,11 @@ void TUpDownBase::SetAssociate(QWidget *control)
     if (!CanBeServed<TUpDownBase>(this, control))
         return;
     m_associate = control;
-    m_destroyConnection = connect(control, &QObject::destroyed, this, [this] { m_associate = nullptr; });
+    m_destroyConnection = Connect(control, &QObject::destroyed, this, [this] { m_associate = nullptr; });
     if (QLineEdit *edit = associateEdit()) {
         updateAssociate();
         edit->installEventFilter(this);
-        m_textConnection = connect(edit, &QLineEdit::textChanged, this, [this] {
+        m_textConnection = Connect(edit, &QLineEdit::textChanged, this, [this] {
             if (m_hasFocus && !m_updatingAssociate) {
                 m_textEdited = true;
                 if (OnChangeText)

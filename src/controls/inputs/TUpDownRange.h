@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventGuard.h"
 #include "TUpDownBase.h"
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@
 template<typename T> class TUpDownRange : public TUpDownBase
 {
 public:
-    using TBeforeChanging = std::function<void(QObject *sender, bool &allowChange, T newValue)>;
+    using TBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, T newValue)>;
 
     T Min() const { return m_min; }
     // A minimum above the maximum lands one below it, so the range never empties.

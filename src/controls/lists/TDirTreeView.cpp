@@ -1,5 +1,6 @@
 #include "TDirTreeView.h"
 
+#include "EventGuard.h"
 #include "StringHelpers.h"
 
 #include <QApplication>
@@ -196,11 +197,11 @@ TDirTreeView::TDirTreeView(QWidget *parent)
     setRootIsDecorated(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+    Connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (node != m_root && !node->data(0, LoadedRole).toBool())
             LoadFolders(node);
     });
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+    Connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (!m_loading && current)
             Changed();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QFlags>
 #include <QLabel>
 #include <QPointer>
@@ -71,7 +73,7 @@ public:
     // value when it cannot be read.
     std::function<std::optional<QStringList>(const QString &path)> FolderLister;
 
-    std::function<void(TDirTreeView *)> OnChange;
+    GuardedEvent<void(TDirTreeView *)> OnChange;
 
     void Reload();
     QTreeWidgetItem *RootNode() const { return m_root; }

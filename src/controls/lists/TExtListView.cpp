@@ -1,5 +1,6 @@
 #include "TExtListView.h"
 
+#include "EventGuard.h"
 #include "StandardButtonImages.h"
 #include "TCustomZorPanel.h"
 #include "TImgSpeedBtn.h"
@@ -51,7 +52,7 @@ public:
         : QStyledItemDelegate(owner)
         , m_owner(owner)
     {
-        connect(this, &QAbstractItemDelegate::closeEditor, this, [this] {
+        Connect(this, &QAbstractItemDelegate::closeEditor, this, [this] {
             if (m_owner->m_editing)
                 m_owner->EndInPlaceEdit(m_owner->m_list->currentItem(), nullptr);
         });
@@ -171,7 +172,7 @@ TExtListView::TExtListView(QWidget *parent)
         = m_popup->addAction(standardIcon(33), QStringLiteral("Zum &Ende"), this, &TExtListView::MoveToEnd);
     m_rankActions << m_miStart << m_miEnd;
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    Connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_enabled && GetSelected())
             m_popup->popup(m_list->viewport()->mapToGlobal(pos));
     });
@@ -194,16 +195,16 @@ TExtListView::TExtListView(QWidget *parent)
     m_btnDelete->OnClick = [this](QObject *) { DeleteItem(); };
     m_btnUp->OnClick = [this](QObject *) { MoveUp(); };
     m_btnDown->OnClick = [this](QObject *) { MoveDown(); };
-    connect(m_list, &QListWidget::itemSelectionChanged, this, &TExtListView::UpdateButtons);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+    Connect(m_list, &QListWidget::itemSelectionChanged, this, &TExtListView::UpdateButtons);
+    Connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_btnChange->isEnabled())
             m_btnChange->Click();
     });
-    connect(m_list, &QListWidget::itemClicked, this, [this] {
+    Connect(m_list, &QListWidget::itemClicked, this, [this] {
         if (QListWidgetItem *item = GetSelected(); item && OnClick)
             OnClick(this, item);
     });
-    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    Connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (OnChangeItem)
             OnChangeItem(this, item);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QFont>
 #include <QListWidget>
 #include <QWidget>
@@ -26,9 +28,9 @@ public:
     explicit TExtListView(QWidget *parent = nullptr);
     ~TExtListView() override;
 
-    using ChangeEvent = std::function<void(TExtListView *, QListWidgetItem *, bool &accept)>;
-    using ClickEvent = std::function<void(TExtListView *, QListWidgetItem *)>;
-    using CheckEvent = std::function<void(TExtListView *, QListWidgetItem *, bool &canModify)>;
+    using ChangeEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *, bool &accept)>;
+    using ClickEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *)>;
+    using CheckEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *, bool &canModify)>;
 
     ChangeEvent OnNewItem;
     ChangeEvent OnEditItem;
@@ -38,8 +40,8 @@ public:
     ClickEvent OnChangeItem;
     CheckEvent OnCanEdit;
     CheckEvent OnCanDelete;
-    std::function<void(TExtListView *)> OnBeginEdit;
-    std::function<void(TExtListView *)> OnEndEdit;
+    GuardedEvent<void(TExtListView *)> OnBeginEdit;
+    GuardedEvent<void(TExtListView *)> OnEndEdit;
 
     // Set whenever an entry is deleted or moved; the owner resets it.
     bool Modified = false;

@@ -1,5 +1,6 @@
 #include "TSortListView.h"
 
+#include "EventGuard.h"
 #include "SortKeyTable.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ TSortListView::TSortListView(QWidget *parent)
 
     m_hintTimer.setInterval(500);
     m_hintTimer.setSingleShot(true);
-    connect(&m_hintTimer, &QTimer::timeout, this, &TSortListView::ShowCellHint);
+    Connect(&m_hintTimer, &QTimer::timeout, this, &TSortListView::ShowCellHint);
     UpdateLayout();
 }
 

@@ -1,6 +1,7 @@
 #include "TPanels.h"
 
 #include "DrawColors.h"
+#include "EventGuard.h"
 #include "TCustomZorPanel.h"
 
 #include <QMouseEvent>
@@ -30,7 +31,7 @@ TPanels::TPanels(QWidget *parent)
     , FScrollBar(new TScrollBar95(Qt::Vertical, this))
 {
     FScrollBar->hide();
-    connect(FScrollBar, &QAbstractSlider::valueChanged, this, [this](int value) {
+    Connect(FScrollBar, &QAbstractSlider::valueChanged, this, [this](int value) {
         FTopIndex = value;
         RefreshButtons();
         update();

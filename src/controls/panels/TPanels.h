@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "EventGuard.h"
 #include "OwnEnabled.h"
 #include "TScrollBar95.h"
 #include "TTabbedLabel.h"
@@ -14,7 +15,7 @@
 
 class TPanels;
 
-using TChangeIndex = std::function<void(TPanels *sender, int index, bool clicked, bool &allowed)>;
+using TChangeIndex = GuardedEvent<void(TPanels *sender, int index, bool clicked, bool &allowed)>;
 
 // A control placed once on a panel stack that appears on every panel, with
 // one small record per panel that the form fills per entry.
@@ -137,7 +138,7 @@ struct TMultiLabelInfo
     QRect Rect; // where it was last drawn: the hit area
 };
 
-using TMultyNotifyEvent = std::function<void(QObject *sender, int index)>;
+using TMultyNotifyEvent = GuardedEvent<void(QObject *sender, int index)>;
 
 // A label on every panel of a stack; the control itself never shows.
 class TMultiLabel : public TTabbedLabel, public TMultiControl

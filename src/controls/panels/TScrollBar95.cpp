@@ -1,5 +1,7 @@
 #include "TScrollBar95.h"
 
+#include "EventGuard.h"
+
 TScrollBar95::TScrollBar95(Qt::Orientation orientation, QWidget *parent)
     : QScrollBar(orientation, parent)
 {
@@ -7,7 +9,7 @@ TScrollBar95::TScrollBar95(Qt::Orientation orientation, QWidget *parent)
     setSingleStep(1);
     ApplyRange();
     // Every scrolling by the user passes the same limit and handler.
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+    Connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (FLimiting)
             return;
         TScrollCode code = TScrollCode::scTrack;

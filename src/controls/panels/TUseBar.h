@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorText.h"
+#include "EventGuard.h"
 #include "TColor.h"
 #include "UseBarModel.h"
 
@@ -9,7 +10,7 @@
 #include <functional>
 
 class TUseBar;
-using TNotifyUsebar = std::function<void(TUseBar *sender, PUsedInfo usedInfo)>;
+using TNotifyUsebar = GuardedEvent<void(TUseBar *sender, PUsedInfo usedInfo)>;
 
 // Shows how a medium, in practice a video cassette, is used: a bar whose
 // width stands for the medium's length, with a segment per recording and

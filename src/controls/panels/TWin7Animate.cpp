@@ -1,5 +1,7 @@
 #include "TWin7Animate.h"
 
+#include "EventGuard.h"
+
 #include <QPainter>
 #include <QTimer>
 
@@ -8,7 +10,7 @@ TWin7Animate::TWin7Animate(QWidget *parent)
     , FTimer(new QTimer(this))
 {
     FTimer->setInterval(standardanimations::FrameInterval);
-    connect(FTimer, &QTimer::timeout, this, &TWin7Animate::NextFrame);
+    Connect(FTimer, &QTimer::timeout, this, &TWin7Animate::NextFrame);
     resize(100, 80);
 }
 

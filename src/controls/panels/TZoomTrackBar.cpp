@@ -1,5 +1,7 @@
 #include "TZoomTrackBar.h"
 
+#include "EventGuard.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionSlider>
@@ -28,8 +30,8 @@ TZoomTrackBar::TZoomTrackBar(QWidget *parent)
     FTrackBar->setSingleStep(10);
     FTrackBar->setPageStep(20);
     FTrackBar->setTickPosition(QSlider::TicksBelow);
-    connect(FTrackBar, &QAbstractSlider::actionTriggered, this, &TZoomTrackBar::UserScrolled);
-    connect(FTrackBar, &QAbstractSlider::sliderReleased, this, [this] {
+    Connect(FTrackBar, &QAbstractSlider::actionTriggered, this, &TZoomTrackBar::UserScrolled);
+    Connect(FTrackBar, &QAbstractSlider::sliderReleased, this, [this] {
         int position = FTrackBar->value();
         if (OnScroll)
             OnScroll(this, TScrollCode::scEndScroll, position);

@@ -6,6 +6,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
+#include "EventGuard.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "PendingMessages.h"
@@ -134,10 +135,10 @@ void TDlgBackup::buildBackupPage()
     buttons->addWidget(BtnBackupHilfe);
     grid->addLayout(buttons, 4, 0, 1, 3);
     PageControl->addWidget(TSBackup);
-    connect(BtnZiel, &QPushButton::clicked, this, [this] { ChooseTarget(); });
-    connect(BtnBackupStart, &QPushButton::clicked, this, [this] { StartBackup(); });
-    connect(BtnBackupClose, &QPushButton::clicked, this, [this] { CloseRequested(); });
-    connect(BtnBackupHilfe, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 329); });
+    Connect(BtnZiel, &QPushButton::clicked, this, [this] { ChooseTarget(); });
+    Connect(BtnBackupStart, &QPushButton::clicked, this, [this] { StartBackup(); });
+    Connect(BtnBackupClose, &QPushButton::clicked, this, [this] { CloseRequested(); });
+    Connect(BtnBackupHilfe, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 329); });
 }
 
 void TDlgBackup::buildRestorePage()
@@ -195,7 +196,7 @@ void TDlgBackup::buildRestorePage()
     CBOptsDatabase->setObjectName(QStringLiteral("CBOptsDatabase"));
     for (QCheckBox *c : { CBDatenbank, CBBilder, CBOptsGlobal, CBOptsDatabase }) {
         g->addWidget(c);
-        connect(c, &QCheckBox::toggled, this, [this] { UpdateRestoreButton(); });
+        Connect(c, &QCheckBox::toggled, this, [this] { UpdateRestoreButton(); });
     }
     GBTeilweise->setEnabled(false);
     v->addWidget(GBTeilweise);
@@ -212,15 +213,15 @@ void TDlgBackup::buildRestorePage()
     v->addLayout(buttons);
     PageControl->addWidget(TSRestore);
     for (QRadioButton *r : { RB_Komplett, RB_Teilweise })
-        connect(r, &QRadioButton::toggled, this, [this] {
+        Connect(r, &QRadioButton::toggled, this, [this] {
             GBTeilweise->setEnabled(RB_Teilweise->isChecked());
             UpdateRestoreButton();
         });
-    connect(LVDateien, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateRestoreButton(); });
-    connect(BtnQuelle, &QPushButton::clicked, this, [this] { ChooseSource(); });
-    connect(BtnRestoreStart, &QPushButton::clicked, this, [this] { StartRestore(); });
-    connect(BtnClose_W, &QPushButton::clicked, this, [this] { CloseRequested(); });
-    connect(BtnHilfe_W, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 330); });
+    Connect(LVDateien, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateRestoreButton(); });
+    Connect(BtnQuelle, &QPushButton::clicked, this, [this] { ChooseSource(); });
+    Connect(BtnRestoreStart, &QPushButton::clicked, this, [this] { StartRestore(); });
+    Connect(BtnClose_W, &QPushButton::clicked, this, [this] { CloseRequested(); });
+    Connect(BtnHilfe_W, &QPushButton::clicked, this, [] { HtmlHelpContext(BuiltInHelpFile(), 330); });
 }
 
 void TDlgBackup::buildAutoBackupPage()
@@ -242,7 +243,7 @@ void TDlgBackup::buildAutoBackupPage()
         auto *r = new QRadioButton(caption, RGZeitpunkt);
         rv->addWidget(r);
         ZeitpunktItems << r;
-        connect(r, &QRadioButton::clicked, this, [this] { MomentClicked(); });
+        Connect(r, &QRadioButton::clicked, this, [this] { MomentClicked(); });
     }
     grid->addWidget(RGZeitpunkt, 0, 0, 1, 2);
     BtnAutoBackup = button(GBAutoBackup, "BtnAutoBackup", QStringLiteral("&Jetzt sichern"));
@@ -316,13 +317,13 @@ void TDlgBackup::buildAutoBackupPage()
     buttons->addWidget(BtnHilfe_A);
     grid->addLayout(buttons, 7, 0, 1, 3);
     PageControl->addWidget(TSAutoBackup);
-    connect(NbOptionen, &QStackedWidget::currentChanged, this,
+    Connect(NbOptionen, &QStackedWidget::currentChanged, this,
         [this](int page) { NbOptionen->setProperty("HelpContext", page == 0 ? 315 : 549); });
-    connect(BtnCreate, &QPushButton::clicked, this, [this] { CreateFolder(); });
-    connect(BtnOK, &QPushButton::clicked, this, [this] { SaveAutoSettingsAndClose(); });
-    connect(BtnClose_A, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    connect(BtnAutoBackup, &QPushButton::clicked, this, [this] { AutoBackupNow(); });
-    connect(BtnHilfe_A, &QPushButton::clicked, this,
+    Connect(BtnCreate, &QPushButton::clicked, this, [this] { CreateFolder(); });
+    Connect(BtnOK, &QPushButton::clicked, this, [this] { SaveAutoSettingsAndClose(); });
+    Connect(BtnClose_A, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    Connect(BtnAutoBackup, &QPushButton::clicked, this, [this] { AutoBackupNow(); });
+    Connect(BtnHilfe_A, &QPushButton::clicked, this,
         [this] { HtmlHelpContext(BuiltInHelpFile(), NbOptionen->property("HelpContext").toInt()); });
 }
 
@@ -445,7 +446,7 @@ bool TDlgBackup::Execute(int mode, int flag)
     dialog.FFlag = flag;
     dialog.Prepare(mode);
     if (mode == 1)
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.ChooseTarget(); });
+        QTimer::singleShot(0, &dialog, Guarded([&dialog] { dialog.ChooseTarget(); }));
     if (dialogObserver)
         dialogObserver(dialog);
     return dialog.exec() == QDialog::Accepted;
@@ -690,7 +691,7 @@ void TDlgBackup::CloseRequested()
 
 void TDlgBackup::reject()
 {
-    CloseRequested();
+    RunGuarded([&] { CloseRequested(); });
 }
 
 void TDlgBackup::StartRestore()

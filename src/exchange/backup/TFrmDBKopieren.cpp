@@ -1,5 +1,6 @@
 #include "TFrmDBKopieren.h"
 
+#include "EventGuard.h"
 #include "PendingMessages.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ TCopyAnimation::TCopyAnimation(QWidget *parent)
     , FTimer(new QTimer(this))
 {
     FTimer->setInterval(60);
-    connect(FTimer, &QTimer::timeout, this, [this] {
+    Connect(FTimer, &QTimer::timeout, this, [this] {
         FFrame = (FFrame + 1) % 35;
         update();
     });
@@ -95,7 +96,7 @@ TFrmDBKopieren::TFrmDBKopieren(QWidget *parent)
     BtnAbbruch = new QPushButton(QStringLiteral("Abbrechen"), this);
     BtnAbbruch->setObjectName(QStringLiteral("BtnAbbruch"));
     grid->addWidget(BtnAbbruch, 4, 0, 1, 2, Qt::AlignRight);
-    connect(BtnAbbruch, &QPushButton::clicked, this, [this] { AbortRequested = true; });
+    Connect(BtnAbbruch, &QPushButton::clicked, this, [this] { AbortRequested = true; });
 }
 
 namespace {
@@ -144,11 +145,13 @@ void TFrmDBKopieren::ShowRestore(const QString &source)
 
 bool TFrmDBKopieren::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        StartAnimation();
-    else if (event->type() == QEvent::WindowDeactivate)
-        StopAnimation();
-    return QDialog::event(event);
+    return RunGuarded(true, [&] {
+        if (event->type() == QEvent::WindowActivate)
+            StartAnimation();
+        else if (event->type() == QEvent::WindowDeactivate)
+            StopAnimation();
+        return QDialog::event(event);
+    });
 }
 
 void TFrmDBKopieren::reject()

@@ -1,5 +1,6 @@
 #include "TDlgDBSearch.h"
 
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "FontSubstitution.h"
 #include "TExtProgressBar.h"
@@ -120,8 +121,8 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
     LVFound->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Verzeichnis") });
     LVFound->header()->setSectionsClickable(false);
     LVFound->setColumnWidth(0, 160);
-    connect(LVFound, &QTreeWidget::itemSelectionChanged, this, &TDlgDBSearch::UpdateControls);
-    connect(LVFound, &QTreeWidget::itemDoubleClicked, this, [this] {
+    Connect(LVFound, &QTreeWidget::itemSelectionChanged, this, &TDlgDBSearch::UpdateControls);
+    Connect(LVFound, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (BtnOK->isEnabled())
             BtnOKClick();
     });
@@ -139,19 +140,19 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
     BtnSearchStart->setObjectName(QStringLiteral("BtnSearchStart"));
     BtnSearchStart->SetCaption(QStringLiteral("Suche &starten"));
     BtnSearchStart->SetModalResult(0);
-    connect(BtnSearchStart, &QPushButton::clicked, this, &TDlgDBSearch::BtnSearchStartClick);
+    Connect(BtnSearchStart, &QPushButton::clicked, this, &TDlgDBSearch::BtnSearchStartClick);
     BtnSearchAbort = new TImgButton(bkAbort, this);
     BtnSearchAbort->setObjectName(QStringLiteral("BtnSearchAbort"));
     BtnSearchAbort->SetCaption(QStringLiteral("Suche &abbrechen"));
     BtnSearchAbort->SetModalResult(0);
     BtnSearchAbort->SetCancel(false);
-    connect(BtnSearchAbort, &QPushButton::clicked, this, &TDlgDBSearch::BtnSearchAbortClick);
+    Connect(BtnSearchAbort, &QPushButton::clicked, this, &TDlgDBSearch::BtnSearchAbortClick);
     BtnOK = new TImgButton(bkOK, this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->SetCaption(QStringLiteral("&Datenbank öffnen"));
     BtnOK->SetModalResult(0);
     BtnOK->SetDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgDBSearch::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgDBSearch::BtnOKClick);
     BtnCancel = new TImgButton(bkCancel, this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
 
@@ -175,7 +176,7 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
 
     FPoll = new QTimer(this);
     FPoll->setInterval(100);
-    connect(FPoll, &QTimer::timeout, this, &TDlgDBSearch::takeResults);
+    Connect(FPoll, &QTimer::timeout, this, &TDlgDBSearch::takeResults);
 
     LVDrives->Fill();
     UpdateControls();
@@ -243,7 +244,7 @@ void TDlgDBSearch::BtnSearchStartClick()
     }
     TDatabaseWalk *walk = FWalk.get();
     FThread = QThread::create([walk, roots] { walk->Run(roots); });
-    connect(FThread, &QThread::finished, this, &TDlgDBSearch::searchEnded);
+    Connect(FThread, &QThread::finished, this, &TDlgDBSearch::searchEnded);
     FPoll->start();
     FThread->start();
 }
@@ -323,19 +324,23 @@ void TDlgDBSearch::BtnOKClick()
 
 void TDlgDBSearch::reject()
 {
-    // No closing while the search runs.
-    if (FBusy)
-        return;
-    QDialog::reject();
+    RunGuarded([&] {
+        // No closing while the search runs.
+        if (FBusy)
+            return;
+        QDialog::reject();
+    });
 }
 
 void TDlgDBSearch::closeEvent(QCloseEvent *event)
 {
-    if (FBusy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    RunGuarded([&] {
+        if (FBusy) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    });
 }
 
 bool TDlgDBSearch::Execute(QWidget *owner, QString &name, QString &folder)

@@ -1,5 +1,6 @@
 #include "TDlgDBVerzeichnis.h"
 
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
@@ -160,8 +161,8 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     EdtDBName->setObjectName(QStringLiteral("EdtDBName"));
     EdtDBName->setMaxLength(32);
     LbDBName->setBuddy(EdtDBName);
-    connect(EdtDBName, &QLineEdit::textChanged, this, &TDlgDBVerzeichnis::UpdateOKButton);
-    connect(EdtDBName, &QLineEdit::editingFinished, this,
+    Connect(EdtDBName, &QLineEdit::textChanged, this, &TDlgDBVerzeichnis::UpdateOKButton);
+    Connect(EdtDBName, &QLineEdit::editingFinished, this,
         [this] { EdtDBName->setText(EdtDBName->text().trimmed()); });
 
     BtnOK = new TImgButton(bkOK, this);
@@ -170,14 +171,14 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     // The checks decide whether the dialog closes.
     BtnOK->SetModalResult(0);
     BtnOK->setEnabled(false);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgDBVerzeichnis::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgDBVerzeichnis::BtnOKClick);
     BtnCancel = new TImgButton(bkCancel, this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnNewDir = new TImgButton(bkFolderNew, this);
     BtnNewDir->setObjectName(QStringLiteral("BtnNewDir"));
     BtnNewDir->SetCaption(QStringLiteral("&Neues Verzeichnis anlegen ..."));
     BtnNewDir->SetModalResult(0);
-    connect(BtnNewDir, &QPushButton::clicked, this, &TDlgDBVerzeichnis::BtnNewDirClick);
+    Connect(BtnNewDir, &QPushButton::clicked, this, &TDlgDBVerzeichnis::BtnNewDirClick);
 
     DlgOldDBExists = MakeMessage(this, "DlgOldDBExists", QStringLiteral("Verzeichnis nicht leer!"),
         mtConfirmation,

@@ -1,5 +1,6 @@
 #include "TFrmActionStatus.h"
 
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "PendingMessages.h"
 #include "PopupAnimation.h"
@@ -79,7 +80,7 @@ TFrmActionStatus::TFrmActionStatus(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFrmActionStatus::Timer1Timer);
+    Connect(Timer1, &QTimer::timeout, this, &TFrmActionStatus::Timer1Timer);
 
     const QRect screen = QGuiApplication::primaryScreen()
         ? QGuiApplication::primaryScreen()->availableGeometry()

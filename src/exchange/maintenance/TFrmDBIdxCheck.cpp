@@ -1,5 +1,6 @@
 #include "TFrmDBIdxCheck.h"
 
+#include "EventGuard.h"
 #include "ExchangeMaintenance.h"
 #include "PendingMessages.h"
 
@@ -169,7 +170,7 @@ TFrmDBIdxCheck::TFrmDBIdxCheck(QWidget *parent)
     BtnExecute->SetCaption(QStringLiteral("&Prüfen und korrigieren"));
     BtnExecute->SetModalResult(0);
     BtnExecute->SetDefault(true);
-    connect(BtnExecute, &QPushButton::clicked, this, &TFrmDBIdxCheck::BtnExecuteClick);
+    Connect(BtnExecute, &QPushButton::clicked, this, &TFrmDBIdxCheck::BtnExecuteClick);
     BtnClose = new TImgButton(bkClose, this);
     BtnClose->setObjectName(QStringLiteral("BtnClose"));
     BtnClose->SetCaption(QStringLiteral("&Schließen"));

@@ -2,6 +2,7 @@
 
 #include "CassetteOccupancy.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "MediaModel.h"
 #include "NumEdit.h"
 #include "TExtDialog.h"
@@ -87,7 +88,7 @@ TDlgImpMediumNr::TDlgImpMediumNr(QWidget *parent)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->SetCaption(QStringLiteral("&OK"));
     BtnOK->setGeometry(152, 282, 120, 30);
-    connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+    Connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
 
     MsgDoppelteNummer = new TExtDialog(this);
     MsgDoppelteNummer->setObjectName(QStringLiteral("MsgDoppelteNummer"));

@@ -1,6 +1,7 @@
 #include "TDlgGleicheTitel.h"
 
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "QuickInfoGrids.h"
@@ -82,8 +83,8 @@ TDlgGleicheTitel::TDlgGleicheTitel(const QString &title, const TSortList &record
     column->addLayout(buttons);
     resize(560, 520);
 
-    connect(LVTitel, &QTreeWidget::itemSelectionChanged, this, &TDlgGleicheTitel::SelectionChanged);
-    connect(LVTitel, &QTreeWidget::itemDoubleClicked, this, [this] {
+    Connect(LVTitel, &QTreeWidget::itemSelectionChanged, this, &TDlgGleicheTitel::SelectionChanged);
+    Connect(LVTitel, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (SelectedRecording())
             done(mrOk);
     });

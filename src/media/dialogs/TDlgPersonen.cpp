@@ -1,5 +1,6 @@
 #include "TDlgPersonen.h"
 
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
 #include "PickList.h"
@@ -135,18 +136,18 @@ TDlgPersonen::TDlgPersonen(QWidget *parent)
     resize(520, 460);
 
     EdtSuchen->installEventFilter(this);
-    connect(EdtSuchen, &QLineEdit::textEdited, this, &TDlgPersonen::SearchChanged);
-    connect(BtnSuchen, &QPushButton::clicked, this, [this] { FillList(EdtSuchen->text()); });
-    connect(BtnHinzufuegen, &QPushButton::clicked, this, &TDlgPersonen::HinzufuegenClick);
-    connect(BtnAendern, &QPushButton::clicked, this, &TDlgPersonen::AendernClick);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, &TDlgPersonen::UebernehmenClick);
-    connect(BtnNeuOK, &QPushButton::clicked, this, &TDlgPersonen::NeuOKClick);
-    connect(BtnNeuVerwerfen, &QPushButton::clicked, this, [this] {
+    Connect(EdtSuchen, &QLineEdit::textEdited, this, &TDlgPersonen::SearchChanged);
+    Connect(BtnSuchen, &QPushButton::clicked, this, [this] { FillList(EdtSuchen->text()); });
+    Connect(BtnHinzufuegen, &QPushButton::clicked, this, &TDlgPersonen::HinzufuegenClick);
+    Connect(BtnAendern, &QPushButton::clicked, this, &TDlgPersonen::AendernClick);
+    Connect(BtnUebernehmen, &QPushButton::clicked, this, &TDlgPersonen::UebernehmenClick);
+    Connect(BtnNeuOK, &QPushButton::clicked, this, &TDlgPersonen::NeuOKClick);
+    Connect(BtnNeuVerwerfen, &QPushButton::clicked, this, [this] {
         ShowSearchPart();
         EdtSuchen->setFocus();
     });
-    connect(LBPersonen, &QListWidget::itemClicked, this, &TDlgPersonen::ListClicked);
-    connect(LBPersonen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    Connect(LBPersonen, &QListWidget::itemClicked, this, &TDlgPersonen::ListClicked);
+    Connect(LBPersonen, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && item->isSelected()) {
             ListClicked();
             UebernehmenClick();
@@ -229,9 +230,11 @@ void TDlgPersonen::SearchChanged()
 
 bool TDlgPersonen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtSuchen)
-        DefaultsForSearchFocus({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, event);
-    return QDialog::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == EdtSuchen)
+            DefaultsForSearchFocus({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void TDlgPersonen::ListClicked()
@@ -332,6 +335,8 @@ void TDlgPersonen::AendernClick()
 
 void TDlgPersonen::done(int result)
 {
-    EdtSuchen->clear();
-    QDialog::done(result);
+    RunGuarded([&] {
+        EdtSuchen->clear();
+        QDialog::done(result);
+    });
 }

@@ -1,5 +1,6 @@
 #include "TDlgPersonenAendern.h"
 
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
@@ -62,9 +63,9 @@ TDlgPersonenAendern::TDlgPersonenAendern(QWidget *parent)
     setMinimumWidth(320);
 
     const auto changed = [this] { BtnOK->setEnabled(true); };
-    connect(EdtNachname, &QLineEdit::textEdited, this, changed);
-    connect(EdtVorname, &QLineEdit::textEdited, this, changed);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgPersonenAendern::OKClick);
+    Connect(EdtNachname, &QLineEdit::textEdited, this, changed);
+    Connect(EdtVorname, &QLineEdit::textEdited, this, changed);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgPersonenAendern::OKClick);
 }
 
 TDlgPersonenAendern::~TDlgPersonenAendern()

@@ -1,5 +1,6 @@
 #include "TDlgSelectDirectory.h"
 
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
@@ -59,7 +60,7 @@ TDlgSelectDirectory::TDlgSelectDirectory(
     resize(326, 414);
 
     DirTreeView1->OnChange = [this](TDirTreeView *) { UpdateCreate(); };
-    connect(BtnCreate, &QPushButton::clicked, this, &TDlgSelectDirectory::BtnCreateClick);
+    Connect(BtnCreate, &QPushButton::clicked, this, &TDlgSelectDirectory::BtnCreateClick);
     UpdateCreate();
 }
 

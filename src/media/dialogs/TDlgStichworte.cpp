@@ -1,5 +1,6 @@
 #include "TDlgStichworte.h"
 
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
@@ -106,13 +107,13 @@ TDlgStichworte::TDlgStichworte(QWidget *parent)
     resize(520, 420);
 
     EdtSuchen->installEventFilter(this);
-    connect(EdtSuchen, &QLineEdit::textEdited, this, &TDlgStichworte::SearchChanged);
-    connect(BtnSuchen, &QPushButton::clicked, this, [this] { FillList(EdtSuchen->text()); });
-    connect(BtnHinzufuegen, &QPushButton::clicked, this, &TDlgStichworte::HinzufuegenClick);
-    connect(BtnAendern, &QPushButton::clicked, this, &TDlgStichworte::AendernClick);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, &TDlgStichworte::UebernehmenClick);
-    connect(LBStichworte, &QListWidget::itemClicked, this, &TDlgStichworte::ListClicked);
-    connect(LBStichworte, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+    Connect(EdtSuchen, &QLineEdit::textEdited, this, &TDlgStichworte::SearchChanged);
+    Connect(BtnSuchen, &QPushButton::clicked, this, [this] { FillList(EdtSuchen->text()); });
+    Connect(BtnHinzufuegen, &QPushButton::clicked, this, &TDlgStichworte::HinzufuegenClick);
+    Connect(BtnAendern, &QPushButton::clicked, this, &TDlgStichworte::AendernClick);
+    Connect(BtnUebernehmen, &QPushButton::clicked, this, &TDlgStichworte::UebernehmenClick);
+    Connect(LBStichworte, &QListWidget::itemClicked, this, &TDlgStichworte::ListClicked);
+    Connect(LBStichworte, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         if (item && item->isSelected()) {
             ListClicked();
             UebernehmenClick();
@@ -181,9 +182,11 @@ void TDlgStichworte::SearchChanged()
 
 bool TDlgStichworte::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtSuchen)
-        DefaultsForSearchFocus({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, event);
-    return QDialog::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == EdtSuchen)
+            DefaultsForSearchFocus({ BtnSuchen, BtnHinzufuegen, BtnUebernehmen }, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void TDlgStichworte::ListClicked()
@@ -316,6 +319,8 @@ bool TDlgStichworte::EditKeywordRef(TPoolRef ref)
 
 void TDlgStichworte::done(int result)
 {
-    EdtSuchen->clear();
-    QDialog::done(result);
+    RunGuarded([&] {
+        EdtSuchen->clear();
+        QDialog::done(result);
+    });
 }

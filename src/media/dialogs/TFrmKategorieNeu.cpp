@@ -1,6 +1,7 @@
 #include "TFrmKategorieNeu.h"
 
 #include "ComboObjectStrings.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
@@ -141,9 +142,9 @@ TFrmKategorieNeu::TFrmKategorieNeu(QWidget *parent)
     };
     CBBasiertAuf->OnClick = [this](QObject *) { CBBasis->setEnabled(CBBasiertAuf->Checked()); };
     CBWieKategorie->OnClick = [this](QObject *) { CBKategorie->setEnabled(CBWieKategorie->Checked()); };
-    connect(EdtKatName, &QLineEdit::textChanged, this, &TFrmKategorieNeu::UpdateButtons);
-    connect(EdtKatKurz, &QLineEdit::textChanged, this, &TFrmKategorieNeu::UpdateButtons);
-    connect(BtnUebernehmen, &QPushButton::clicked, this, &TFrmKategorieNeu::UebernehmenClick);
+    Connect(EdtKatName, &QLineEdit::textChanged, this, &TFrmKategorieNeu::UpdateButtons);
+    Connect(EdtKatKurz, &QLineEdit::textChanged, this, &TFrmKategorieNeu::UpdateButtons);
+    Connect(BtnUebernehmen, &QPushButton::clicked, this, &TFrmKategorieNeu::UebernehmenClick);
     UpdateButtons();
 }
 

@@ -1,6 +1,7 @@
 #include "TFrmKopierZiel.h"
 
 #include "ChangeHub.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "Kopie.h"
@@ -119,13 +120,13 @@ TFrmKopierZiel::TFrmKopierZiel(QWidget *parent)
     column->addLayout(buttons);
     resize(420, 460);
 
-    connect(LBZiel, &QListWidget::itemSelectionChanged, this, &TFrmKopierZiel::LBZielClick);
-    connect(LBZiel, &QListWidget::itemDoubleClicked, this, [this] {
+    Connect(LBZiel, &QListWidget::itemSelectionChanged, this, &TFrmKopierZiel::LBZielClick);
+    Connect(LBZiel, &QListWidget::itemDoubleClicked, this, [this] {
         LBZielClick();
         Confirm();
     });
-    connect(BtnOK, &QPushButton::clicked, this, &TFrmKopierZiel::Confirm);
-    connect(BtnNeueKassette, &QPushButton::clicked, this, &TFrmKopierZiel::BtnNeueKassetteClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TFrmKopierZiel::Confirm);
+    Connect(BtnNeueKassette, &QPushButton::clicked, this, &TFrmKopierZiel::BtnNeueKassetteClick);
     BtnOK->setEnabled(false);
 }
 
@@ -196,10 +197,12 @@ void TFrmKopierZiel::BtnNeueKassetteClick()
 
 void TFrmKopierZiel::done(int result)
 {
-    // Only Cancel may close the dialog without a target.
-    if (result != mrCancel && !m_target)
-        return;
-    QDialog::done(result);
+    RunGuarded([&] {
+        // Only Cancel may close the dialog without a target.
+        if (result != mrCancel && !m_target)
+            return;
+        QDialog::done(result);
+    });
 }
 
 bool TFrmKopierZiel::AufnahmeKopieren(TAufnInfo *&recording, bool copy)

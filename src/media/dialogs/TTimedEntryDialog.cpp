@@ -2,6 +2,7 @@
 
 #include "DatabaseSettings.h"
 #include "EditMask.h"
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "MessageParts.h"
 #include "TImgButton.h"
@@ -138,7 +139,7 @@ TTimedEntryDialog::TTimedEntryDialog(const char *name, const QString &entryCapti
                 QStringLiteral("Dies hätte eine negative Länge zur Folge."), QString(),
                 QStringLiteral("Bitte korrigieren Sie Ihre Eingabe!") });
 
-    connect(BtnUebernehmen, &QPushButton::clicked, this, &TTimedEntryDialog::UebernehmenClick);
+    Connect(BtnUebernehmen, &QPushButton::clicked, this, &TTimedEntryDialog::UebernehmenClick);
 }
 
 TTimeIndexFormat TTimedEntryDialog::FormatOf(const TMyEdit *field) const
@@ -201,14 +202,17 @@ void TTimedEntryDialog::ComputeAndShow()
 
 bool TTimedEntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        // A message box or another window taking the focus is no leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        auto *field = qobject_cast<TMyEdit *>(watched);
-        if (field && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible())
-            ExitField(field);
-    }
-    return QDialog::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (event->type() == QEvent::FocusOut) {
+            // A message box or another window taking the focus is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto *field = qobject_cast<TMyEdit *>(watched);
+            if (field && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason
+                && isVisible())
+                ExitField(field);
+        }
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 bool TTimedEntryDialog::ExitField(TMyEdit *field)

@@ -30,13 +30,15 @@ void ValueLabel::paintEvent(QPaintEvent *event)
 
 bool ValueLabel::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (IsCut())
-            QToolTip::showText(help->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QLabel::event(event);
+    return RunGuarded(true, [&] {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+            auto *help = static_cast<QHelpEvent *>(event);
+            if (IsCut())
+                QToolTip::showText(help->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(event);
+    });
 }

@@ -1,5 +1,6 @@
 #include "TFrmAufnInfo.h"
 
+#include "EventGuard.h"
 #include "MusicColumns.h"
 
 #include "CassetteOccupancy.h"
@@ -148,12 +149,12 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     BtnKopieren->setToolTip(QStringLiteral("Kopiert die angezeigten Informationen auf eine andere Kassette"));
     BtnClose = makeButton("BtnClose", QStringLiteral("&Schließen"), bkClose);
     BtnHilfe = makeButton("BtnHilfe", QStringLiteral("&Hilfe"), bkHelp);
-    connect(BtnPosDec, &QPushButton::clicked, this, &TFrmAufnInfo::BtnPosDecClick);
-    connect(BtnPosInc, &QPushButton::clicked, this, &TFrmAufnInfo::BtnPosIncClick);
-    connect(BtnAendern, &QPushButton::clicked, this, &TFrmAufnInfo::BtnAendernClick);
-    connect(BtnKopieren, &QPushButton::clicked, this, &TFrmAufnInfo::BtnKopierenClick);
-    connect(BtnClose, &QPushButton::clicked, this, &TFrmAufnInfo::BtnCloseClick);
-    connect(BtnHilfe, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
+    Connect(BtnPosDec, &QPushButton::clicked, this, &TFrmAufnInfo::BtnPosDecClick);
+    Connect(BtnPosInc, &QPushButton::clicked, this, &TFrmAufnInfo::BtnPosIncClick);
+    Connect(BtnAendern, &QPushButton::clicked, this, &TFrmAufnInfo::BtnAendernClick);
+    Connect(BtnKopieren, &QPushButton::clicked, this, &TFrmAufnInfo::BtnKopierenClick);
+    Connect(BtnClose, &QPushButton::clicked, this, &TFrmAufnInfo::BtnCloseClick);
+    Connect(BtnHilfe, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
 
     LbKategorie = label(this, QStringLiteral("LbKategorie"));
     QFont bold = LbKategorie->font();
@@ -299,11 +300,11 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     LayOutMusicColumns(LVMusik);
     Splitter3->addWidget(LVSzenen);
     Splitter3->addWidget(LVMusik);
-    connect(LVSzenen->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Connect(LVSzenen->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         FScenesByText = column == 2;
         FillScenes();
     });
-    connect(LVMusik->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Connect(LVMusik->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         FMusicColumn = column;
         FillMusic();
     });
@@ -363,7 +364,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(60000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         if (theView == this)
             theView = nullptr;
         deleteLater();
@@ -373,7 +374,7 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     FDatabase = OpenCatalogueDatabase();
     ReadSplitters();
     for (QSplitter *splitter : { Splitter1, Splitter2, Splitter3 })
-        connect(splitter, &QSplitter::splitterMoved, this, [this] {
+        Connect(splitter, &QSplitter::splitterMoved, this, [this] {
             auto ratio = [](QSplitter *s) {
                 const QList<int> sizes = s->sizes();
                 const int total = sizes.value(0) + sizes.value(1);

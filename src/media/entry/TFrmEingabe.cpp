@@ -7,6 +7,7 @@
 #include "DatabaseSettings.h"
 #include "EditMask.h"
 #include "EntryHelpers.h"
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "LongPlayAreas.h"
 #include "LookupCaches.h"
@@ -224,21 +225,21 @@ void TFrmEingabe::BuildForm()
     SetHelpContext(TSInhalt, HelpInhalt);
     SetHelpContext(TSStwPers, HelpStwPers);
     SetHelpContext(TSMusik, HelpMusik);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    Connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (QWidget *page = PageControl1->widget(index))
             SetHelpContext(this, HelpContextOf(page));
     });
 
     // Without a letter of its own: "H" belongs to the pages' "&Hinzufügen".
     BtnHelp = button(this, "BtnHelp", QStringLiteral("Hilfe"), bkHelp);
-    connect(BtnHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
+    Connect(BtnHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
     BtnOK = button(this, "BtnOK", QStringLiteral("&Übernehmen"), bkOK);
     BtnOK->SetModalResult(mrNone);
     BtnOK->setDefault(true);
-    connect(BtnOK, &QPushButton::clicked, this, &TFrmEingabe::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TFrmEingabe::BtnOKClick);
     BtnNein = button(this, "BtnNein", QStringLiteral("&Verwerfen"), bkCancel);
     BtnNein->SetModalResult(mrNone);
-    connect(BtnNein, &QPushButton::clicked, this, &QDialog::reject);
+    Connect(BtnNein, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnHelp);
     buttons->addStretch(1);
@@ -250,8 +251,8 @@ void TFrmEingabe::BuildForm()
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
 
-    connect(CBKategorie, qOverload<int>(&QComboBox::activated), this, [this] { CategoryPicked(); });
-    connect(BtnKategorieNeu, &QPushButton::clicked, this, &TFrmEingabe::NewCategoryClicked);
+    Connect(CBKategorie, qOverload<int>(&QComboBox::activated), this, [this] { CategoryPicked(); });
+    Connect(BtnKategorieNeu, &QPushButton::clicked, this, &TFrmEingabe::NewCategoryClicked);
 }
 
 QWidget *TFrmEingabe::BuildRecordingPage()
@@ -429,7 +430,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
         SetControlTag(box, i + 2);
         static_cast<QGridLayout *>(group->layout())->addWidget(box, (i % 8) / 2, i % 2);
         OptionBoxes[size_t(i)] = box;
-        connect(box, &QCheckBox::clicked, this, [this, i] {
+        Connect(box, &QCheckBox::clicked, this, [this, i] {
             // Checking "Zweikanal" unchecks "Stereo".
             if (i == 9 && OptionBoxes[9]->isChecked())
                 OptionBoxes[8]->setChecked(false);
@@ -456,7 +457,7 @@ QWidget *TFrmEingabe::BuildRecordingPage()
         LbExtra[size_t(i)]->setBuddy(EdtExtra[size_t(i)]);
         extras->addWidget(LbExtra[size_t(i)], i / 2, (i % 2) * 2);
         extras->addWidget(EdtExtra[size_t(i)], i / 2, (i % 2) * 2 + 1);
-        connect(EdtExtra[size_t(i)], &QLineEdit::textEdited, this, [this] { FChanged = true; });
+        Connect(EdtExtra[size_t(i)], &QLineEdit::textEdited, this, [this] { FChanged = true; });
     }
     extras->setColumnStretch(1, 1);
     extras->setColumnStretch(3, 1);
@@ -481,33 +482,33 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     layout->addWidget(PnDatei);
     layout->addStretch(1);
 
-    connect(EdtTitel, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(EdtTitel, &QLineEdit::editingFinished, this, &TFrmEingabe::TitleExit);
-    connect(MEVonTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(EdtTitel, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(EdtTitel, &QLineEdit::editingFinished, this, &TFrmEingabe::TitleExit);
+    Connect(MEVonTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
     // A masked field that is not filled up gives no editingFinished: its exit
     // is the loss of the focus (eventFilter).
     for (QWidget *field : { static_cast<QWidget *>(MEVonTimeCode), static_cast<QWidget *>(MELaenge),
              static_cast<QWidget *>(MEBisTimeCode) })
         field->installEventFilter(this);
-    connect(MELaenge, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(MEBisTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(CBTimeFormat, qOverload<int>(&QComboBox::activated), this, &TFrmEingabe::TimeFormatChanged);
-    connect(EdtVonDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(EdtBisDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
-    connect(EdtVonDatum, &QLineEdit::editingFinished, this, &TFrmEingabe::VonDatumExit);
-    connect(EdtBisDatum, &QLineEdit::editingFinished, this, &TFrmEingabe::BisDatumExit);
+    Connect(MELaenge, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(MEBisTimeCode, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(CBTimeFormat, qOverload<int>(&QComboBox::activated), this, &TFrmEingabe::TimeFormatChanged);
+    Connect(EdtVonDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(EdtBisDatum, &QLineEdit::textEdited, this, [this] { FChanged = true; });
+    Connect(EdtVonDatum, &QLineEdit::editingFinished, this, &TFrmEingabe::VonDatumExit);
+    Connect(EdtBisDatum, &QLineEdit::editingFinished, this, &TFrmEingabe::BisDatumExit);
     EdtVonDatum->installEventFilter(this);
-    connect(CBLoeschen, &QCheckBox::clicked, this, [this] {
+    Connect(CBLoeschen, &QCheckBox::clicked, this, [this] {
         ApplyEraseColour();
         FChanged = true;
     });
-    connect(CBLongPlay, &QCheckBox::clicked, this, [this] { FChanged = true; });
+    Connect(CBLongPlay, &QCheckBox::clicked, this, [this] { FChanged = true; });
     IIGeneration->OnChangeValue = [this](QObject *) {
         if (!FLoading)
             FChanged = true;
     };
-    connect(CBKlasse, qOverload<int>(&QComboBox::activated), this, [this] { FChanged = true; });
-    connect(BtnKlasse, &QPushButton::clicked, this, [this] { NewLookupEntry(0); });
+    Connect(CBKlasse, qOverload<int>(&QComboBox::activated), this, [this] { FChanged = true; });
+    Connect(BtnKlasse, &QPushButton::clicked, this, [this] { NewLookupEntry(0); });
     TExtComboBox *lookupBoxes[5] = { ECBAufnGeraet, ECBBildInfo, ECBBildQ, ECBTonInfo, ECBTonQ };
     for (int i = 0; i < 5; ++i) {
         lookupBoxes[i]->OnChange = [this](QObject *) {
@@ -517,27 +518,27 @@ QWidget *TFrmEingabe::BuildRecordingPage()
         };
         lookupBoxes[i]->OnNewItem = [this, i](TExtComboBox *, void *&) { NewLookupEntry(i + 1); };
     }
-    connect(CBTonKanalA, qOverload<int>(&QComboBox::activated), this, [this] {
+    Connect(CBTonKanalA, qOverload<int>(&QComboBox::activated), this, [this] {
         FChanged = true;
         if (!PnTonKanalB->isEnabled())
             CBTonKanalB->SetSelectedData(CBTonKanalA->GetSelectedData());
         UpdateDefaultBoxes();
     });
-    connect(CBTonKanalB, qOverload<int>(&QComboBox::activated), this, [this] {
+    Connect(CBTonKanalB, qOverload<int>(&QComboBox::activated), this, [this] {
         FChanged = true;
         UpdateDefaultBoxes();
     });
-    connect(BtnTonKanalA, &QPushButton::clicked, this, [this] { NewLookupEntry(6); });
-    connect(BtnTonKanalB, &QPushButton::clicked, this, [this] { NewLookupEntry(7); });
+    Connect(BtnTonKanalA, &QPushButton::clicked, this, [this] { NewLookupEntry(6); });
+    Connect(BtnTonKanalB, &QPushButton::clicked, this, [this] { NewLookupEntry(7); });
     QCheckBox *vorgaben[7] = { CBAufnGeraetVorgabe, CBBildInfoVorgabe, CBBildQVorgabe, CBTonInfoVorgabe,
         CBTonQVorgabe, CBTonKanalAVorgabe, CBTonKanalBVorgabe };
     for (int i = 0; i < 7; ++i)
-        connect(vorgaben[i], &QCheckBox::clicked, this, [this, i] { DefaultBoxClicked(i); });
+        Connect(vorgaben[i], &QCheckBox::clicked, this, [this, i] { DefaultBoxClicked(i); });
     QCheckBox *sortBoxes[7]
         = { CBKlasseAZ, CBAufnGeraetAZ, CBBildInfoAZ, CBBildQAZ, CBTonInfoAZ, CBTonQAZ, CBSprachenAZ };
     for (int i = 0; i < 7; ++i)
-        connect(sortBoxes[i], &QCheckBox::clicked, this, [this, i] { SortBoxClicked(i); });
-    connect(BtnDatei, &QPushButton::clicked, this, &TFrmEingabe::FileButtonClicked);
+        Connect(sortBoxes[i], &QCheckBox::clicked, this, [this, i] { SortBoxClicked(i); });
+    Connect(BtnDatei, &QPushButton::clicked, this, &TFrmEingabe::FileButtonClicked);
     return page;
 }
 
@@ -555,7 +556,7 @@ QWidget *TFrmEingabe::BuildContentPage()
     MmKommentar = memo("MmKommentar");
     MmTechInfos = memo("MmTechInfos");
     for (QPlainTextEdit *m : { MmInhalt, MmKommentar, MmTechInfos })
-        connect(m, &QPlainTextEdit::textChanged, this, [this] {
+        Connect(m, &QPlainTextEdit::textChanged, this, [this] {
             if (!FLoading)
                 FChanged = true;
         });
@@ -569,12 +570,12 @@ QWidget *TFrmEingabe::BuildContentPage()
     BtnSzeneNeu = button(page, "BtnSzeneNeu", QStringLiteral("&Hinzufügen"));
     BtnSzeneAendern = button(page, "BtnSzeneAendern", QStringLiteral("&Ändern"));
     BtnSzeneLoeschen = button(page, "BtnSzeneLoeschen", QStringLiteral("&Löschen"));
-    connect(BtnSzeneNeu, &QPushButton::clicked, this, &TFrmEingabe::SceneNew);
-    connect(BtnSzeneAendern, &QPushButton::clicked, this, &TFrmEingabe::SceneEdit);
-    connect(BtnSzeneLoeschen, &QPushButton::clicked, this, &TFrmEingabe::SceneDelete);
-    connect(LVSzenen, &QTreeWidget::itemDoubleClicked, this, [this] { SceneEdit(); });
-    connect(LVSzenen, &QTreeWidget::itemSelectionChanged, this, &TFrmEingabe::UpdateListButtons);
-    connect(LVSzenen->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Connect(BtnSzeneNeu, &QPushButton::clicked, this, &TFrmEingabe::SceneNew);
+    Connect(BtnSzeneAendern, &QPushButton::clicked, this, &TFrmEingabe::SceneEdit);
+    Connect(BtnSzeneLoeschen, &QPushButton::clicked, this, &TFrmEingabe::SceneDelete);
+    Connect(LVSzenen, &QTreeWidget::itemDoubleClicked, this, [this] { SceneEdit(); });
+    Connect(LVSzenen, &QTreeWidget::itemSelectionChanged, this, &TFrmEingabe::UpdateListButtons);
+    Connect(LVSzenen->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column == 3)
             FSceneByText = true;
         else if (column == 0 || column == 1)
@@ -662,18 +663,18 @@ QWidget *TFrmEingabe::BuildMusicPage()
         QStringLiteral("Interpret"), QStringLiteral("Quelle"), QStringLiteral("GEMA") });
     LayOutMusicColumns(LVMusik);
     LVMusik->header()->setSectionsClickable(true);
-    connect(LVMusik->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    Connect(LVMusik->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         FMusicColumn = column;
         FillMusicList();
     });
     BtnMusikNeu = button(page, "BtnMusikNeu", QStringLiteral("&Hinzufügen"));
     BtnMusikAendern = button(page, "BtnMusikAendern", QStringLiteral("&Ändern"));
     BtnMusikLoeschen = button(page, "BtnMusikLoeschen", QStringLiteral("&Löschen"));
-    connect(BtnMusikNeu, &QPushButton::clicked, this, &TFrmEingabe::MusicNew);
-    connect(BtnMusikAendern, &QPushButton::clicked, this, &TFrmEingabe::MusicEdit);
-    connect(BtnMusikLoeschen, &QPushButton::clicked, this, &TFrmEingabe::MusicDelete);
-    connect(LVMusik, &QTreeWidget::itemDoubleClicked, this, [this] { MusicEdit(); });
-    connect(LVMusik, &QTreeWidget::itemSelectionChanged, this, &TFrmEingabe::UpdateListButtons);
+    Connect(BtnMusikNeu, &QPushButton::clicked, this, &TFrmEingabe::MusicNew);
+    Connect(BtnMusikAendern, &QPushButton::clicked, this, &TFrmEingabe::MusicEdit);
+    Connect(BtnMusikLoeschen, &QPushButton::clicked, this, &TFrmEingabe::MusicDelete);
+    Connect(LVMusik, &QTreeWidget::itemDoubleClicked, this, [this] { MusicEdit(); });
+    Connect(LVMusik, &QTreeWidget::itemSelectionChanged, this, &TFrmEingabe::UpdateListButtons);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnMusikNeu);
     buttons->addWidget(BtnMusikAendern);
@@ -693,18 +694,18 @@ void TFrmEingabe::AddSetsBoxMenu(TSetsBox *box)
     auto *insert = new QAction(list);
     insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     insert->setShortcutContext(Qt::WidgetShortcut);
-    connect(insert, &QAction::triggered, box, [box] { box->InsertNewItem(); });
+    Connect(insert, &QAction::triggered, box, [box] { box->InsertNewItem(); });
     auto *remove = new QAction(list);
     remove->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
-    connect(remove, &QAction::triggered, box, [box] {
+    Connect(remove, &QAction::triggered, box, [box] {
         if (box->ListBox()->currentRow() >= 0)
             box->DeleteItem();
     });
     list->addAction(insert);
     list->addAction(remove);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, box, [box, list](const QPoint &pos) {
+    Connect(list, &QWidget::customContextMenuRequested, box, [box, list](const QPoint &pos) {
         QMenu menu(list);
         menu.setObjectName(QStringLiteral("PMSetsBox"));
         const bool selected = list->currentRow() >= 0;
@@ -805,7 +806,7 @@ void TFrmEingabe::ShowModalRun()
     // picture page.
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     PicturePasteEnabled = clip && clip->hasImage();
-    auto clipConnection = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    auto clipConnection = Connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         PicturePasteEnabled = data && data->hasImage();
     });
@@ -888,19 +889,21 @@ void TFrmEingabe::InitControls()
 
 void TFrmEingabe::done(int result)
 {
-    if (FChanged) {
-        TExtDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("DlgNein"));
-        dialog.Title = windowTitle();
-        dialog.DialogType = mtConfirmation;
-        dialog.SetBtnSystem({ mbYes, mbNo });
-        dialog.SetBtnDefault(2);
-        dialog.Info = { QStringLiteral("Wollen Sie Ihre %s wirklich verwerfen?") };
-        if (dialog.ExecuteFmt({ FCancelWord }) == mrNo)
-            return;
-        FChanged = false;
-    }
-    if (result != QDialog::Accepted && FRecording && FRecording->LfdNr == -1)
-        FreeRecordingInfo(FRecording);
-    QDialog::done(result);
+    RunGuarded([&] {
+        if (FChanged) {
+            TExtDialog dialog(this);
+            dialog.setObjectName(QStringLiteral("DlgNein"));
+            dialog.Title = windowTitle();
+            dialog.DialogType = mtConfirmation;
+            dialog.SetBtnSystem({ mbYes, mbNo });
+            dialog.SetBtnDefault(2);
+            dialog.Info = { QStringLiteral("Wollen Sie Ihre %s wirklich verwerfen?") };
+            if (dialog.ExecuteFmt({ FCancelWord }) == mrNo)
+                return;
+            FChanged = false;
+        }
+        if (result != QDialog::Accepted && FRecording && FRecording->LfdNr == -1)
+            FreeRecordingInfo(FRecording);
+        QDialog::done(result);
+    });
 }

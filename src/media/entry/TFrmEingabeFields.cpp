@@ -1,6 +1,7 @@
 // The fields of the entry window: loading a recording into them, the time
 // and date fields, the option locks and the recording defaults.
 
+#include "EventGuard.h"
 #include "TFrmEingabe.h"
 
 #include "ComboObjectStrings.h"
@@ -351,17 +352,19 @@ void TFrmEingabe::TimeFormatChanged(int index)
 
 bool TFrmEingabe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EdtVonDatum && event->type() == QEvent::FocusIn)
-        VonDatumEnter();
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == MEVonTimeCode)
-            StartExit();
-        else if (watched == MELaenge)
-            LengthExit();
-        else if (watched == MEBisTimeCode)
-            EndExit();
-    }
-    return QDialog::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == EdtVonDatum && event->type() == QEvent::FocusIn)
+            VonDatumEnter();
+        if (event->type() == QEvent::FocusOut) {
+            if (watched == MEVonTimeCode)
+                StartExit();
+            else if (watched == MELaenge)
+                LengthExit();
+            else if (watched == MEBisTimeCode)
+                EndExit();
+        }
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void TFrmEingabe::VonDatumEnter()

@@ -2,6 +2,7 @@
 
 #include "BorrowerFields.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
@@ -206,17 +207,17 @@ TDlgVerleih::TDlgVerleih(QWidget *parent)
     CBAusleiher->setObjectName(QStringLiteral("CBAusleiher"));
     CBAusleiher->SetStyle(csDropDownList);
     CBAusleiher->setMinimumWidth(260);
-    connect(CBAusleiher, &QComboBox::currentIndexChanged, this, &TDlgVerleih::updateOk);
+    Connect(CBAusleiher, &QComboBox::currentIndexChanged, this, &TDlgVerleih::updateOk);
     panel->addWidget(CBAusleiher, 0, 1);
     BtnNeuerAusleiher = new TImgButton(bkNew, this);
     BtnNeuerAusleiher->setObjectName(QStringLiteral("BtnNeuerAusleiher"));
     BtnNeuerAusleiher->SetCaption(QStringLiteral("&Neuer Ausleiher"));
     BtnNeuerAusleiher->SetModalResult(0);
-    connect(BtnNeuerAusleiher, &QPushButton::clicked, this, &TDlgVerleih::BtnNeuerAusleiherClick);
+    Connect(BtnNeuerAusleiher, &QPushButton::clicked, this, &TDlgVerleih::BtnNeuerAusleiherClick);
     panel->addWidget(BtnNeuerAusleiher, 0, 2);
     panel->addWidget(new QLabel(QStringLiteral("Beginn der Ausleihe: "), this), 1, 0);
     DTPVon = datePicker(this, "DTPVon");
-    connect(DTPVon, &QDateEdit::editingFinished, this, &TDlgVerleih::DTPVonExit);
+    Connect(DTPVon, &QDateEdit::editingFinished, this, &TDlgVerleih::DTPVonExit);
     panel->addWidget(DTPVon, 1, 1, Qt::AlignLeft);
     panel->addWidget(new QLabel(QStringLiteral("Rückgabe bis zum: "), this), 2, 0);
     DTPBis = datePicker(this, "DTPBis");
@@ -228,7 +229,7 @@ TDlgVerleih::TDlgVerleih(QWidget *parent)
     BtnOK->SetCaption(QStringLiteral("&OK"));
     BtnOK->SetDefault(true);
     BtnOK->SetModalResult(0);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgVerleih::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgVerleih::BtnOKClick);
     BtnCancel = new TImgButton(bkCancel, this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     auto *buttons = new QHBoxLayout;
@@ -427,8 +428,8 @@ TDlgVerlVerwAusleiher::TDlgVerlVerwAusleiher(QWidget *parent)
     buttons->addWidget(BtnVerwerfen);
     buttons->addStretch(1);
     grid->addLayout(buttons, row, 0, 1, 4);
-    connect(EdtVorname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
-    connect(EdtNachname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
+    Connect(EdtVorname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
+    Connect(EdtNachname, &QLineEdit::textChanged, this, &TDlgVerlVerwAusleiher::updateAccept);
     setMinimumWidth(380);
 }
 

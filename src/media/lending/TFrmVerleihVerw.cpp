@@ -1,6 +1,7 @@
 #include "TFrmVerleihVerw.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "LendingData.h"
 #include "LendingSupport.h"
@@ -111,7 +112,7 @@ TFrmVerleihVerw::TFrmVerleihVerw(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         if (TFrmMenue *main = FrmMenue())
             main->FreeView(6);
@@ -201,12 +202,14 @@ void TFrmVerleihVerw::DatabaseClosed()
 
 void TFrmVerleihVerw::wheelEvent(QWheelEvent *event)
 {
-    const bool down = event->angleDelta().y() < 0;
-    if (down)
-        LVVerlInfos->MouseWheelDown(event->modifiers());
-    else
-        LVVerlInfos->MouseWheelUp(event->modifiers());
-    event->accept();
+    RunGuarded([&] {
+        const bool down = event->angleDelta().y() < 0;
+        if (down)
+            LVVerlInfos->MouseWheelDown(event->modifiers());
+        else
+            LVVerlInfos->MouseWheelUp(event->modifiers());
+        event->accept();
+    });
 }
 
 // ---- the list ------------------------------------------------------------
@@ -779,20 +782,22 @@ void TFrmVerleihVerw::resizeEvent(QResizeEvent *event)
 // typing: there Esc is the field's, and the other changes stay.
 bool TFrmVerleihVerw::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == LVVerlInfos->viewport() && event->type() == QEvent::Resize) {
-        fitTextColumns();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress && EditingLending && BtnInfoVerwerfen->isEnabled()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const auto *date = qobject_cast<TDateEdit *>(watched);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
-            && !(date && date->InputRefused())) {
-            BtnInfoVerwerfen->click();
-            return true;
+    return RunGuarded(true, [&] {
+        if (watched == LVVerlInfos->viewport() && event->type() == QEvent::Resize) {
+            fitTextColumns();
+            return false;
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress && EditingLending && BtnInfoVerwerfen->isEnabled()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *date = qobject_cast<TDateEdit *>(watched);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+                && !(date && date->InputRefused())) {
+                BtnInfoVerwerfen->click();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TFrmVerleihVerw::BtnInfoDeleteClick()

@@ -1,4 +1,5 @@
 // The lending window's controls, their layout and the column menu.
+#include "EventGuard.h"
 #include "TFrmVerleihVerw.h"
 
 #include "BorrowerFields.h"
@@ -104,11 +105,11 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
         QStringLiteral("Löscht den angezeigten Ausleiher"));
     for (TImgButton *b : { BtnAuslZurueck, BtnAuslWeiter, BtnAuslEdit, BtnAuslNew, BtnAuslDelete })
         choice->addWidget(b);
-    connect(BtnAuslZurueck, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslZurueckClick);
-    connect(BtnAuslWeiter, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslWeiterClick);
-    connect(BtnAuslEdit, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslEditClick);
-    connect(BtnAuslNew, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslNewClick);
-    connect(BtnAuslDelete, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslDeleteClick);
+    Connect(BtnAuslZurueck, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslZurueckClick);
+    Connect(BtnAuslWeiter, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslWeiterClick);
+    Connect(BtnAuslEdit, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslEditClick);
+    Connect(BtnAuslNew, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslNewClick);
+    Connect(BtnAuslDelete, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslDeleteClick);
     layout->addLayout(choice);
 
     PnAusleiher = new QWidget(GBAusleiher);
@@ -137,7 +138,7 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
     for (QLineEdit *e : PnAusleiher->findChildren<QLineEdit *>()) {
-        connect(e, &QLineEdit::editingFinished, e, [e] {
+        Connect(e, &QLineEdit::editingFinished, e, [e] {
             if (e->text() != e->text().trimmed())
                 e->setText(e->text().trimmed());
         });
@@ -149,8 +150,8 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
         = button(GBAusleiher, bkOK, "BtnAuslUebernehmen", QStringLiteral("&Übernehmen"), QString());
     BtnAuslVerwerfen
         = button(GBAusleiher, bkCancel, "BtnAuslVerwerfen", QStringLiteral("&Verwerfen"), QString());
-    connect(BtnAuslUebernehmen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslUebernehmenClick);
-    connect(BtnAuslVerwerfen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslVerwerfenClick);
+    Connect(BtnAuslUebernehmen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslUebernehmenClick);
+    Connect(BtnAuslVerwerfen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnAuslVerwerfenClick);
     accept->addStretch(1);
     accept->addWidget(BtnAuslUebernehmen);
     accept->addWidget(BtnAuslVerwerfen);
@@ -165,7 +166,7 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
     TCUebersicht->setObjectName(QStringLiteral("TCUebersicht"));
     TCUebersicht->addTab(QStringLiteral("Ausgeliehen"));
     TCUebersicht->addTab(QStringLiteral("Historie"));
-    connect(TCUebersicht, &QTabBar::currentChanged, this, [this] {
+    Connect(TCUebersicht, &QTabBar::currentChanged, this, [this] {
         MIRueckHeute->setVisible(TCUebersicht->currentIndex() == 0);
         MIRueckGestern->setVisible(TCUebersicht->currentIndex() == 0);
         FillList();
@@ -178,8 +179,8 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
     RBNurAusleiher
         = new QRadioButton(QStringLiteral("Nur Informationen des (links) angezeigten Ausleihers:"), parent);
     RBNurAusleiher->setObjectName(QStringLiteral("RBNurAusleiher"));
-    connect(RBAlleInfos, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
-    connect(RBNurAusleiher, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
+    Connect(RBAlleInfos, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
+    Connect(RBNurAusleiher, &QRadioButton::clicked, this, &TFrmVerleihVerw::FillList);
     // One above the other: the long caption keeps its whole text beside the
     // buttons however narrow the list side is made.
     auto *choice = new QVBoxLayout;
@@ -192,8 +193,8 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
         = button(parent, bkNew, "BtnInfoNew", QString(), QStringLiteral("Neue Information hinzufügen ..."));
     BtnInfoDrucken = button(parent, bkPrinter, "BtnInfoDrucken", QString(),
         QStringLiteral("Aktuell angezeigte Liste auf\nStandard-Drucker ausgeben ..."));
-    connect(BtnInfoNew, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoNewClick);
-    connect(BtnInfoDrucken, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoDruckenClick);
+    Connect(BtnInfoNew, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoNewClick);
+    Connect(BtnInfoDrucken, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoDruckenClick);
     options->addWidget(BtnInfoNew);
     options->addWidget(BtnInfoDrucken);
     layout->addLayout(options);
@@ -253,7 +254,7 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
     MIRueckGestern = PMVerlInfos->addAction(
         QStringLiteral("Rückgabe &gestern"), this, [this] { ReturnShownLending(1); });
     MIRueckGestern->setObjectName(QStringLiteral("MIRueckGestern"));
-    connect(LVVerlInfos, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    Connect(LVVerlInfos, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // Only over a row.
         if (LVVerlInfos->ItemAtPos(pos.x(), pos.y()) < 0 || EditingBorrower || EditingLending)
             return;
@@ -274,8 +275,8 @@ void TFrmVerleihVerw::buildDetails(QWidget *parent)
         = button(GBInfos, bkEdit, "BtnInfoEdit", QString(), QStringLiteral("Angezeigte Information ändern"));
     BtnInfoDelete = button(
         GBInfos, bkDelete, "BtnInfoDelete", QString(), QStringLiteral("Löscht die angezeigte Information"));
-    connect(BtnInfoEdit, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoEditClick);
-    connect(BtnInfoDelete, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoDeleteClick);
+    Connect(BtnInfoEdit, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoEditClick);
+    Connect(BtnInfoDelete, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoDeleteClick);
     top->addWidget(BtnInfoEdit);
     top->addWidget(BtnInfoDelete);
     layout->addLayout(top);
@@ -288,8 +289,8 @@ void TFrmVerleihVerw::buildDetails(QWidget *parent)
     CBInfoAusleiher->setObjectName(QStringLiteral("CBInfoAusleiher"));
     CBInfoAusleiher->SetStyle(csDropDownList);
     EdtInfoMedium = edit(PnInfos, "EdtInfoMedium", 20);
-    connect(EdtInfoMedium, &QLineEdit::textChanged, this, &TFrmVerleihVerw::updateButtons);
-    connect(EdtInfoMedium, &QLineEdit::editingFinished, this, [this] {
+    Connect(EdtInfoMedium, &QLineEdit::textChanged, this, &TFrmVerleihVerw::updateButtons);
+    Connect(EdtInfoMedium, &QLineEdit::editingFinished, this, [this] {
         if (EditingLending && EdtInfoMedium->hasFocus() == false)
             EdtInfoMediumExit();
     });
@@ -328,8 +329,8 @@ void TFrmVerleihVerw::buildDetails(QWidget *parent)
         QStringLiteral("Die Eingaben werden übernommen."));
     BtnInfoVerwerfen = button(PnInfos, bkCancel, "BtnInfoVerwerfen", QStringLiteral("&Verwerfen"),
         QStringLiteral("Die Eingaben werden verworfen."));
-    connect(BtnInfoUebernehmen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoUebernehmenClick);
-    connect(BtnInfoVerwerfen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoVerwerfenClick);
+    Connect(BtnInfoUebernehmen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoUebernehmenClick);
+    Connect(BtnInfoVerwerfen, &QPushButton::clicked, this, &TFrmVerleihVerw::BtnInfoVerwerfenClick);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnInfoUebernehmen);
@@ -350,7 +351,7 @@ void TFrmVerleihVerw::buildColumnMenu()
             = PMListViewCols->addAction(LVVerlInfos->Columns()[LVVerlInfos->ColumnPosition(i)]->Caption());
         item->setCheckable(true);
         item->setData(i);
-        connect(item, &QAction::triggered, this, [this, i](bool shown) {
+        Connect(item, &QAction::triggered, this, [this, i](bool shown) {
             TSLVHeaderSection *section = LVVerlInfos->Columns()[LVVerlInfos->ColumnPosition(i)];
             if (!shown) {
                 FOldWidths[std::size_t(i)] = section->Width();
@@ -368,8 +369,8 @@ void TFrmVerleihVerw::buildColumnMenu()
     }
     PMListViewCols->addSeparator();
     QAction *standard = PMListViewCols->addAction(QStringLiteral("&Standard-Ansicht"));
-    connect(standard, &QAction::triggered, LVVerlInfos, &TSortListView::StandardView);
-    connect(PMListViewCols, &QMenu::aboutToShow, this, [this] {
+    Connect(standard, &QAction::triggered, LVVerlInfos, &TSortListView::StandardView);
+    Connect(PMListViewCols, &QMenu::aboutToShow, this, [this] {
         for (QAction *item : PMListViewCols->actions()) {
             if (!item->isCheckable())
                 continue;

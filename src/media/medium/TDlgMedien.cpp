@@ -4,6 +4,7 @@
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
@@ -116,14 +117,14 @@ TDlgMedien::TDlgMedien(QWidget *parent)
     BtnOK->SetDefault(true);
     // The number is checked before the dialog closes.
     BtnOK->SetModalResult(0);
-    connect(BtnOK, &QPushButton::clicked, this, &TDlgMedien::BtnOKClick);
+    Connect(BtnOK, &QPushButton::clicked, this, &TDlgMedien::BtnOKClick);
     BtnCancel = new TImgButton(bkCancel, this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->SetCaption(QStringLiteral("&Verwerfen"));
     BtnHilfe = new TImgButton(bkHelp, this);
     BtnHilfe->setObjectName(QStringLiteral("BtnHilfe"));
     BtnHilfe->SetModalResult(0);
-    connect(BtnHilfe, &QPushButton::clicked, this, [this] { HelpSystem().HelpContext(HelpContextOf(this)); });
+    Connect(BtnHilfe, &QPushButton::clicked, this, [this] { HelpSystem().HelpContext(HelpContextOf(this)); });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BtnOK);
@@ -146,12 +147,14 @@ TDlgMedien::~TDlgMedien()
 
 bool TDlgMedien::event(QEvent *event)
 {
-    // The layout has set the grown size by the time the dialog sees the
-    // request.
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::LayoutRequest && isVisible())
-        FitOnScreen(this);
-    return handled;
+    return RunGuarded(true, [&] {
+        // The layout has set the grown size by the time the dialog sees the
+        // request.
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            FitOnScreen(this);
+        return handled;
+    });
 }
 
 void TDlgMedien::SaveDefaults()

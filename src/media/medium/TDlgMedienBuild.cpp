@@ -1,4 +1,5 @@
 // The medium dialog's controls and their layout.
+#include "EventGuard.h"
 #include "TDlgMedien.h"
 
 #include "CassetteOccupancy.h"
@@ -87,7 +88,7 @@ void TDlgMedien::buildTop()
     auto radio = [&](QRadioButton *&button, const char *name, const QString &caption) {
         button = new QRadioButton(caption, PnNummer);
         button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+        Connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 RGBArtClick();
         });
@@ -99,7 +100,7 @@ void TDlgMedien::buildTop()
     radio(RBExtern, "RBExtern", QStringLiteral("Externes Medium"));
     kinds->addStretch(1);
     CBMedienArtVorgabe = checkBox(PnNummer, QStringLiteral("CBMedienArtVorgabe"), QStringLiteral("Vorgabe"));
-    connect(CBMedienArtVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBMedienArtVorgabeClick);
+    Connect(CBMedienArtVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBMedienArtVorgabeClick);
     kinds->addWidget(CBMedienArtVorgabe);
     grid->addLayout(kinds, 0, 1);
 
@@ -110,11 +111,11 @@ void TDlgMedien::buildTop()
     CBPraefix->setEditable(true);
     CBPraefix->setInsertPolicy(QComboBox::NoInsert);
     CBPraefix->setMinimumContentsLength(4);
-    connect(CBPraefix, &QComboBox::currentTextChanged, this, [this] {
+    Connect(CBPraefix, &QComboBox::currentTextChanged, this, [this] {
         if (!FLoading)
             updateFreeButton();
     });
-    connect(CBPraefix->lineEdit(), &QLineEdit::editingFinished, this, &TDlgMedien::CBPraefixExit);
+    Connect(CBPraefix->lineEdit(), &QLineEdit::editingFinished, this, &TDlgMedien::CBPraefixExit);
     number->addWidget(CBPraefix);
     TxtTrenner = new QLabel(PnNummer);
     TxtTrenner->setObjectName(QStringLiteral("TxtTrenner"));
@@ -131,7 +132,7 @@ void TDlgMedien::buildTop()
     BtnFreieMedNummer->SetCaption(QString());
     BtnFreieMedNummer->setToolTip(QStringLiteral("Nächste freie Nummer ermitteln"));
     BtnFreieMedNummer->SetModalResult(0);
-    connect(BtnFreieMedNummer, &QPushButton::clicked, this, &TDlgMedien::BtnFreieMedNummerClick);
+    Connect(BtnFreieMedNummer, &QPushButton::clicked, this, &TDlgMedien::BtnFreieMedNummerClick);
     number->addWidget(BtnFreieMedNummer);
     number->addStretch(1);
     grid->addLayout(number, 1, 1);
@@ -157,10 +158,10 @@ QWidget *TDlgMedien::fieldRow(TLookupField &field, const QString &name, const QS
     field.box->OnNewItem = [this, &field](TExtComboBox *, void *&item) { newEntry(field, item); };
     layout->addWidget(field.box, 1);
     field.az = checkBox(row, azName, QStringLiteral("A-Z"));
-    connect(field.az, &QCheckBox::clicked, this, [this, &field] { azClick(field); });
+    Connect(field.az, &QCheckBox::clicked, this, [this, &field] { azClick(field); });
     layout->addWidget(field.az);
     field.vorgabe = checkBox(row, vorgabeName, QStringLiteral("Vorgabe"));
-    connect(field.vorgabe, &QCheckBox::clicked, this, [this, &field] { vorgabeClick(field); });
+    Connect(field.vorgabe, &QCheckBox::clicked, this, [this, &field] { vorgabeClick(field); });
     layout->addWidget(field.vorgabe);
     return row;
 }
@@ -281,8 +282,8 @@ QWidget *TDlgMedien::buildGeneralPage()
     titleBoxes->addSpacing(110);
     CBKlasse = checkBox(page, QStringLiteral("CBKlasse"), QStringLiteral("wie 1. Klassifizierung"));
     CBAufnTitel = checkBox(page, QStringLiteral("CBAufnTitel"), QStringLiteral("wie 1. Aufnahme"));
-    connect(CBKlasse, &QCheckBox::clicked, this, &TDlgMedien::UpdateTitleDisplay);
-    connect(CBAufnTitel, &QCheckBox::clicked, this, &TDlgMedien::UpdateTitleDisplay);
+    Connect(CBKlasse, &QCheckBox::clicked, this, &TDlgMedien::UpdateTitleDisplay);
+    Connect(CBAufnTitel, &QCheckBox::clicked, this, &TDlgMedien::UpdateTitleDisplay);
     titleBoxes->addWidget(CBKlasse);
     titleBoxes->addWidget(CBAufnTitel);
     titleBoxes->addStretch(1);
@@ -339,7 +340,7 @@ QWidget *TDlgMedien::buildExtraPage()
         const bool own = RBPicEigenes->isChecked();
         CBKassPic->SetEnabled(own);
     };
-    connect(RBPicEigenes, &QRadioButton::toggled, this, picClick);
+    Connect(RBPicEigenes, &QRadioButton::toggled, this, picClick);
     CBKassPic = new TPicChoiseBox(page);
     CBKassPic->setObjectName(QStringLiteral("CBKassPic"));
     CBKassPic->NewButton()->setObjectName(QStringLiteral("BtnNeuesKassPic"));
@@ -384,7 +385,7 @@ void TDlgMedien::buildKindPages()
         BtnIntVerzeichnis->SetCaption(QString());
         BtnIntVerzeichnis->setToolTip(QStringLiteral("Verzeichnis auswählen ..."));
         BtnIntVerzeichnis->SetModalResult(0);
-        connect(BtnIntVerzeichnis, &QPushButton::clicked, this, &TDlgMedien::BtnIntVerzeichnisClick);
+        Connect(BtnIntVerzeichnis, &QPushButton::clicked, this, &TDlgMedien::BtnIntVerzeichnisClick);
         l->addWidget(BtnIntVerzeichnis);
     }
 
@@ -401,11 +402,11 @@ void TDlgMedien::buildKindPages()
         CBLaenge->setObjectName(QStringLiteral("CBLaenge"));
         CBLaenge->setEditable(true);
         CBLaenge->setInsertPolicy(QComboBox::NoInsert);
-        connect(CBLaenge, &QComboBox::currentTextChanged, this, &TDlgMedien::CBLaengeChange);
+        Connect(CBLaenge, &QComboBox::currentTextChanged, this, &TDlgMedien::CBLaengeChange);
         lengthRow->addWidget(CBLaenge, 1);
         CBLaengenVorgabe
             = checkBox(TSKassette, QStringLiteral("CBLaengenVorgabe"), QStringLiteral("Vorgabe"));
-        connect(CBLaengenVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBLaengenVorgabeClick);
+        Connect(CBLaengenVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBLaengenVorgabeClick);
         lengthRow->addWidget(CBLaengenVorgabe);
         g->addLayout(lengthRow, 0, 0);
         auto *factorRow = new QHBoxLayout;
@@ -418,11 +419,11 @@ void TDlgMedien::buildKindPages()
         FILPFaktor->setRange(1.0, 5.0);
         FILPFaktor->setSingleStep(0.25);
         FILPFaktor->setDecimals(2);
-        connect(FILPFaktor, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        Connect(FILPFaktor, &QDoubleSpinBox::valueChanged, this, [this](double value) {
             CBLPFaktorVorgabe->setChecked(value == MediumDialogDefaults().LPFactor);
         });
         // Typed values snap to the quarter steps the factor takes.
-        connect(FILPFaktor, &QDoubleSpinBox::editingFinished, this, [this] {
+        Connect(FILPFaktor, &QDoubleSpinBox::editingFinished, this, [this] {
             const double snapped = std::round(FILPFaktor->value() * 4.0) / 4.0;
             if (snapped != FILPFaktor->value())
                 FILPFaktor->setValue(snapped);
@@ -430,7 +431,7 @@ void TDlgMedien::buildKindPages()
         factorRow->addWidget(FILPFaktor, 1);
         CBLPFaktorVorgabe
             = checkBox(TSKassette, QStringLiteral("CBLPFaktorVorgabe"), QStringLiteral("Vorgabe"));
-        connect(CBLPFaktorVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBLPFaktorVorgabeClick);
+        Connect(CBLPFaktorVorgabe, &QCheckBox::clicked, this, &TDlgMedien::CBLPFaktorVorgabeClick);
         factorRow->addWidget(CBLPFaktorVorgabe);
         g->addLayout(factorRow, 1, 0);
         g->addWidget(field(mdVideonorm), 2, 0);
@@ -472,7 +473,7 @@ void TDlgMedien::buildKindPages()
         BtnDvdBezeichnung->SetCaption(QString());
         BtnDvdBezeichnung->setToolTip(QStringLiteral("DVD oder CD auswählen ..."));
         BtnDvdBezeichnung->SetModalResult(0);
-        connect(BtnDvdBezeichnung, &QPushButton::clicked, this, &TDlgMedien::BtnDvdBezeichnungClick);
+        Connect(BtnDvdBezeichnung, &QPushButton::clicked, this, &TDlgMedien::BtnDvdBezeichnungClick);
         g->addWidget(BtnDvdBezeichnung, 0, 2);
         g->addWidget(new QLabel(QStringLiteral("Zuletzt gefunden als:"), TSDVD), 1, 0);
         TxtDvdLastDrive = valueLabel(TSDVD, "TxtDvdLastDrive");
@@ -504,7 +505,7 @@ void TDlgMedien::buildKindPages()
         BtnExtBezeichnung->setObjectName(QStringLiteral("BtnExtBezeichnung"));
         BtnExtBezeichnung->SetCaption(QStringLiteral("Infos übernehmen ..."));
         BtnExtBezeichnung->SetModalResult(0);
-        connect(BtnExtBezeichnung, &QPushButton::clicked, this, &TDlgMedien::BtnExtBezeichnungClick);
+        Connect(BtnExtBezeichnung, &QPushButton::clicked, this, &TDlgMedien::BtnExtBezeichnungClick);
         g->addWidget(BtnExtBezeichnung, 5, 1, Qt::AlignLeft);
         g->addWidget(field(mdExtSystem), 0, 2);
         g->addWidget(field(mdExtHerst), 1, 2);

@@ -1,5 +1,7 @@
 #include "OrganizingMenus.h"
 
+#include "EventGuard.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -9,6 +11,6 @@ QAction *AddMenuCommand(QMenu *menu, QObject *context, const char *name, const Q
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setEnabled(enabled);
-    QObject::connect(action, &QAction::triggered, context, std::move(run));
+    Connect(action, &QAction::triggered, context, std::move(run));
     return action;
 }

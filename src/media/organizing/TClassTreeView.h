@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QPoint>
 #include <QTreeWidget>
 
@@ -22,7 +24,7 @@ public:
     QTreeWidgetItem *ClassNode(qint32 number) const;
 
     // A class dropped onto another class.
-    std::function<void(qint32 dragged, qint32 onto)> OnDrop;
+    GuardedEvent<void(qint32 dragged, qint32 onto)> OnDrop;
 
 protected:
     bool viewportEvent(QEvent *event) override;

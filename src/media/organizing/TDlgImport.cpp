@@ -1,6 +1,7 @@
 #include "TDlgImport.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "MediaModel.h"
@@ -161,20 +162,20 @@ TDlgImport::TDlgImport(QWidget *parent)
     resize(500, 535);
 
     for (QRadioButton *option : { RBNrFragen, RBNrPraefix, RBNrNeuNummer, RBNrErsetzen })
-        connect(option, &QRadioButton::toggled, this, [this] { RBNrFragenClick(); });
+        Connect(option, &QRadioButton::toggled, this, [this] { RBNrFragenClick(); });
     for (QRadioButton *option : { RBZuProjekt, RBGgfProjekt, RBNeuProjekt })
-        connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
+        Connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
             if (on)
                 placeOptionClicked(m_projectLayout, CBProjekt, option, RBZuProjekt, RBGgfProjekt);
         });
     for (QRadioButton *option : { RBZuStandort, RBGgfStandort, RBNeuStandort })
-        connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
+        Connect(option, &QRadioButton::toggled, this, [this, option](bool on) {
             if (on)
                 placeOptionClicked(m_locationLayout, CBStandort, option, RBZuStandort, RBGgfStandort);
         });
-    connect(CBPraefix->lineEdit(), &QLineEdit::editingFinished, this, &TDlgImport::CBPraefixExit);
+    Connect(CBPraefix->lineEdit(), &QLineEdit::editingFinished, this, &TDlgImport::CBPraefixExit);
     // Typed prefixes are upper case, as the medium numbers show them.
-    connect(CBPraefix->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    Connect(CBPraefix->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = text.toUpper();
         if (upper != text) {
             const int cursor = CBPraefix->lineEdit()->cursorPosition();
@@ -182,7 +183,7 @@ TDlgImport::TDlgImport(QWidget *parent)
             CBPraefix->lineEdit()->setCursorPosition(cursor);
         }
     });
-    connect(BtnOK, &QAbstractButton::clicked, this, &TDlgImport::accepted);
+    Connect(BtnOK, &QAbstractButton::clicked, this, &TDlgImport::accepted);
 }
 
 void TDlgImport::RBNrFragenClick()

@@ -3,6 +3,7 @@
 #include "ColumnMenu.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "MediaModel.h"
 #include "NodePictures.h"
@@ -236,7 +237,7 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
         PageControl1->setCurrentIndex(PageStandorte);
     }
     SetHelpContext(this, PageHelpContexts[PageStandorte]);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmOrganisieren::pageChanged);
+    Connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmOrganisieren::pageChanged);
 
     g_window = this;
     SetChangeListener(ChangeListenerSlot::OrganizingWindow, this);
@@ -320,7 +321,7 @@ void TFrmOrganisieren::buildMediaPage()
 
     PMKassListe = new QMenu(this);
     PMKassListe->setObjectName(QStringLiteral("PMKassListe"));
-    connect(LVKassetten, &QWidget::customContextMenuRequested, this, &TFrmOrganisieren::mediaListMenu);
+    Connect(LVKassetten, &QWidget::customContextMenuRequested, this, &TFrmOrganisieren::mediaListMenu);
     LVKassetten->viewport()->installEventFilter(this);
 }
 
@@ -334,7 +335,7 @@ void TFrmOrganisieren::buildTitlePage()
     titleColumns->addSeparator();
     QAction *exportList = titleColumns->addAction(QStringLiteral("Liste e&xportieren ..."));
     exportList->setObjectName(QStringLiteral("MI_ListeExportieren"));
-    connect(exportList, &QAction::triggered, this, &TFrmOrganisieren::ExportTitleList);
+    Connect(exportList, &QAction::triggered, this, &TFrmOrganisieren::ExportTitleList);
     LVAufnahmen->OnGetCellText = [](TSortListView *list, int col, int row, bool, QString &text) {
         text = RecordingColumnText(
             list->Columns()[col]->Tag, static_cast<const TAufnInfo *>(list->GetItem(row)), false, false);
@@ -398,7 +399,7 @@ void TFrmOrganisieren::buildTitlePage()
     LVAufnahmen->setContextMenuPolicy(Qt::CustomContextMenu);
     PMAufnListe = new QMenu(this);
     PMAufnListe->setObjectName(QStringLiteral("PMAufnListe"));
-    connect(LVAufnahmen, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    Connect(LVAufnahmen, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const int row = LVAufnahmen->ItemAtPos(pos.x(), pos.y());
         if (row < 0)
             return;
@@ -417,19 +418,19 @@ TPlaceTreeView *TFrmOrganisieren::makePlaceTree(TPlaceTree kind, QWidget *parent
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->OnDrop = [this](TPlaceTreeView *source, const TOrgNode &dragged, TPlaceTreeView *target,
                        const TOrgNode &onto) { PlaceDrop(source, dragged, target, onto); };
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &pos) {
+    Connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &pos) {
         // A right click selects the node first.
         if (QTreeWidgetItem *item = tree->itemAt(pos))
             tree->setCurrentItem(item);
         placeContextMenu(tree, pos);
     });
-    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] { placeNodeChosen(tree); });
-    connect(tree, &QTreeWidget::itemChanged, this, [this, tree](QTreeWidgetItem *item) {
+    Connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] { placeNodeChosen(tree); });
+    Connect(tree, &QTreeWidget::itemChanged, this, [this, tree](QTreeWidgetItem *item) {
         const TOrgNode node = TPlaceTreeView::NodeOf(item);
         if (node.level == 0 && tree->Kind() == TPlaceTree::Locations)
             RenameLocation(tree, node, item->text(0));
     });
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+    Connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const TOrgNode node = TPlaceTreeView::NodeOf(item);
         if (node.level == 2) {
             RecordingInfos(NodeRecording(node));
@@ -488,7 +489,7 @@ void TFrmOrganisieren::buildPlacePages()
     // it in its tree.
     for (auto [tree, combo] :
         { std::pair { StandorteL, CBKassettenL }, std::pair { StandorteR, CBKassettenR } }) {
-        connect(combo, QOverload<int>::of(&QComboBox::activated), this, [tree, combo](int index) {
+        Connect(combo, QOverload<int>::of(&QComboBox::activated), this, [tree, combo](int index) {
             if (index >= 0)
                 tree->SelectNode({ 1, combo->itemData(index).toInt() }, false);
         });
@@ -971,14 +972,18 @@ void TFrmOrganisieren::StandortDeleted(TStandortInfo *location)
 
 void TFrmOrganisieren::keyPressEvent(QKeyEvent *event)
 {
-    FormKeyDown(event->key());
-    QWidget::keyPressEvent(event);
+    RunGuarded([&] {
+        FormKeyDown(event->key());
+        QWidget::keyPressEvent(event);
+    });
 }
 
 void TFrmOrganisieren::keyReleaseEvent(QKeyEvent *event)
 {
-    FormKeyUp(event->key());
-    QWidget::keyReleaseEvent(event);
+    RunGuarded([&] {
+        FormKeyUp(event->key());
+        QWidget::keyReleaseEvent(event);
+    });
 }
 
 void TFrmOrganisieren::FormKeyDown(int key)
@@ -1025,75 +1030,78 @@ void TFrmOrganisieren::FormKeyUp(int key)
 
 bool TFrmOrganisieren::eventFilter(QObject *watched, QEvent *event)
 {
-    // The form sees the lists' moving keys first.
-    if ((watched == LVKassetten || watched == LVAufnahmen) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            FormKeyDown(key);
-            return true;
-        }
-    }
-    // The menu key opens the media list's menu over its current row (Qt
-    // gives the middle of the list, which may lie below the last row).
-    if (watched == LVKassetten && event->type() == QEvent::ContextMenu
-        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        const int row = LVKassetten->ItemIndex;
-        if (LVKassetten->GetSelCount() > 0 && row >= 0) {
-            LVKassetten->ScrollIntoView(row);
-            const int height = LVKassetten->RowHeightInUse();
-            mediaListMenu(QPoint(10, (row - LVKassetten->GetTopIndex()) * height + height / 2));
-        }
-        return true;
-    }
-    // A double click on a row: the media window for a medium, the info for
-    // a recording.
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == LVAufnahmen->viewport()) {
-            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if (auto *recording
-                = static_cast<TAufnInfo *>(LVAufnahmen->GetItem(LVAufnahmen->ItemAtPos(pos.x(), pos.y())));
-                recording && recording->Medium && recording->Medium != PseudoMedium()) {
-                RecordingInfos(recording);
-                return true;
-            }
-        } else if (watched == LVKassetten->viewport() && FrmMenue()) {
-            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if (auto *medium = static_cast<TMediumInfo *>(
-                    LVKassetten->GetItem(LVKassetten->ItemAtPos(pos.x(), pos.y())))) {
-                LVKassetten->SelectOnly(medium);
-                CurrentMedium = medium;
-                FrmMenue()->ShowViewNumber(ViewMedienVerw, -1);
-                return true;
-            }
-        }
-    }
-    // The keyword and person trees: their keys, and a stale page refilled
-    // when either tree gets the focus.
-    if (LinkPageControls *links = linkPageOf(watched)) {
-        auto *linkTree = static_cast<TLinkTreeView *>(watched);
-        if (event->type() == QEvent::KeyRelease) {
+    return RunGuarded(true, [&] {
+        // The form sees the lists' moving keys first.
+        if ((watched == LVKassetten || watched == LVAufnahmen) && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Delete || key == Qt::Key_Insert) {
-                linkKey(*links, linkTree, key);
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp
+                || key == Qt::Key_PageDown) {
+                FormKeyDown(key);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusIn && links->stale) {
-            FillLinkTrees(*links, true, true);
         }
-    }
-    auto *tree = qobject_cast<TPlaceTreeView *>(watched);
-    if (tree && event->type() == QEvent::KeyRelease && tree->Kind() == TPlaceTree::Locations
-        && !tree->Editing()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const TOrgNode node = tree->SelectedNode();
-        if (key == Qt::Key_Delete && node.level == 0 && node.number > 1) {
-            AskDeletePlace(tree, node, false);
+        // The menu key opens the media list's menu over its current row (Qt
+        // gives the middle of the list, which may lie below the last row).
+        if (watched == LVKassetten && event->type() == QEvent::ContextMenu
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            const int row = LVKassetten->ItemIndex;
+            if (LVKassetten->GetSelCount() > 0 && row >= 0) {
+                LVKassetten->ScrollIntoView(row);
+                const int height = LVKassetten->RowHeightInUse();
+                mediaListMenu(QPoint(10, (row - LVKassetten->GetTopIndex()) * height + height / 2));
+            }
             return true;
         }
-        if (key == Qt::Key_Insert) {
-            NewLocation(tree);
-            return true;
+        // A double click on a row: the media window for a medium, the info for
+        // a recording.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (watched == LVAufnahmen->viewport()) {
+                const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+                if (auto *recording = static_cast<TAufnInfo *>(
+                        LVAufnahmen->GetItem(LVAufnahmen->ItemAtPos(pos.x(), pos.y())));
+                    recording && recording->Medium && recording->Medium != PseudoMedium()) {
+                    RecordingInfos(recording);
+                    return true;
+                }
+            } else if (watched == LVKassetten->viewport() && FrmMenue()) {
+                const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+                if (auto *medium = static_cast<TMediumInfo *>(
+                        LVKassetten->GetItem(LVKassetten->ItemAtPos(pos.x(), pos.y())))) {
+                    LVKassetten->SelectOnly(medium);
+                    CurrentMedium = medium;
+                    FrmMenue()->ShowViewNumber(ViewMedienVerw, -1);
+                    return true;
+                }
+            }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        // The keyword and person trees: their keys, and a stale page refilled
+        // when either tree gets the focus.
+        if (LinkPageControls *links = linkPageOf(watched)) {
+            auto *linkTree = static_cast<TLinkTreeView *>(watched);
+            if (event->type() == QEvent::KeyRelease) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Delete || key == Qt::Key_Insert) {
+                    linkKey(*links, linkTree, key);
+                    return true;
+                }
+            } else if (event->type() == QEvent::FocusIn && links->stale) {
+                FillLinkTrees(*links, true, true);
+            }
+        }
+        auto *tree = qobject_cast<TPlaceTreeView *>(watched);
+        if (tree && event->type() == QEvent::KeyRelease && tree->Kind() == TPlaceTree::Locations
+            && !tree->Editing()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const TOrgNode node = tree->SelectedNode();
+            if (key == Qt::Key_Delete && node.level == 0 && node.number > 1) {
+                AskDeletePlace(tree, node, false);
+                return true;
+            }
+            if (key == Qt::Key_Insert) {
+                NewLocation(tree);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }

@@ -1,5 +1,6 @@
 // The classification page: the classes in the user's order with the
 // recordings of each, and adding, renaming, reordering and deleting them.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "ExtInputQuery.h"
@@ -80,7 +81,7 @@ void TFrmOrganisieren::buildClassPage()
     column->addLayout(top);
     column->addWidget(TVKlasse, 1);
 
-    connect(CBKlasse, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    Connect(CBKlasse, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         // The first entry is the none entry, which has no node.
         if (index <= 0)
             return;
@@ -92,11 +93,11 @@ void TFrmOrganisieren::buildClassPage()
             QGuiApplication::restoreOverrideCursor();
         }
     });
-    connect(TVKlasse, &QTreeWidget::itemSelectionChanged, this, &TFrmOrganisieren::classNodeClicked);
-    connect(TVKlasse, &QTreeWidget::itemExpanded, this, &TFrmOrganisieren::expandClassNode);
-    connect(TVKlasse, &QTreeWidget::itemDoubleClicked, this, &TFrmOrganisieren::classDoubleClicked);
-    connect(TVKlasse, &QWidget::customContextMenuRequested, this, &TFrmOrganisieren::classContextMenu);
-    connect(BtnKlasseNeu, &QAbstractButton::clicked, this, &TFrmOrganisieren::MIKlasseNeuClick);
+    Connect(TVKlasse, &QTreeWidget::itemSelectionChanged, this, &TFrmOrganisieren::classNodeClicked);
+    Connect(TVKlasse, &QTreeWidget::itemExpanded, this, &TFrmOrganisieren::expandClassNode);
+    Connect(TVKlasse, &QTreeWidget::itemDoubleClicked, this, &TFrmOrganisieren::classDoubleClicked);
+    Connect(TVKlasse, &QWidget::customContextMenuRequested, this, &TFrmOrganisieren::classContextMenu);
+    Connect(BtnKlasseNeu, &QAbstractButton::clicked, this, &TFrmOrganisieren::MIKlasseNeuClick);
     TVKlasse->OnDrop = [this](qint32 dragged, qint32 onto) {
         if (const TLookupInfo *target = ClassByNumber(onto))
             MoveClassTo(dragged, target->Rang);

@@ -1,6 +1,7 @@
 // XML export and import of media and recordings from the organizing
 // window's lists and trees, and the label and inlay queues of the media
 // list.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "FileRoutines.h"
@@ -178,7 +179,7 @@ void TFrmOrganisieren::addRecordingExchangeItems(QMenu *menu, qint32 recordingNu
     action->setObjectName(QStringLiteral("MI_AufnExportieren"));
     action->setEnabled(
         HasRealMedium(FindRecordingByLfdNr(recordingNumber)) && OrganizingCalls().exportRecordingXml);
-    connect(action, &QAction::triggered, this,
+    Connect(action, &QAction::triggered, this,
         [this, recordingNumber] { ExportRecordingToFile(FindRecordingByLfdNr(recordingNumber)); });
 }
 

@@ -1,5 +1,6 @@
 // The commands of the keyword and person pages: their menus, questions,
 // drops, linking and unlinking, deleting, merging and searching persons.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "DatabaseSettings.h"
@@ -290,7 +291,7 @@ void TFrmOrganisieren::linkContextMenu(LinkPageControls &page, TLinkTreeView *tr
     menu->clear();
     const auto add = [&](QMenu *into, const QString &caption, std::function<void()> run) {
         QAction *action = into->addAction(caption);
-        connect(action, &QAction::triggered, this, std::move(run));
+        Connect(action, &QAction::triggered, this, std::move(run));
         return action;
     };
     const TAufnInfo *recording = FindRecordingByLfdNr(node.recording);

@@ -1,6 +1,7 @@
 // The keyword and person pages: their controls, filling and filters, the
 // model's keyword and person hooks, the change hooks' part for them, the
 // stored settings, selection and synchronizing of the two trees.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "DatabaseSettings.h"
@@ -138,7 +139,7 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
         BtnSuchePersonen
             = Named(new QPushButton(QStringLiteral("Personen &suchen"), tab), "BtnSuchePersonen");
         side->addWidget(BtnSuchePersonen);
-        connect(BtnSuchePersonen, &QPushButton::clicked, this, [this] { SearchPersons(0, 0); });
+        Connect(BtnSuchePersonen, &QPushButton::clicked, this, [this] { SearchPersons(0, 0); });
     }
     side->addWidget(page.akt);
     side->addWidget(page.btnAkt);
@@ -158,11 +159,11 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
         tree->OnDrop = [this](TLinkTreeView *source, const TLinkNode &dragged, TLinkTreeView *target,
                            const TLinkNode &onto) { LinkDrop(source, dragged, target, onto); };
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this,
+        Connect(tree, &QWidget::customContextMenuRequested, this,
             [this, &page, tree](const QPoint &pos) { linkContextMenu(page, tree, pos); });
-        connect(tree, &QTreeWidget::itemSelectionChanged, this,
+        Connect(tree, &QTreeWidget::itemSelectionChanged, this,
             [this, &page, tree] { linkSelectionChanged(page, tree); });
-        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, &page, tree](QTreeWidgetItem *item) {
+        Connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, &page, tree](QTreeWidgetItem *item) {
             const TLinkNode node = TLinkTreeView::NodeOf(item);
             if (node.kind == TLinkKind::Entry)
                 EditEntry(page, node.ref);
@@ -172,19 +173,19 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
         tree->installEventFilter(this);
     }
     for (QCheckBox *box : { page.nurAufn, page.nurLinked, page.kategorien, page.gruppen })
-        connect(box, &QCheckBox::clicked, this, [this, &page, box] { linkFilterClicked(page, box); });
+        Connect(box, &QCheckBox::clicked, this, [this, &page, box] { linkFilterClicked(page, box); });
     for (TFilterBox *box : { page.fbKategorien, page.fbGruppen })
-        connect(box, &QListWidget::itemClicked, this, [this, &page, box] {
+        Connect(box, &QListWidget::itemClicked, this, [this, &page, box] {
             linkFilterClicked(page, box == page.fbKategorien ? page.kategorien : page.gruppen);
         });
-    connect(page.akt, &QCheckBox::toggled, this, [this, &page](bool on) {
+    Connect(page.akt, &QCheckBox::toggled, this, [this, &page](bool on) {
         page.btnAkt->setEnabled(!on);
         if (on && page.stale)
             FillLinkTrees(page, true, true);
     });
-    connect(page.btnAkt, &QPushButton::clicked, this, [this, &page] { FillLinkTrees(page, true, true); });
-    connect(page.syncLeft, &QPushButton::clicked, this, [this, &page] { syncLink(page, true); });
-    connect(page.syncRight, &QPushButton::clicked, this, [this, &page] { syncLink(page, false); });
+    Connect(page.btnAkt, &QPushButton::clicked, this, [this, &page] { FillLinkTrees(page, true, true); });
+    Connect(page.syncLeft, &QPushButton::clicked, this, [this, &page] { syncLink(page, true); });
+    Connect(page.syncRight, &QPushButton::clicked, this, [this, &page] { syncLink(page, false); });
 }
 
 TLinkFilters TFrmOrganisieren::linkFilters(const LinkPageControls &page) const

@@ -1,6 +1,7 @@
 // The location and project pages: drops, merges, the location commands and
 // the medium commands of their trees, and "Anderer Standort ..." of the
 // media list.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "CassetteOccupancy.h"
@@ -333,7 +334,7 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
     if (locations) {
         QAction *add = menu->addAction(QStringLiteral("Neuer Standort"));
         add->setObjectName(QStringLiteral("MI_NeuerStandort"));
-        connect(add, &QAction::triggered, this, [this, tree] { NewLocation(tree); });
+        Connect(add, &QAction::triggered, this, [this, tree] { NewLocation(tree); });
     } else {
         addProjectMenuItems(menu);
     }
@@ -341,12 +342,12 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
     remove->setObjectName(
         locations ? QStringLiteral("MI_Standort_Loeschen") : QStringLiteral("MI_Projekt_Loeschen"));
     remove->setEnabled(node.level == 0 && node.number > (locations ? 1 : 0));
-    connect(remove, &QAction::triggered, this, [this, tree, node] { AskDeletePlace(tree, node, false); });
+    Connect(remove, &QAction::triggered, this, [this, tree, node] { AskDeletePlace(tree, node, false); });
     if (locations) {
         QAction *rename = menu->addAction(QStringLiteral("&Umbenennen"));
         rename->setObjectName(QStringLiteral("MI_Standort_Umbenennen"));
         rename->setEnabled(node.level == 0 && node.number > 1);
-        connect(rename, &QAction::triggered, this, [tree, node] {
+        Connect(rename, &QAction::triggered, this, [tree, node] {
             if (QTreeWidgetItem *item = tree->FindNode(node))
                 tree->editItem(item);
         });
@@ -357,7 +358,7 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
     if (node.level == 0) {
         const auto addTarget = [&](qint32 number, const QString &name) {
             QAction *item = merge->addAction(name);
-            connect(item, &QAction::triggered, this, [this, tree, node, number] {
+            Connect(item, &QAction::triggered, this, [this, tree, node, number] {
                 MergePlaces(tree, node, { 0, number });
             });
         };
@@ -373,7 +374,7 @@ void TFrmOrganisieren::placeContextMenu(TPlaceTreeView *tree, const QPoint &pos)
         locations ? QStringLiteral("MI_Standort_Entfernen") : QStringLiteral("MI_Projekte_Entfernen"));
     removeAll->setVisible(node.level == 0 && PlaceHasMedia(tree->Kind(), node));
     removeAll->setEnabled(FrmMenue() != nullptr);
-    connect(removeAll, &QAction::triggered, this, [this, tree, node] { RemoveAllMedia(tree, node); });
+    Connect(removeAll, &QAction::triggered, this, [this, tree, node] { RemoveAllMedia(tree, node); });
     addPlaceExchangeItems(menu, tree, node);
     menu->popup(tree->viewport()->mapToGlobal(pos));
 }
@@ -390,7 +391,7 @@ void TFrmOrganisieren::mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+        Connect(action, &QAction::triggered, this, std::move(run));
     };
     const bool shell = FrmMenue() != nullptr;
     const bool cassette = medium->MedienArt == MediumKindCassette;
@@ -441,7 +442,7 @@ void TFrmOrganisieren::mediumContextMenu(TPlaceTreeView *tree, const QPoint &pos
     moveTo->setEnabled(tree->Kind() == TPlaceTree::Projects || medium->MedienArt != MediumKindInternal);
     const auto addTarget = [&](qint32 number, const QString &name) {
         QAction *item = moveTo->addAction(name);
-        connect(item, &QAction::triggered, this,
+        Connect(item, &QAction::triggered, this,
             [this, tree, node, number] { MoveMediumToPlace(tree, node, number); });
     };
     if (tree->Kind() == TPlaceTree::Locations) {

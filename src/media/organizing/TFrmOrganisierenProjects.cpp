@@ -1,5 +1,6 @@
 // The project editor of the project page: a project's name, short name,
 // period and comment, checked before the model stores them.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "ImageButtonKinds.h"
@@ -99,27 +100,27 @@ QWidget *TFrmOrganisieren::buildProjectEditor(QWidget *page)
     column->addWidget(PnProjekt, 1);
     GBProjekt->setMinimumWidth(300);
 
-    connect(BtnPrjNeu, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjNeuClick);
-    connect(BtnPrjAendern, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjAendernClick);
-    connect(BtnPrjLoeschen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjLoeschenClick);
-    connect(BtnPrjUebernehmen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjUebernehmenClick);
-    connect(BtnPrjVerwerfen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjVerwerfenClick);
+    Connect(BtnPrjNeu, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjNeuClick);
+    Connect(BtnPrjAendern, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjAendernClick);
+    Connect(BtnPrjLoeschen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjLoeschenClick);
+    Connect(BtnPrjUebernehmen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjUebernehmenClick);
+    Connect(BtnPrjVerwerfen, &QAbstractButton::clicked, this, &TFrmOrganisieren::BtnPrjVerwerfenClick);
     for (QLineEdit *line : { EdtPrjBeginn, EdtPrjEnde })
-        connect(line, &QLineEdit::editingFinished, this, [line] { Reformat(line); });
+        Connect(line, &QLineEdit::editingFinished, this, [line] { Reformat(line); });
     // "&Übernehmen" is the panel's default button, "&Verwerfen" its cancel
     // button.
     for (QLineEdit *line : { EdtPrjBez, EdtPrjKuerzel, EdtPrjBeginn, EdtPrjEnde })
-        connect(line, &QLineEdit::returnPressed, this, [this] {
+        Connect(line, &QLineEdit::returnPressed, this, [this] {
             if (m_projectEditing)
                 BtnPrjUebernehmenClick();
         });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), PnProjekt);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
+    Connect(escape, &QShortcut::activated, this, [this] {
         if (m_projectEditing)
             BtnPrjVerwerfenClick();
     });
-    connect(TVProjekte, &QTreeWidget::itemSelectionChanged, this, &TFrmOrganisieren::projectNodeChosen);
+    Connect(TVProjekte, &QTreeWidget::itemSelectionChanged, this, &TFrmOrganisieren::projectNodeChosen);
     setProjectEditing(false);
     showProjectFields();
     return GBProjekt;

@@ -1,5 +1,6 @@
 // The recording commands of the title list and the trees, and the popup of
 // the media list.
+#include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
 #include "CassetteOccupancy.h"
@@ -150,7 +151,7 @@ void TFrmOrganisieren::recordingMenu(
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+        Connect(action, &QAction::triggered, this, std::move(run));
         return action;
     };
     // Looked up when chosen: the menu holds the number only.
@@ -197,7 +198,7 @@ void TFrmOrganisieren::mediaListMenu(const QPoint &pos)
         QAction *action = PMKassListe->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, std::move(run));
+        Connect(action, &QAction::triggered, this, std::move(run));
     };
     add("MI_KLVerwaltung", QStringLiteral("&Medien-Verwaltung"), shell && current, [this, find] {
         if (TMediumInfo *medium = find(); medium && FrmMenue()) {

@@ -1,6 +1,7 @@
 #include "TLinkTreeView.h"
 
 #include "Collation.h"
+#include "EventGuard.h"
 #include "NodePictures.h"
 #include "TDMPiktogramme.h"
 
@@ -44,7 +45,7 @@ TLinkTreeView::TLinkTreeView(TLinkPage page, TLinkSide side, QWidget *parent)
         if (target && OnDrop)
             OnDrop(this, m_dragged, target, onto);
     };
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+    Connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->childCount() == 0)
             listChildren(item);
         // A top node opens with everything below it.
@@ -269,7 +270,9 @@ bool TLinkTreeView::DropAcceptedAt(const QPoint &viewportPos) const
 
 bool TLinkTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == viewport() && m_drag.Filter(event))
-        return true;
-    return QTreeWidget::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == viewport() && m_drag.Filter(event))
+            return true;
+        return QTreeWidget::eventFilter(watched, event);
+    });
 }

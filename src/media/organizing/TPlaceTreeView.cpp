@@ -1,6 +1,7 @@
 #include "TPlaceTreeView.h"
 
 #include "Collation.h"
+#include "EventGuard.h"
 #include "NodePictures.h"
 #include "TAufnInfo.h"
 #include "TDMPiktogramme.h"
@@ -52,7 +53,7 @@ TPlaceTreeView::TPlaceTreeView(TPlaceTree kind, QWidget *parent)
         if (target && OnDrop)
             OnDrop(this, m_dragged, target, onto);
     };
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+    Connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->childCount() == 0)
             listChildren(item);
     });
@@ -364,7 +365,9 @@ bool TPlaceTreeView::DropAcceptedAt(const QPoint &viewportPos) const
 
 bool TPlaceTreeView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == viewport() && m_drag.Filter(event))
-        return true;
-    return QTreeWidget::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == viewport() && m_drag.Filter(event))
+            return true;
+        return QTreeWidget::eventFilter(watched, event);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -23,11 +25,11 @@ public:
     explicit TTreeDrag(QTreeWidget *tree);
 
     // At the drag distance: whether the pressed node may be dragged.
-    std::function<bool(QTreeWidgetItem *pressed)> CanStart;
+    GuardedEvent<bool(QTreeWidgetItem *pressed)> CanStart;
     // Whether the viewport position accepts the dragged node.
-    std::function<bool(const QPoint &viewportPos)> Accepts;
+    GuardedEvent<bool(const QPoint &viewportPos)> Accepts;
     // Released over a position that accepts it.
-    std::function<void(const QPoint &viewportPos)> Drop;
+    GuardedEvent<void(const QPoint &viewportPos)> Drop;
 
     // The viewport's mouse events; true when the drag consumed the event.
     bool Filter(QEvent *event);

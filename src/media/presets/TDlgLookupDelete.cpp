@@ -1,6 +1,7 @@
 #include "TDlgLookupDelete.h"
 
 #include "ComboObjectStrings.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "ImageButtonKinds.h"
 #include "TExtDialog.h"
@@ -60,8 +61,8 @@ TDlgLookupDelete::TDlgLookupDelete(QWidget *parent)
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->SetCancel(true);
 
-    connect(RBLoeschen, &QRadioButton::toggled, this, [this] { UpdateChoice(); });
-    connect(RBAndereInfo, &QRadioButton::toggled, this, [this] { UpdateChoice(); });
+    Connect(RBLoeschen, &QRadioButton::toggled, this, [this] { UpdateChoice(); });
+    Connect(RBAndereInfo, &QRadioButton::toggled, this, [this] { UpdateChoice(); });
 
     auto *choices = new QGridLayout;
     choices->addWidget(RBLoeschen, 0, 0, 1, 2);

@@ -2,6 +2,7 @@
 
 #include "ComboObjectStrings.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "LookupCaches.h"
 #include "LookupDeletion.h"
@@ -133,7 +134,7 @@ TFrmVorgaben::TFrmVorgaben(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         if (OnRelease)
             OnRelease();
@@ -170,7 +171,7 @@ TFrmVorgaben::TFrmVorgaben(QWidget *parent)
     // The page bar refuses a change while a category is being edited, and
     // runs the leave routine of the page it leaves first.
     PageControl1->tabBar()->installEventFilter(this);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+    Connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
         if (m_changingPage)
             return;
         LeavePage(m_currentPage);
@@ -195,14 +196,16 @@ TFrmVorgaben::~TFrmVorgaben()
 
 bool TFrmVorgaben::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == PageControl1->tabBar() && m_editing
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
-            || event->type() == QEvent::Wheel)) {
-        return true;
-    }
-    if (LabelEditEvent(watched, event))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == PageControl1->tabBar() && m_editing
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
+                || event->type() == QEvent::Wheel)) {
+            return true;
+        }
+        if (LabelEditEvent(watched, event))
+            return true;
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TFrmVorgaben::BuildMessages()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -77,7 +79,7 @@ public:
     // The release timer: a window hidden for 60 s is freed.
     QTimer *Timer1 = nullptr;
     // Called on the release timer's first tick (the view frees the window).
-    std::function<void()> OnRelease;
+    GuardedEvent<void()> OnRelease;
     // How often each page was loaded (for the window's tests).
     std::array<int, PageCount> LoadCounts {};
 

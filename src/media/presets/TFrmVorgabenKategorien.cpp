@@ -1,4 +1,5 @@
 // The categories page.
+#include "EventGuard.h"
 #include "TFrmVorgaben.h"
 
 #include "ComboObjectStrings.h"
@@ -197,13 +198,13 @@ void TFrmVorgaben::BuildCategoriesPage()
     BtnKatNachUnten = button("AcKatNachUnten", "Nach &unten");
     BtnKatZumAnfang = button("AcKatZumAnfang", "Zum &Anfang");
     BtnKatZumEnde = button("AcKatZumEnde", "Zum &Ende");
-    connect(BtnKatNeu, &QPushButton::clicked, this, [this] { AcKatNeuExecute(); });
-    connect(BtnKatAendern, &QPushButton::clicked, this, [this] { AcKatAendernExecute(); });
-    connect(BtnKatLoeschen, &QPushButton::clicked, this, [this] { AcKatLoeschenExecute(); });
-    connect(BtnKatNachOben, &QPushButton::clicked, this, [this] { MoveCategory(0); });
-    connect(BtnKatNachUnten, &QPushButton::clicked, this, [this] { MoveCategory(1); });
-    connect(BtnKatZumAnfang, &QPushButton::clicked, this, [this] { MoveCategory(2); });
-    connect(BtnKatZumEnde, &QPushButton::clicked, this, [this] { MoveCategory(3); });
+    Connect(BtnKatNeu, &QPushButton::clicked, this, [this] { AcKatNeuExecute(); });
+    Connect(BtnKatAendern, &QPushButton::clicked, this, [this] { AcKatAendernExecute(); });
+    Connect(BtnKatLoeschen, &QPushButton::clicked, this, [this] { AcKatLoeschenExecute(); });
+    Connect(BtnKatNachOben, &QPushButton::clicked, this, [this] { MoveCategory(0); });
+    Connect(BtnKatNachUnten, &QPushButton::clicked, this, [this] { MoveCategory(1); });
+    Connect(BtnKatZumAnfang, &QPushButton::clicked, this, [this] { MoveCategory(2); });
+    Connect(BtnKatZumEnde, &QPushButton::clicked, this, [this] { MoveCategory(3); });
 
     PMKategorien = new QMenu(this);
     PMKategorien->setObjectName(QStringLiteral("PMKategorien"));
@@ -219,15 +220,15 @@ void TFrmVorgaben::BuildCategoriesPage()
     PMKategorien->addSeparator();
     PMKategorien->addAction(BtnKatZumAnfang->text(), this, [this] { MoveCategory(2); });
     PMKategorien->addAction(BtnKatZumEnde->text(), this, [this] { MoveCategory(3); });
-    connect(LVKategorien, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    Connect(LVKategorien, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_editing)
             return;
         RebuildGroupMenus();
         PMKategorien->popup(LVKategorien->viewport()->mapToGlobal(at));
     });
-    connect(LVKategorien, &QListWidget::currentItemChanged, this,
+    Connect(LVKategorien, &QListWidget::currentItemChanged, this,
         [this](QListWidgetItem *item) { SelectCategoryItem(item); });
-    connect(LVKategorien, &QListWidget::itemDoubleClicked, this, [this] { AcKatAendernExecute(); });
+    Connect(LVKategorien, &QListWidget::itemDoubleClicked, this, [this] { AcKatAendernExecute(); });
     list->OnDrop = [this](const QPoint &at) { DropCategory(at); };
 
     PCKategorie = new QTabWidget(sheet);
@@ -383,8 +384,8 @@ void TFrmVorgaben::BuildCategoriesPage()
     BtnKatCancel->setObjectName(QStringLiteral("BtnKatCancel"));
     BtnKatCancel->SetCaption(QStringLiteral("&Verwerfen"));
     BtnKatCancel->SetModalResult(mrNone);
-    connect(BtnKatOK, &QAbstractButton::clicked, this, [this] { BtnKatOKClick(); });
-    connect(BtnKatCancel, &QAbstractButton::clicked, this, [this] { BtnKatCancelClick(); });
+    Connect(BtnKatOK, &QAbstractButton::clicked, this, [this] { BtnKatOKClick(); });
+    Connect(BtnKatCancel, &QAbstractButton::clicked, this, [this] { BtnKatCancelClick(); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(LVKategorien, 1);

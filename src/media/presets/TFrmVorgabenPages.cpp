@@ -1,4 +1,5 @@
 // The pages of user infos, persons and keywords, and picture and sound infos.
+#include "EventGuard.h"
 #include "TFrmVorgaben.h"
 
 #include "CatalogueSchema.h"
@@ -91,7 +92,7 @@ void TFrmVorgaben::BuildAnwInfosPage()
         grid->addWidget(block, letter / 3, letter % 3);
         CBMedAnwInfos[size_t(letter)] = box;
         EdtMedAnwInfos[size_t(letter)] = edit;
-        connect(box, &QCheckBox::clicked, this, [this, letter, view](bool on) {
+        Connect(box, &QCheckBox::clicked, this, [this, letter, view](bool on) {
             DatabaseSettings.MediumInfoInUse[size_t(letter)] = on;
             view->SetEnabled(on);
             EdtMedAnwInfos[size_t(letter)]->setEnabled(on);
@@ -245,7 +246,7 @@ void TFrmVorgaben::BuildPersStwPage()
     ELVPersFkts->OnChangeItem = [this](TExtListView *, QListWidgetItem *item) {
         BindFunction(item ? static_cast<TLookupInfo *>(TExtListView::ItemData(item)) : nullptr);
     };
-    connect(ELVPersFkts->GetItems(), &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+    Connect(ELVPersFkts->GetItems(), &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         BindFunction(item ? static_cast<TLookupInfo *>(TExtListView::ItemData(item)) : nullptr);
     });
     PCBPersFkts->OnChange = [this](QObject *) {
@@ -339,7 +340,7 @@ void TFrmVorgaben::BuildAufnOptsPage()
             button->setFixedSize(28, 28);
             button->setIconSize(QSize(20, 20));
             button->setToolTip(QStringLiteral("Symbol ändern"));
-            connect(button, &QPushButton::clicked, this, [this, number] { EditAufnOptSymbol(number); });
+            Connect(button, &QPushButton::clicked, this, [this, number] { EditAufnOptSymbol(number); });
             BtnAufnOptSymbol[size_t(number)] = button;
             grid->addWidget(button, line, 0);
         };
@@ -364,8 +365,8 @@ void TFrmVorgaben::BuildAufnOptsPage()
             EdtAufnOpt[size_t(number)] = edit;
             grid->addWidget(check, line, 1);
             grid->addWidget(edit, line, 2);
-            connect(check, &QCheckBox::clicked, this, [this, number] { AufnOptBoxClicked(number); });
-            connect(edit, &QLineEdit::editingFinished, this, [this, number] { AufnOptEditLeft(number); });
+            Connect(check, &QCheckBox::clicked, this, [this, number] { AufnOptBoxClicked(number); });
+            Connect(edit, &QLineEdit::editingFinished, this, [this, number] { AufnOptEditLeft(number); });
             ++line;
         }
         grid->setRowStretch(line, 1);

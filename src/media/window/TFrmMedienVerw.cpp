@@ -4,6 +4,7 @@
 #include "TFrmMedienVerw.h"
 
 #include "ControlTag.h"
+#include "EventGuard.h"
 #include "MediaModel.h"
 #include "MedienVerwInfos.h"
 #include "NumEdit.h"
@@ -227,10 +228,10 @@ void TFrmMedienVerw::createTop()
     BtnMediumVerleihen
         = Button(PnAllgInfos, "BtnMediumVerleihen", bkGoBack, QStringLiteral("&verleihen"), 598, 104, 140);
 
-    connect(BtnMediumAendern, &QPushButton::clicked, this, [this] { BtnMediumAendernClick(); });
-    connect(BtnMediumNeu, &QPushButton::clicked, this, [this] { BtnMediumNeuClick(); });
-    connect(BtnMediumLoeschen, &QPushButton::clicked, this, [this] { BtnMediumLoeschenClick(); });
-    connect(BtnMediumVerleihen, &QPushButton::clicked, this, [this] { BtnMediumVerleihenClick(); });
+    Connect(BtnMediumAendern, &QPushButton::clicked, this, [this] { BtnMediumAendernClick(); });
+    Connect(BtnMediumNeu, &QPushButton::clicked, this, [this] { BtnMediumNeuClick(); });
+    Connect(BtnMediumLoeschen, &QPushButton::clicked, this, [this] { BtnMediumLoeschenClick(); });
+    Connect(BtnMediumVerleihen, &QPushButton::clicked, this, [this] { BtnMediumVerleihenClick(); });
     BtnMediumNrFirst->OnClick = [this](QObject *) { BtnMediumNrFirstClick(); };
     BtnMediumNrLast->OnClick = [this](QObject *) { BtnMediumNrLastClick(); };
     BtnMediumNrPrior->OnClick = [this](QObject *) { BtnMediumNrPriorClick(); };
@@ -283,8 +284,8 @@ void TFrmMedienVerw::createKindPages()
         QStringLiteral("Für Etiketten-Druck merken"), 564, 18, 172, 22);
     BtnKassEinleger = Button(GBKassette, "BtnKassEinleger", bkPrinter,
         QStringLiteral("Für Einleger-Druck merken"), 564, 41, 172, 22);
-    connect(BtnKassEtikett, &QPushButton::clicked, this, [this] { BtnKassEtikettClick(); });
-    connect(BtnKassEinleger, &QPushButton::clicked, this, [this] { BtnKassEinlegerClick(); });
+    Connect(BtnKassEtikett, &QPushButton::clicked, this, [this] { BtnKassEtikettClick(); });
+    Connect(BtnKassEinleger, &QPushButton::clicked, this, [this] { BtnKassEinlegerClick(); });
 
     QWidget *dvd = Page(NBSpezInfo, "DVD");
     GBDVD = Group(dvd, "GBDVD", QStringLiteral("DVD/CD:"), 70);
@@ -338,10 +339,10 @@ void TFrmMedienVerw::createRecordings()
         = Button(PnTitel, "BtnAlleKopieren", bkCopy, QStringLiteral("Alle Titel &kopieren"), 378, 24, 179);
     BtnAlleLoeschen
         = Button(PnTitel, "BtnAlleLoeschen", bkErase, QStringLiteral("&Alle Titel löschen"), 565, 24, 179);
-    connect(BtnAufnahmeNeu, &QPushButton::clicked, this, [this] { BtnAufnahmeNeuClick(); });
-    connect(BtnImportieren, &QPushButton::clicked, this, [this] { ImportRecording(); });
-    connect(BtnAlleKopieren, &QPushButton::clicked, this, [this] { BtnAlleKopierenClick(); });
-    connect(BtnAlleLoeschen, &QPushButton::clicked, this, [this] { BtnAlleLoeschenClick(); });
+    Connect(BtnAufnahmeNeu, &QPushButton::clicked, this, [this] { BtnAufnahmeNeuClick(); });
+    Connect(BtnImportieren, &QPushButton::clicked, this, [this] { ImportRecording(); });
+    Connect(BtnAlleKopieren, &QPushButton::clicked, this, [this] { BtnAlleKopierenClick(); });
+    Connect(BtnAlleLoeschen, &QPushButton::clicked, this, [this] { BtnAlleLoeschenClick(); });
 
     Panels1 = new TPanels(PnTitel);
     Panels1->setObjectName(QStringLiteral("Panels1"));
@@ -403,7 +404,7 @@ void TFrmMedienVerw::createRecordings()
     auto item = [this](const char *name, const QString &caption, void (TFrmMedienVerw::*handler)()) {
         QAction *action = PMAufn->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        Connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
     MI_AufnInfos = item("MI_AufnInfos", QStringLiteral("&Infos"), &TFrmMedienVerw::MI_AufnInfosClick);
@@ -572,17 +573,19 @@ void TFrmMedienVerw::resizeEvent(QResizeEvent *event)
 
 bool TFrmMedienVerw::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == PnClient && event->type() == QEvent::Resize) {
-        PnClientResize();
-    } else if ((watched == SCMain->viewport() || watched == Panels1) && event->type() == QEvent::Wheel) {
-        // FormMouseWheelDown and FormMouseWheelUp: one panel per notch,
-        // wherever the mouse is over the window; the event counts as handled.
-        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
-        if (steps != 0)
-            Panels1->ScrollBy(-steps);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (watched == PnClient && event->type() == QEvent::Resize) {
+            PnClientResize();
+        } else if ((watched == SCMain->viewport() || watched == Panels1) && event->type() == QEvent::Wheel) {
+            // FormMouseWheelDown and FormMouseWheelUp: one panel per notch,
+            // wherever the mouse is over the window; the event counts as handled.
+            const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+            if (steps != 0)
+                Panels1->ScrollBy(-steps);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TFrmMedienVerw::ShowView(int page)

@@ -1,5 +1,7 @@
 #include "TFieldTreeView.h"
 
+#include "EventGuard.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -30,7 +32,7 @@ TFieldTreeView::TFieldTreeView(TFieldTreeKind kind, QWidget *parent)
 {
     setObjectName(kind == ftContents ? QStringLiteral("TVInhalt") : QStringLiteral("TVMZListe"));
     setHeaderHidden(true);
-    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
+    Connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
         if (m_updating)
             return;
         // The check box of the item was clicked: the tree's rules decide.

@@ -1,5 +1,6 @@
 #include "TListFilterGroup.h"
 
+#include "EventGuard.h"
 #include "LookupCaches.h"
 #include "TFilterBox.h"
 #include "TKategorie.h"
@@ -84,7 +85,7 @@ TFilterBox *TListFilterGroup::box(const char *name, const QString &label, int ta
                 ptr = sender->ItemObject(i);
     };
     b->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint &at) {
+    Connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint &at) {
         m_popupBox = b;
         PMFilterBoxen->popup(b->viewport()->mapToGlobal(at));
     });

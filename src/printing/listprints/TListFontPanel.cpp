@@ -2,6 +2,7 @@
 
 #include "ChooseFont.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,16 +16,15 @@ QPushButton *MakeFontButton(QWidget *owner, const char *name, const QString &cap
     button->setObjectName(key);
     if (shown)
         SetFontCaption(shown, font);
-    QObject::connect(
-        button, &QPushButton::clicked, owner, [button, key, &font, minSize, maxSize, shown, changed] {
-            if (!ChooseFont(button->window(), font, minSize, maxSize))
-                return;
-            SavePrintFont(key, font);
-            if (shown)
-                SetFontCaption(shown, font);
-            if (changed)
-                changed();
-        });
+    Connect(button, &QPushButton::clicked, owner, [button, key, &font, minSize, maxSize, shown, changed] {
+        if (!ChooseFont(button->window(), font, minSize, maxSize))
+            return;
+        SavePrintFont(key, font);
+        if (shown)
+            SetFontCaption(shown, font);
+        if (changed)
+            changed();
+    });
     return button;
 }
 

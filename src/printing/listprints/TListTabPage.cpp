@@ -1,6 +1,7 @@
 #include "TListTabPage.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "TMyMemIniFile.h"
 #include "TQDLKassVonBis.h"
 
@@ -107,7 +108,7 @@ QWidget *TListTabPage::marginRow(
         box->setRange(0, 100);
         box->setDecimals(1);
         box->setSuffix(QStringLiteral(" mm"));
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
+        Connect(box, &QDoubleSpinBox::valueChanged, this, [this] { changed(); });
         return box;
     };
     left = make(leftName);

@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "ListPrintCommands.h"
 #include "StringHelpers.h"
 #include "TListFilterGroup.h"
@@ -65,7 +66,7 @@ TSEListen::TSEListen(QWidget *parent)
         kindLayout->addWidget(RGEListenArt[size_t(i)]);
     }
     RGEListenArt[0]->setChecked(true);
-    connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    Connect(kindGroup, &QButtonGroup::idClicked, this, [this](int id) {
         if (TListKind(id) == m_shownKind)
             return;
         saveColumns();
@@ -104,7 +105,7 @@ TSEListen::TSEListen(QWidget *parent)
         CBSpBreite[size_t(c)] = make("CBSpBreite");
         CBSpBreite[size_t(c)]->setEditable(true);
         CBSpBreite[size_t(c)]->addItems({ QStringLiteral("Automatisch"), QStringLiteral("Überschrift") });
-        connect(CBSpBreite[size_t(c)]->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
+        Connect(CBSpBreite[size_t(c)]->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
             QComboBox *box = CBSpBreite[size_t(c)];
             bool number = false;
             box->currentText().trimmed().toInt(&number);
@@ -115,7 +116,7 @@ TSEListen::TSEListen(QWidget *parent)
         grid->addWidget(CBSpAttribut[size_t(c)], c + 1, 2);
         grid->addWidget(CBSpFarbe[size_t(c)], c + 1, 3);
         grid->addWidget(CBSpBreite[size_t(c)], c + 1, 4);
-        connect(
+        Connect(
             CBSpInhalt[size_t(c)], &QComboBox::currentIndexChanged, this, [this, c] { columnChanged(c); });
     }
     BtnSortAbst1 = new QToolButton(columns);
@@ -126,7 +127,7 @@ TSEListen::TSEListen(QWidget *parent)
         button->setCheckable(true);
         button->setToolTip(QStringLiteral("#DruckSort"));
         button->setArrowType(Qt::DownArrow);
-        connect(button, &QToolButton::toggled, button,
+        Connect(button, &QToolButton::toggled, button,
             [button](bool down) { button->setArrowType(down ? Qt::UpArrow : Qt::DownArrow); });
         grid->addWidget(button, row++, 5);
     }

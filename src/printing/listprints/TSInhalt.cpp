@@ -1,6 +1,7 @@
 #include "TSInhalt.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "ListPrintCommands.h"
 #include "TFieldTreeView.h"
 #include "TListFontPanel.h"
@@ -69,11 +70,11 @@ TSInhalt::TSInhalt(QWidget *parent)
         boxLayout->addWidget(only, 1, 0);
         boxLayout->addWidget(count, 1, 1);
         QRadioButton *onlyButton = only;
-        connect(count, &QSpinBox::valueChanged, this, [this, onlyButton] {
+        Connect(count, &QSpinBox::valueChanged, this, [this, onlyButton] {
             onlyButton->setChecked(true);
             changed();
         });
-        connect(all, &QRadioButton::toggled, this, [this] { changed(); });
+        Connect(all, &QRadioButton::toggled, this, [this] { changed(); });
         return box;
     };
     grid->addWidget(
@@ -84,7 +85,7 @@ TSInhalt::TSInhalt(QWidget *parent)
     grid->addWidget(
         marginRow("FIInhRandLinks", "FIInhRandRechts", FIInhRandLinks, FIInhRandRechts), 4, 0, 1, 2);
     for (QCheckBox *box : { CBNeueSeite, CBLeereAngaben, CBTitelRahmen })
-        connect(box, &QCheckBox::toggled, this, [this] { changed(); });
+        Connect(box, &QCheckBox::toggled, this, [this] { changed(); });
 
     auto *fonts = new QGroupBox(QStringLiteral(" Schriften: "), options);
     auto *fontLayout = new QGridLayout(fonts);

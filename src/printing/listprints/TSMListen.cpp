@@ -1,6 +1,7 @@
 #include "TSMListen.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "ListPrintCommands.h"
 #include "TFieldTreeView.h"
 #include "TListFilterGroup.h"
@@ -116,7 +117,7 @@ TSMListen::TSMListen(QWidget *parent)
         box->setProperty("page", QString::fromLatin1(page.page));
         NBSort2->addWidget(box);
     }
-    connect(RGSort10, &QButtonGroup::idClicked, NBSort2, &QStackedWidget::setCurrentIndex);
+    Connect(RGSort10, &QButtonGroup::idClicked, NBSort2, &QStackedWidget::setCurrentIndex);
     layout->addWidget(NBSort2, 1, 1);
 
     TVMZListe = new TFieldTreeView(ftMultiLine, this);
@@ -172,8 +173,8 @@ QGroupBox *TSMListen::limitGroup(const QString &caption, QRadioButton *&all, QRa
     grid->addWidget(count, 2, 1);
     QCheckBox *wrapBox = wrap;
     QRadioButton *onlyButton = only;
-    connect(all, &QRadioButton::toggled, wrapBox, &QWidget::setEnabled);
-    connect(count, &QSpinBox::valueChanged, onlyButton, [onlyButton] { onlyButton->setChecked(true); });
+    Connect(all, &QRadioButton::toggled, wrapBox, &QWidget::setEnabled);
+    Connect(count, &QSpinBox::valueChanged, onlyButton, [onlyButton] { onlyButton->setChecked(true); });
     return box;
 }
 

@@ -1,5 +1,6 @@
 #include "TFrmPrintOptions.h"
 
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "NumEdit.h"
 #include "PageSelection.h"
@@ -124,8 +125,8 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     EdtSeiten->OnExit = [this](QObject *) { EdtSeitenExit(); };
     EdtVonSeite->OnExit = [this](QObject *) { EdtVonSeiteExit(); };
     EdtBisSeite->OnExit = [this](QObject *) { EdtBisSeiteExit(); };
-    connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmPrintOptions::BtnEinrichtenClick);
-    connect(BtnHilfe, &QPushButton::clicked, this, [] { OpenHelpContext(HelpContextPrintOptions); });
+    Connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmPrintOptions::BtnEinrichtenClick);
+    Connect(BtnHilfe, &QPushButton::clicked, this, [] { OpenHelpContext(HelpContextPrintOptions); });
 }
 
 void TFrmPrintOptions::EdtSeitenEnter()

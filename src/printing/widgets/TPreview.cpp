@@ -2,6 +2,7 @@
 
 #include "ColorText.h"
 #include "Colors.h"
+#include "EventGuard.h"
 #include "TPrinter.h"
 
 #include <QDragEnterEvent>
@@ -277,11 +278,13 @@ QPoint TPreview::toUnits(QPoint pixel) const
 
 void TPreview::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = true;
-    m_leftWhilePressed = false;
-    const QPoint p = toUnits(event->position().toPoint());
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+    RunGuarded([&] {
+        m_pressed = true;
+        m_leftWhilePressed = false;
+        const QPoint p = toUnits(event->position().toPoint());
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), event->modifiers(), p.x(), p.y());
+    });
 }
 
 void TPreview::mouseMoveEvent(QMouseEvent *event)
@@ -299,21 +302,25 @@ void TPreview::mouseMoveEvent(QMouseEvent *event)
 
 void TPreview::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint pixel = event->position().toPoint();
-    const QPoint p = toUnits(pixel);
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
-    const bool click = m_pressed && rect().contains(pixel);
-    m_pressed = false;
-    if (click && OnClick)
-        OnClick(this);
+    RunGuarded([&] {
+        const QPoint pixel = event->position().toPoint();
+        const QPoint p = toUnits(pixel);
+        if (OnMouseUp)
+            OnMouseUp(this, event->button(), event->modifiers(), p.x(), p.y());
+        const bool click = m_pressed && rect().contains(pixel);
+        m_pressed = false;
+        if (click && OnClick)
+            OnClick(this);
+    });
 }
 
 void TPreview::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    mousePressEvent(event);
-    if (OnDblClick)
-        OnDblClick(this);
+    RunGuarded([&] {
+        mousePressEvent(event);
+        if (OnDblClick)
+            OnDblClick(this);
+    });
 }
 
 void TPreview::dragEnterEvent(QDragEnterEvent *event)
@@ -324,18 +331,20 @@ void TPreview::dragEnterEvent(QDragEnterEvent *event)
 
 void TPreview::dropEvent(QDropEvent *event)
 {
-    event->acceptProposedAction();
-    if (!OnDropFiles)
-        return;
-    QStringList files;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    }
-    bool accept = true;
-    if (OnAcceptFiles)
-        OnAcceptFiles(this, files, accept);
-    if (!accept || files.isEmpty())
-        return;
-    OnDropFiles(this, files, toUnits(event->position().toPoint()));
+    RunGuarded([&] {
+        event->acceptProposedAction();
+        if (!OnDropFiles)
+            return;
+        QStringList files;
+        for (const QUrl &url : event->mimeData()->urls()) {
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        }
+        bool accept = true;
+        if (OnAcceptFiles)
+            OnAcceptFiles(this, files, accept);
+        if (!accept || files.isEmpty())
+            return;
+        OnDropFiles(this, files, toUnits(event->position().toPoint()));
+    });
 }

@@ -1,5 +1,6 @@
 #include "TPrintProgress.h"
 
+#include "EventGuard.h"
 #include "MessageParts.h"
 #include "PendingMessages.h"
 #include "TPrinter.h"
@@ -97,7 +98,7 @@ TPrintProgress::TPrintProgress(QWidget *owner, int count, QProgressBar *bar, QAb
     m_bar = bar;
     m_bar->setRange(0, std::max(count, 1));
     m_bar->setValue(0);
-    m_clicked = QObject::connect(cancel, &QAbstractButton::clicked, [this] { m_cancelled = true; });
+    m_clicked = Connect(cancel, &QAbstractButton::clicked, [this] { m_cancelled = true; });
     m_guard = new PrintInputGuard(cancel);
     m_printer.SetStepper([this] { return step(); });
     // The panel shows before the first row is drawn.

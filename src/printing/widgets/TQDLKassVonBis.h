@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlEvents.h"
+#include "EventGuard.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -65,8 +66,8 @@ public:
     TNotifyEvent OnCheckChange;
     TNotifyEvent OnFromChange;
     TNotifyEvent OnToChange;
-    std::function<void(QObject *sender, int direction)> OnFromClick;
-    std::function<void(QObject *sender, int direction)> OnToClick;
+    GuardedEvent<void(QObject *sender, int direction)> OnFromClick;
+    GuardedEvent<void(QObject *sender, int direction)> OnToClick;
     TNotifyEvent OnFirstNrClick;
     TNotifyEvent OnFirstChClick;
     TNotifyEvent OnLastNrClick;

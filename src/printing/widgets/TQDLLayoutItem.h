@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventGuard.h"
 #include "LayoutLineItems.h"
 #include "TCustomZorPanel.h"
 
@@ -38,7 +39,7 @@ public:
     void LoadFromItem(const TLayoutLineItem &item);
 
     TNotifyEvent OnChange;
-    std::function<void(QObject *sender, int newPosition)> OnPosChange;
+    GuardedEvent<void(QObject *sender, int newPosition)> OnPosChange;
 
     TMyCheckBox *CheckBox() const { return m_check; }
     TIntInput *PositionInput() const { return m_position; }

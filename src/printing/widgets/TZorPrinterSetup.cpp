@@ -1,5 +1,6 @@
 #include "TZorPrinterSetup.h"
 
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "TPrinter.h"
 
@@ -96,7 +97,7 @@ private:
             }
             // After Qt's own answer to the change, which sets the copies up
             // and proposes a file.
-            connect(printers, &QComboBox::currentIndexChanged, this, [this] {
+            Connect(printers, &QComboBox::currentIndexChanged, this, [this] {
                 offerCopies();
                 proposeFile();
             });

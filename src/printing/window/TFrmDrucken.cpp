@@ -5,6 +5,7 @@
 #include "TFrmDrucken.h"
 
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "LayoutTabOrder.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
@@ -177,7 +178,7 @@ void TFrmDrucken::buildFrame()
         box->setProperty("Tag", tag);
         box->setChecked(true);
         kinds->addWidget(box);
-        connect(box, &QCheckBox::toggled, this, [this] { mediumKindsClick(); });
+        Connect(box, &QCheckBox::toggled, this, [this] { mediumKindsClick(); });
         return box;
     };
     CBIntern = kindBox("CBIntern", "Interne Medien", 1);
@@ -218,7 +219,7 @@ void TFrmDrucken::buildFrame()
     ZorPrinterSetup1 = new TZorPrinterSetup(this);
     ZorPrinterSetup1->setObjectName(QStringLiteral("ZorPrinterSetup1"));
     // "Einrichten..." of the print options may change the printer too.
-    connect(&TPrinterChoice::Instance(), &TPrinterChoice::Changed, this, &TFrmDrucken::showPrinterStatus);
+    Connect(&TPrinterChoice::Instance(), &TPrinterChoice::Changed, this, &TFrmDrucken::showPrinterStatus);
     MsgVorgemerkt = MakeMessage(this, "MsgVorgemerkt", QStringLiteral("Etiketten-Druck"), mtInformation,
         { QStringLiteral("Es wurde%s zusätzlich zum Drucken vorgemerkt.") });
     DlgLetztesBlatt = MakeMessage(this, "DlgLetztesBlatt", QString(), mtConfirmation,
@@ -240,14 +241,14 @@ void TFrmDrucken::buildFrame()
         { QStringLiteral("Es gibt noch kein %s-Layout."),
             QStringLiteral("Es wurde nichts zum Drucken vorgemerkt.") });
 
-    connect(Register, &QTabWidget::currentChanged, this, [this](int) {
+    Connect(Register, &QTabWidget::currentChanged, this, [this](int) {
         if (m_shownTab >= 0)
             registerChanging(m_shownTab);
         registerChange();
     });
-    connect(BtnDrucken, &QPushButton::clicked, this, [this] { btnDruckenClick(); });
-    connect(BtnDrucker, &QPushButton::clicked, this, [this] { btnDruckerClick(); });
-    connect(BtnDruckAbbruch, &QPushButton::clicked, this, [this] { PrintAborted = true; });
+    Connect(BtnDrucken, &QPushButton::clicked, this, [this] { btnDruckenClick(); });
+    Connect(BtnDrucker, &QPushButton::clicked, this, [this] { btnDruckerClick(); });
+    Connect(BtnDruckAbbruch, &QPushButton::clicked, this, [this] { PrintAborted = true; });
 }
 
 void TFrmDrucken::AddTabPage(const TPrintTabPage &page)

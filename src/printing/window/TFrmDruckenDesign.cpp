@@ -2,6 +2,7 @@
 // moves onto the page shown and edits the design of that page, and the
 // live previews.
 
+#include "EventGuard.h"
 #include "TFrmDrucken.h"
 
 #include "ChooseFont.h"
@@ -254,7 +255,7 @@ void TFrmDrucken::buildDesignControls()
 
     // Every control stores into the design being edited.
     auto flagBox = [this](QCheckBox *box, int flag) {
-        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+        Connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
             if (ChangeLock > 0 || !CurrentDesign)
                 return;
             CurrentDesign->Flags[size_t(flag)] = on;
@@ -278,7 +279,7 @@ void TFrmDrucken::buildDesignControls()
     flagBox(CBRRahmen, F::CutLines);
     flagBox(CBORahmen, F::CutLines);
     auto uButton = [this](QPushButton *button, int flag) {
-        connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
+        Connect(button, &QPushButton::toggled, this, [this, flag](bool on) {
             if (ChangeLock > 0 || !CurrentDesign)
                 return;
             CurrentDesign->Flags[size_t(flag)] = on;
@@ -293,7 +294,7 @@ void TFrmDrucken::buildDesignControls()
     uButton(BtnRKassTitelO, F::TitleAtO);
     uButton(BtnOKassInfosM, F::InfosCentred);
     auto stored = [this](auto *control, auto signal, std::function<void(TPrintDesign &)> store) {
-        connect(control, signal, this, [this, store] {
+        Connect(control, signal, this, [this, store] {
             if (ChangeLock > 0 || !CurrentDesign)
                 return;
             store(*CurrentDesign);
@@ -331,7 +332,7 @@ void TFrmDrucken::buildDesignControls()
     ColFarbe->OnColorBox1Click = pickColour;
     ColFarbe->OnColorBox2Click = pickColour;
     auto fontButton = [this](QPushButton *button, TFont TPrintDesign::*font, int minSize, int maxSize) {
-        connect(button, &QPushButton::clicked, this, [this, font, minSize, maxSize] {
+        Connect(button, &QPushButton::clicked, this, [this, font, minSize, maxSize] {
             if (!CurrentDesign)
                 return;
             if (ChooseFont(this, CurrentDesign->*font, minSize, maxSize))

@@ -1,6 +1,7 @@
 // The label and inlay tabs of the print window: their layouts and queues,
 // the queueing of a range, the queue list and the prints.
 
+#include "EventGuard.h"
 #include "TFrmDrucken.h"
 
 #include "DatabaseSettings.h"
@@ -119,11 +120,11 @@ QWidget *designPage(TFrmDrucken *w, QTabWidget *pages, TPrintDesignKind kind, co
     w->Previews[kind] = preview;
     w->Entwurf[kind] = entwurf;
     w->Zeilen[kind] = zeilen;
-    QObject::connect(entwurf, &QCheckBox::toggled, w, [w, countPanel](bool on) {
+    Connect(entwurf, &QCheckBox::toggled, w, [w, countPanel](bool on) {
         countPanel->setEnabled(on);
         w->RefreshPreview();
     });
-    QObject::connect(zeilen, &QSpinBox::valueChanged, w, [w](int count) {
+    Connect(zeilen, &QSpinBox::valueChanged, w, [w](int count) {
         w->SetDemoRecordingCount(count);
         w->RefreshPreview();
     });
@@ -231,20 +232,20 @@ void TFrmDrucken::buildLabelTabs()
     for (int kind = 0; kind < PrintDesignCount; ++kind)
         Previews[kind]->OnPaint = [this, kind](TPreview *) { paintPreview(TPrintDesignKind(kind)); };
 
-    connect(CBEtikettName, &QComboBox::activated, this, [this](int) { labelLayoutChange(); });
-    connect(CBEinlegerName, &QComboBox::activated, this, [this](int) { inlayLayoutChange(); });
-    connect(PCEtiketten, &QTabWidget::currentChanged, this, [this](int) {
+    Connect(CBEtikettName, &QComboBox::activated, this, [this](int) { labelLayoutChange(); });
+    Connect(CBEinlegerName, &QComboBox::activated, this, [this](int) { inlayLayoutChange(); });
+    Connect(PCEtiketten, &QTabWidget::currentChanged, this, [this](int) {
         saveDesigns(TabEtiketten);
         labelPageChange();
     });
-    connect(PCEinleger, &QTabWidget::currentChanged, this, [this](int) {
+    Connect(PCEinleger, &QTabWidget::currentChanged, this, [this](int) {
         saveDesigns(TabEinleger);
         inlayPageChange();
     });
-    connect(BtnEtiVormerken, &QPushButton::clicked, this, [this] { btnVormerkenClick(); });
-    connect(BtnEtiListeSehen, &QPushButton::clicked, this, [this] { btnListeSehenClick(); });
-    connect(BtnEtiDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(true); });
-    connect(BtnEinDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(false); });
+    Connect(BtnEtiVormerken, &QPushButton::clicked, this, [this] { btnVormerkenClick(); });
+    Connect(BtnEtiListeSehen, &QPushButton::clicked, this, [this] { btnListeSehenClick(); });
+    Connect(BtnEtiDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(true); });
+    Connect(BtnEinDefinieren, &QPushButton::clicked, this, [this] { defineLayouts(false); });
 }
 
 void TFrmDrucken::defineLayouts(bool labels)

@@ -1,5 +1,6 @@
 #include "TFrmEtikettenStart.h"
 
+#include "EventGuard.h"
 #include "LabelGeometry.h"
 #include "TLayoutInfo.h"
 
@@ -53,16 +54,20 @@ TLabelPanel::TLabelPanel(int position, QWidget *parent)
 
 void TLabelPanel::mousePressEvent(QMouseEvent *event)
 {
-    if (OnChoose)
-        OnChoose(m_position, false);
-    event->accept();
+    RunGuarded([&] {
+        if (OnChoose)
+            OnChoose(m_position, false);
+        event->accept();
+    });
 }
 
 void TLabelPanel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (OnChoose)
-        OnChoose(m_position, true);
-    event->accept();
+    RunGuarded([&] {
+        if (OnChoose)
+            OnChoose(m_position, true);
+        event->accept();
+    });
 }
 
 TFrmEtikettenStart::TFrmEtikettenStart(QWidget *parent)
@@ -113,8 +118,8 @@ TFrmEtikettenStart::TFrmEtikettenStart(QWidget *parent)
     row->addWidget(BtnOK);
     row->addWidget(BtnCancel);
     layout->addLayout(row);
-    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    Connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     addLabelPanels();
     recolour();
 }
@@ -187,17 +192,19 @@ void TFrmEtikettenStart::recolour()
 
 void TFrmEtikettenStart::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    int count = 0;
-    for (TLabelPanel *panel : m_panels)
-        count = std::max(count, panel->Position() + 1);
-    const int position = text.size() == 1 ? StartLabelKeyPosition(text.at(0), count) : -1;
-    if (position >= 0) {
-        Choose(position);
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    RunGuarded([&] {
+        const QString text = event->text();
+        int count = 0;
+        for (TLabelPanel *panel : m_panels)
+            count = std::max(count, panel->Position() + 1);
+        const int position = text.size() == 1 ? StartLabelKeyPosition(text.at(0), count) : -1;
+        if (position >= 0) {
+            Choose(position);
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TFrmEtikettenStart::SetExecHook(std::function<int(TFrmEtikettenStart &)> hook)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventGuard.h"
+
 #include <QDialog>
 #include <QLabel>
 
@@ -16,7 +18,7 @@ class TLabelPanel : public QLabel
 public:
     TLabelPanel(int position, QWidget *parent);
     int Position() const { return m_position; }
-    std::function<void(int position, bool close)> OnChoose;
+    GuardedEvent<void(int position, bool close)> OnChoose;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "TFrmLayoutDefDlg.h"
 
 #include "ControlTag.h"
+#include "EventGuard.h"
 #include "LabelGeometry.h"
 #include "LayoutSheet.h"
 #include "MessageParts.h"
@@ -262,15 +263,15 @@ void TFrmLayoutDefDlg::build()
     MsgLayout = MakeMessage(this, "MsgLayout", QStringLiteral("Layout fehlerhaft!"), mtWarning,
         { QStringLiteral("%s"), QString(), QStringLiteral("Das Layout wurde nicht gespeichert.") });
 
-    connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(BtnHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
-    connect(BtnNeu, &QPushButton::clicked, this, [this] { btnNeuClick(); });
-    connect(BtnAendern, &QPushButton::clicked, this, [this] { btnAendernClick(); });
-    connect(BtnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connect(BtnLoeschen, &QPushButton::clicked, this, [this] { btnLoeschenClick(); });
-    connect(BtnTestdruck, &QPushButton::clicked, this, [this] { btnTestdruckClick(); });
-    connect(BtnDrucker, &QPushButton::clicked, this, [this] { ZorPrinterSetup1->Execute(this); });
+    Connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
+    Connect(BtnHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContextOf(this)); });
+    Connect(BtnNeu, &QPushButton::clicked, this, [this] { btnNeuClick(); });
+    Connect(BtnAendern, &QPushButton::clicked, this, [this] { btnAendernClick(); });
+    Connect(BtnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Connect(BtnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    Connect(BtnLoeschen, &QPushButton::clicked, this, [this] { btnLoeschenClick(); });
+    Connect(BtnTestdruck, &QPushButton::clicked, this, [this] { btnTestdruckClick(); });
+    Connect(BtnDrucker, &QPushButton::clicked, this, [this] { ZorPrinterSetup1->Execute(this); });
     BtnOK->setDefault(true);
     RGSeitenFormat->OnClick = [this](QObject *) { pageFormatClick(); };
     RGOrientierung->OnClick = [this](QObject *) {
@@ -296,7 +297,7 @@ void TFrmLayoutDefDlg::build()
         updatePreviewSize();
     };
     for (QDoubleSpinBox *input : { FISeitenhoehe, FISeitenBreite })
-        connect(input, &QDoubleSpinBox::valueChanged, this, [this] {
+        Connect(input, &QDoubleSpinBox::valueChanged, this, [this] {
             if (!m_showing)
                 updatePreviewSize();
         });
@@ -305,17 +306,17 @@ void TFrmLayoutDefDlg::build()
     for (QDoubleSpinBox *input : findChildren<QDoubleSpinBox *>()) {
         input->installEventFilter(this);
         if (input != FISeitenhoehe && input != FISeitenBreite)
-            connect(input, &QDoubleSpinBox::valueChanged, Preview, qOverload<>(&QWidget::update));
+            Connect(input, &QDoubleSpinBox::valueChanged, Preview, qOverload<>(&QWidget::update));
     }
     for (QSpinBox *input : findChildren<QSpinBox *>())
-        connect(input, &QSpinBox::valueChanged, Preview, qOverload<>(&QWidget::update));
+        Connect(input, &QSpinBox::valueChanged, Preview, qOverload<>(&QWidget::update));
     for (QCheckBox *box : findChildren<QCheckBox *>())
-        connect(box, &QCheckBox::toggled, Preview, qOverload<>(&QWidget::update));
+        Connect(box, &QCheckBox::toggled, Preview, qOverload<>(&QWidget::update));
     for (QRadioButton *radio : NBLayout->widget(1)->findChildren<QRadioButton *>())
-        connect(radio, &QRadioButton::toggled, Preview, qOverload<>(&QWidget::update));
-    connect(BereichA.Hoehe, &QDoubleSpinBox::valueChanged, this, [this] { heightAChange(); });
-    connect(ACBEtikettName, &QComboBox::activated, this, [this] { chooserChange(); });
-    connect(ACBEinlegerName, &QComboBox::activated, this, [this] { chooserChange(); });
+        Connect(radio, &QRadioButton::toggled, Preview, qOverload<>(&QWidget::update));
+    Connect(BereichA.Hoehe, &QDoubleSpinBox::valueChanged, this, [this] { heightAChange(); });
+    Connect(ACBEtikettName, &QComboBox::activated, this, [this] { chooserChange(); });
+    Connect(ACBEinlegerName, &QComboBox::activated, this, [this] { chooserChange(); });
     setEditing(false);
 }
 
@@ -877,30 +878,36 @@ void TFrmLayoutDefDlg::paintPreview()
 
 bool TFrmLayoutDefDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto *input = qobject_cast<QDoubleSpinBox *>(watched)) {
-            MeasureTag = event->type() == QEvent::FocusIn ? ControlTag(input) : 0;
-            Preview->update();
+    return RunGuarded(true, [&] {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            if (auto *input = qobject_cast<QDoubleSpinBox *>(watched)) {
+                MeasureTag = event->type() == QEvent::FocusIn ? ControlTag(input) : 0;
+                Preview->update();
+            }
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }
 
 void TFrmLayoutDefDlg::closeEvent(QCloseEvent *event)
 {
-    if (!BtnClose->isEnabled()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    RunGuarded([&] {
+        if (!BtnClose->isEnabled()) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    });
 }
 
 void TFrmLayoutDefDlg::reject()
 {
-    // Escape while editing throws the edit away; the dialog stays.
-    if (Editing) {
-        btnCancelClick();
-        return;
-    }
-    QDialog::reject();
+    RunGuarded([&] {
+        // Escape while editing throws the edit away; the dialog stays.
+        if (Editing) {
+            btnCancelClick();
+            return;
+        }
+        QDialog::reject();
+    });
 }

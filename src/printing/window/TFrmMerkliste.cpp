@@ -1,5 +1,6 @@
 #include "TFrmMerkliste.h"
 
+#include "EventGuard.h"
 #include "MediaModel.h"
 #include "TLayoutInfo.h"
 #include "TMediumInfo.h"
@@ -69,10 +70,10 @@ TFrmMerkliste::TFrmMerkliste(QWidget *parent)
     side->addWidget(BtnAlleLoeschen);
     side->addWidget(BtnSchliessen);
     layout->addLayout(side);
-    connect(BtnLoeschen, &QPushButton::clicked, this, [this] { deleteSelected(); });
-    connect(BtnAlleLoeschen, &QPushButton::clicked, this, [this] { deleteAll(); });
-    connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(LVMerkListe, &QListWidget::itemSelectionChanged, this,
+    Connect(BtnLoeschen, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    Connect(BtnAlleLoeschen, &QPushButton::clicked, this, [this] { deleteAll(); });
+    Connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+    Connect(LVMerkListe, &QListWidget::itemSelectionChanged, this,
         [this] { BtnLoeschen->setEnabled(!LVMerkListe->selectedItems().isEmpty()); });
 }
 

@@ -1,6 +1,7 @@
 #include "TDlgSucheStw.h"
 
 #include "ControlTag.h"
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "KeywordTextSearch.h"
 #include "TDynSet.h"
@@ -71,10 +72,10 @@ TDlgSucheStw::TDlgSucheStw(QWidget *parent)
     buttons->addWidget(BtnSuchen);
     buttons->addWidget(BtnAbbrechen);
     layout->addLayout(buttons);
-    connect(EdtSuch, &QLineEdit::textChanged, this,
+    Connect(EdtSuch, &QLineEdit::textChanged, this,
         [this](const QString &text) { BtnSuchen->setEnabled(!text.trimmed().isEmpty()); });
-    connect(BtnSuchen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Connect(BtnSuchen, &QPushButton::clicked, this, &QDialog::accept);
+    Connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDlgSucheStw::Search(const TDynSet &groups, QStringList &setList, QStringList &chooser) const

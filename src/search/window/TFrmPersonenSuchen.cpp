@@ -1,5 +1,6 @@
 #include "TFrmPersonenSuchen.h"
 
+#include "EventGuard.h"
 #include "FormHelpers.h"
 #include "LinkEditing.h"
 #include "MessageParts.h"
@@ -200,21 +201,21 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
                 QStringLiteral("zusammengeführt werden?") },
             { mbYes, mbNo });
 
-    connect(EdtNachname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
-    connect(EdtVorname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
-    connect(CBPersGruppe, &QComboBox::activated, this, [this] {
+    Connect(EdtNachname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
+    Connect(EdtVorname, &QLineEdit::textChanged, this, &TFrmPersonenSuchen::UpdateControls);
+    Connect(CBPersGruppe, &QComboBox::activated, this, [this] {
         LVErgebnis->clear();
         m_kept = 0;
         UpdateControls();
     });
-    connect(BtnNeueSuche, &QPushButton::clicked, this, [this] { RunSearch(false); });
-    connect(BtnWeitereSuche, &QPushButton::clicked, this, [this] { RunSearch(true); });
-    connect(BtnZusammenfuehren, &QPushButton::clicked, this, &TFrmPersonenSuchen::Merge);
-    connect(BtnGeheZu, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LVErgebnis, &QListWidget::itemSelectionChanged, this, &TFrmPersonenSuchen::UpdateControls);
-    connect(LVErgebnis, &QListWidget::itemDoubleClicked, this, &TFrmPersonenSuchen::ChangeSelected);
-    connect(LVErgebnis, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    Connect(BtnNeueSuche, &QPushButton::clicked, this, [this] { RunSearch(false); });
+    Connect(BtnWeitereSuche, &QPushButton::clicked, this, [this] { RunSearch(true); });
+    Connect(BtnZusammenfuehren, &QPushButton::clicked, this, &TFrmPersonenSuchen::Merge);
+    Connect(BtnGeheZu, &QPushButton::clicked, this, &QDialog::accept);
+    Connect(BtnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
+    Connect(LVErgebnis, &QListWidget::itemSelectionChanged, this, &TFrmPersonenSuchen::UpdateControls);
+    Connect(LVErgebnis, &QListWidget::itemDoubleClicked, this, &TFrmPersonenSuchen::ChangeSelected);
+    Connect(LVErgebnis, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         if (LVErgebnis->count() == 0)
             return;
         QListWidgetItem *item = LVErgebnis->currentItem();
@@ -225,7 +226,7 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
         MILoeschen->setEnabled(item && deletePerson);
         PMErgebnis->popup(LVErgebnis->mapToGlobal(at));
     });
-    connect(PMErgebnis, &QMenu::triggered, this, [this](QAction *a) {
+    Connect(PMErgebnis, &QMenu::triggered, this, [this](QAction *a) {
         QListWidgetItem *item = LVErgebnis->currentItem();
         if (!item)
             return;

@@ -5,6 +5,7 @@
 #include "ControlTag.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "ImageButtonKinds.h"
 #include "KeywordTextSearch.h"
 #include "LookupCaches.h"
@@ -396,7 +397,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     CBTechInfos->setObjectName(QStringLiteral("CBTechInfos"));
     for (QCheckBox *box : { CBInhalt, CBKommentar, CBTechInfos }) {
         contentRow->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     contentRow->addStretch(1);
     FPages[PageInhalt] = buildTextPage(Inhalt, "In", false, contentOptions, LVInhalt, "LVInhalt", 0);
@@ -410,7 +411,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
         CBExtra[i] = new QCheckBox(QString::fromUtf16(extraCaptions[i]), extraOptions);
         CBExtra[i]->setObjectName(QString::fromLatin1(extraNames[i]));
         extraRow->addWidget(CBExtra[i]);
-        connect(CBExtra[i], &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(CBExtra[i], &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     extraRow->addStretch(1);
     FPages[PageExtra] = buildTextPage(Extra, "Ex", false, extraOptions, LVExtra, "LVExtra", 0);
@@ -427,7 +428,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     CBMuQuelle = new QCheckBox(QStringLiteral("Quelle"), musicIn);
     for (QCheckBox *box : { CBMuTitel, CBMuInterpret, CBMuQuelle }) {
         musicInRow->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
+        Connect(box, &QCheckBox::clicked, this, &TFrmSuchen::UpdateButtons);
     }
     auto *gema = new QGroupBox(QStringLiteral("GEMA:"), musicOptions);
     gema->setObjectName(QStringLiteral("RGGema"));
@@ -488,7 +489,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     MIMedienVerw = PMAufnahme->addAction(QStringLiteral("&Medien-Verwaltung ..."));
     PMAufnahme->addSeparator();
     MIZuordnen = PMAufnahme->addAction(QStringLiteral("&Zuordnen ..."));
-    connect(PMAufnahme, &QMenu::triggered, this, &TFrmSuchen::popupCommand);
+    Connect(PMAufnahme, &QMenu::triggered, this, &TFrmSuchen::popupCommand);
 
     for (int page : SearchPages) {
         TSortListView *list = ListOf(page);
@@ -552,7 +553,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         // The list asks in viewport coordinates, for a right click and the
         // menu key alike.
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
+        Connect(list, &QWidget::customContextMenuRequested, this, [this, list](QPoint at) {
             const int row = list->ItemAtPos(at.x(), at.y());
             if (row >= 0)
                 ShowPopupFor(list, row, list->viewport()->mapToGlobal(at));
@@ -577,7 +578,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         if (TFrmMenue *main = FrmMenue())
             main->FreeView(ViewSuchen);
@@ -593,7 +594,7 @@ TFrmSuchen::TFrmSuchen(QWidget *parent)
     }
     ActivationSet = DefaultActivationSet();
     ChoiceSets[PageTitel] = DefaultTitleChoice();
-    connect(Register, &QTabWidget::currentChanged, this, [this] {
+    Connect(Register, &QTabWidget::currentChanged, this, [this] {
         if (!FLoading)
             PageChanged();
     });
@@ -1104,11 +1105,13 @@ void TFrmSuchen::ResetPage()
 
 void TFrmSuchen::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnSuchen->isEnabled()) {
-        SearchStart();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    RunGuarded([&] {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnSuchen->isEnabled()) {
+            SearchStart();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    });
 }
 
 // ---- sets ----------------------------------------------------------------
@@ -1558,29 +1561,31 @@ void TFrmSuchen::popupCommand(QAction *action)
 
 bool TFrmSuchen::eventFilter(QObject *watched, QEvent *event)
 {
-    // A list grown or shrunk shows other rows without scrolling; the list
-    // counts its rows only after its viewport has taken the new size.
-    if (event->type() == QEvent::Resize) {
-        if (TSortListView *list = ActiveList(); list && watched == list->viewport())
-            QTimer::singleShot(0, this, [this] { UpdateCounters(); });
-        return QWidget::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int page : SearchPages) {
-            TSortListView *list = ListOf(page);
-            if (watched != list->viewport())
-                continue;
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            const int row = list->ItemAtPos(at.x(), at.y());
-            TAufnInfo *r = row >= 0 ? RecordingOfItem(list, row) : nullptr;
-            if (r && r->Medium && r->Medium != PseudoMedium()) {
-                CurrentRecording = r;
-                popupCommand(MIInfo);
-                return true;
+    return RunGuarded(true, [&] {
+        // A list grown or shrunk shows other rows without scrolling; the list
+        // counts its rows only after its viewport has taken the new size.
+        if (event->type() == QEvent::Resize) {
+            if (TSortListView *list = ActiveList(); list && watched == list->viewport())
+                QTimer::singleShot(0, this, Guarded([this] { UpdateCounters(); }));
+            return QWidget::eventFilter(watched, event);
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            for (int page : SearchPages) {
+                TSortListView *list = ListOf(page);
+                if (watched != list->viewport())
+                    continue;
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                const int row = list->ItemAtPos(at.x(), at.y());
+                TAufnInfo *r = row >= 0 ? RecordingOfItem(list, row) : nullptr;
+                if (r && r->Medium && r->Medium != PseudoMedium()) {
+                    CurrentRecording = r;
+                    popupCommand(MIInfo);
+                    return true;
+                }
             }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TFrmSuchen::removeRecording(TAufnInfo *recording)

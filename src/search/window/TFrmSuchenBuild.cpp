@@ -1,5 +1,6 @@
 // The search window's components, laid out as the form was designed.
 
+#include "EventGuard.h"
 #include "TFrmSuchen.h"
 
 #include "CheckBoxSet.h"
@@ -158,11 +159,11 @@ void TFrmSuchen::buildTopPanel(QVBoxLayout *layout)
     row->addStretch(1);
     row->addWidget(CBAlphaSort);
     layout->addWidget(top);
-    connect(BtnSuchen, &QPushButton::clicked, this, &TFrmSuchen::SearchStart);
-    connect(BtnReset, &QPushButton::clicked, this, &TFrmSuchen::ResetPage);
-    connect(BtnDrucken, &QPushButton::clicked, this, &TFrmSuchen::PrintResults);
-    connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmSuchen::PrinterSetup);
-    connect(CBAlphaSort, &QCheckBox::clicked, this, [this] {
+    Connect(BtnSuchen, &QPushButton::clicked, this, &TFrmSuchen::SearchStart);
+    Connect(BtnReset, &QPushButton::clicked, this, &TFrmSuchen::ResetPage);
+    Connect(BtnDrucken, &QPushButton::clicked, this, &TFrmSuchen::PrintResults);
+    Connect(BtnEinrichten, &QPushButton::clicked, this, &TFrmSuchen::PrinterSetup);
+    Connect(CBAlphaSort, &QCheckBox::clicked, this, [this] {
         for (int page :
             { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik })
             ListOf(page)->Resort();
@@ -202,7 +203,7 @@ void TFrmSuchen::buildFilterChoice()
         SetControlTag(box, n);
         FilterChoice[size_t(n)] = box;
         grid->addWidget(box, (n - 1) % 6, (n - 1) / 6);
-        connect(box, &QCheckBox::clicked, this, &TFrmSuchen::EnableFilterGroups);
+        Connect(box, &QCheckBox::clicked, this, &TFrmSuchen::EnableFilterGroups);
     }
     // Each group gets the room its captions need; what is left over goes
     // to the filter choice.
@@ -221,7 +222,7 @@ void TFrmSuchen::buildFilterChoice()
     for (const auto &[box, tag] : kindTags) {
         SetControlTag(box, tag);
         kinds->addWidget(box);
-        connect(
+        Connect(
             box, &QCheckBox::clicked, this, [this] { CheckBoxesToSetKeepOne(GBFltMedienArt, MediaKindSet); });
     }
     row->addWidget(GBFltMedienArt);
@@ -240,7 +241,7 @@ void TFrmSuchen::buildFilterChoice()
         SetControlTag(RBDatumModus[size_t(i)], i + 1);
         modeGroup->addButton(RBDatumModus[size_t(i)]);
         dates->addWidget(RBDatumModus[size_t(i)], i, 0);
-        connect(RBDatumModus[size_t(i)], &QRadioButton::toggled, this, [this] {
+        Connect(RBDatumModus[size_t(i)], &QRadioButton::toggled, this, [this] {
             if (!EdtBisDatum)
                 return;
             const bool range = RBDatumModus[3]->isChecked();
@@ -268,7 +269,7 @@ void TFrmSuchen::buildFilterChoice()
             edit->fontMetrics().height());
         edit->setMinimumWidth(
             edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, edit).width());
-        connect(edit, &QLineEdit::editingFinished, this, [edit] {
+        Connect(edit, &QLineEdit::editingFinished, this, [edit] {
             QString text;
             FormatPartialDate(ParsePartialDate(edit->text()), false, text);
             edit->setText(text);
@@ -345,7 +346,7 @@ void TFrmSuchen::buildFilterPage()
             auto *box = Named(new TFilterBox(group), def.name);
             SetControlTag(box, n);
             box->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(
+            Connect(
                 box, &QWidget::customContextMenuRequested, this, [this, box, all, none, invert](QPoint at) {
                     QAction *chosen = PMFilterBoxen->exec(box->mapToGlobal(at));
                     if (chosen == all || chosen == none)
@@ -354,7 +355,7 @@ void TFrmSuchen::buildFilterPage()
                         for (int i = 0; i < box->count(); ++i)
                             box->SetSelected(i, !box->IsSelected(i));
                 });
-            connect(activate, &QCheckBox::clicked, this, &TFrmSuchen::ApplyActivation);
+            Connect(activate, &QCheckBox::clicked, this, &TFrmSuchen::ApplyActivation);
             FilterActivation[size_t(n)] = activate;
             FilterBoxes[size_t(n)] = box;
             inner->addWidget(activate);
@@ -397,7 +398,7 @@ QWidget *TFrmSuchen::buildTextPage(TTextTabControls &tab, const char *prefix, bo
             }
             term.Modes[3]->setChecked(true);
         }
-        connect(term.Edit, &QLineEdit::returnPressed, this, &TFrmSuchen::SearchStart);
+        Connect(term.Edit, &QLineEdit::returnPressed, this, &TFrmSuchen::SearchStart);
     };
     makeTerm(tab.Term1, 1);
     makeTerm(tab.Term2, 2);
@@ -464,17 +465,17 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
         set.Extended->setText(QStringLiteral("..."));
         set.Extended->setToolTip(QStringLiteral("#SuchStwErw"));
         layout->addWidget(set.Extended, 1, 3);
-        connect(set.Extended, &QToolButton::clicked, this, [this, &set] { SetExtended(set); });
+        Connect(set.Extended, &QToolButton::clicked, this, [this, &set] { SetExtended(set); });
     }
     layout->addWidget(set.Nicht, 1, 4);
     layout->addWidget(set.List, 0, 4 + 1, 2, 1);
     layout->setColumnStretch(5, 1);
-    connect(set.Plus, &QToolButton::clicked, this, [this, &set, persons] { SetPlus(set, persons); });
-    connect(set.Minus, &QToolButton::clicked, this, [this, &set, persons] { SetMinus(set, persons); });
-    connect(set.Clear, &QToolButton::clicked, this, [this, &set, persons] { SetClear(set, persons); });
-    connect(set.Chooser, &QComboBox::currentIndexChanged, this, &TFrmSuchen::UpdateButtons);
-    connect(set.Chooser, &QComboBox::editTextChanged, this, &TFrmSuchen::UpdateButtons);
-    connect(set.List, &QListWidget::itemSelectionChanged, this, &TFrmSuchen::UpdateButtons);
+    Connect(set.Plus, &QToolButton::clicked, this, [this, &set, persons] { SetPlus(set, persons); });
+    Connect(set.Minus, &QToolButton::clicked, this, [this, &set, persons] { SetMinus(set, persons); });
+    Connect(set.Clear, &QToolButton::clicked, this, [this, &set, persons] { SetClear(set, persons); });
+    Connect(set.Chooser, &QComboBox::currentIndexChanged, this, &TFrmSuchen::UpdateButtons);
+    Connect(set.Chooser, &QComboBox::editTextChanged, this, &TFrmSuchen::UpdateButtons);
+    Connect(set.List, &QListWidget::itemSelectionChanged, this, &TFrmSuchen::UpdateButtons);
     parent->layout()->addWidget(group);
 }
 
@@ -499,13 +500,13 @@ QWidget *TFrmSuchen::buildSetsPage(bool persons)
         FBPersFkts = Named(new TFilterBox(groups), "FBPersFkts");
         FBPersFkts->setMaximumHeight(70);
         groupsLayout->addWidget(FBPersFkts);
-        connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
+        Connect(CBPersGruppen, &QComboBox::activated, this, &TFrmSuchen::PersGroupChanged);
     } else {
         groupsLayout->addWidget(new QLabel(QStringLiteral("Auswahl aus Stichwort-Gruppen:"), groups));
         FBStwGruppen = Named(new TFilterBox(groups), "FBStwGruppen");
         FBStwGruppen->setMaximumHeight(90);
         groupsLayout->addWidget(FBStwGruppen);
-        connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
+        Connect(FBStwGruppen, &QListWidget::itemClicked, this, &TFrmSuchen::StwGroupsChanged);
     }
     row->addWidget(groups, 1);
     if (persons) {

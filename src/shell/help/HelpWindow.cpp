@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "EventGuard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -42,7 +44,7 @@ HelpWindow::HelpWindow()
     m_browser->document()->setDefaultStyleSheet(
         QStringLiteral("h1 { font-size: x-large; color: #1f3f6f; } h2 { font-size: large; color: #1f3f6f; }"
                        " dt { font-weight: bold; } p.nav { margin-top: 16px; }"));
-    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    Connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     setCentralWidget(m_browser);
 
     QToolBar *bar = addToolBar(QStringLiteral("Hilfe"));
@@ -52,17 +54,17 @@ HelpWindow::HelpWindow()
         = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QStringLiteral("&Zurück"));
     back->setObjectName(QStringLiteral("AcHelpBack"));
     back->setEnabled(false);
-    connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
-    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    Connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
+    Connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QStringLiteral("&Vor"));
     forward->setObjectName(QStringLiteral("AcHelpForward"));
     forward->setEnabled(false);
-    connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
-    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    Connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
+    Connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     QAction *contents
         = bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QStringLiteral("&Inhalt"));
     contents->setObjectName(QStringLiteral("AcHelpContents"));
-    connect(contents, &QAction::triggered, this,
+    Connect(contents, &QAction::triggered, this,
         [this] { showPage(m_collection, QStringLiteral("html/index.html")); });
     resize(720, 560);
 }
@@ -140,10 +142,10 @@ bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
         setGeometry(place);
         if (shown) {
             show();
-            QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, Guarded([this] {
                 if (QApplication::activeModalWidget())
                     keepAboveModalWindow();
-            });
+            }));
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "DatabasePassword.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "ExtInputQuery.h"
 #include "FormHelpers.h"
 #include "LookupCaches.h"
@@ -171,11 +172,11 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     extraGrid->addWidget(CBExtraB, 1, 0);
     extraGrid->addWidget(lbB, 1, 1);
     extraGrid->addWidget(EdtExtraB, 1, 2);
-    connect(CBExtraA, &QCheckBox::toggled, this, [lbA, this](bool on) {
+    Connect(CBExtraA, &QCheckBox::toggled, this, [lbA, this](bool on) {
         lbA->setEnabled(on);
         EdtExtraA->setEnabled(on);
     });
-    connect(CBExtraB, &QCheckBox::toggled, this, [lbB, this](bool on) {
+    Connect(CBExtraB, &QCheckBox::toggled, this, [lbB, this](bool on) {
         lbB->setEnabled(on);
         EdtExtraB->setEnabled(on);
     });
@@ -251,10 +252,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     lbSort->setObjectName(QStringLiteral("LbTitelSort"));
     pnSort->addWidget(lbSort, 1);
     sortLayout->addWidget(PnTitelSort, 1);
-    connect(CBTitelSort, &QCheckBox::toggled, PnTitelSort, &QWidget::setEnabled);
-    connect(BtnArtikelNeu, &QPushButton::clicked, this, &TFrmOptionen::NewArticle);
-    connect(BtnArtikelLoeschen, &QPushButton::clicked, this, &TFrmOptionen::DeleteArticle);
-    connect(ELVArtikel, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+    Connect(CBTitelSort, &QCheckBox::toggled, PnTitelSort, &QWidget::setEnabled);
+    Connect(BtnArtikelNeu, &QPushButton::clicked, this, &TFrmOptionen::NewArticle);
+    Connect(BtnArtikelLoeschen, &QPushButton::clicked, this, &TFrmOptionen::DeleteArticle);
+    Connect(ELVArtikel, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!FChanging)
             ArticleEdited(ELVArtikel->row(item));
     });
@@ -286,12 +287,12 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
             colours->addWidget(box, tag - 3, 1);
         else
             colours->addWidget(box, tag == 9 ? 1 : 3, 2);
-        connect(box, &QComboBox::currentIndexChanged, this, [this, tag] { ColourChosen(tag); });
+        Connect(box, &QComboBox::currentIndexChanged, this, [this, tag] { ColourChosen(tag); });
     }
     belegLayout->addLayout(colours);
     BtnVorgabe = new QPushButton(QStringLiteral("&Vorgabewerte"), beleg);
     BtnVorgabe->setObjectName(QStringLiteral("BtnVorgabe"));
-    connect(BtnVorgabe, &QPushButton::clicked, this, [this] {
+    Connect(BtnVorgabe, &QPushButton::clicked, this, [this] {
         for (QComboBox *box : ColorBoxes)
             box->setCurrentIndex(16);
     });
@@ -303,7 +304,7 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     CBKapazitaet = new QCheckBox(QStringLiteral("Zeige Kapazität"), beleg);
     CBKapazitaet->setObjectName(QStringLiteral("CBKapazitaet"));
     belegLayout->addWidget(CBKapazitaet);
-    connect(CBKapazitaet, &QCheckBox::toggled, this, [this](bool on) { Belegung->SetShowCapacity(on); });
+    Connect(CBKapazitaet, &QCheckBox::toggled, this, [this](bool on) { Belegung->SetShowCapacity(on); });
     Belegung->OnClick
         = [this](TUseBar *, PUsedInfo) { CBKapazitaet->setChecked(!CBKapazitaet->isChecked()); };
     auto *show = new QGroupBox(QStringLiteral("Anzeigen:"), beleg);
@@ -370,11 +371,11 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     TxtKassVorschau->setFont(preview);
     nummerLayout->addWidget(TxtKassVorschau, 5, 0, 1, 2);
     nummerLayout->setRowStretch(6, 1);
-    connect(CBZiffernAnzahl, &QComboBox::activated, this, &TFrmOptionen::DigitsChanged);
-    connect(CBPraefixLaenge, &QComboBox::activated, this, &TFrmOptionen::PrefixLengthChanged);
-    connect(EdtPraefixTrenner, &QLineEdit::textEdited, this, &TFrmOptionen::SeparatorChanged);
-    connect(CBKassVornullen, &QCheckBox::toggled, this, &TFrmOptionen::UpdateNumberPreview);
-    connect(CBKassPraefix, &QCheckBox::toggled, this, [this](bool on) {
+    Connect(CBZiffernAnzahl, &QComboBox::activated, this, &TFrmOptionen::DigitsChanged);
+    Connect(CBPraefixLaenge, &QComboBox::activated, this, &TFrmOptionen::PrefixLengthChanged);
+    Connect(EdtPraefixTrenner, &QLineEdit::textEdited, this, &TFrmOptionen::SeparatorChanged);
+    Connect(CBKassVornullen, &QCheckBox::toggled, this, &TFrmOptionen::UpdateNumberPreview);
+    Connect(CBKassPraefix, &QCheckBox::toggled, this, [this](bool on) {
         PnKasPraefix->setEnabled(on);
         PnEindeutig->setEnabled(on);
         UpdateNumberPreview();
@@ -424,10 +425,10 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(10);
     }
-    connect(EdtPwdAlt, &QLineEdit::editingFinished, this, &TFrmOptionen::OldPasswordEntered);
-    connect(EdtPwdNeu1, &QLineEdit::textEdited, this, [this] { FPwdModified = true; });
-    connect(EdtPwdNeu2, &QLineEdit::textEdited, this, [this] { FPwdModified = true; });
-    connect(CBPwdAktiv, &QCheckBox::clicked, this, [this] { FPwdModified = true; });
+    Connect(EdtPwdAlt, &QLineEdit::editingFinished, this, &TFrmOptionen::OldPasswordEntered);
+    Connect(EdtPwdNeu1, &QLineEdit::textEdited, this, [this] { FPwdModified = true; });
+    Connect(EdtPwdNeu2, &QLineEdit::textEdited, this, [this] { FPwdModified = true; });
+    Connect(CBPwdAktiv, &QCheckBox::clicked, this, [this] { FPwdModified = true; });
 
     // Sonstiges
     QWidget *sonst = Page(PageControl1, "TSSonstiges", QStringLiteral("Sonstiges"));
@@ -460,16 +461,16 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     buttons->addWidget(BtnNein);
     buttons->addWidget(BtnHilfe);
     layout->addLayout(buttons);
-    connect(BtnOK, &QPushButton::clicked, this, [this] {
+    Connect(BtnOK, &QPushButton::clicked, this, [this] {
         if (Accept())
             accept();
     });
-    connect(BtnNein, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, &TFrmOptionen::Discard);
+    Connect(BtnNein, &QPushButton::clicked, this, &QDialog::reject);
+    Connect(this, &QDialog::rejected, this, &TFrmOptionen::Discard);
 
     // Leaving the protection page checks the input; nothing is written
     // before "&Übernehmen".
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    Connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (FChanging)
             return;
         if (FLastPage == 5 && index != 5) {
@@ -488,7 +489,7 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
         setProperty("HelpContext", pageHelpContext(index));
     });
     // The form's context follows its page, also the page it opened on.
-    connect(BtnHilfe, &QPushButton::clicked, this,
+    Connect(BtnHilfe, &QPushButton::clicked, this,
         [this] { OpenHelpContext(pageHelpContext(PageControl1->currentIndex())); });
 
     DlgPassword = MakeMessage(this, "DlgPassword", QStringLiteral("Fehlerhafte Eingabe!"), mtError,

@@ -1,5 +1,7 @@
 #include "PopupAnimation.h"
 
+#include "EventGuard.h"
+
 #include <QApplication>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -30,7 +32,7 @@ void AnimatePopup(QWidget *window, PopupAnimation animation)
         run->setPropertyName("windowOpacity");
         run->setStartValue(1.0);
         run->setEndValue(0.0);
-        QObject::connect(run, &QPropertyAnimation::finished, window, [window] {
+        Connect(run, &QPropertyAnimation::finished, window, [window] {
             window->hide();
             window->setWindowOpacity(1.0);
         });
@@ -44,7 +46,7 @@ void AnimatePopup(QWidget *window, PopupAnimation animation)
         run->setPropertyName("geometry");
         run->setStartValue(end);
         run->setEndValue(QRect(end.topRight(), QSize(1, end.height())));
-        QObject::connect(run, &QPropertyAnimation::finished, window, [window, end] {
+        Connect(run, &QPropertyAnimation::finished, window, [window, end] {
             window->hide();
             window->setGeometry(end);
         });

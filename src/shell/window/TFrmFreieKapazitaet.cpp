@@ -2,6 +2,7 @@
 
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "EventGuard.h"
 #include "HtmlHelp.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
@@ -266,10 +267,10 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     };
     for (QCheckBox *box :
         { CBFilter, CBMinLaenge, CBMaxLaenge, CBVideonormen, CBSysteme, CBHersteller, CBTypen })
-        connect(box, &QCheckBox::toggled, this, enableFilter);
+        Connect(box, &QCheckBox::toggled, this, enableFilter);
     enableFilter();
 
-    connect(BtnSuchen, &QAbstractButton::clicked, this, &TFrmFreieKapazitaet::Search);
+    Connect(BtnSuchen, &QAbstractButton::clicked, this, &TFrmFreieKapazitaet::Search);
     // The number field keeps Return for itself; here it searches.
     NUDSuchWert->OnKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers shift) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(shift & ~Qt::KeypadModifier)) {
@@ -280,12 +281,12 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     // A list found for another length or LongPlay choice goes; Enter in the
     // field, which commits the value it searched for, keeps it.
     NUDSuchWert->OnChange = [this](QObject *) { wantedChanged(); };
-    connect(NUDSuchWert->Edit(), &QLineEdit::textChanged, this, [this] { wantedChanged(); });
-    connect(CBLongPlay, &QCheckBox::toggled, this, [this] { wantedChanged(); });
-    connect(LVListe, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
-    connect(LVListe, &QTreeWidget::itemDoubleClicked, this, [this] { done(1); });
-    connect(BtnHelp, &QAbstractButton::clicked, this, [] { HelpSystem().HelpContext(1160); });
-    connect(BtnDrucken, &QAbstractButton::clicked, this, [this] {
+    Connect(NUDSuchWert->Edit(), &QLineEdit::textChanged, this, [this] { wantedChanged(); });
+    Connect(CBLongPlay, &QCheckBox::toggled, this, [this] { wantedChanged(); });
+    Connect(LVListe, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
+    Connect(LVListe, &QTreeWidget::itemDoubleClicked, this, [this] { done(1); });
+    Connect(BtnHelp, &QAbstractButton::clicked, this, [] { HelpSystem().HelpContext(1160); });
+    Connect(BtnDrucken, &QAbstractButton::clicked, this, [this] {
         if (printer)
             printer(this, CollectFreeStretches(FHits, NUDSuchWert->Value(), CBLongPlay->isChecked()),
                 CBLongPlay->isChecked() ? NUDSuchWert->Value() / 2 : NUDSuchWert->Value());

@@ -1,5 +1,6 @@
 #include "TFrmLuecken.h"
 
+#include "EventGuard.h"
 #include "MediaModel.h"
 #include "MediumNumberGaps.h"
 #include "ShellCommands.h"
@@ -94,8 +95,8 @@ TFrmLuecken::TFrmLuecken(QWidget *parent)
     LbLuecken->setObjectName(QStringLiteral("LbLuecken"));
     LbLuecken->setItemDelegate(new GapDelegate(LbLuecken));
     LbLuecken->setFixedWidth(110);
-    connect(LbLuecken, &QListWidget::itemSelectionChanged, this, &TFrmLuecken::UpdateButtons);
-    connect(LbLuecken, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
+    Connect(LbLuecken, &QListWidget::itemSelectionChanged, this, &TFrmLuecken::UpdateButtons);
+    Connect(LbLuecken, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
 
     BtnNeuMitNummer = new TImgButton(this);
     BtnNeuMitNummer->setObjectName(QStringLiteral("BtnNeuMitNummer"));

@@ -8,6 +8,7 @@
 #include "EConvertError.h"
 #include "EOutOfResources.h"
 #include "EPrinter.h"
+#include "EventGuard.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
@@ -83,6 +84,9 @@ bool KnownEntryIs(const TKnownDatabase &known, const QString &folder, const QStr
 
 TFrmMenue *mainForm = nullptr;
 std::function<void()> terminateHook;
+// The handler of failures caught at the boundary to Qt before this window
+// took them (the tests' own, or none).
+UnhandledExceptionHandler handlerBeforeMainWindow;
 
 const QString MenuSectionStatus = QStringLiteral("Status");
 
@@ -244,6 +248,8 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     : QMainWindow(parent)
 {
     mainForm = this;
+    handlerBeforeMainWindow
+        = SetUnhandledExceptionHandler([this](std::exception_ptr error) { AppException(std::move(error)); });
     setObjectName(QStringLiteral("FrmMenue"));
     setWindowTitle(MainWindowTitle());
     setFont(ProgramFont(QStringLiteral("Arial"), 12));
@@ -320,12 +326,12 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
     Timer1->setInterval(300000);
-    connect(Timer1, &QTimer::timeout, this, &TFrmMenue::Timer1Timer);
+    Connect(Timer1, &QTimer::timeout, this, &TFrmMenue::Timer1Timer);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setSingleShot(true);
     Timer3->setInterval(3000);
-    connect(Timer3, &QTimer::timeout, this, &TFrmMenue::Timer3Timer);
+    Connect(Timer3, &QTimer::timeout, this, &TFrmMenue::Timer3Timer);
 
     // Without a database the actions start as the form was designed: the
     // start-up steps switch them as the database demands.
@@ -350,6 +356,7 @@ TFrmMenue::TFrmMenue(QWidget *parent)
 
 TFrmMenue::~TFrmMenue()
 {
+    SetUnhandledExceptionHandler(std::exchange(handlerBeforeMainWindow, {}));
     SetSecondStartHandler({});
     SetPictogramEditor({});
     saveSettings();
@@ -514,21 +521,21 @@ void TFrmMenue::createActions()
                 action->setProperty("GroupIndex", 1);
                 views->addAction(action);
             }
-            connect(action, &QAction::triggered, this,
+            Connect(action, &QAction::triggered, this,
                 [this, view, action] { viewActionTriggered(view, action); });
         } else if (!isOwnAction(name)) {
-            connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+            Connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
         }
     }
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcut(Qt::Key_F1);
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcutContext(Qt::ApplicationShortcut);
-    connect(FActions.value(QStringLiteral("MIDruEinrichten")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("MIDruEinrichten")), &QAction::triggered, this,
         &TFrmMenue::MIDruEinrichtenClick);
-    connect(FActions.value(QStringLiteral("AcProgExit")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("AcProgExit")), &QAction::triggered, this,
         [this] { ConfirmExitProgram(); });
-    connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this,
         &TFrmMenue::CheckIndexesAndReopen);
-    connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
+    Connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
         // A window of its own above the main window (the recording info)
         // answers with its own context; the main window with its view's.
         int context = 0;
@@ -539,18 +546,18 @@ void TFrmMenue::createActions()
         if (context > 0)
             HelpSystem().HelpContext(context);
     });
-    connect(FActions.value(QStringLiteral("MIHilfeInhalt")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("MIHilfeInhalt")), &QAction::triggered, this,
         [] { HelpSystem().ShowTableOfContents(); });
-    connect(FActions.value(QStringLiteral("MIHilfeSchritte")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("MIHilfeSchritte")), &QAction::triggered, this,
         [] { HelpSystem().HelpContext(118); });
-    connect(FActions.value(QStringLiteral("MIHilfeNeuVers2")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("MIHilfeNeuVers2")), &QAction::triggered, this,
         [] { HelpSystem().HelpContext(119); });
-    connect(FActions.value(QStringLiteral("MIHilfeInfo")), &QAction::triggered, this,
+    Connect(FActions.value(QStringLiteral("MIHilfeInfo")), &QAction::triggered, this,
         [this] { ShowProgramInfo(MainWindowTitle(), QString::fromLatin1(ProgramVersion), this); });
     // The action itself is invisible: only its submenu shows.
     FActions.value(QStringLiteral("AcExScanner"))->setVisible(false);
     FActions.value(QStringLiteral("MIDBSchliessen"))->setVisible(false);
-    connect(FActions.value(QStringLiteral("MIDBSchliessen")), &QAction::triggered, this, [this] {
+    Connect(FActions.value(QStringLiteral("MIDBSchliessen")), &QAction::triggered, this, [this] {
         if (!CommandInstalled(QStringLiteral("MIDBSchliessen")))
             CloseDatabase(false);
     });
@@ -576,7 +583,7 @@ void TFrmMenue::createMenus()
     QAction *medien = bar->addAction(QStringLiteral("&Medien-Verwaltung"));
     medien->setObjectName(QStringLiteral("MnMedienVerw"));
     FActions.insert(medien->objectName(), medien);
-    connect(medien, &QAction::triggered, this, [this] {
+    Connect(medien, &QAction::triggered, this, [this] {
         QAction *main = FActions.value(QStringLiteral("AcMedienVerw"));
         if (main->isEnabled() && !main->isChecked())
             main->trigger();
@@ -719,7 +726,7 @@ void TFrmMenue::createToolBar()
             button->setCheckable(true);
             button->setIcon(toolIcon(def.kind));
             button->setToolTip(QStringLiteral("Quick-Info anzeigen/verbergen"));
-            connect(button, &QToolButton::toggled, this, [this] { UpdateQuickInfoPanel(); });
+            Connect(button, &QToolButton::toggled, this, [this] { UpdateQuickInfoPanel(); });
         }
         if (button->icon().isNull())
             button->setText(button->defaultAction()
@@ -771,7 +778,7 @@ void TFrmMenue::createStatusBar()
     // its hint would stay in place of the counts until another button is
     // hovered: the hint of a command goes as the command is disabled.
     for (QAction *action : std::as_const(FActions)) {
-        connect(action, &QAction::enabledChanged, SBMain, [this, action](bool enabled) {
+        Connect(action, &QAction::enabledChanged, SBMain, [this, action](bool enabled) {
             if (!enabled && !action->statusTip().isEmpty() && SBMain->currentMessage() == action->statusTip())
                 SBMain->clearMessage();
         });
@@ -1233,7 +1240,7 @@ void TFrmMenue::FillSwitchDatabaseMenu()
         any = true;
         QAction *item = menu->addAction(KnownDatabases[i].Name);
         item->setProperty("Tag", int(i));
-        connect(item, &QAction::triggered, this, [this, i] {
+        Connect(item, &QAction::triggered, this, [this, i] {
             if (i >= KnownDatabases.size())
                 return;
             const TKnownDatabase target = KnownDatabases[i];
@@ -1261,10 +1268,10 @@ void TFrmMenue::OpenStartDatabase()
 void TFrmMenue::StartUp()
 {
     FStartState = TStartState::FirstStepPending;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, Guarded([this] {
         StartUpFirstIdle();
-        QTimer::singleShot(0, this, [this] { StartUpSecondIdle(); });
-    });
+        QTimer::singleShot(0, this, Guarded([this] { StartUpSecondIdle(); }));
+    }));
 }
 
 void TFrmMenue::StartUpFirstIdle()
@@ -1329,7 +1336,7 @@ void TFrmMenue::StartUpSecondIdle()
     quickInfo->setChecked(
         ProgramIni && ProgramIni->ReadBoolValue(MenuSectionStatus, QStringLiteral("QuickInfo"), false));
     UpdateQuickInfoPanel();
-    connect(SpLeft, &QSplitter::splitterMoved, this,
+    Connect(SpLeft, &QSplitter::splitterMoved, this,
         [this] { PnLeft->setProperty("StoredWidth", SpLeft->sizes().value(0)); });
 
     FRunning = true;
@@ -1526,11 +1533,13 @@ void TFrmMenue::terminate()
 
 void TFrmMenue::closeEvent(QCloseEvent *event)
 {
-    // Refused unless confirmed, also when the question itself fails.
-    event->ignore();
-    QAction *exit = FActions.value(QStringLiteral("AcProgExit"));
-    if (exit->isEnabled() && ConfirmExitProgram())
-        event->accept();
+    RunGuarded([&] {
+        // Refused unless confirmed, also when the question itself fails.
+        event->ignore();
+        QAction *exit = FActions.value(QStringLiteral("AcProgExit"));
+        if (exit->isEnabled() && ConfirmExitProgram())
+            event->accept();
+    });
 }
 
 void TFrmMenue::saveSettings()
@@ -1550,33 +1559,35 @@ void TFrmMenue::saveSettings()
 
 bool TFrmMenue::eventFilter(QObject *watched, QEvent *event)
 {
-    // A disabled button shows no hint in the status line: the pointer that
-    // stays on a button a command has just disabled brings it no hint, and
-    // it gets no leave that would take the hint away again.
-    if (event->type() == QEvent::StatusTip && watched->parent() == TBMain) {
-        const auto *button = qobject_cast<QWidget *>(watched);
-        if (button && !button->isEnabled() && !static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
-            return true;
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        if (FRunning)
-            Timer1->start();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        // A disabled button shows no hint in the status line: the pointer that
+        // stays on a button a command has just disabled brings it no hint, and
+        // it gets no leave that would take the hint away again.
+        if (event->type() == QEvent::StatusTip && watched->parent() == TBMain) {
+            const auto *button = qobject_cast<QWidget *>(watched);
+            if (button && !button->isEnabled() && !static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+                return true;
+        }
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            if (FRunning)
+                Timer1->start();
+            break;
+        default:
+            break;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    });
 }
 
 void TFrmMenue::keyReleaseEvent(QKeyEvent *event)
 {
-    QMainWindow::keyReleaseEvent(event);
+    RunGuarded([&] { QMainWindow::keyReleaseEvent(event); });
 }
 
 void TFrmMenue::Timer1Timer()

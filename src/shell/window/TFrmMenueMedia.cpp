@@ -1,6 +1,7 @@
 // The main window's media and recording commands and the embedded
 // recording information.
 
+#include "EventGuard.h"
 #include "TFrmMenue.h"
 
 #include "CassetteOccupancy.h"
@@ -124,7 +125,7 @@ void TFrmMenue::connectMediaCommands()
               { QStringLiteral("AcSuchFrei"), &TFrmMenue::AcSuchFreiExecute } };
     for (const auto &[name, handler] : handlers) {
         // A library may still install a command of its own under the name.
-        connect(Action(name), &QAction::triggered, this, [this, name, handler] {
+        Connect(Action(name), &QAction::triggered, this, [this, name, handler] {
             if (CommandInstalled(name))
                 runCommand(name);
             else

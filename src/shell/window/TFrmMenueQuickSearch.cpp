@@ -1,5 +1,6 @@
 // The main window's quick title search and its quick-info panel.
 
+#include "EventGuard.h"
 #include "TFrmMenue.h"
 
 #include "ChangeHub.h"
@@ -191,7 +192,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     BtnSchnellSuche->setToolTip(
         QStringLiteral("Start die Schnellsuche nach der\r\nrechts angegebenen Zeichenfolgen."));
     BtnSchnellSuche->setEnabled(false);
-    connect(BtnSchnellSuche, &QAbstractButton::clicked, this, [this] {
+    Connect(BtnSchnellSuche, &QAbstractButton::clicked, this, [this] {
         FTypedSearch = false;
         RunQuickSearch();
     });
@@ -203,7 +204,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     edit->setToolTip(QStringLiteral(
         "Zeichenfolge, nach der bei der\r\nSchnellsuche in den (Aufnahme-)Titeln\r\ngesucht wird"));
     EdtSchnellSuche = edit;
-    connect(EdtSchnellSuche, &QLineEdit::textChanged, this, [this](const QString &text) {
+    Connect(EdtSchnellSuche, &QLineEdit::textChanged, this, [this](const QString &text) {
         const bool searchable = !text.trimmed().isEmpty();
         BtnSchnellSuche->setEnabled(searchable && EdtSchnellSuche->isEnabled());
         // The hits follow every keystroke.
@@ -303,7 +304,7 @@ void TFrmMenue::createQuickSearch(QHBoxLayout *top)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(3000);
-    connect(Timer2, &QTimer::timeout, this, [this] {
+    Connect(Timer2, &QTimer::timeout, this, [this] {
         Timer2->stop();
         PLBSchnellSuche->SetVisible(false);
     });

@@ -1,4 +1,5 @@
 // The main window's choice of the scanner source.
+#include "EventGuard.h"
 #include "TFrmMenue.h"
 
 #include "MainUnit.h"
@@ -26,7 +27,7 @@ void TFrmMenue::FillScannerMenu()
             FScannerWait->setInterval(100);
             auto started = std::make_shared<QElapsedTimer>();
             started->start();
-            connect(FScannerWait, &QTimer::timeout, this, [this, twain, started] {
+            Connect(FScannerWait, &QTimer::timeout, this, [this, twain, started] {
                 if (!twain->ListAnswered() && started->elapsed() < TTwain32::DefaultTimeLimitMs)
                     return;
                 FScannerWait->stop();
@@ -49,7 +50,7 @@ void TFrmMenue::FillScannerMenu()
         item->setChecked(i == current);
         item->setProperty("Tag", i);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [twain, item] {
+        Connect(item, &QAction::triggered, this, [twain, item] {
             twain->SetSourceIndex(item->property("Tag").toInt());
             item->setChecked(true);
         });

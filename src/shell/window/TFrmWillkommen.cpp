@@ -1,5 +1,6 @@
 #include "TFrmWillkommen.h"
 
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "PopupAnimation.h"
@@ -189,9 +190,11 @@ void TFrmWillkommen::hideEvent(QHideEvent *event)
 
 bool TFrmWillkommen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        Panel1Click();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return RunGuarded(true, [&] {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            Panel1Click();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    });
 }

@@ -58,6 +58,12 @@ bool TramvexApplication::notify(QObject *receiver, QEvent *event)
         }
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Only a route into the program that bypasses the guard at its own
+        // boundary (EventGuard.h) gets here, and Qt's frames in between have
+        // already lost their clean-up: the failure is still reported, and
+        // the line names the way in that needs the guard.
+        std::fprintf(stderr, "tramvex: a failure crossed Qt's event delivery (%s, event %d)\n",
+            receiver ? receiver->metaObject()->className() : "?", int(event->type()));
         HandleApplicationException(std::current_exception());
         return false;
     }

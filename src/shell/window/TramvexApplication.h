@@ -9,9 +9,10 @@ class QHelpEvent;
 class QTranslator;
 class QWidget;
 
-// The program's application object. Every event is delivered inside a
-// guard, so no exception crosses the event loop: what escapes a handler goes
-// to the exception handler (the main window's while it exists). Tooltips
+// The program's application object. Failures are caught where Qt enters the
+// program's code (EventGuard.h) and handed to the exception handler from
+// there; its notify only reports, as a last resort, one that a route without
+// the guard let through Qt's frames. Tooltips
 // take their texts from the hint-text pool. Its dates and numbers are German
 // whatever the machine says, Qt's own dialogs included.
 class TramvexApplication : public QApplication

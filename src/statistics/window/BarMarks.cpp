@@ -1,5 +1,7 @@
 #include "BarMarks.h"
 
+#include "EventGuard.h"
+
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -68,13 +70,13 @@ BarMarks::BarMarks(QChart *chart, QAbstractBarSeries *series, bool columns, cons
             name->setPlainText(p.Name);
             m_names.append(name);
         }
-        connect(chart, &QChart::geometryChanged, this, &BarMarks::reserveNameRoom);
+        Connect(chart, &QChart::geometryChanged, this, &BarMarks::reserveNameRoom);
         reserveNameRoom();
     }
-    connect(chart, &QChart::plotAreaChanged, this, &BarMarks::arrange);
+    Connect(chart, &QChart::plotAreaChanged, this, &BarMarks::arrange);
     // A series just added has its place on the chart once the chart has
     // laid it out.
-    QTimer::singleShot(0, this, &BarMarks::arrange);
+    QTimer::singleShot(0, this, Guarded(this, &BarMarks::arrange));
     arrange();
 }
 

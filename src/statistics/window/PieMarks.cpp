@@ -1,5 +1,7 @@
 #include "PieMarks.h"
 
+#include "EventGuard.h"
+
 #include <QChart>
 #include <QGraphicsTextItem>
 #include <QPainter>
@@ -62,7 +64,7 @@ PieMarks::PieMarks(QChart *chart, QPieSeries *series, const QStringList &marks)
         mark->setDefaultTextColor(slices.at(i)->labelColor());
         m_marks.append(mark);
     }
-    connect(chart, &QChart::plotAreaChanged, this, &PieMarks::arrange);
+    Connect(chart, &QChart::plotAreaChanged, this, &PieMarks::arrange);
     arrange();
 }
 

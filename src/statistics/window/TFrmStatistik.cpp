@@ -2,6 +2,7 @@
 
 #include "BarMarks.h"
 #include "DatabaseSettings.h"
+#include "EventGuard.h"
 #include "OwnerForm.h"
 #include "PieMarks.h"
 #include "TDynSet.h"
@@ -95,7 +96,7 @@ QGroupBox *TFrmStatistik::radioGroup(QWidget *parent, const QString &title, cons
         group->addButton(button, i + 1);
         layout->addWidget(button);
         buttons[i + 1] = button;
-        connect(button, &QRadioButton::clicked, this, [this, clicked] {
+        Connect(button, &QRadioButton::clicked, this, [this, clicked] {
             if (!FChanging)
                 clicked();
         });
@@ -162,7 +163,7 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     valuesLayout->addWidget(RBProzent);
     valuesLayout->addWidget(RBAnzahl);
     for (QRadioButton *b : { RBProzent, RBAnzahl })
-        connect(b, &QRadioButton::clicked, this, [this] { ShowChart(Shown); });
+        Connect(b, &QRadioButton::clicked, this, [this] { ShowChart(Shown); });
     leftLayout->addWidget(values);
     PnWeitere = new QWidget(left);
     PnWeitere->setObjectName(QStringLiteral("PnWeitere"));
@@ -175,7 +176,7 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     NUDWeitere->setValue(3);
     weitere->addWidget(NUDWeitere);
     weitere->addWidget(new QLabel(QStringLiteral("% zusammenfassen"), PnWeitere));
-    connect(NUDWeitere, &QSpinBox::valueChanged, this, [this](int value) {
+    Connect(NUDWeitere, &QSpinBox::valueChanged, this, [this](int value) {
         Counts.Threshold = value;
         if (!FChanging)
             TabChanged();
@@ -238,16 +239,16 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     leftLayout->addWidget(NBKategorien, 1);
     body->addWidget(left);
 
-    connect(RBGesamt, &QRadioButton::clicked, this, [this] {
+    Connect(RBGesamt, &QRadioButton::clicked, this, [this] {
         FBStatKategorien->setEnabled(false);
         CategoryFilterChanged();
     });
-    connect(RBAusgwKat, &QRadioButton::clicked, this, [this] {
+    Connect(RBAusgwKat, &QRadioButton::clicked, this, [this] {
         FBStatKategorien->setEnabled(true);
         CategoryFilterChanged();
     });
-    connect(FBStatKategorien, &QListWidget::itemClicked, this, &TFrmStatistik::CategoryFilterChanged);
-    connect(TCRegister, &QTabBar::currentChanged, this, [this] {
+    Connect(FBStatKategorien, &QListWidget::itemClicked, this, &TFrmStatistik::CategoryFilterChanged);
+    Connect(TCRegister, &QTabBar::currentChanged, this, [this] {
         if (!FChanging)
             TabChanged();
     });
@@ -256,7 +257,7 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
         if (TFrmMenue *main = FrmMenue())
             main->FreeView(ViewStatistik);

@@ -2,6 +2,7 @@
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
 #include "CassetteOccupancy.h"
+#include "FullDisk.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "InstallMediaMedium.h"
@@ -931,4 +932,67 @@ TEST_F(MediaWindowUserTest, TheQuickInfoPanelLeavesTheMediaWindowItsWholeWidth)
         EXPECT_LE(shown.right(), view->rect().right());
     }
     EXPECT_GE(form->PnLeft->width(), form->PnLeft->minimumWidth());
+}
+
+// A title deleted through its panel's button while the catalogue refuses
+// the write (its files made read-only while open, a full disk): the click
+// asks, the refusal reaches the program's error message from the click
+// itself (nothing travels through Qt's event delivery, so the sanitizer
+// build sees no event or pointer guard left behind) and the title stays.
+// The window takes clicks afterwards: the same button asks again, and once
+// the files may be written the title goes, read back from a fresh open.
+TEST_F(MediaWindowUserTest, ADeleteRefusedFromAClickIsReportedAndTheWindowTakesTheNextClicks)
+{
+    makeDatabase(3, 3);
+    DialogAnswers answers;
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "001");
+    const auto deleteButton = [&] { return view->BtnLoeschAufn->Instances().value(0); };
+    ASSERT_NE(deleteButton(), nullptr);
+    const int titles = mediumNumber(1)->AufnListe.Count();
+
+    struct Case
+    {
+        const char *what;
+        std::function<std::shared_ptr<void>()> refuse;
+        const char *said;
+    };
+    const Case cases[] {
+        { "read-only", [&] { return std::make_shared<testsupport::ReadOnlyFolder>(CurrentDBFolder + "DB"); },
+            "schreibgeschützt" },
+        { "full disk", [] { return std::make_shared<testsupport::ScopedFullDisk>(0); }, "voll" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.ClearAsked();
+        answers.Answer(mrYes); // "Titel löschen?"
+        answers.Answer(3); // the error message: "Schließen", or its only button
+        {
+            const std::shared_ptr<void> fault = c.refuse();
+            EXPECT_NO_THROW(QTest::mouseClick(deleteButton(), Qt::LeftButton));
+        }
+        ASSERT_EQ(answers.Asked().size(), 2);
+        EXPECT_EQ(answers.Asked()[0].name, "DlgTitelLoeschen");
+        EXPECT_TRUE(answers.Asked()[1].text.contains(c.said)) << answers.Asked()[1].text.toStdString();
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(mediumNumber(1)->AufnListe.Count(), titles);
+
+        // The same button takes the next click: it asks again.
+        answers.Answer(mrNo);
+        QTest::mouseClick(deleteButton(), Qt::LeftButton);
+        ASSERT_EQ(answers.Asked().size(), 3) << "the next click is delivered";
+        EXPECT_EQ(answers.Last().name, "DlgTitelLoeschen");
+    }
+
+    answers.Answer(mrYes);
+    QTest::mouseClick(deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(answers.Last().name, "DlgTitelLoeschen");
+    EXPECT_EQ(mediumNumber(1)->AufnListe.Count(), titles - 1);
+    form->CloseDatabase(true);
+    form.reset();
+    openDatabase();
+    EXPECT_EQ(mediumNumber(1)->AufnListe.Count(), titles - 1);
 }

@@ -297,9 +297,18 @@ bool Database::isReadOnly() const
     return m_readOnly || !isWritablePath(catalogueFile(m_folder)) || !isWritablePath(m_folder);
 }
 
+bool Database::refusesWrites() const
+{
+    if (m_depth > 0 && m_writableInTransaction)
+        return false;
+    const bool refused = isReadOnly();
+    m_writableInTransaction = m_depth > 0 && !refused;
+    return refused;
+}
+
 void Database::checkWritable(const QString &table, const char *what) const
 {
-    if (isReadOnly())
+    if (refusesWrites())
         throw EngineError(ErrorCode::ReadOnly,
             QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: die Datenbank ist schreibgeschützt.")
                 .arg(table, QLatin1String(what)));
@@ -856,6 +865,7 @@ void Database::runLevelStatement(
 
 void Database::begin()
 {
+    m_writableInTransaction = false;
     if (m_depth == 0)
         m_connection->exec("BEGIN IMMEDIATE");
     else

@@ -698,7 +698,7 @@ void Table::cancelRange()
 
 void Table::checkWritable() const
 {
-    if (m_database->isReadOnly())
+    if (m_database->refusesWrites())
         throw EngineError(ErrorCode::ReadOnly, causeMessage(ErrorCode::ReadOnly, m_def.name));
 }
 

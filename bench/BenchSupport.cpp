@@ -23,8 +23,7 @@ namespace benchsupport {
 
 RatioReporter::RatioReporter()
     : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
-{
-}
+{ }
 
 void printGoal(
     const std::string &what, double figure, Bound bound, double goal, const char *unit, int decimals)

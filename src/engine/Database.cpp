@@ -730,10 +730,16 @@ void Database::rebuildIndex(const QString &table, const QString &indexName)
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
     checkWritable(table, "geändert");
     suspendTables();
+    // The old index goes only together with the making of the new one: when
+    // building it fails (a duplicate key, a damaged table), the rollback
+    // brings the old one back, so a repair never leaves a table with fewer
+    // indexes than it had.
+    Transaction transaction(*this);
     m_connection->exec(
         QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
-    noteChange();
     createIndex(*definition, *index);
+    transaction.commit();
+    noteChange();
 }
 
 void Database::suspendTables()

@@ -103,7 +103,8 @@ public:
     void rebuildIndexes(const QString &table);
     // Drops one index ("" the primary one) and builds it again from the
     // table's definition; the table's other indexes are left alone. Throws
-    // what building it throws (a duplicate key in a unique index).
+    // what building it throws (a duplicate key in a unique index), and then
+    // the old index is still there.
     void rebuildIndex(const QString &table, const QString &indexName);
 
     // Reclaims the space of deleted rows and rebuilds the table's indexes,

@@ -490,7 +490,8 @@ TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
         // A missing index, so that rebuilding has something to write.
         { "rebuild indexes", [](engine::Table &, engine::Database &db) { db.rebuildIndexes("Titel"); },
             [](engine::Table &, engine::Database &db) { db.dropIndex("Titel", "IdxText"); } },
-        { "rebuild index", [](engine::Table &, engine::Database &db) { db.rebuildIndex("Titel", QString()); } },
+        { "rebuild index",
+            [](engine::Table &, engine::Database &db) { db.rebuildIndex("Titel", QString()); } },
         { "create table",
             [](engine::Table &, engine::Database &db) {
                 engine::TableDef other = linksDef();

@@ -17,8 +17,13 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace benchsupport {
+
+RatioReporter::RatioReporter()
+    : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+{ }
 
 void printGoal(
     const std::string &what, double figure, Bound bound, double goal, const char *unit, int decimals)

@@ -30,6 +30,11 @@ void printCheck(const std::string &what, bool holds);
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: a reporter made by hand takes none of the
+    // library's own choice, and its colour codes would stand in the output
+    // that scripts/bench reads through a pipe, before the goal lines.
+    RatioReporter();
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)

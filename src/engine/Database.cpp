@@ -297,9 +297,18 @@ bool Database::isReadOnly() const
     return m_readOnly || !isWritablePath(catalogueFile(m_folder)) || !isWritablePath(m_folder);
 }
 
+bool Database::refusesWrites() const
+{
+    if (m_depth > 0 && m_writableInTransaction)
+        return false;
+    const bool refused = isReadOnly();
+    m_writableInTransaction = m_depth > 0 && !refused;
+    return refused;
+}
+
 void Database::checkWritable(const QString &table, const char *what) const
 {
-    if (isReadOnly())
+    if (refusesWrites())
         throw EngineError(ErrorCode::ReadOnly,
             QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: die Datenbank ist schreibgeschützt.")
                 .arg(table, QLatin1String(what)));
@@ -721,10 +730,16 @@ void Database::rebuildIndex(const QString &table, const QString &indexName)
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
     checkWritable(table, "geändert");
     suspendTables();
+    // The old index goes only together with the making of the new one: when
+    // building it fails (a duplicate key, a damaged table), the rollback
+    // brings the old one back, so a repair never leaves a table with fewer
+    // indexes than it had.
+    Transaction transaction(*this);
     m_connection->exec(
         QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
-    noteChange();
     createIndex(*definition, *index);
+    transaction.commit();
+    noteChange();
 }
 
 void Database::suspendTables()
@@ -856,6 +871,7 @@ void Database::runLevelStatement(
 
 void Database::begin()
 {
+    m_writableInTransaction = false;
     if (m_depth == 0)
         m_connection->exec("BEGIN IMMEDIATE");
     else

@@ -69,6 +69,13 @@ public:
     // Judged again at every call, so that a catalogue whose write permission
     // went while it was open refuses the next write, for root too.
     bool isReadOnly() const;
+    // Whether the write about to be made is refused. Asking the file system
+    // costs more than writing a row, so it is judged once per burst of
+    // writes: for every write outside a transaction and for the first write
+    // of each transaction (a model operation's own, nested or not); the
+    // transaction's later writes take that verdict. A refusal is never
+    // kept: the next write judges again.
+    bool refusesWrites() const;
 
     // Holds the database for this process against other programs: an
     // exclusive hold excludes every other, a shared one only exclusive
@@ -96,7 +103,8 @@ public:
     void rebuildIndexes(const QString &table);
     // Drops one index ("" the primary one) and builds it again from the
     // table's definition; the table's other indexes are left alone. Throws
-    // what building it throws (a duplicate key in a unique index).
+    // what building it throws (a duplicate key in a unique index), and then
+    // the old index is still there.
     void rebuildIndex(const QString &table, const QString &indexName);
 
     // Reclaims the space of deleted rows and rebuilds the table's indexes,
@@ -168,6 +176,8 @@ private:
     bool m_lockWritable = true; // false: only a shared hold is possible
     int m_lockLevel = 0; // 0 none, 1 shared, 2 exclusive
     int m_depth = 0;
+    // The current transaction's first write found the catalogue writable.
+    mutable bool m_writableInTransaction = false;
     std::uint64_t m_changeStamp = 0;
     std::set<AttachedTable *> m_tables;
 };

@@ -474,7 +474,7 @@ bool Table::seek(Direction direction, bool fromCurrent)
     int parameter = bindRange(stream, 1);
     if (fromCurrent)
         bindCurrentKey(stream, parameter);
-    if (!stream.step()) {
+    if (!stepNamed(stream)) {
         stream.reset();
         m_stream = nullptr;
         return false;
@@ -491,7 +491,7 @@ bool Table::stepStream()
     // Keep reading the open statement while nothing has changed; after any
     // write continue from the current row's key instead.
     if (m_stream && m_streamStamp == m_database->changeStamp()) {
-        if (m_stream->step()) {
+        if (stepNamed(*m_stream)) {
             readRow(*m_stream);
             return true;
         }
@@ -603,7 +603,7 @@ std::int64_t Table::recordCount()
         return sql;
     });
     bindRange(count, 1);
-    m_countCache = count.step() ? count.columnInt(0) : 0;
+    m_countCache = stepNamed(count) ? count.columnInt(0) : 0;
     count.reset();
     m_countStamp = m_database->changeStamp();
     return m_countCache;
@@ -643,7 +643,7 @@ bool Table::seekKey(const QVariantList &key, bool exact)
     int parameter = bindRange(find, 1);
     for (int i = 0; i < n; ++i)
         bindValue(find, parameter++, m_orderFields[static_cast<std::size_t>(i)], key[i]);
-    const bool found = find.step();
+    const bool found = stepNamed(find);
     if (found) {
         readRow(find);
         m_bof = m_eof = false;
@@ -698,7 +698,7 @@ void Table::cancelRange()
 
 void Table::checkWritable() const
 {
-    if (m_database->isReadOnly())
+    if (m_database->refusesWrites())
         throw EngineError(ErrorCode::ReadOnly, causeMessage(ErrorCode::ReadOnly, m_def.name));
 }
 
@@ -855,6 +855,17 @@ std::int64_t Table::writeRow(bool &rowKept)
     return m_row.rowid;
 }
 
+bool Table::stepNamed(sqlite::Statement &statement) const
+{
+    // A damaged page met while reading is this table's damage, told with
+    // its name (the table error's dialog fills its "Tabelle:" line).
+    try {
+        return statement.step();
+    } catch (const EngineError &error) {
+        throw failureOfTable(error);
+    }
+}
+
 EngineError Table::failureOfTable(const EngineError &error) const
 {
     // The table's own failures (a deleted row, an exhausted counter) name it already.
@@ -892,7 +903,7 @@ void Table::post()
         sqlite::Statement &reload
             = shaped(ReloadShape, [&] { return selectList() + QStringLiteral(" WHERE rowid = ?"); });
         reload.bind(1, rowid);
-        if (reload.step())
+        if (stepNamed(reload))
             readRow(reload);
         reload.reset();
     }

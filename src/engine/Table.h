@@ -176,6 +176,8 @@ private:
     std::int64_t writeRow(bool &rowKept);
     // A failure of the store while writing this table, said of the table.
     EngineError failureOfTable(const EngineError &error) const;
+    // Steps a statement of this table; a failure names the table.
+    bool stepNamed(sqlite::Statement &statement) const;
 
     QString m_folder;
     QString m_tableName;

@@ -23,6 +23,7 @@ TableReader::TableReader(Database &database, const QString &table, const QString
     if (!def)
         throw EngineError(
             ErrorCode::TableMissing, QStringLiteral("Tabelle \"%1.DB\" nicht gefunden.").arg(table));
+    m_table = def->name;
     if (!database.sessionMayOpen(table))
         throw EngineError(ErrorCode::NotSufficientRights,
             QStringLiteral("Kein Passwort für Tabelle \"%1.DB\": unzureichende Zugriffsrechte.").arg(table));
@@ -143,6 +144,17 @@ void TableReader::keepKey()
 }
 
 bool TableReader::next()
+{
+    // A damaged page met while reading is this table's damage, told with
+    // its name, as the table objects tell it.
+    try {
+        return readNext();
+    } catch (const EngineError &error) {
+        throw EngineError(error.code(), causeMessage(error.code(), m_table), error.detail(), m_table);
+    }
+}
+
+bool TableReader::readNext()
 {
     if (m_atEnd)
         return false;

@@ -63,12 +63,14 @@ public:
     QString asString(int column) const;
 
 private:
+    bool readNext();
     void buildSql();
     void prepare();
     void keepKey();
     int sqlColumn(int column) const { return m_firstField + column; }
 
     QString m_file;
+    QString m_table; // as the definition spells it
     QByteArray m_firstSql;
     QByteArray m_nextSql;
     QString m_select;

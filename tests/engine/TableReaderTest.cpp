@@ -1,10 +1,13 @@
 #include "TableReader.h"
 #include "EngineFixture.h"
+#include "Sqlite.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace enginetest {
@@ -198,6 +201,72 @@ TEST_F(EngineTest, TableReaderOnAnotherThreadLetsTheDatabaseWrite)
     worker.join();
     EXPECT_FALSE(failed);
     EXPECT_EQ(rows, 20000);
+}
+
+// A page of the table overwritten on the disk: whoever reads over it, the
+// table object or the reader, gets the damage as this table's, named, so
+// that the dialogs that report it can say which table is damaged.
+TEST_F(EngineTest, ADamagedPageMetWhileReadingNamesItsTable)
+{
+    {
+        auto t = openTable(QStringLiteral("Titel"));
+        engine::Transaction bulk(*t->database());
+        for (int i = 0; i < 60; ++i)
+            appendTitle(*t, QStringLiteral("Titel %1").arg(i), i);
+        bulk.commit();
+    }
+    const QString file = engine::Database::catalogueFile(folder);
+    {
+        engine::sqlite::Connection raw(file, true, false);
+        engine::sqlite::Statement page(raw,
+            QStringLiteral("SELECT pageno, pgsize FROM dbstat WHERE name = 'Titel' AND pagetype = 'leaf' "
+                           "ORDER BY pageno LIMIT 1"));
+        ASSERT_TRUE(page.step());
+        const qint64 number = page.columnInt(0);
+        const qint64 size = page.columnInt(1);
+        page.reset();
+        QFile bytes(file);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(bytes.seek((number - 1) * size));
+        const QByteArray content = bytes.read(size);
+        // The cells begin where the page's header says (its bytes 5 and 6).
+        const qint64 cells = (quint8(content[5]) << 8) | quint8(content[6]);
+        ASSERT_LE(cells + 200, size);
+        ASSERT_TRUE(bytes.seek((number - 1) * size + cells));
+        ASSERT_EQ(bytes.write(QByteArray(200, '\xA5')), 200);
+    }
+    struct Case
+    {
+        const char *reader;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        { "table object",
+            [&] {
+                auto t = openTable(QStringLiteral("Titel"));
+                for (t->first(); !t->eof(); t->next())
+                    t->asString(1);
+            } },
+        { "table reader",
+            [&] {
+                auto db = engine::Database::open(folder);
+                engine::TableReader reader(*db, QStringLiteral("titel"), { QStringLiteral("Text") });
+                while (reader.next())
+                    reader.asString(0);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reader);
+        try {
+            c.read();
+            ADD_FAILURE() << "the damage was not met";
+        } catch (const engine::EngineError &error) {
+            EXPECT_EQ(error.code(), engine::ErrorCode::Damaged);
+            EXPECT_EQ(error.table(), QStringLiteral("Titel"));
+            EXPECT_TRUE(error.message().contains(QStringLiteral("\"Titel.DB\"")))
+                << error.message().toStdString();
+        }
+    }
 }
 
 } // namespace

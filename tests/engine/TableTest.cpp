@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace enginetest;
 using engine::EngineError;
@@ -447,13 +448,25 @@ TEST_F(EngineTest, ReadOnlyCatalogueRefusesWrites)
 // Write permission taken while the catalogue is open, from its file or its
 // folder: the next write of every kind is refused before anything is
 // written, for root too, and once the permission is back writes go through.
+// Inside a transaction the verdict is kept for its later writes, but each
+// transaction's first write judges again, a nested one's (a model operation
+// inside an import) too.
 TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
 {
     const QString file = engine::Database::catalogueFile(folder);
+    using Step = std::function<void(engine::Table &, engine::Database &)>;
     struct Case
     {
         const char *name;
-        std::function<void(engine::Table &, engine::Database &)> write;
+        Step write;
+        // Run while the catalogue may still be written.
+        Step prepare = {};
+    };
+    std::optional<engine::Transaction> outer;
+    const auto widerTitles = [] {
+        engine::TableDef wider = titlesDef();
+        wider.fields[1].size = 20;
+        return wider;
     };
     const Case cases[] = {
         { "append", [](engine::Table &t, engine::Database &) { appendTitle(t, QStringLiteral("neu"), 9); } },
@@ -470,6 +483,46 @@ TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
         { "drop index", [](engine::Table &, engine::Database &db) { db.dropIndex("Titel", QString()); } },
         { "pack", [](engine::Table &, engine::Database &db) { db.pack("Titel"); } },
         { "drop table", [](engine::Table &, engine::Database &db) { db.dropTable("Links"); } },
+        { "set table password",
+            [](engine::Table &, engine::Database &db) {
+                db.setTablePassword("Titel", QStringLiteral("Geheim!Wort42"));
+            } },
+        // A missing index, so that rebuilding has something to write.
+        { "rebuild indexes", [](engine::Table &, engine::Database &db) { db.rebuildIndexes("Titel"); },
+            [](engine::Table &, engine::Database &db) { db.dropIndex("Titel", "IdxText"); } },
+        { "rebuild index",
+            [](engine::Table &, engine::Database &db) { db.rebuildIndex("Titel", QString()); } },
+        { "create table",
+            [](engine::Table &, engine::Database &db) {
+                engine::TableDef other = linksDef();
+                other.name = QStringLiteral("Neu");
+                db.createTable(other);
+            } },
+        { "widen alpha fields",
+            [&](engine::Table &, engine::Database &db) { db.widenAlphaFields(widerTitles()); } },
+        // A transaction that wrote while the catalogue was writable leaves
+        // no verdict behind for the next one.
+        { "first write of a transaction",
+            [](engine::Table &t, engine::Database &db) {
+                engine::Transaction transaction(db);
+                appendTitle(t, QStringLiteral("neu"), 9);
+                transaction.commit();
+            },
+            [](engine::Table &t, engine::Database &db) {
+                engine::Transaction transaction(db);
+                appendTitle(t, QStringLiteral("davor"), 8);
+                transaction.commit();
+            } },
+        { "first write of a nested transaction",
+            [](engine::Table &t, engine::Database &db) {
+                engine::Transaction transaction(db);
+                appendTitle(t, QStringLiteral("neu"), 9);
+                transaction.commit();
+            },
+            [&](engine::Table &t, engine::Database &db) {
+                outer.emplace(db);
+                appendTitle(t, QStringLiteral("davor"), 8);
+            } },
     };
     auto t = openTable("Titel");
     appendTitle(*t, QStringLiteral("alt"), 1);
@@ -477,6 +530,8 @@ TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
     for (const QString &path : { file, folder }) {
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " " << path.toStdString());
+            if (c.prepare)
+                c.prepare(*t, *db);
             QFile bytes(file);
             ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
             const QByteArray before = bytes.readAll();
@@ -491,14 +546,18 @@ TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
                 EXPECT_EQ(error.code(), engine::ErrorCode::ReadOnly);
             }
             ASSERT_TRUE(QFile::setPermissions(path, writable));
+            outer.reset();
             ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
             EXPECT_EQ(bytes.readAll(), before);
             bytes.close();
             EXPECT_TRUE(t->canModify());
         }
     }
+    EXPECT_FALSE(db->isProtected("Titel"));
+    EXPECT_FALSE(db->hasTable("Neu"));
+    EXPECT_EQ(db->tableDef("Titel")->fields[1].size, 10);
     appendTitle(*t, QStringLiteral("wieder"), 2);
-    EXPECT_EQ(column(*t, 1), QStringList({ "alt", "wieder" }));
+    EXPECT_EQ(column(*t, 1), QStringList({ "alt", "davor", "davor", "wieder" }));
 }
 
 TEST_F(EngineTest, DefinitionsSurviveReopening)

@@ -250,6 +250,17 @@ bool RecordingRowReader::read(Part &part)
 
     std::vector<LoadedRecording> rows;
     rows.reserve(chunkRows);
+    // The rows not yet handed out are this reader's: a read that fails (a
+    // damaged page) frees them.
+    struct FreeUnpublished
+    {
+        std::vector<LoadedRecording> &rows;
+        ~FreeUnpublished()
+        {
+            for (const LoadedRecording &row : rows)
+                delete row.recording;
+        }
+    } freeUnpublished { rows };
     // Rows read before the articles came keep their whole title until they
     // do; none is handed out before it is split. They are never more than
     // the chunk that waits for them.

@@ -352,7 +352,7 @@ quint8 OpenDatabaseFiles(const QString &tablesFolder)
     } catch (const ETabError &error) {
         fail(resultOfKind(error.Kind), error.TableName, error.message());
     } catch (const engine::EngineError &error) {
-        fail(resultOfEngineCode(error.code()), QString(), error.message());
+        fail(resultOfEngineCode(error.code()), error.table(), error.message());
     } catch (const std::bad_alloc &) {
         // Running out of memory has its own window, above this layer.
         throw;

@@ -223,11 +223,11 @@ void TFrmDBIdxCheck::BtnExecuteClick()
     CheckAll();
 }
 
-QStringList TFrmDBIdxCheck::integrityProblems(const QString &table)
+QList<TFrmDBIdxCheck::TIntegrityProblem> TFrmDBIdxCheck::integrityProblems(const QString &table)
 {
     if (auto it = FIntegrity.constFind(table); it != FIntegrity.constEnd())
         return it.value();
-    QStringList problems;
+    QStringList texts;
     const auto database = engine::Database::open(CurrentDBTablesFolder);
     sqlite3 *handle = database->connection().handle();
     sqlite3_stmt *statement = nullptr;
@@ -239,15 +239,36 @@ QStringList TFrmDBIdxCheck::integrityProblems(const QString &table)
             const QString row
                 = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
             if (row != QLatin1String("ok"))
-                problems.append(row);
+                texts.append(row);
         }
         // A check that cannot go on has found damage of its own.
         if (rc != SQLITE_DONE)
-            problems.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+            texts.append(QString::fromUtf8(sqlite3_errmsg(handle)));
     } else {
-        problems.append(QString::fromUtf8(sqlite3_errmsg(handle)));
+        texts.append(QString::fromUtf8(sqlite3_errmsg(handle)));
     }
     sqlite3_finalize(statement);
+
+    // A finding is the index's that it names; any other is damage of the
+    // table's pages ("On tree page 7 cell 14: Rowid ... out of order"),
+    // which SQLite tells without naming the tree.
+    QStringList indexes;
+    if (const engine::TableDef *definition = database->tableDef(table)) {
+        for (const engine::IndexDef &index : definition->indexes)
+            indexes.append(engine::Database::sqlIndexName(definition->name, index.name));
+    }
+    QList<TIntegrityProblem> problems;
+    for (const QString &text : std::as_const(texts)) {
+        TIntegrityProblem problem { text, QString() };
+        for (const QString &index : std::as_const(indexes)) {
+            if (text.contains(index, Qt::CaseInsensitive))
+                problem.Index = index;
+        }
+        // An index the table's definition does not know: none of the check's.
+        if (problem.Index.isEmpty() && text.contains(QLatin1String(" index ")))
+            continue;
+        problems.append(problem);
+    }
     FIntegrity.insert(table, problems);
     return problems;
 }
@@ -272,13 +293,17 @@ bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
         cursor.close();
         // What the engine's own integrity check finds in this index.
         const QString sqlName = engine::Database::sqlIndexName(table, engineIndexName(index));
-        for (const QString &problem : integrityProblems(table)) {
-            if (problem.contains(sqlName, Qt::CaseInsensitive)
-                || (index == PrimaryName && !problem.contains(QLatin1String(" index "))))
-                // The check's own words are SQLite's English: they stay in the
-                // error's detail, the log says it in German.
+        for (const TIntegrityProblem &problem : integrityProblems(table)) {
+            // The check's own words are SQLite's English: they stay in the
+            // error's detail, the log says it in German. Damage of the
+            // table's own pages is told with the primary index, as the
+            // table's damage, with its name.
+            if (problem.Index.isEmpty() && index == PrimaryName)
+                throw engine::EngineError(engine::ErrorCode::Damaged,
+                    QStringLiteral("Die Tabelle \"%1.DB\" ist beschädigt.").arg(table), problem.Text, table);
+            if (!problem.Index.isEmpty() && problem.Index.compare(sqlName, Qt::CaseInsensitive) == 0)
                 throw engine::EngineError(engine::ErrorCode::IndexOutOfDate,
-                    QStringLiteral("Der Index stimmt nicht mit der Tabelle überein."), problem, table);
+                    QStringLiteral("Der Index stimmt nicht mit der Tabelle überein."), problem.Text, table);
         }
         Log(QStringLiteral("Tabelle \"%1\", Index \"%2\" ist vermutlich OK!").arg(table, index), Green);
         ok = true;

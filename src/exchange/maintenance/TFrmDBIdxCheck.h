@@ -55,10 +55,18 @@ public:
     static void SetModalRunner(TModalRunner runner);
 
 private:
-    QStringList integrityProblems(const QString &table);
+    // One finding of the engine's integrity check: its text (SQLite's
+    // English, kept as the error's detail) and the SQL name of the index it
+    // names, empty when it names none: then it is the table's damage.
+    struct TIntegrityProblem
+    {
+        QString Text;
+        QString Index;
+    };
+    QList<TIntegrityProblem> integrityProblems(const QString &table);
 
     QStringList FLines;
-    QHash<QString, QStringList> FIntegrity;
+    QHash<QString, QList<TIntegrityProblem>> FIntegrity;
 };
 
 // The counters of the last run of this program session.

@@ -235,3 +235,99 @@ TEST_F(IndexCheckTest, AWindowClosedWithoutACheckRepairedNothing)
     });
     EXPECT_TRUE(RunIndexCheck()) << "a check that found nothing";
 }
+
+namespace {
+
+// The SQL names of every index in the catalogue file, read past the engine.
+QStringList sqlIndexes(const QString &catalogue)
+{
+    QStringList names;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *query = nullptr;
+        sqlite3_prepare_v2(db,
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+            -1, &query, nullptr);
+        while (query && sqlite3_step(query) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+// Overwrites 200 bytes inside the cells of a leaf page of the table, as a
+// failing disk would; the page found through SQLite's page statistics.
+void damageLeafPage(const QString &catalogue, const QString &table)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt *query = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db,
+            "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno LIMIT 1",
+            -1, &query, nullptr),
+        SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(query, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(query, 0);
+    const qint64 size = sqlite3_column_int64(query, 1);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    QFile file(catalogue);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    // The cells fill the page from its end up to where the page's header
+    // says their area begins (bytes 5 and 6 of it).
+    ASSERT_TRUE(file.seek((page - 1) * size));
+    const QByteArray bytes = file.read(size);
+    const qint64 cells = (quint8(bytes[5]) << 8) | quint8(bytes[6]);
+    ASSERT_GT(cells, 0);
+    ASSERT_LE(cells + 200, size) << "200 bytes of cells";
+    ASSERT_TRUE(file.seek((page - 1) * size + cells));
+    ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
+}
+
+} // namespace
+
+// A page of a table overwritten on the disk: the check tells the table's
+// damage with the table's name, and its repair, which cannot build the
+// primary index over the damaged rows, leaves every index as it found it.
+TEST_F(IndexCheckTest, ADamagedTablePageIsToldAsTheTablesAndNoIndexIsLost)
+{
+    for (const QString table : { "TVX2-Aufnahmen", "TVX2-Szenen" }) {
+        SCOPED_TRACE(table.toStdString());
+        // A catalogue of its own for each table, with scenes.
+        folder = temp.file(table) + "/";
+        MakeSampleCatalogue(folder, "Filme", 10, 3, SampleContent::Full);
+        SetCurrentDatabase(folder, "Filme");
+        catalogue = folder + "DB/Katalog.DB";
+        damageLeafPage(catalogue, table);
+        const QStringList before = sqlIndexes(catalogue);
+        ASSERT_TRUE(before.contains(table + ".PX"));
+        QStringList lines;
+        TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+            window.BtnExecute->click();
+            lines = window.LogLines();
+            return int(mrCancel);
+        });
+        EXPECT_FALSE(RunIndexCheck(nullptr));
+        EXPECT_EQ(sqlIndexes(catalogue).join(' ').toStdString(), before.join(' ').toStdString())
+            << "no index is lost";
+        const QString log = lines.join('\n');
+        const qsizetype damaged
+            = lines.indexOf("Tabelle \"" + table + "\", Index \"Primary\" ist beschädigt!");
+        ASSERT_GE(damaged, 0) << log.toStdString();
+        EXPECT_EQ(lines.value(damaged + 1).toStdString(),
+            ("Grund: Die Tabelle \"" + table + ".DB\" ist beschädigt.").toStdString());
+        EXPECT_FALSE(log.contains("Der Index stimmt nicht")) << log.toStdString();
+        EXPECT_EQ(count(lines, "Index \"Primary\" konnte NICHT wiederhergestellt werden!"), 1);
+        EXPECT_FALSE(log.contains("PrimaryIndex fehlt!")) << log.toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - 3).join('\n').toStdString(),
+            "Es wurde 1 Fehler entdeckt!\nDavon wurden 0 Fehler automatisch korrigiert!\nÜberprüfung "
+            "beendet!");
+    }
+}

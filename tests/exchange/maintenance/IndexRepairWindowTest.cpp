@@ -30,6 +30,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -120,6 +121,27 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return result;
+    }
+
+    // Overwrites 200 bytes of the cells of the table's first leaf page, as
+    // a failing disk would (SQLite's page statistics find the page).
+    void damageLeafPage(const QByteArray &table)
+    {
+        const QStringList pages = rows("SELECT pageno || ' ' || pgsize FROM dbstat WHERE name = '" + table
+            + "' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1");
+        ASSERT_EQ(pages.size(), 1);
+        const qint64 page = pages[0].section(' ', 0, 0).toLongLong();
+        const qint64 size = pages[0].section(' ', 1, 1).toLongLong();
+        QFile file(QFile::decodeName(catalogue()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((page - 1) * size));
+        const QByteArray bytes = file.read(size);
+        // Where the cell area begins, by the page's header.
+        const qint64 cells = (quint8(bytes[5]) << 8) | quint8(bytes[6]);
+        ASSERT_GT(cells, 0);
+        ASSERT_LE(cells + 200, size) << "200 bytes of cells";
+        ASSERT_TRUE(file.seek((page - 1) * size + cells));
+        ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
     }
 
     // The first title of medium 1: its number.
@@ -357,4 +379,32 @@ TEST_F(IndexRepairWindowTest, ARepairedDatabaseOpenedAgainIsKnownOnlyWhenItWasBe
     ASSERT_FALSE(KnownDatabases.isEmpty());
     EXPECT_EQ(KnownDatabases.first().Name, "Test");
     EXPECT_EQ(answers.Asked().size(), 1) << "nothing more was asked";
+}
+
+// A page of the recordings overwritten on the disk: the opening's dialog
+// names the table and its damage, "&Index reparieren" runs the check, which
+// cannot mend a damaged table and leaves every index of the file as it was.
+TEST_F(IndexRepairWindowTest, ADamagedTablePageIsNamedByTheDialogsAndTheCheckKeepsEveryIndex)
+{
+    damageLeafPage("TVX2-Aufnahmen");
+    const QStringList before = rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+    ASSERT_TRUE(before.contains("TVX2-Aufnahmen.PX"));
+    DialogAnswers answers;
+    answers.Answer(1); // "&Index reparieren"
+    startProgram();
+    ASSERT_EQ(answers.Asked().size(), 1);
+    const AskedDialog &error = answers.Asked()[0];
+    EXPECT_EQ(error.name, "MsgIndexError");
+    EXPECT_EQ(error.text.section('\n', 0, 2),
+        "Bei Tabelle \"TVX2-Aufnahmen\" ist vermutlich eine Index-Datei beschädigt!\n\n"
+        "Grund: Beschädigte Datei - anderer Typ als Tabelle: \"TVX2-Aufnahmen.DB\".")
+        << error.text.toStdString();
+    EXPECT_TRUE(checkLog.contains("Grund: Die Tabelle \"TVX2-Aufnahmen.DB\" ist beschädigt."))
+        << checkLog.join('\n').toStdString();
+    EXPECT_TRUE(checkLog.contains("Index \"Primary\" konnte NICHT wiederhergestellt werden!"));
+    EXPECT_EQ(form->OpenResult, OpenResultDamaged) << "nothing was repaired, nothing opened again";
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"), before)
+        << "no index is lost";
 }

@@ -91,7 +91,7 @@ QString Padded(qint64 value, int width)
     return QString::number(value).rightJustified(width, QLatin1Char('0'));
 }
 
-bool IsDigit(QChar c)
+bool IsTimeDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -104,23 +104,23 @@ qint64 IntegerOrZero(const QString &text)
     return ok ? value : 0;
 }
 
-qint64 LeadingNumber(const QString &text)
+qint64 LeadingTimeNumber(const QString &text)
 {
     qsizetype pos = 0;
     while (pos < text.size() && text.at(pos) == QLatin1Char(' '))
         ++pos;
     qint64 value = 0;
-    while (pos < text.size() && IsDigit(text.at(pos)) && value <= MaxHours) {
+    while (pos < text.size() && IsTimeDigit(text.at(pos)) && value <= MaxHours) {
         value = value * 10 + text.at(pos).digitValue();
         ++pos;
     }
     return value;
 }
 
-qint64 TrailingDigits(const QString &text)
+qint64 TrailingTimeDigits(const QString &text)
 {
     qsizetype start = text.size();
-    while (start > 0 && IsDigit(text.at(start - 1)))
+    while (start > 0 && IsTimeDigit(text.at(start - 1)))
         --start;
     bool ok = false;
     const qint64 value = text.mid(start).toLongLong(&ok);
@@ -170,7 +170,7 @@ private:
         SkipBlanks();
         const qsizetype start = m_pos;
         value = 0;
-        while (m_pos < m_text.size() && IsDigit(m_text.at(m_pos))) {
+        while (m_pos < m_text.size() && IsTimeDigit(m_text.at(m_pos))) {
             value = value * 10 + m_text.at(m_pos).digitValue();
             if (value > max)
                 return false;
@@ -255,8 +255,8 @@ qint64 ParseSecondsFromTimeIndex(const QString &text, TTimeIndexFormat format)
     }
     case 3:
     case 9: {
-        const qint64 minutes = LeadingNumber(text);
-        const qint64 secs = TrailingDigits(text);
+        const qint64 minutes = LeadingTimeNumber(text);
+        const qint64 secs = TrailingTimeDigits(text);
         if (minutes > qint64(MaxSeconds) / 60 || secs > qint64(MaxSeconds))
             return 0;
         return minutes * 60 + secs;
@@ -281,7 +281,7 @@ double ParseTimeIndex(const QString &text, TFrameRateMode mode, TTimeIndexFormat
         return double(ParseSecondsFromTimeIndex(text, format));
     double fraction = 0;
     if (const int rate = FrameRate(mode))
-        fraction = double(TrailingDigits(text)) / rate;
+        fraction = double(TrailingTimeDigits(text)) / rate;
     // The last three characters are the ".FF" part.
     const QString whole = text.left(std::max<qsizetype>(text.size() - 3, 0));
     return double(ParseSecondsFromTimeIndex(whole, format)) + fraction;

@@ -140,6 +140,7 @@ public:
     TExtDialog *MsgManifestFehler = nullptr;
     TExtDialog *MsgRestoreFehler = nullptr;
     TExtDialog *MsgZielGeschuetzt = nullptr;
+    TExtDialog *MsgSicherungFehler = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;

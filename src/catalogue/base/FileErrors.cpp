@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 QString FileErrorCause(int errorNumber)
@@ -53,6 +55,18 @@ QString FileErrorCause(const QFileDevice &file, int errorNumber)
     default:
         return FileErrorCause(EIO);
     }
+}
+
+int WriteRefusalError(const QString &path)
+{
+    QFileInfo info(path);
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    struct statvfs volume;
+    if (::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &volume) == 0
+        && (volume.f_flag & ST_RDONLY))
+        return EROFS;
+    return EACCES;
 }
 
 void KeepOwnerOfReplacedFile(int descriptor, const QString &replacedPath)

@@ -26,6 +26,11 @@ QString FileErrorCause(int errorNumber);
 // call left (read at once after it), else the device's kind of failure.
 QString FileErrorCause(const QFileDevice &file, int errorNumber);
 
+// Why a file or folder may not be written, for a path that exists or the
+// nearest folder above it that does: EROFS on a read-only file system,
+// else EACCES (a missing right).
+int WriteRefusalError(const QString &path);
+
 // Root rewriting another user's file (a settings file written through a
 // new file and a rename) gives the new file, still open as descriptor,
 // the owner and group the replaced file had, so that the user may still

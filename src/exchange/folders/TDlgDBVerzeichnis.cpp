@@ -295,7 +295,7 @@ void TDlgDBVerzeichnis::BtnNewDirClick()
     // database commands judge their targets (the owner's write bit, root too).
     FMakeError = 0;
     if (!QFileInfo(folder).isDir() && !FolderTakesFiles(folder))
-        FMakeError = EACCES;
+        FMakeError = WriteRefusalError(folder);
     else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         MakeFolders(folder);

@@ -72,11 +72,15 @@ public:
             throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: das Verzeichnis "
                                                "\"%2\" gibt es nicht.")
                                     .arg(fileName, folder));
-        if (!engine::isWritablePath(info.absolutePath()))
+        if (!engine::isWritablePath(info.absolutePath())) {
+            if (WriteRefusalError(info.absolutePath()) == EROFS)
+                throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.")
+                                        .arg(fileName, FileErrorCause(EROFS)));
             throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: in das "
                                                "Verzeichnis \"%2\" kann nicht geschrieben werden (keine "
                                                "Schreibrechte).")
                                     .arg(fileName, folder));
+        }
         if (info.exists() && !engine::isWritablePath(fileName))
             throw EXMLFileError(
                 QStringLiteral("Die Datei \"%1\" kann nicht überschrieben werden: sie ist schreibgeschützt.")

@@ -479,18 +479,16 @@ void TFrmMenue::AcDBUmbenennenExecute()
     const QString oldName = CurrentDBName;
     const QString oldFile = DatabaseIniFileName(oldName);
     const QString newFile = DatabaseIniFileName(newName);
+    if (DatabaseIni)
+        DatabaseIni->UpdateFile();
     // A settings file of that name that belongs to no known database stays
     // as it is, and so does ours; the user learns why nothing happened.
     if (QFileInfo::exists(newFile)) {
         MsgDBFileExists->ExecuteFmt({ CurrentDBFolder, QFileInfo(newFile).fileName(), oldName });
         return;
     }
-    if (DatabaseIni) {
-        DatabaseIni->UpdateFile();
-        DatabaseIni.reset();
-    }
-    // QFile::rename never replaces a file: a settings file of that name
-    // that belongs to no known database stays as it is, and so does ours.
+    DatabaseIni.reset();
+    // QFile::rename never replaces a file, should one come meanwhile.
     if (!QFile::rename(oldFile, newFile)) {
         DatabaseIni = std::make_unique<TMyMemIniFile>(oldFile);
         return;
@@ -591,10 +589,11 @@ void TFrmMenue::AcDBKopierenExecute()
         }
     }
     if (!complete) {
+        // Open again before the message, so that it stands over the database.
         const int error = LastCopyError();
+        OpenDatabase(sourceFolder, sourceName);
         MsgDBCopyFailed->ExecuteFmt({ sourceName, target,
             error != 0 ? FileErrorCause(error) : QStringLiteral("nicht jede Datei konnte kopiert werden") });
-        OpenDatabase(sourceFolder, sourceName);
         return;
     }
     ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);

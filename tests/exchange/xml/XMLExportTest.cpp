@@ -3,6 +3,9 @@
 #include "FullDisk.h"
 #include "testsupport.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <QDir>
 
 namespace {
@@ -157,6 +160,34 @@ TEST_F(XMLExportTest, AFileThatCannotBeWrittenIsSaidInGermanAndLeavesNoHalfFile)
             QStringList { QStringLiteral("alt.xml") });
         EXPECT_EQ(Read(old), QByteArray("alter Export"));
     }
+}
+
+// A folder on a read-only file system is said as such. The file system is
+// a read-only tmpfs mounted in a mount namespace of a forked child, so
+// nothing outside the child sees it.
+TEST_F(XMLExportTest, AFolderOnAReadOnlyFileSystemIsSaidSo)
+{
+    const QString mountPoint = File(QStringLiteral("nurlesen"));
+    QDir().mkpath(mountPoint);
+    const QByteArray point = QFile::encodeName(mountPoint);
+    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(RLIM_INFINITY, [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", point.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            return "no mount";
+        try {
+            ExportDatenbankXML(mountPoint + QStringLiteral("/d.xml"));
+            return "written";
+        } catch (const EXMLFileError &e) {
+            return e.message().toStdString();
+        }
+    });
+    ASSERT_TRUE(run.ended);
+    if (run.report == "no mount")
+        GTEST_SKIP() << "no mount namespace for this user";
+    EXPECT_EQ(run.report,
+        ("Die Datei \"" + mountPoint
+            + "/d.xml\" kann nicht angelegt werden: der Datenträger ist schreibgeschützt.")
+            .toStdString());
 }
 
 } // namespace

@@ -513,6 +513,7 @@ TEST_F(DatabaseCommandsTest, RenamingOntoAForeignSettingsFileLeavesBothAsTheyWer
     }
     DialogAnswers answers;
     answers.AnswerInput("Fremdes");
+    answers.Answer(mrOk); // the message that says why
     trigger("AcDBUmbenennen");
     EXPECT_EQ(CurrentDBName, "Filme");
     EXPECT_TRUE(QFileInfo::exists(folder + "Filme.tx2db"));

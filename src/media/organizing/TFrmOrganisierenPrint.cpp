@@ -2,7 +2,6 @@
 // saved as a tab-separated text file.
 #include "TFrmOrganisieren.h"
 
-#include "FileErrors.h"
 #include "OrganizingCalls.h"
 #include "OrganizingQuestion.h"
 #include "SortListViewPrint.h"
@@ -12,8 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTabWidget>
-
-#include <cerrno>
 
 namespace {
 
@@ -82,18 +79,13 @@ void TFrmOrganisieren::ExportTitleList()
     // UTF-8 with line feeds, the desktop's plain text; the file is replaced
     // whole or not at all.
     QSaveFile out(file);
-    errno = 0;
-    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    bool written = out.open(QIODevice::WriteOnly);
     if (written) {
         const QByteArray text = TitleListLines().join(QLatin1Char('\n')).toUtf8() + '\n';
-        written = out.write(text) == text.size();
-        if (written) {
-            errno = 0;
-            written = out.commit();
-        }
+        written = out.write(text) == text.size() && out.commit();
     }
     if (!written)
         Ask(this, "MsgExportFehler", QStringLiteral("Fehler!"), mtError,
             { QStringLiteral("Die Datei \"%s\" konnte nicht geschrieben werden:"), QStringLiteral("%s") },
-            { mbOK }, { file, FileErrorCause(out, errno) + QLatin1Char('.') });
+            { mbOK }, { file, out.errorString() });
 }

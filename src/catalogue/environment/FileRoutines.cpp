@@ -38,7 +38,11 @@ QStringList matchingFiles(const QString &folder, const QString &mask, QDir::Filt
 void keepTimesAndRights(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
-    QFile::setPermissions(target, info.permissions());
+    // The mode bits as they are: Qt's permissions also carry the asking
+    // user's rights, which for root would add write bits the source lacks.
+    struct stat status = {};
+    if (::stat(QFile::encodeName(source).constData(), &status) == 0)
+        ::chmod(QFile::encodeName(target).constData(), status.st_mode & 07777);
     QFile file(target);
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);

@@ -576,9 +576,13 @@ void TFrmMenue::AcDBKopierenExecute()
             complete = CopyFiles(QFileInfo(settingsFile).absolutePath(), target,
                            QFileInfo(settingsFile).fileName(), &failed)
                 && (copied == targetFile || QFile::rename(copied, targetFile));
-            // The copy is the user's to change, also when its original is not.
-            if (complete)
-                QFile::setPermissions(targetFile, QFile::permissions(targetFile) | QFile::WriteOwner);
+        }
+        // The copy is the user's to change, also when its original is not.
+        if (complete) {
+            for (const QString &path : EntriesBelow(target)) {
+                if (!before.contains(path))
+                    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+            }
         }
         // A copy that did not complete goes again, and the database it was
         // taken from stays the open one.

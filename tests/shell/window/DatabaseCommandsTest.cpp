@@ -631,8 +631,8 @@ TEST_F(DatabaseCommandsTest, ACopyOntoAFullDiskIsSaidAndLeavesNoHalfCopy)
 }
 
 // The copy of a catalogue that may not be written is the user's to
-// change: its settings file takes a changed setting, read back from a
-// fresh open of the file.
+// change: every file of it has its owner's write bit, and its settings
+// file takes a changed setting, read back from a fresh open of the file.
 TEST_F(DatabaseCommandsTest, TheCopyOfAReadOnlyCatalogueStoresItsSettings)
 {
     const QString source = makeDatabase("Filme", 2, 1);
@@ -647,7 +647,9 @@ TEST_F(DatabaseCommandsTest, TheCopyOfAReadOnlyCatalogueStoresItsSettings)
         trigger("AcDBKopieren");
         EXPECT_TRUE(answers.Asked().isEmpty());
         ASSERT_EQ(CurrentDBName, "Filmkopie");
-        EXPECT_TRUE(QFileInfo(target + "Filmkopie.tx2db").permissions() & QFile::WriteOwner);
+        for (const QString &file : filesBelow(target))
+            EXPECT_TRUE(QFileInfo(target + file).permissions() & QFile::WriteOwner) << file.toStdString();
+        EXPECT_TRUE(DatabaseFilesWritable());
         DatabaseIni->WriteString("Test", "Merker", "in der Kopie");
         EXPECT_NO_THROW(DatabaseIni->UpdateFile());
     }

@@ -3,6 +3,7 @@
 #include "ColorText.h"
 #include "Colors.h"
 #include "EventGuard.h"
+#include "FileErrors.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
 #include "TColorButton.h"
@@ -18,10 +19,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -513,14 +516,29 @@ void TDlgPicEditor::BtnSpeichernClick()
         QStringLiteral("Alle Dateien (*.*)|*.*|Bitmaps (*.bmp)|*.bmp"), 2, QStringLiteral("bmp"));
     if (file.isEmpty())
         return;
-    QImageWriter writer(file, "bmp");
-    if (!writer.write(PictogramBitmap(FPixels.Image()))) {
+    // Written whole or not at all; the cause in German, not the system's words.
+    QSaveFile out(file);
+    errno = 0;
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    int error = errno;
+    if (written) {
+        QImageWriter writer(&out, "bmp");
+        errno = 0;
+        written = writer.write(PictogramBitmap(FPixels.Image()));
+        error = errno;
+        if (written) {
+            errno = 0;
+            written = out.commit();
+            error = errno;
+        }
+    }
+    if (!written) {
         TExtDialog message(this);
         message.setObjectName(QStringLiteral("MsgSpeichern"));
         message.DialogType = mtError;
         message.Info
             = { QStringLiteral("Die Datei \"%s\" kann nicht geschrieben werden."), QStringLiteral("%s") };
-        message.ExecuteFmt({ file, writer.errorString() });
+        message.ExecuteFmt({ file, FileErrorCause(out, error) + QLatin1Char('.') });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ColorText.h"
 #include "DialogSeam.h"
+#include "FullDisk.h"
 #include "NewDatabaseFixture.h"
 #include "TColorButton.h"
 #include "TDMPiktogramme.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -254,6 +256,41 @@ TEST(PicEditor, AQuickDragPaintsEveryCellPassed)
         std::sort(expected.begin(), expected.end(), rowFirst);
         EXPECT_EQ(painted, expected);
     }
+}
+
+// A picture that cannot be saved says why in German, and leaves no half
+// file: a folder that does not exist, a full disk.
+TEST(PicEditor, APictureThatCannotBeSavedSaysWhyInGerman)
+{
+    testsupport::TempFolder folder;
+    const QString missing = folder.file("fehlt/bild.bmp");
+    const QString full = folder.file("voll.bmp");
+    struct Case
+    {
+        QString file;
+        rlim_t limit;
+        QString cause;
+    };
+    for (const Case &c : { Case { missing, RLIM_INFINITY, "das Verzeichnis oder die Datei gibt es nicht." },
+             Case { full, 100, "der Datenträger ist voll." } }) {
+        SCOPED_TRACE(c.file.toStdString());
+        SetPictureFileQuestion(
+            [&](bool, const QString &, const QString &, int, const QString &) { return c.file; });
+        TDlgPicEditor editor;
+        DialogAnswers dialogs;
+        dialogs.Answer(1);
+        {
+            testsupport::ScopedFullDisk disk(c.limit);
+            QTest::mouseClick(editor.BtnSpeichern, Qt::LeftButton);
+        }
+        ASSERT_EQ(dialogs.Asked().size(), 1);
+        EXPECT_EQ(dialogs.Last().name, "MsgSpeichern");
+        EXPECT_EQ(
+            dialogs.Last().text, "Die Datei \"" + c.file + "\" kann nicht geschrieben werden.\n" + c.cause);
+        EXPECT_FALSE(QFileInfo::exists(c.file));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    SetPictureFileQuestion({});
 }
 
 TEST(PicEditor, LoadsAPictureStretchedAndSavesABitmap)

@@ -38,10 +38,24 @@ QStringList matchingFiles(const QString &folder, const QString &mask, QDir::Filt
 void keepTimesAndRights(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
-    QFile::setPermissions(target, info.permissions());
+    // The mode bits as they are: Qt's permissions also carry the asking
+    // user's rights, which for root would add write bits the source lacks.
+    struct stat status = {};
+    if (::stat(QFile::encodeName(source).constData(), &status) == 0)
+        ::chmod(QFile::encodeName(target).constData(), status.st_mode & 07777);
     QFile file(target);
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
+}
+
+int lastCopyError = 0;
+
+// Remembers the system's error number of a failed step (EIO when the step
+// left none) and fails.
+bool copyFailed()
+{
+    lastCopyError = errno != 0 ? errno : EIO;
+    return false;
 }
 
 // Copies the file over the target; the target is replaced only once the
@@ -51,24 +65,30 @@ bool copyFileOver(const QString &source, const QString &target)
     const QFileInfo sourceInfo(source);
     if (QFileInfo(target).exists() && sourceInfo.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return false;
+    errno = 0;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return copyFailed();
+    // Unbuffered, so that a write that fails leaves its own error number.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return copyFailed();
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
+        errno = 0;
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0)
-            return false;
+            return copyFailed();
         if (n == 0)
             break;
+        errno = 0;
         if (out.write(buffer.constData(), n) != n)
-            return false;
+            return copyFailed();
     }
+    errno = 0;
     if (!out.commit())
-        return false;
+        return copyFailed();
     keepTimesAndRights(source, target);
     return true;
 }
@@ -136,6 +156,16 @@ QString ExtractFileBaseName(const QString &path)
     if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
         name.truncate(dot);
     return name;
+}
+
+int LastCopyError()
+{
+    return lastCopyError;
+}
+
+void ClearLastCopyError()
+{
+    lastCopyError = 0;
 }
 
 bool IsFolder(const QString &path)

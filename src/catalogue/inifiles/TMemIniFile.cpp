@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -384,9 +385,17 @@ void TMemIniFile::UpdateFile()
                                 .arg(FFileName));
     QSaveFile file(FFileName);
     const QByteArray bytes = GetText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileError(
-            QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden.").arg(FFileName));
+    errno = 0;
+    bool written
+        = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+    if (written) {
+        KeepOwnerOfReplacedFile(file.handle(), FFileName);
+        errno = 0;
+        written = file.commit();
+    }
+    if (!written)
+        throw EIniFileError(QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: %2.")
+                                .arg(FFileName, FileErrorCause(file, errno)));
 }
 
 void TMemIniFile::Rename(const QString &fileName, bool reload)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "FileErrors.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,10 +17,10 @@ using TDateTime = double;
 bool TryStrToInt(const QString &text, int &value);
 
 // A settings file could not be written back.
-class EIniFileError : public Exception
+class EIniFileError : public EFileError
 {
 public:
-    using Exception::Exception;
+    using EFileError::EFileError;
 };
 
 // A settings file held in memory: read whole when the object is made,

@@ -9,6 +9,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "EngineError.h"
+#include "FileErrors.h"
 #include "FormatValues.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -662,6 +663,28 @@ QString RestoreFailureText(const std::exception_ptr &error)
         return QStringLiteral("Für die Wiederherstellung reicht der Arbeitsspeicher nicht.");
     } catch (...) {
         return QStringLiteral("Bei der Wiederherstellung trat ein unerwarteter Fehler auf.");
+    }
+}
+
+QString BackupWriteFailureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EYCDiskFull &) {
+        return QStringLiteral("Der Datenträger ist voll.");
+    } catch (const EYCNotEnoughSpace &) {
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+    } catch (const EYCCouldNotCreateFile &e) {
+        return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.")
+            .arg(QDir::toNativeSeparators(e.FileName));
+    } catch (const EYCFHCannotWriteHeaders &) {
+        return QStringLiteral("Das Inhaltsverzeichnis der Sicherungs-Datei kann nicht geschrieben werden.");
+    } catch (const EYCCannotCreateTemp &) {
+        return QStringLiteral("Es kann kein temporäres Verzeichnis für die Sicherung angelegt werden.");
+    } catch (const EFileError &e) {
+        return e.message();
+    } catch (...) {
+        return QString();
     }
 }
 

@@ -150,6 +150,10 @@ QString ArchiveFileProblem(const QString &path);
 // What a user reads when a restore fails: the German text of the error,
 // never the English one of the archive format or of the C++ library.
 QString RestoreFailureText(const std::exception_ptr &error);
+// What a backup that failed while writing says in German: a full disk, a
+// file that cannot be made, a settings file that cannot be written first.
+// Empty for any other failure, which is no matter of the disk.
+QString BackupWriteFailureText(const std::exception_ptr &error);
 
 // Rotates the automatic backups "<name>_<n>.tx2bk" of the folder: file
 // n - 1 becomes n for n = generations down to 1 (a rename over the older

@@ -7,6 +7,7 @@
 #include "DatabaseSettings.h"
 #include "EConvertError.h"
 #include "EventGuard.h"
+#include "FileErrors.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "PendingMessages.h"
@@ -438,6 +439,12 @@ void TDlgBackup::buildMessages()
                 QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
                 QStringLiteral(
                     "Die Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.") });
+    // Ours: a backup that the disk or the file system could not take.
+    MsgSicherungFehler = makeDialog(this, "MsgSicherungFehler", QStringLiteral("Problem beim Sichern!"),
+        mtError,
+        { QStringLiteral("Die Sicherung \"%s\" konnte nicht angelegt werden:"), QStringLiteral("%s"),
+            QString(),
+            QStringLiteral("Es wurde keine Sicherungs-Datei angelegt; eine vorhandene blieb unverändert.") });
 }
 
 bool TDlgBackup::Execute(int mode, int flag)
@@ -535,7 +542,14 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
     } catch (...) {
         if (progressMode == 0)
             FrmDBKopieren->HideWindow();
-        throw;
+        // A full disk or a file that cannot be made is said as such; the
+        // archive was written beside the target and is gone.
+        const QString cause = BackupWriteFailureText(std::current_exception());
+        if (cause.isEmpty())
+            throw;
+        Refused = true;
+        MsgSicherungFehler->ExecuteFmt({ QDir::toNativeSeparators(target), cause });
+        return false;
     }
     if (progressMode == 0)
         FrmDBKopieren->HideWindow();

@@ -141,6 +141,7 @@ public:
     TExtDialog *MsgRestoreFehler = nullptr;
     TExtDialog *MsgRestoreAbbruch = nullptr;
     TExtDialog *MsgZielGeschuetzt = nullptr;
+    TExtDialog *MsgSicherungFehler = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;

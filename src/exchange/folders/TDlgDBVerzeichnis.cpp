@@ -1,7 +1,9 @@
 #include "TDlgDBVerzeichnis.h"
 
+#include "DatabaseSession.h"
 #include "EventGuard.h"
 #include "ExtInputQuery.h"
+#include "FileErrors.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
 #include "MessageParts.h"
@@ -22,6 +24,9 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +212,10 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
             QStringLiteral("Die von diesem Programm verwendete Datenbank"),
             QStringLiteral("unterstützt nur bis zu 127 Zeichen lange Verzeichnisnamen."), QString(),
             QStringLiteral("Bitte wählen Sie ein anderes Verzeichnis aus!") });
+    // Ours: a new folder that cannot be made.
+    MsgNewDirFailed = MakeMessage(this, "MsgNewDirFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Das Dateiverzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kann nicht angelegt werden: %s.") });
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Hinweis, 0, 0, 1, 2);
@@ -271,8 +280,10 @@ void TDlgDBVerzeichnis::MakeFolders(const QString &folder)
     if (path.size() <= 2 || QFileInfo(path).isDir())
         return;
     MakeFolders(QFileInfo(path).path());
-    if (QDir().mkdir(path))
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
         FCreatedFolders.append(path);
+    else if (FMakeError == 0)
+        FMakeError = errno;
 }
 
 void TDlgDBVerzeichnis::BtnNewDirClick()
@@ -285,8 +296,22 @@ void TDlgDBVerzeichnis::BtnNewDirClick()
     if (QDir::isRelativePath(folder))
         folder = QDir(ChosenFolder().isEmpty() ? QDir::homePath() : ChosenFolder()).absoluteFilePath(folder);
     folder = QDir::cleanPath(folder);
+    // A folder that cannot take a new one is said as such, judged as the
+    // database commands judge their targets (the owner's write bit, root too).
+    FMakeError = 0;
+    if (!QFileInfo(folder).isDir() && !FolderTakesFiles(folder))
+        FMakeError = WriteRefusalError(folder);
+    else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        MakeFolders(folder);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!QFileInfo(folder).isDir()) {
+        MsgNewDirFailed->ExecuteFmt(
+            { QDir::toNativeSeparators(folder), FileErrorCause(FMakeError != 0 ? FMakeError : EIO) });
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MakeFolders(folder);
     DirTreeView1->Reload();
     ChooseFolder(folder);
     QApplication::restoreOverrideCursor();

@@ -47,6 +47,7 @@ public:
     TExtDialog *DlgProgDir = nullptr;
     TExtDialog *MsgDirNotEmpty = nullptr;
     TExtDialog *MsgPathToLong = nullptr;
+    TExtDialog *MsgNewDirFailed = nullptr;
 
     TDatabaseFolderMode Mode() const { return FMode; }
     bool CreateFlag() const { return FCreate; }
@@ -68,6 +69,8 @@ private:
     bool FFirstStart = false;
     bool FCreate = true;
     QStringList FCreatedFolders;
+    // The system's error number of the first folder MakeFolders could not make.
+    int FMakeError = 0;
 };
 
 // True for a folder inside the folder the program runs from or inside a

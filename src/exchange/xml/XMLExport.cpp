@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DatabaseSettings.h"
 #include "DisplayTexts.h"
+#include "FileErrors.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
 #include "ModelTables.h"
@@ -25,7 +26,11 @@
 #include "TSzeneInfo.h"
 #include "TableReader.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <string>
@@ -58,21 +63,39 @@ public:
     explicit XmlWriter(const QString &fileName)
         : m_file(fileName)
     {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
-                                    .arg(fileName, m_file.errorString()));
+        // The folder and an existing file are judged as the backup and the
+        // database commands judge theirs (the owner's write bit, root too),
+        // before anything is made.
+        const QFileInfo info(fileName);
+        const QString folder = QDir::toNativeSeparators(info.absolutePath());
+        if (!QFileInfo(info.absolutePath()).isDir())
+            throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: das Verzeichnis "
+                                               "\"%2\" gibt es nicht.")
+                                    .arg(fileName, folder));
+        if (!engine::isWritablePath(info.absolutePath())) {
+            if (WriteRefusalError(info.absolutePath()) == EROFS)
+                throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.")
+                                        .arg(fileName, FileErrorCause(EROFS)));
+            throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: in das "
+                                               "Verzeichnis \"%2\" kann nicht geschrieben werden (keine "
+                                               "Schreibrechte).")
+                                    .arg(fileName, folder));
+        }
+        if (info.exists() && !engine::isWritablePath(fileName))
+            throw EXMLFileError(
+                QStringLiteral("Die Datei \"%1\" kann nicht überschrieben werden: sie ist schreibgeschützt.")
+                    .arg(fileName));
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.")
+                                    .arg(fileName, FileErrorCause(m_file, errno)));
         m_buffer.reserve(BlockSize + 4096);
     }
 
-    ~XmlWriter()
-    {
-        // After a failure what was written stays; the file is closed.
-        if (m_file.isOpen()) {
-            if (!m_buffer.empty())
-                m_file.write(m_buffer.data(), qint64(m_buffer.size()));
-            m_file.close();
-        }
-    }
+    // A file that was not completed goes: an existing file of the name
+    // stays as it was (the new one is written beside it and put in its
+    // place only by Close).
+    ~XmlWriter() = default;
 
     XmlWriter(const XmlWriter &) = delete;
     XmlWriter &operator=(const XmlWriter &) = delete;
@@ -80,11 +103,9 @@ public:
     void Close()
     {
         Flush();
-        if (!m_file.flush())
-            Fail();
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            Fail();
+        errno = 0;
+        if (!m_file.commit())
+            Fail(errno);
     }
 
     void Header() { Raw("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"); }
@@ -221,21 +242,22 @@ private:
     {
         if (m_buffer.empty())
             return;
+        errno = 0;
         if (m_file.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
-            Fail();
+            Fail(errno);
         m_buffer.clear();
     }
 
-    [[noreturn]] void Fail()
+    [[noreturn]] void Fail(int errorNumber)
     {
-        const QString message = QStringLiteral("Fehler beim Schreiben der Datei \"%1\": %2")
-                                    .arg(m_file.fileName(), m_file.errorString());
+        const QString message = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2.")
+                                    .arg(m_file.fileName(), FileErrorCause(m_file, errorNumber));
         m_buffer.clear();
-        m_file.close();
+        m_file.cancelWriting();
         throw EXMLFileError(message);
     }
 
-    QFile m_file;
+    QSaveFile m_file;
     std::string m_buffer;
 };
 

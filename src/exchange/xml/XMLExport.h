@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "FileErrors.h"
 
 #include <QList>
 #include <QString>
@@ -14,12 +14,14 @@ struct TMediumInfo;
 // ("tvx2-medien") or one recording ("tvx2-aufnahmen"), in windows-1252,
 // one element per line. Each routine creates or overwrites the file and
 // closes it on every path; a file that cannot be created or written raises
-// EXMLFileError, and what was written stays in the file.
+// EXMLFileError, naming the file and the cause in German. The file is
+// written beside its name and put in place only when complete: a failed
+// export leaves no half file, and a file it would overwrite as it was.
 
-class EXMLFileError : public Exception
+class EXMLFileError : public EFileError
 {
 public:
-    using Exception::Exception;
+    using EFileError::EFileError;
 };
 
 void ExportDatenbankXML(const QString &fileName);

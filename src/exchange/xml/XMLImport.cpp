@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
+#include "FileErrors.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
 #include "MediumDeletion.h"
@@ -35,6 +36,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -1354,8 +1356,10 @@ bool RunXMLImport(
 {
     errorText.clear();
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        errorText = QStringLiteral("Die Datei kann nicht geöffnet werden: %1").arg(file.errorString());
+        errorText
+            = QStringLiteral("Die Datei kann nicht geöffnet werden: %1.").arg(FileErrorCause(file, errno));
         return true;
     }
     const int size = int(std::min<qint64>(file.size(), std::numeric_limits<int>::max()));

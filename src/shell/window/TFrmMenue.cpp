@@ -9,6 +9,7 @@
 #include "EOutOfResources.h"
 #include "EPrinter.h"
 #include "EventGuard.h"
+#include "FileErrors.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
 #include "FormHelpers.h"
@@ -800,6 +801,10 @@ void TFrmMenue::createDialogs()
     MsgException = MakeMessage(this, "MsgException", QStringLiteral("Schwerer Programm-Fehler"), mtError,
         { QStringLiteral("Im Programm trat folgender Fehler auf:"), QStringLiteral("%s"), QString(),
             QStringLiteral("%s") });
+    // Ours: a file or folder that cannot be made or written (a full disk,
+    // a missing folder or right) is no fault of the program.
+    MsgFileError
+        = MakeMessage(this, "MsgFileError", QStringLiteral("Fehler!"), mtError, { QStringLiteral("%s") });
     DlgTabError = MakeMessage(this, "DlgTabError", QStringLiteral("Datenbank-Fehler!"), mtError,
         { QStringLiteral("Im Programm trat folgender Fehler auf:"), QStringLiteral("%s"), QString(),
             QStringLiteral("Tabelle:  %s"), QString(),
@@ -1678,6 +1683,8 @@ void TFrmMenue::AppException(std::exception_ptr error)
             reportPrinterException(e.message());
         } catch (const ETabError &e) {
             reportTableError(e.message(), e.TableName);
+        } catch (const EFileError &e) {
+            MsgFileError->ExecuteFmt({ e.message() });
         } catch (const Exception &e) {
             MsgException->ExecuteFmt({ e.message(), SevereAdvice });
         } catch (const std::exception &e) {

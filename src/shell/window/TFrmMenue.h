@@ -87,6 +87,7 @@ public:
     TExtDialog *MsgNichtBeenden = nullptr;
     TExtDialog *MsgMaskError = nullptr;
     TExtDialog *MsgException = nullptr;
+    TExtDialog *MsgFileError = nullptr;
     TExtDialog *DlgTabError = nullptr;
     TExtDialog *MsgPrinterException = nullptr;
     TExtDialog *MsgPrinterError = nullptr;
@@ -110,6 +111,8 @@ public:
     TExtDialog *MsgDBTargetExists = nullptr;
     TExtDialog *MsgDBReadOnly = nullptr;
     TExtDialog *MsgDBTargetReadOnly = nullptr;
+    TExtDialog *MsgDBCopyFailed = nullptr;
+    TExtDialog *MsgDBFileExists = nullptr;
 
     QAction *Action(const QString &name) const;
     // "name=1" or "name=0" for every action and the quick-search field, in

@@ -8,6 +8,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "ExtInputQuery.h"
+#include "FileErrors.h"
 #include "FileRoutines.h"
 #include "MediaModel.h"
 #include "MessageParts.h"
@@ -25,11 +26,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +117,37 @@ bool FolderHoldsDatabase(const QString &folder)
         }
     }
     return false;
+}
+
+// Every file and folder below the folder, by path.
+QSet<QString> EntriesBelow(const QString &folder)
+{
+    QSet<QString> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(it.next());
+    return entries;
+}
+
+// Removes what came below the folder since `before` was taken: files
+// first, then the folders made for them, deepest first, when empty.
+void RemoveEntriesAddedBelow(const QString &folder, const QSet<QString> &before)
+{
+    QStringList added;
+    for (const QString &path : EntriesBelow(folder)) {
+        if (!before.contains(path))
+            added.append(path);
+    }
+    std::sort(
+        added.begin(), added.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &path : std::as_const(added)) {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+    }
 }
 
 void RemoveFolderWhenEmpty(const QString &folder)
@@ -287,6 +322,16 @@ void TFrmMenue::createDatabaseDialogs()
         { QStringLiteral("Die Datenbank \"%s\""), QStringLiteral("im Verzeichnis \"%s\""),
             QStringLiteral("ist schreibgeschützt und kann daher nicht %s werden."), QString(),
             QStringLiteral("An der Datenbank wurde nichts verändert.") });
+    // Ours: renaming never replaces a settings file that lies in the folder.
+    MsgDBFileExists = MakeMessage(this, "MsgDBFileExists", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Im Verzeichnis \"%s\""), QStringLiteral("gibt es bereits die Datei \"%s\"."),
+            QString(), QStringLiteral("Die Datenbank \"%s\" wurde daher nicht umbenannt.") });
+    // Ours: a copy that the target could not take (a full disk) is
+    // removed again, and the database it was taken from stays open.
+    MsgDBCopyFailed = MakeMessage(this, "MsgDBCopyFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Die Datenbank \"%s\" konnte nicht in das Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kopiert werden: %s."), QString(),
+            QStringLiteral("Die unvollständige Kopie wurde wieder entfernt.") });
     MsgDBTargetReadOnly = MakeMessage(this, "MsgDBTargetReadOnly", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("In das Verzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
@@ -435,12 +480,16 @@ void TFrmMenue::AcDBUmbenennenExecute()
     const QString oldName = CurrentDBName;
     const QString oldFile = DatabaseIniFileName(oldName);
     const QString newFile = DatabaseIniFileName(newName);
-    if (DatabaseIni) {
+    if (DatabaseIni)
         DatabaseIni->UpdateFile();
-        DatabaseIni.reset();
+    // A settings file of that name that belongs to no known database stays
+    // as it is, and so does ours; the user learns why nothing happened.
+    if (QFileInfo::exists(newFile)) {
+        MsgDBFileExists->ExecuteFmt({ CurrentDBFolder, QFileInfo(newFile).fileName(), oldName });
+        return;
     }
-    // QFile::rename never replaces a file: a settings file of that name
-    // that belongs to no known database stays as it is, and so does ours.
+    DatabaseIni.reset();
+    // QFile::rename never replaces a file, should one come meanwhile.
     if (!QFile::rename(oldFile, newFile)) {
         DatabaseIni = std::make_unique<TMyMemIniFile>(oldFile);
         return;
@@ -499,21 +548,59 @@ void TFrmMenue::AcDBKopierenExecute()
     if (!RunDatabaseFolderDialog(this, dfmCopy, folder, name, create))
         return;
     const QString target = WithTrailingSlash(folder);
+    // What the target held before the copy, so that a copy that does not
+    // complete takes away exactly what it made.
+    const QSet<QString> before = EntriesBelow(target);
+    const bool targetExisted = QFileInfo(target).isDir();
     if (!copyOrMoveTargetFree(target, name, false) || !makeTargetFolders(target, name, false))
         return;
     const QString settingsFile = DatabaseIniFileName(CurrentDBName);
+    const QString sourceFolder = CurrentDBFolder;
+    const QString sourceName = CurrentDBName;
+    ClearLastCopyError();
+    bool complete = false;
     {
         StatusShown status(QStringLiteral("Bilder-Dateien werden kopiert ..."));
-        (void)CopyPictureFiles(target);
+        complete = CopyPictureFiles(target);
         CloseDatabase(false);
         ProgressLine->Finish();
-        status.Show(QStringLiteral("Datenbank-Tabellen werden kopiert ..."));
-        (void)CopyDatabaseFiles(target);
-        const QString targetFile = target + name + QStringLiteral(".tx2db");
-        QFile::remove(targetFile);
+        if (complete) {
+            status.Show(QStringLiteral("Datenbank-Tabellen werden kopiert ..."));
+            complete = CopyDatabaseFiles(target);
+        }
+        // A database whose settings were never written has none to copy:
+        // the copy makes its own when it opens.
+        if (complete && QFileInfo::exists(settingsFile)) {
+            const QString targetFile = target + name + QStringLiteral(".tx2db");
+            QFile::remove(targetFile);
+            QStringList failed;
+            const QString copied = target + QFileInfo(settingsFile).fileName();
+            complete = CopyFiles(QFileInfo(settingsFile).absolutePath(), target,
+                           QFileInfo(settingsFile).fileName(), &failed)
+                && (copied == targetFile || QFile::rename(copied, targetFile));
+        }
         // The copy is the user's to change, also when its original is not.
-        if (QFile::copy(settingsFile, targetFile))
-            QFile::setPermissions(targetFile, QFile::permissions(targetFile) | QFile::WriteOwner);
+        if (complete) {
+            for (const QString &path : EntriesBelow(target)) {
+                if (!before.contains(path))
+                    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+            }
+        }
+        // A copy that did not complete goes again, and the database it was
+        // taken from stays the open one.
+        if (!complete) {
+            RemoveEntriesAddedBelow(target, before);
+            if (!targetExisted)
+                RemoveFolderWhenEmpty(target);
+        }
+    }
+    if (!complete) {
+        // Open again before the message, so that it stands over the database.
+        const int error = LastCopyError();
+        OpenDatabase(sourceFolder, sourceName);
+        MsgDBCopyFailed->ExecuteFmt({ sourceName, target,
+            error != 0 ? FileErrorCause(error) : QStringLiteral("nicht jede Datei konnte kopiert werden") });
+        return;
     }
     ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);
     OpenDatabase(target, name);

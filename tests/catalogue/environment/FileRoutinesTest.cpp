@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -226,6 +227,49 @@ TEST_F(FileRoutinesTest, FolderTests)
     EXPECT_FALSE(IsFolder(source() + "/.versteckt"));
     EXPECT_FALSE(IsFolder(folder.file("fehlt")));
     EXPECT_FALSE(IsFolder(""));
+}
+
+// A folder this user may enter but not read (another user's mode 711, as
+// root is judged as the user nobody; or one's own mode 311) may well hold
+// what is asked for: it denies access rather than being missing. A folder
+// that may be read does not.
+TEST_F(FileRoutinesTest, AFolderThatMayBeEnteredButNotReadDeniesAccess)
+{
+    // Every folder above may be entered by the one who asks: a folder of
+    // its own in the system's temporary folder.
+    QByteArray pattern("/tmp/tvx-access-XXXXXX");
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const QString base = QFile::decodeName(pattern);
+    const QString closed = base + "/Fremd";
+    const QString open = base + "/Offen";
+    ASSERT_TRUE(QDir().mkpath(closed + "/DB"));
+    ASSERT_TRUE(QDir().mkpath(open + "/DB"));
+    const bool root = ::geteuid() == 0;
+    struct Restore
+    {
+        bool root;
+        QString base, closed;
+        ~Restore()
+        {
+            if (root) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+            ::chmod(QFile::encodeName(closed).constData(), 0700);
+            QDir(base).removeRecursively();
+        }
+    } restore { root, base, closed };
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open + "/DB").constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), root ? 0711 : 0311), 0);
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    EXPECT_TRUE(QFileInfo::exists(closed + "/DB")) << "the folder can be entered";
+    EXPECT_TRUE(FolderDeniesAccess(closed));
+    EXPECT_TRUE(FolderDeniesAccess(base, { "Fremd" }));
+    EXPECT_FALSE(FolderDeniesAccess(open));
+    EXPECT_FALSE(FolderDeniesAccess(base, { "Offen", "Offen/DB" }));
 }
 
 TEST_F(FileRoutinesTest, FileSizes)

@@ -1,5 +1,6 @@
 // The settings file class: file form, value forms, invalid values.
 #include "TMyMemIniFile.h"
+#include "FullDisk.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 
 #include <climits>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -134,6 +137,42 @@ TEST(MemIniFile, MissingFileAndFailedWrite)
     EXPECT_THROW(ini.UpdateFile(), EIniFileError) << "a folder that does not exist";
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Anzeige"), QStringLiteral("AnzBelegung"), 1), 2)
         << "the settings stay in memory";
+}
+
+// A settings file that cannot be written says why, in German; one that
+// root rewrites for another user stays that user's, with its mode.
+TEST(MemIniFile, AFullDiskIsSaidAndARewrittenFileKeepsItsOwner)
+{
+    testsupport::TempFolder folder;
+    const QString file = folder.file(QStringLiteral("Filme.tx2db"));
+    testsupport::writeBytes(file, "[Alt]\nWert=1\n");
+    TMyMemIniFile ini(file);
+    ini.WriteString(QStringLiteral("Neu"), QStringLiteral("Text"), QString(5000, QLatin1Char('x')));
+    {
+        testsupport::ScopedFullDisk full(100);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const EIniFileError &e) {
+            EXPECT_EQ(e.message(),
+                "Die Einstellungsdatei \"" + file
+                    + "\" kann nicht geschrieben werden: der Datenträger ist voll.");
+        }
+    }
+    EXPECT_EQ(readBytes(file), QByteArray("[Alt]\nWert=1\n"));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root writes another user's file";
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ini.UpdateFile();
+    struct stat status = {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(TMyMemIniFile(file).ReadString(QStringLiteral("Neu"), QStringLiteral("Text"), QString()).size(),
+        5000);
 }
 
 TEST(MemIniFile, EraseRecreatesAtTheEnd)

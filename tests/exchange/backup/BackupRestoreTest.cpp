@@ -1,5 +1,6 @@
 #include "ArchiveErrors.h"
 #include "BackupFixture.h"
+#include "FullDisk.h"
 #include "ImageButtonKinds.h"
 
 #include <QFileInfo>
@@ -332,6 +333,58 @@ TEST_F(BackupTest, AnotherDatabaseNameRefusedLeavesEverything)
     EXPECT_TRUE(refused);
     EXPECT_FALSE(accepted);
     CurrentDBName = "Filme";
+}
+
+// A full disk is said in German and names the backup: when the archive
+// does not fit, and when the settings written first do not. No archive is
+// left, neither the target nor its temporary, an existing backup of the
+// name stays as it was, and the tables are open again.
+TEST_F(BackupTest, ABackupOnAFullDiskIsSaidInGermanAndLeavesNoArchive)
+{
+    const QString first = temp.file("Erste.tx2bk");
+    ASSERT_TRUE(backupTo(first));
+    const rlim_t archiveSize = rlim_t(QFileInfo(first).size());
+    const QString target = temp.file("Filme.tx2bk");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alte Sicherung");
+    }
+    struct Case
+    {
+        rlim_t limit;
+        QString cause;
+    };
+    for (const Case &c : { Case { archiveSize - 1, "Der Datenträger ist voll." },
+             Case { 0,
+                 "Die Einstellungsdatei \"" + ProgramIni->FileName()
+                     + "\" kann nicht geschrieben werden: der Datenträger ist voll." } }) {
+        SCOPED_TRACE(c.limit);
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        auto d = dialog();
+        bool ok = true;
+        {
+            testsupport::ScopedFullDisk full(c.limit);
+            ok = d->WriteBackup(target, target, colDefault, 0, false);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(d->Refused);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgSicherungFehler");
+        EXPECT_EQ(answers.Last().title, "Problem beim Sichern!");
+        EXPECT_EQ(answers.Last().text,
+            "Die Sicherung \"" + target + "\" konnte nicht angelegt werden:\n" + c.cause
+                + "\n\nEs wurde keine Sicherungs-Datei angelegt; eine vorhandene blieb unverändert.")
+            << answers.Last().text.toStdString();
+        EXPECT_EQ(
+            fileHash(target), QCryptographicHash::hash("alte Sicherung", QCryptographicHash::Sha256).toHex());
+        EXPECT_FALSE(QFile::exists(temp.file("Filme.~tx")));
+        QList<TMyTable *> active;
+        GetActiveTables(active);
+        EXPECT_FALSE(active.isEmpty());
+    }
+    ASSERT_TRUE(backupTo(target)) << "once there is room";
 }
 
 TEST_F(BackupTest, AbortDuringBackupLeavesNeitherTargetNorTemporary)

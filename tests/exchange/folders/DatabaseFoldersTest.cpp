@@ -398,6 +398,31 @@ TEST_F(FoldersTest, FoldersTheDialogMadeAndThatWereNotChosenAreRemovedAgain)
     EXPECT_TRUE(QFileInfo(given).isDir());
 }
 
+// A new folder that cannot be made (inside a folder without write
+// permission, root too, as the database commands judge their targets) is
+// said in German, naming it; the dialog stays as it was.
+TEST_F(FoldersTest, ANewFolderThatCannotBeMadeIsSaidWithItsCause)
+{
+    const QString locked = temp.file("Gesperrt");
+    const QString wanted = locked + "/Neu";
+    QDir().mkpath(locked);
+    testsupport::ReadOnlyFolder readOnly(locked);
+    DialogAnswers answers;
+    answers.AnswerInput(wanted);
+    answers.Answer(mrOk);
+    runFolderDialog(dfmCopy, locked, "Kopie1", [&](TDlgDBVerzeichnis &dialog) {
+        dialog.BtnNewDir->click();
+        EXPECT_FALSE(QFileInfo::exists(wanted));
+        EXPECT_EQ(answers.Last().name, "MsgNewDirFailed");
+        EXPECT_EQ(answers.Last().title, "Fehler!");
+        EXPECT_EQ(answers.Last().text,
+            "Das Dateiverzeichnis\n\"" + wanted
+                + "\"\nkann nicht angelegt werden: es fehlen die notwendigen Zugriffsrechte.");
+        EXPECT_EQ(dialog.ChosenFolder(), locked + "/");
+        return int(mrCancel);
+    });
+}
+
 TEST_F(FoldersTest, TheWalkFindsDatabaseFoldersOnceThroughLinkLoopsAndNotInsideOthers)
 {
     const QString root = temp.file("Baum");

@@ -1,5 +1,11 @@
 #include "XmlTestFixture.h"
 
+#include "FullDisk.h"
+#include "testsupport.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+
 #include <QDir>
 
 namespace {
@@ -99,6 +105,89 @@ TEST_F(XMLExportTest, AFileThatCannotBeCreatedRaises)
 {
     EXPECT_THROW(ExportDatenbankXML(File(QStringLiteral("kein/ordner/d.xml"))), EXMLFileError);
     EXPECT_THROW(ExportMediumXML(Medium("AB", 12), QStringLiteral("/proc/tramvex.xml")), EXMLFileError);
+}
+
+// What keeps an export from its file is said in German and names the
+// place: a folder that does not exist, one without write permission (root
+// too, as the backup and the database commands judge theirs), a full disk.
+// No half file is left, and a file the export would overwrite stays as it
+// was.
+TEST_F(XMLExportTest, AFileThatCannotBeWrittenIsSaidInGermanAndLeavesNoHalfFile)
+{
+    const QString missing = File(QStringLiteral("kein/ordner"));
+    const QString locked = File(QStringLiteral("gesperrt"));
+    const QString full = File(QStringLiteral("voll"));
+    QDir().mkpath(locked);
+    QDir().mkpath(full);
+    const QString old = full + QStringLiteral("/alt.xml");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alter Export");
+    }
+    auto exportTo = [](const QString &file) -> std::string {
+        try {
+            ExportDatenbankXML(file);
+            return "written";
+        } catch (const EXMLFileError &e) {
+            return e.message().toStdString();
+        } catch (...) {
+            return "another error";
+        }
+    };
+
+    EXPECT_EQ(exportTo(missing + QStringLiteral("/d.xml")),
+        ("Die Datei \"" + missing + "/d.xml\" kann nicht angelegt werden: das Verzeichnis \"" + missing
+            + "\" gibt es nicht.")
+            .toStdString());
+    {
+        testsupport::ReadOnlyFolder readOnly(locked);
+        EXPECT_EQ(exportTo(locked + QStringLiteral("/d.xml")),
+            ("Die Datei \"" + locked + "/d.xml\" kann nicht angelegt werden: in das Verzeichnis \"" + locked
+                + "\" kann nicht geschrieben werden (keine Schreibrechte).")
+                .toStdString());
+    }
+    EXPECT_TRUE(QDir(locked).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    for (const QString &file : { full + QStringLiteral("/d.xml"), old }) {
+        SCOPED_TRACE(file.toStdString());
+        const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(2000, [&] { return exportTo(file); });
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.report,
+            ("Die Datei \"" + file + "\" kann nicht geschrieben werden: der Datenträger ist voll.")
+                .toStdString());
+        EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("alt.xml") });
+        EXPECT_EQ(Read(old), QByteArray("alter Export"));
+    }
+}
+
+// A folder on a read-only file system is said as such. The file system is
+// a read-only tmpfs mounted in a mount namespace of a forked child, so
+// nothing outside the child sees it.
+TEST_F(XMLExportTest, AFolderOnAReadOnlyFileSystemIsSaidSo)
+{
+    const QString mountPoint = File(QStringLiteral("nurlesen"));
+    QDir().mkpath(mountPoint);
+    const QByteArray point = QFile::encodeName(mountPoint);
+    const testsupport::FullDiskRun run = testsupport::RunOnFullDisk(RLIM_INFINITY, [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", point.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            return "no mount";
+        try {
+            ExportDatenbankXML(mountPoint + QStringLiteral("/d.xml"));
+            return "written";
+        } catch (const EXMLFileError &e) {
+            return e.message().toStdString();
+        }
+    });
+    ASSERT_TRUE(run.ended);
+    if (run.report == "no mount")
+        GTEST_SKIP() << "no mount namespace for this user";
+    EXPECT_EQ(run.report,
+        ("Die Datei \"" + mountPoint
+            + "/d.xml\" kann nicht angelegt werden: der Datenträger ist schreibgeschützt.")
+            .toStdString());
 }
 
 } // namespace

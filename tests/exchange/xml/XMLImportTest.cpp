@@ -232,6 +232,17 @@ TEST_F(XMLImportCheckTest, HostileFilesChangeNothing)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Die Datei kann nicht geöffnet werden")));
 }
 
+// A file that cannot be opened says why in German, whatever the system's
+// language.
+TEST_F(XMLImportCheckTest, AFileThatCannotBeOpenedSaysWhyInGerman)
+{
+    QString error;
+    EXPECT_TRUE(ImportDatenbankXML(File(QStringLiteral("gibt-es-nicht.xml")), error));
+    EXPECT_EQ(error,
+        QStringLiteral("Die Datei kann nicht geöffnet werden: das Verzeichnis oder die Datei gibt es "
+                       "nicht."));
+}
+
 // A failure of the tables in the import pass takes back every row, and the
 // catalogue in memory is what the tables hold.
 TEST_F(XMLImportCheckTest, AFailureInTheImportPassLeavesNothing)

@@ -20,6 +20,7 @@
 #include "TView.h"
 #include "Table.h"
 
+#include "FullDisk.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -513,6 +514,7 @@ TEST_F(DatabaseCommandsTest, RenamingOntoAForeignSettingsFileLeavesBothAsTheyWer
     }
     DialogAnswers answers;
     answers.AnswerInput("Fremdes");
+    answers.Answer(mrOk); // the message that says why
     trigger("AcDBUmbenennen");
     EXPECT_EQ(CurrentDBName, "Filme");
     EXPECT_TRUE(QFileInfo::exists(folder + "Filme.tx2db"));
@@ -558,6 +560,103 @@ TEST_F(DatabaseCommandsTest, CopyTakesTablesPicturesAndSettingsAndOpensTheCopy)
     EXPECT_EQ(storedKnown(), (QStringList { "Filme", "Filmkopie" }));
     EXPECT_FALSE(status->isVisible());
     EXPECT_EQ(status->TxtMsg->Caption(), "Datenbank \"Filmkopie\" wird geöffnet ...");
+}
+
+// Renaming onto a settings file that lies in the folder says why nothing
+// happened, in German, naming folder and file; both files stay.
+TEST_F(DatabaseCommandsTest, RenamingOntoASettingsFileInTheFolderSaysSo)
+{
+    const QString folder = makeDatabase("Filme");
+    start();
+    testsupport::writeBytes(folder + "Fremdes.tx2db", "[Fremd]\nWert=1\n");
+    DialogAnswers answers;
+    answers.AnswerInput("Fremdes");
+    answers.Answer(mrOk);
+    trigger("AcDBUmbenennen");
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Last().name, "MsgDBFileExists");
+    EXPECT_EQ(answers.Last().title, "Fehler!");
+    EXPECT_EQ(answers.Last().text,
+        "Im Verzeichnis \"" + folder
+            + "\"\ngibt es bereits die Datei \"Fremdes.tx2db\".\n\nDie Datenbank \"Filme\" wurde daher nicht "
+              "umbenannt.");
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(testsupport::readBytes(folder + "Fremdes.tx2db"), QByteArray("[Fremd]\nWert=1\n"));
+}
+
+// A copy that the target's disk cannot take is said as such, naming the
+// database and the target; what it made there goes again (no settings
+// file, no empty "DB" or "Bilder"), and the database it was taken from is
+// the open one, known as before.
+TEST_F(DatabaseCommandsTest, ACopyOntoAFullDiskIsSaidAndLeavesNoHalfCopy)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    start();
+    const QStringList known = knownNames();
+    const QStringList stored = storedKnown();
+    const QString target = temp.file("Voll") + "/";
+    QDir().mkpath(target);
+    folderAnswers.append({ true, target, "KopieVoll", true });
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    {
+        // Room for the pictures, not for the catalogue.
+        testsupport::ScopedFullDisk full(rlim_t(QFileInfo(source + "DB/Katalog.DB").size() - 1));
+        trigger("AcDBKopieren");
+    }
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Asked().first().name, "MsgDBCopyFailed");
+    EXPECT_EQ(answers.Asked().first().title, "Fehler!");
+    EXPECT_EQ(answers.Asked().first().text,
+        "Die Datenbank \"Filme\" konnte nicht in das Verzeichnis\n\"" + target
+            + "\"\nkopiert werden: der Datenträger ist voll.\n\nDie unvollständige Kopie wurde wieder "
+              "entfernt.");
+    EXPECT_EQ(answers.Asked().size(), 1) << answers.Last().name.toStdString();
+    EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << filesBelow(target).join(", ").toStdString();
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBName, "Filme");
+    EXPECT_EQ(CurrentDBFolder, source);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_EQ(knownNames(), known);
+    EXPECT_EQ(storedKnown(), stored);
+    EXPECT_FALSE(status->isVisible());
+
+    // Once there is room, the same copy is made.
+    folderAnswers.append({ true, target, "KopieVoll", true });
+    trigger("AcDBKopieren");
+    EXPECT_EQ(CurrentDBName, "KopieVoll");
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+}
+
+// The copy of a catalogue that may not be written is the user's to
+// change: every file of it has its owner's write bit, and its settings
+// file takes a changed setting, read back from a fresh open of the file.
+TEST_F(DatabaseCommandsTest, TheCopyOfAReadOnlyCatalogueStoresItsSettings)
+{
+    const QString source = makeDatabase("Filme", 2, 1);
+    start();
+    DatabaseIni->WriteString("Test", "Quelle", "geschützt");
+    DatabaseIni->UpdateFile();
+    const QString target = temp.file("Kopie") + "/";
+    {
+        testsupport::ReadOnlyFolder readOnly(source);
+        folderAnswers.append({ true, target, "Filmkopie", true });
+        DialogAnswers answers;
+        trigger("AcDBKopieren");
+        EXPECT_TRUE(answers.Asked().isEmpty());
+        ASSERT_EQ(CurrentDBName, "Filmkopie");
+        for (const QString &file : filesBelow(target))
+            EXPECT_TRUE(QFileInfo(target + file).permissions() & QFile::WriteOwner) << file.toStdString();
+        EXPECT_TRUE(DatabaseFilesWritable());
+        DatabaseIni->WriteString("Test", "Merker", "in der Kopie");
+        EXPECT_NO_THROW(DatabaseIni->UpdateFile());
+    }
+    const TMyMemIniFile copied(target + "Filmkopie.tx2db");
+    EXPECT_EQ(copied.ReadString("Test", "Quelle", ""), "geschützt");
+    EXPECT_EQ(copied.ReadString("Test", "Merker", ""), "in der Kopie");
 }
 
 TEST_F(DatabaseCommandsTest, CopyingOrMovingOntoAFolderThatHoldsADatabaseChangesNothing)

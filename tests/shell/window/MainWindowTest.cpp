@@ -8,6 +8,7 @@
 #include "EOutOfResources.h"
 #include "EPrinter.h"
 #include "FakePrinters.h"
+#include "FileErrors.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
@@ -708,6 +709,14 @@ TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
             "Schwerer Programm-Fehler",
             "Im Programm trat folgender Fehler auf:\nListenindex überschreitet das Maximum (3)\n\n"
                 + severe },
+        // A file that cannot be written (a full disk, a missing right) is no
+        // fault of the program: no advice to quit.
+        { [] {
+             throw EFileError(
+                 "Die Datei \"/tmp/d.xml\" kann nicht geschrieben werden: der Datenträger ist voll.");
+         },
+            "MsgFileError", "Fehler!",
+            "Die Datei \"/tmp/d.xml\" kann nicht geschrieben werden: der Datenträger ist voll." },
         // A printer error is no severe error; without a printer it names none.
         { [] { RaisePrinterError("Zur Zeit ist kein Standard-Drucker gewählt"); }, "MsgPrinterException",
             "Fehler bei Zugriff auf Drucker!",

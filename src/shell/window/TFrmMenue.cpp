@@ -1675,6 +1675,11 @@ void TFrmMenue::AppException(std::exception_ptr error)
             // is a table error: the index check may mend it.
             if (TabErrorKindOfEngineCode(e.code()) == TabErrorKind::Damaged)
                 reportTableError(e.message(), e.table());
+            else if (e.code() == engine::ErrorCode::ReadOnly || e.code() == engine::ErrorCode::DiskFull)
+                // A catalogue that may not be written or a full disk is no
+                // fault of the program: its message names the table and the
+                // cause, and the write changed nothing.
+                MsgFileError->ExecuteFmt({ e.message() });
             else
                 MsgException->ExecuteFmt({ e.message(), SevereAdvice });
         } catch (const EDatabaseError &e) {

@@ -717,6 +717,17 @@ TEST_F(MainWindowTest, TheExceptionHandlerAnswersEachClassWithItsDialog)
          },
             "MsgFileError", "Fehler!",
             "Die Datei \"/tmp/d.xml\" kann nicht geschrieben werden: der Datenträger ist voll." },
+        // So is a catalogue write refused for want of a right or of room.
+        { [] {
+             throw EDBEngineError(engine::ErrorCode::ReadOnly,
+                 engine::causeMessage(engine::ErrorCode::ReadOnly, "TVX2-Aufnahmen"), {}, "TVX2-Aufnahmen");
+         },
+            "MsgFileError", "Fehler!", engine::causeMessage(engine::ErrorCode::ReadOnly, "TVX2-Aufnahmen") },
+        { [] {
+             throw EDBEngineError(engine::ErrorCode::DiskFull,
+                 engine::causeMessage(engine::ErrorCode::DiskFull, "TVX2-Medien"), {}, "TVX2-Medien");
+         },
+            "MsgFileError", "Fehler!", engine::causeMessage(engine::ErrorCode::DiskFull, "TVX2-Medien") },
         // A printer error is no severe error; without a printer it names none.
         { [] { RaisePrinterError("Zur Zeit ist kein Standard-Drucker gewählt"); }, "MsgPrinterException",
             "Fehler bei Zugriff auf Drucker!",

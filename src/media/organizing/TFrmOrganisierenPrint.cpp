@@ -2,6 +2,7 @@
 // saved as a tab-separated text file.
 #include "TFrmOrganisieren.h"
 
+#include "FileErrors.h"
 #include "OrganizingCalls.h"
 #include "OrganizingQuestion.h"
 #include "SortListViewPrint.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTabWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -78,14 +81,25 @@ void TFrmOrganisieren::ExportTitleList()
         file += QStringLiteral(".txt");
     // UTF-8 with line feeds, the desktop's plain text; the file is replaced
     // whole or not at all.
+    // Unbuffered, so that a failed write leaves its own error number: the
+    // user reads the cause in German, not the system's words.
     QSaveFile out(file);
-    bool written = out.open(QIODevice::WriteOnly);
+    errno = 0;
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    int error = errno;
     if (written) {
         const QByteArray text = TitleListLines().join(QLatin1Char('\n')).toUtf8() + '\n';
-        written = out.write(text) == text.size() && out.commit();
+        errno = 0;
+        written = out.write(text) == text.size();
+        error = errno;
+        if (written) {
+            errno = 0;
+            written = out.commit();
+            error = errno;
+        }
     }
     if (!written)
         Ask(this, "MsgExportFehler", QStringLiteral("Fehler!"), mtError,
             { QStringLiteral("Die Datei \"%s\" konnte nicht geschrieben werden:"), QStringLiteral("%s") },
-            { mbOK }, { file, out.errorString() });
+            { mbOK }, { file, FileErrorCause(out, error) + QLatin1Char('.') });
 }

@@ -222,6 +222,25 @@ TEST_F(PrintExchangeTest, TheTitleListIsExportedAsUtf8WithLineFeedsAndItsWiderCo
     EXPECT_FALSE(QFile::exists(written.fileName()));
 }
 
+// A title list that cannot be written says why in German, whatever the
+// system's language, and leaves no file.
+TEST_F(PrintExchangeTest, ATitleListThatCannotBeWrittenSaysWhyInGerman)
+{
+    ShowWindow(TFrmOrganisieren::PageAufnahmen);
+    const QString file = temp.file(QStringLiteral("fehlt/titel.txt"));
+    answers << file;
+    DialogAnswers messages;
+    messages.Answer(mrOk);
+    MenuAction(window->LVAufnahmen->HeaderMenu, "MI_ListeExportieren")->trigger();
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_EQ(messages.Asked()[0].name, "MsgExportFehler");
+    EXPECT_EQ(messages.Asked()[0].text,
+        "Die Datei \"" + file
+            + "\" konnte nicht geschrieben werden:\n"
+              "das Verzeichnis oder die Datei gibt es nicht.");
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 TEST_F(PrintExchangeTest, ExportsProposeTheirFileNamesAndWriteTheFiles)
 {
     ShowWindow(TFrmOrganisieren::PageMedien);

@@ -20,8 +20,7 @@ public:
     explicit TPanelSpeedBtn(TPanels *stack)
         : TImgSpeedBtn(stack)
         , FStack(stack)
-    {
-    }
+    { }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override

@@ -16,7 +16,10 @@ namespace {
 class PresetsKeyboardTest : public PresetsFixture
 {
 protected:
-    static std::string Joined(const QStringList &names) { return names.join(QStringLiteral(" | ")).toStdString(); }
+    static std::string Joined(const QStringList &names)
+    {
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }
     void WalkBothWays()
     {
         QApplication::processEvents();

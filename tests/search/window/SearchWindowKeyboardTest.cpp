@@ -33,8 +33,8 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (int page :
-        { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik, PageFilter }) {
+    for (int page : { PageTitel, PageStichworte, PagePersonen, PageInhalt, PageExtra, PageSzenen, PageMusik,
+             PageFilter }) {
         SCOPED_TRACE(page);
         form->ShowViewNumber(ViewSuchen, page);
         TFrmSuchen *w = FrmSuchen();

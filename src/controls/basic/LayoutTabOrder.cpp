@@ -1,6 +1,8 @@
 #include "LayoutTabOrder.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLayout>
@@ -19,7 +21,48 @@ namespace {
 // show.
 bool joinsChain(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    if (w->focusProxy())
+        return false;
+    // A button of an exclusive group joins even while Qt has taken its
+    // stop away: Qt gives it back when the button is checked and focused.
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        if (button->isCheckable() && (button->group() || button->autoExclusive()))
+            return true;
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+// The buttons of the exclusive group a button belongs to.
+QList<QAbstractButton *> exclusiveGroup(QAbstractButton *button)
+{
+    if (QButtonGroup *group = button->group())
+        return group->exclusive() ? group->buttons() : QList<QAbstractButton *> { button };
+    if (!button->autoExclusive() || !button->parentWidget())
+        return { button };
+    QList<QAbstractButton *> list;
+    for (QAbstractButton *b :
+        button->parentWidget()->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+        if (b->autoExclusive() && !b->group() && b->isCheckable())
+            list << b;
+    return list;
+}
+
+// Tab enters an exclusive group at its checked button, the arrow keys move
+// within it. Qt does so only once a button of the group has had the focus;
+// before that every button of the group is a stop of its own and Tab
+// entered at the first and left past the checked one.
+void enterGroupsAtChecked(QWidget *root)
+{
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (!button->isCheckable() || !button->isChecked())
+            continue;
+        const QList<QAbstractButton *> group = exclusiveGroup(button);
+        if (group.size() < 2)
+            continue;
+        for (QAbstractButton *b : group)
+            if (b->isCheckable())
+                b->setFocusPolicy(Qt::FocusPolicy(
+                    b == button ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus));
+    }
 }
 
 // A compound that hands the focus to a control inside it (a tab widget to
@@ -179,4 +222,5 @@ void SetTabOrderByLayout(QWidget *root)
     const std::vector<QWidget *> &stops = collector.stops;
     for (size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
+    enterGroupsAtChecked(root);
 }

@@ -2,7 +2,69 @@
 
 #include "ControlTag.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
 #include <algorithm>
+
+namespace {
+
+// The real button on a panel. The current panel's buttons are Tab stops:
+// Space or Return clicks them, and they show the focus, which also marks
+// their panel.
+class TPanelSpeedBtn : public TImgSpeedBtn
+{
+public:
+    explicit TPanelSpeedBtn(TPanels *stack)
+        : TImgSpeedBtn(stack)
+        , FStack(stack)
+    { }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isEnabled() && !event->isAutoRepeat())
+                Click();
+            return;
+        default:
+            TImgSpeedBtn::keyPressEvent(event);
+        }
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        TImgSpeedBtn::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        mark.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        TImgSpeedBtn::focusInEvent(event);
+        FStack->update();
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        TImgSpeedBtn::focusOutEvent(event);
+        FStack->update();
+        update();
+    }
+
+private:
+    TPanels *FStack;
+};
+
+} // namespace
 
 TMultiSpeedBtn::TMultiSpeedBtn(TPanels *stack)
     : TImgSpeedBtn(stack)
@@ -68,6 +130,7 @@ void TMultiSpeedBtn::Fill(TImgSpeedBtn *button, int panel, int slot)
     const int selected = FStack->Selected();
     button->setEnabled(info.Enabled && (selected < 0 || selected == panel));
     SetControlTag(button, panel);
+    button->setFocusPolicy(panel == FStack->Current() ? Qt::TabFocus : Qt::NoFocus);
     button->setVisible(info.Visible);
 }
 
@@ -79,7 +142,7 @@ void TMultiSpeedBtn::RefreshInstances()
     const int shown = std::max(0, std::min(FStack->VisibleCount(), RecordCount() - top));
     for (int slot = 0; slot < shown; ++slot) {
         if (slot >= FInstances.size() || !FInstances.at(slot)) {
-            auto *button = new TImgSpeedBtn(FStack);
+            auto *button = new TPanelSpeedBtn(FStack);
             button->SetAutoRepeat(AutoRepeat());
             button->setCursor(cursor());
             button->SetFlat(Flat());
@@ -109,6 +172,10 @@ void TMultiSpeedBtn::RefreshInstances()
     while (FInstances.size() > shown) {
         QPointer<TImgSpeedBtn> button = FInstances.takeLast();
         if (button) {
+            // The focus stays in the stack rather than moving on to the
+            // next control of the window.
+            if (button->hasFocus())
+                FStack->setFocus(Qt::OtherFocusReason);
             button->hide();
             button->deleteLater();
         }

@@ -4,9 +4,13 @@
 #include "EventGuard.h"
 #include "TCustomZorPanel.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 
 #include <algorithm>
@@ -37,6 +41,9 @@ TPanels::TPanels(QWidget *parent)
         update();
     });
     setMouseTracking(true);
+    // Reached by Tab only: a click on a panel leaves the focus where it was,
+    // as before, so that a field left by the click is not left in between.
+    setFocusPolicy(Qt::TabFocus);
     resize(150, 180);
 }
 
@@ -68,6 +75,8 @@ void TPanels::SetCount(int value)
         --FUpdateCount;
         if (FSelected >= FCount)
             FSelected = FCount - 1;
+        if (FCurrent >= FCount)
+            FCurrent = -1;
     } else {
         FCount = value;
         for (TMultiControl *multi : multis)
@@ -164,6 +173,19 @@ void TPanels::ScrollBy(int step)
         FScrollBar->SetPosition(FScrollBar->Position() + step);
 }
 
+void TPanels::SetCurrent(int index)
+{
+    FCurrent = index < 0 || index >= FCount ? -1 : index;
+    if (FCurrent >= 0) {
+        if (FCurrent < FTopIndex)
+            SetTopIndex(FCurrent);
+        else if (FVisibleCount > 0 && FCurrent >= FTopIndex + FVisibleCount)
+            SetTopIndex(FCurrent - FVisibleCount + 1);
+    }
+    RefreshButtons();
+    update();
+}
+
 void TPanels::SetSelected(int index)
 {
     FSelected = index < 0 || index >= FCount ? -1 : index;
@@ -220,6 +242,114 @@ void TPanels::RefreshButtons()
 {
     for (TMultiControl *multi : MultiControls())
         multi->RefreshInstances();
+    ChainButtons();
+}
+
+void TPanels::ChainButtons()
+{
+    // The current panel's controls follow the stack in the Tab chain, in
+    // the order they show: row by row, left to right.
+    QList<QWidget *> stops;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isHidden() && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const QWidget *a, const QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QWidget *previous = this;
+    for (QWidget *stop : stops) {
+        setTabOrder(previous, stop);
+        previous = stop;
+    }
+}
+
+void TPanels::PressCurrent(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (FCurrent < 0)
+        return;
+    SetCurrent(FCurrent);
+    const int slot = FCurrent - FTopIndex;
+    if (slot < 0 || slot >= FVisibleCount)
+        return;
+    PressAt(PanelRect(slot).center(), button, modifiers, true);
+}
+
+void TPanels::keyPressEvent(QKeyEvent *event)
+{
+    if (FCount == 0)
+        return QWidget::keyPressEvent(event);
+    const int page = std::max(1, FVisibleCount);
+    const int from = FCurrent < 0 ? FTopIndex : FCurrent;
+    int to = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        to = FCurrent < 0 ? from : from - 1;
+        break;
+    case Qt::Key_Down:
+        to = FCurrent < 0 ? from : from + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page;
+        break;
+    case Qt::Key_PageDown:
+        to = from + page;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = FCount - 1;
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        FCurrent = from;
+        PressCurrent(Qt::LeftButton, event->modifiers());
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // What a double click does: a press, then the double click there.
+        FCurrent = from;
+        PressCurrent(Qt::LeftButton, event->modifiers());
+        if (OnDblClick && FCurrent >= 0)
+            OnDblClick(this);
+        return;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    FCurrent = std::clamp(to, 0, FCount - 1);
+    PressCurrent(Qt::LeftButton, event->modifiers());
+}
+
+void TPanels::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu key works as a right click on the current panel.
+    if (event->reason() != QContextMenuEvent::Keyboard || FCount == 0)
+        return QWidget::contextMenuEvent(event);
+    if (FCurrent < 0)
+        FCurrent = FTopIndex;
+    PressCurrent(Qt::RightButton, event->modifiers());
+}
+
+void TPanels::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Come to by Tab, the stack chooses the panel it marks, so that what
+    // works on the chosen entry works on the one shown.
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && FCount > 0) {
+        if (FCurrent < FTopIndex || FCurrent >= FTopIndex + std::max(1, FVisibleCount))
+            FCurrent = FTopIndex;
+        PressCurrent(Qt::LeftButton, Qt::NoModifier);
+    }
+    update();
+}
+
+void TPanels::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TPanels::paintEvent(QPaintEvent *)
@@ -276,12 +406,33 @@ void TPanels::paintEvent(QPaintEvent *)
                     painter.drawPixmap(image->pos() + r.topLeft(), image->Picture());
             }
         }
+        if (panel == FCurrent) {
+            const QWidget *focus = QApplication::focusWidget();
+            if (focus && (focus == this || isAncestorOf(focus))) {
+                QStyleOptionFocusRect mark;
+                mark.initFrom(this);
+                mark.rect = r.adjusted(3, 3, -3, -3);
+                mark.backgroundColor = pal.color(QPalette::Window);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+            }
+        }
     }
 }
 
 void TPanels::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    const int slot = SlotAt(pos);
+    if (slot >= 0 && FCurrent != FTopIndex + slot) {
+        FCurrent = FTopIndex + slot;
+        RefreshButtons();
+        update();
+    }
+    PressAt(pos, event->button(), event->modifiers(), false);
+}
+
+void TPanels::PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool byKey)
+{
     const int slot = SlotAt(pos);
     if (FSelected >= 0 && (slot < 0 || FTopIndex + slot != FSelected)) {
         if (slot >= 0) {
@@ -298,7 +449,7 @@ void TPanels::mousePressEvent(QMouseEvent *event)
     }
     FPressed = slot < 0 ? -1 : FTopIndex + slot;
     const int shown = std::min(FVisibleCount, FCount - FTopIndex);
-    for (TMultiControl *multi : MultiControls()) {
+    for (TMultiControl *multi : byKey ? QList<TMultiControl *>() : MultiControls()) {
         auto *label = dynamic_cast<TMultiLabel *>(multi);
         if (!label || !label->OnClick)
             continue;
@@ -314,11 +465,11 @@ void TPanels::mousePressEvent(QMouseEvent *event)
         if (fired)
             break;
     }
-    if (event->button() == Qt::RightButton
-        && (FRightClickSelect || contextMenuPolicy() == Qt::CustomContextMenu) && OnClick)
+    if (button == Qt::RightButton && (FRightClickSelect || contextMenuPolicy() == Qt::CustomContextMenu)
+        && OnClick)
         OnClick(this);
     if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+        OnMouseDown(this, button, modifiers, pos.x(), pos.y());
 }
 
 void TPanels::mouseReleaseEvent(QMouseEvent *event)

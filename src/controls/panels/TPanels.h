@@ -82,6 +82,11 @@ public:
     int Selected() const { return FSelected; }
     void SetSelected(int index);
     int VisibleCount() const { return FVisibleCount; }
+    // The panel the keyboard works on, marked while the stack or one of its
+    // panel's controls has the focus; -1 for none. Only its controls are
+    // Tab stops, right after the stack.
+    int Current() const { return FCurrent; }
+    void SetCurrent(int index);
     TScrollBar95 *ScrollBar() const { return FScrollBar; }
     // The rectangle of visible slot i.
     QRect PanelRect(int slot) const;
@@ -103,8 +108,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // A press at pos as the mouse gives it; a key presses the current
+    // panel the same way, without the labels' own clicks.
+    void PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool byKey);
+    // The current panel scrolled into view and pressed as a click would.
+    void PressCurrent(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void ChainButtons();
     int FrameOffset() const { return FFramed ? FFrameWidth : 0; }
     void LayoutPanels();
     void UpdateScrollBarVisibility();
@@ -123,6 +138,7 @@ private:
     int FTopIndex = 0;
     int FSelected = -1;
     int FPressed = -1;
+    int FCurrent = -1;
     int FUpdateCount = 0;
     TScrollBar95 *FScrollBar;
 };

@@ -4,6 +4,7 @@
 #include "DatabaseSettings.h"
 #include "EventGuard.h"
 #include "ExtInputQuery.h"
+#include "LayoutTabOrder.h"
 #include "LookupCaches.h"
 #include "LookupDeletion.h"
 #include "MessageParts.h"
@@ -156,6 +157,9 @@ TFrmVorgaben::TFrmVorgaben(QWidget *parent)
         // more than the least width of the window on "Medien-Infos".
         auto *scroller = new QScrollArea;
         scroller->setFrameShape(QFrame::NoFrame);
+        // It holds the whole page: Tab goes to the page's controls, and the
+        // box scrolls to the one reached.
+        scroller->setFocusPolicy(Qt::NoFocus);
         scroller->setWidgetResizable(true);
         scroller->viewport()->setAutoFillBackground(false);
         scroller->setWidget(sheet);
@@ -183,6 +187,11 @@ TFrmVorgaben::TFrmVorgaben(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl1);
     setMinimumWidth(748);
+    // The pages' controls were made in another order than they show. Each
+    // page on its own: read from the window, the pages inside their scroll
+    // boxes kept the order they were made in.
+    for (QWidget *sheet : Sheets)
+        SetTabOrderByLayout(sheet);
     PageControl1->setCurrentIndex(PgKategorien);
     DatabaseOpened();
 }

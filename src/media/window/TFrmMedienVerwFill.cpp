@@ -290,7 +290,12 @@ void TFrmMedienVerw::FillRecordings(TMediumInfo *medium, TAufnInfo *recording)
     BtnAlleKopieren->setEnabled(RecordingCount > 0 && bool(MediaWindowCalls().copyMedium));
     BtnAlleLoeschen->setEnabled(RecordingCount > 0);
 
-    Panels1->hide();
+    // A stack the keyboard works in stays shown: hidden, it would hand the
+    // focus on to the next control, whose leaving acts on its own.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool keyboardInStack = focus && (focus == Panels1 || Panels1->isAncestorOf(focus));
+    if (!keyboardInStack)
+        Panels1->hide();
     Panels1->SetCount(RecordingCount);
     if (medium != FPanelsMedium) {
         FPanelsMedium = medium;

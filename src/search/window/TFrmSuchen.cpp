@@ -1,5 +1,7 @@
 #include "TFrmSuchen.h"
 
+#include "LayoutTabOrder.h"
+
 #include "CheckBoxSet.h"
 #include "Collation.h"
 #include "ControlTag.h"
@@ -951,6 +953,10 @@ void TFrmSuchen::PageChanged()
         PnFilter->show();
         loadChoiceToBoxes(page);
     }
+    // Qt keeps the filter row, which moves from page to page, where it
+    // first joined the chain, before the page; and the top row, the pages
+    // and the filter row were made in another order than they show.
+    SetTabOrderByLayout(this);
     if (page == PageExtra) {
         for (size_t i = 0; i < 2; ++i) {
             const QString label = DatabaseSettings.ExtraCaption[i];

@@ -2,6 +2,7 @@
 // database, shows the window as its start view, and what the user does
 // there is found again when the database is opened afresh.
 #include "CassetteOccupancy.h"
+#include "ControlTag.h"
 #include "FullDisk.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
@@ -995,4 +996,89 @@ TEST_F(MediaWindowUserTest, ADeleteRefusedFromAClickIsReportedAndTheWindowTakesT
     form.reset();
     openDatabase();
     EXPECT_EQ(mediumNumber(1)->AufnListe.Count(), titles - 1);
+}
+
+// Keys only: Tab reaches the recordings' panels, the arrow keys choose one
+// as a click would, and the toolbar's "ändern" and the chosen panel's own
+// delete button, reached with Tab and pressed with Space, work on that
+// recording and not on the medium's last one, which a fill chooses.
+TEST_F(MediaWindowUserTest, TheKeyboardChoosesARecordingThatTheToolbarAndThePanelButtonsWorkOn)
+{
+    makeDatabase(3, 4);
+    DialogAnswers answers;
+    QList<TAufnInfo *> edited;
+    TRecordingEntryWindows entry;
+    entry.changeRecording = [&edited](TAufnInfo *recording, bool) {
+        edited << recording;
+        return false;
+    };
+    SetRecordingEntryWindows(entry);
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_EQ(MediumNumberText(CurrentMedium), "001");
+    ASSERT_EQ(view->Panels1->Count(), 4);
+
+    view->NEMediumNr->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && QApplication::focusWidget() != view->Panels1; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), view->Panels1) << "Tab never reached the recordings";
+    EXPECT_EQ(view->Panels1->Current(), 0) << "Tab marks the first panel shown";
+    EXPECT_EQ(form->CurrentRecording, view->PanelRecording(0));
+
+    const struct
+    {
+        Qt::Key key;
+        int panel;
+    } moves[] = { { Qt::Key_End, 3 }, { Qt::Key_Home, 0 }, { Qt::Key_PageDown, 3 }, { Qt::Key_Up, 2 },
+        { Qt::Key_Up, 1 } };
+    for (const auto &move : moves) {
+        QTest::keyClick(view->Panels1, move.key);
+        EXPECT_EQ(view->Panels1->Current(), move.panel) << QTest::toString(move.key);
+        EXPECT_EQ(view->SelectedRecording, view->PanelRecording(move.panel)) << QTest::toString(move.key);
+        EXPECT_EQ(form->CurrentRecording, view->PanelRecording(move.panel)) << QTest::toString(move.key);
+    }
+    TAufnInfo *second = view->PanelRecording(1);
+    ASSERT_NE(second, nullptr);
+    const QString title = second->Titel;
+
+    form->Action("TBTitelAendern")->trigger();
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.first(), second);
+
+    // On to the chosen panel's buttons, in the order they show.
+    QStringList reached;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->parentWidget(), view->Panels1) << "press " << press;
+        reached << QString::number(ControlTag(focus)) + ":" + focus->toolTip().section('\n', 0, 0);
+    }
+    EXPECT_EQ(reached.join(" | ").toStdString(),
+        "1:#106 | 1:Kopiert die Informationen dieser | 1:#Ändern | 1:#Löschen");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_EQ(edited.last(), second);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    answers.Answer(mrYes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "DlgTitelLoeschen");
+    EXPECT_EQ(view->Panels1->Count(), 3);
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == view->Panels1 || (focus && focus->parentWidget() == view->Panels1))
+        << "the focus stays with the recordings";
+
+    form->CloseDatabase(true);
+    form.reset();
+    SetRecordingEntryWindows({});
+    openDatabase();
+    TMediumInfo *medium = mediumNumber(1);
+    ASSERT_NE(medium, nullptr);
+    ASSERT_EQ(medium->AufnListe.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(medium->AufnListe.Item<TAufnInfo>(i)->Titel, title) << i;
 }

@@ -1,0 +1,63 @@
+// The presets window as a keyboard user meets it: on every page, and on
+// both pages of a category, Tab and Shift+Tab reach each control once, in
+// screen order.
+#include "PresetsFixture.h"
+
+#include "TabChainWalk.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+class PresetsKeyboardTest : public PresetsFixture
+{
+protected:
+    static std::string Joined(const QStringList &names)
+    {
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }
+    void WalkBothWays()
+    {
+        QApplication::processEvents();
+        // Once round first: a list that takes the focus chooses its first
+        // entry, which enables the controls for it.
+        const auto before = tabchain::screenOrder(window.get());
+        ASSERT_FALSE(before.empty());
+        tabchain::walk(before.front(), window.get());
+        const auto expected = tabchain::screenOrder(window.get());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(expected.front(), window.get()))),
+            Joined(tabchain::names(expected)));
+        auto backwards = expected;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), window.get(), true))),
+            Joined(tabchain::names(backwards)));
+    }
+};
+
+TEST_F(PresetsKeyboardTest, TabReachesEveryControlOfEachPageOnceInScreenOrder)
+{
+    window->resize(1024, 740);
+    for (int page = 0; page < TFrmVorgaben::PageCount; ++page) {
+        SCOPED_TRACE(page);
+        Show(page);
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_EQ(window->ActivePage(), page);
+        if (page != TFrmVorgaben::PgKategorien) {
+            WalkBothWays();
+            continue;
+        }
+        for (int inner = 0; inner < window->PCKategorie->count(); ++inner) {
+            SCOPED_TRACE(window->PCKategorie->tabText(inner).toStdString());
+            window->PCKategorie->setCurrentIndex(inner);
+            WalkBothWays();
+        }
+    }
+}
+
+} // namespace

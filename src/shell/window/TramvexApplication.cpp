@@ -1,5 +1,6 @@
 #include "TramvexApplication.h"
 
+#include "EventGuard.h"
 #include "GermanLocale.h"
 #include "TFrmMenue.h"
 #include "TTextPool.h"
@@ -71,17 +72,9 @@ bool TramvexApplication::notify(QObject *receiver, QEvent *event)
 
 void HandleApplicationException(std::exception_ptr error)
 {
-    if (TFrmMenue *form = FrmMenue()) {
-        form->AppException(error);
-        return;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "tramvex: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "tramvex: unknown failure\n");
-    }
+    // The main window installs its handler while it exists; without it the
+    // failure goes to the error output.
+    ReportUnhandledException(std::move(error));
 }
 
 QString ApplicationHintText(const QString &hint)

@@ -11,6 +11,7 @@
 #include "RecordingsModel.h"
 #include "TAufnInfo.h"
 #include "TKategorie.h"
+#include "TMyTable.h"
 
 #include <QCursor>
 #include <QGuiApplication>

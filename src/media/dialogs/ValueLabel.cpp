@@ -1,5 +1,7 @@
 #include "ValueLabel.h"
 
+#include "EventGuard.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>

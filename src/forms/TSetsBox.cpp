@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -313,10 +314,46 @@ void TCustomSetsBox::showEvent(QShowEvent *event)
 // ---------------------------------------------------------------------------
 // TSetsBox
 
+namespace {
+
+// The entries' list. A focused list without a current entry (an empty one,
+// most often) frames its whole rows area with a dotted line, so that Tab
+// into it changes the screen, as the other lists do.
+class SetsList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QListWidget::paintEvent(event);
+        if (!hasFocus() || currentItem())
+            return;
+        QPainter painter(viewport());
+        QPen pen(palette().color(QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -2, -2));
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
+} // namespace
+
 TSetsBox::TSetsBox(QWidget *parent)
     : TCustomSetsBox(parent)
 {
-    m_list = new QListWidget(this);
+    m_list = new SetsList(this);
     m_list->setObjectName(QStringLiteral("ListBox"));
     m_list->move(4, 18);
     m_list->setFont(QFont(QStringLiteral("Arial"), 10));

@@ -237,6 +237,29 @@ TEST_F(SetsBoxTest, PersonLinksCarryTheFunction)
     EXPECT_EQ(persLinks->asInteger(4), 1);
 }
 
+// Tab into an empty list changes the screen: its rows area is framed while
+// it has the focus, and the frame goes with the focus.
+TEST_F(SetsBoxTest, AFocusedEmptyListShowsItsFocus)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    keywords->LoadItems({ 99, 0 }, false);
+    QListWidget *list = keywords->ListBox();
+    ASSERT_EQ(list->count(), 0);
+    const auto shot = [list] {
+        QApplication::processEvents();
+        return list->grab().toImage();
+    };
+    persons->ListBox()->setFocus();
+    const QImage unfocused = shot();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_NE(shot(), unfocused);
+    persons->ListBox()->setFocus();
+    EXPECT_EQ(shot(), unfocused);
+}
+
 TEST_F(SetsBoxTest, KeysAndClicksInTheList)
 {
     form.show();

@@ -57,6 +57,11 @@ TDlgSelectDirectory::TDlgSelectDirectory(
     column->addWidget(DirTreeView1, 1);
     column->addWidget(BtnCreate);
     column->addLayout(buttons);
+    // The new-folder button was made last but stands between the tree and
+    // OK.
+    setTabOrder(DirTreeView1, BtnCreate);
+    setTabOrder(BtnCreate, BtnOK);
+    setTabOrder(BtnOK, BtnCancel);
     resize(326, 414);
 
     DirTreeView1->OnChange = [this](TDirTreeView *) { UpdateCreate(); };

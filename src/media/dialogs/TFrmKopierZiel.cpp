@@ -118,6 +118,10 @@ TFrmKopierZiel::TFrmKopierZiel(QWidget *parent)
     column->addWidget(Label1);
     column->addWidget(LBZiel, 1);
     column->addLayout(buttons);
+    // "Neues Medium" was made after OK and Abbrechen but stands left of them.
+    setTabOrder(LBZiel, BtnNeueKassette);
+    setTabOrder(BtnNeueKassette, BtnOK);
+    setTabOrder(BtnOK, BtnAbbruch);
     resize(420, 460);
 
     Connect(LBZiel, &QListWidget::itemSelectionChanged, this, &TFrmKopierZiel::LBZielClick);

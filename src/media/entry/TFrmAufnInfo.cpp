@@ -359,6 +359,13 @@ TFrmAufnInfo::TFrmAufnInfo(QWidget *parent)
     layout->addLayout(titles);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(bottom);
+    // The buttons were made before the rows that hold them: Tab would go
+    // from "Kopieren" to "Schließen" and reach the arrows last. The tab
+    // widget keeps its place with all it holds.
+    setTabOrder(BtnKopieren, BtnPosDec);
+    setTabOrder(BtnPosDec, BtnPosInc);
+    setTabOrder(LVMusik, BtnHilfe);
+    setTabOrder(BtnHilfe, BtnClose);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

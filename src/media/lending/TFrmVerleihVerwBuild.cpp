@@ -130,6 +130,9 @@ void TFrmVerleihVerw::buildBorrowerSide(QWidget *parent)
     EdtEMail = edit(PnAusleiher, "EdtEMail", 60);
     MmKommentare = new QPlainTextEdit(PnAusleiher);
     MmKommentare->setObjectName(QStringLiteral("MmKommentare"));
+    // Tab leaves the memo, as in the other windows' memos: Qt's memo would
+    // keep the focus and store a tab the user never meant.
+    MmKommentare->setTabChangesFocus(true);
     const int row = PlaceBorrowerFields(grid, PnAusleiher,
         { EdtTitel, EdtVorname, EdtNachname, EdtFirma, EdtStrasse, EdtLand, EdtPLZ, EdtOrt, EdtTelPrivat,
             EdtTelDienst, EdtEMail });

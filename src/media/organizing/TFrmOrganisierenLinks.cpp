@@ -4,6 +4,8 @@
 #include "EventGuard.h"
 #include "TFrmOrganisieren.h"
 
+#include "LayoutTabOrder.h"
+
 #include "DatabaseSettings.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
@@ -118,7 +120,15 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
 
     // Two rows above each tree: its caption (with the go-to button on the
     // right), then its filter box, so that nothing is cut at 1024 pixels.
-    auto *grid = new QGridLayout(tab);
+    // The trees with their rows and the column beside them are panels of
+    // their own, so that Tab reads each whole, as the screen shows them.
+    auto *trees = new QWidget(tab);
+    auto *column = new QWidget(tab);
+    auto *outer = new QHBoxLayout(tab);
+    outer->addWidget(trees, 1);
+    outer->addWidget(column);
+    auto *grid = new QGridLayout(trees);
+    grid->setContentsMargins(0, 0, 0, 0);
     auto *rightHead = new QHBoxLayout;
     rightHead->addWidget(Named(new QLabel(QStringLiteral("Nach Aufnahme-Titeln sortiert:"), tab),
         keywords ? "LbStwAufnahmen" : "LbPersAufnahmen"));
@@ -133,7 +143,8 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
     grid->addWidget(page.nurLinked, 1, 1);
     grid->addWidget(page.left, 2, 0);
     grid->addWidget(page.right, 2, 1);
-    auto *side = new QVBoxLayout;
+    auto *side = new QVBoxLayout(column);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(page.syncRight);
     if (!keywords) {
         BtnSuchePersonen
@@ -147,9 +158,9 @@ void TFrmOrganisieren::buildLinkPage(LinkPageControls &page)
     side->addWidget(page.fbKategorien, 1);
     side->addWidget(page.gruppen);
     side->addWidget(page.fbGruppen, 1);
-    grid->addLayout(side, 0, 2, 3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    SetTabOrderByLayout(tab);
     page.fbKategorien->setFixedWidth(170);
     page.fbGruppen->setFixedWidth(170);
 

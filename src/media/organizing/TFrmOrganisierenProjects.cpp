@@ -74,6 +74,9 @@ QWidget *TFrmOrganisieren::buildProjectEditor(QWidget *page)
     EdtPrjEnde = edit("EdtPrjEnde", 0);
     MmPrjKommentar = new QPlainTextEdit(PnProjekt);
     MmPrjKommentar->setObjectName(QStringLiteral("MmPrjKommentar"));
+    // Tab goes on to "Übernehmen", as in the other windows' memos: Qt's memo
+    // would keep the focus and store a tab the user never meant.
+    MmPrjKommentar->setTabChangesFocus(true);
     MmPrjKommentar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     BtnPrjUebernehmen = MakeButton(bkOK, PnProjekt, "BtnPrjUebernehmen", QStringLiteral("&Übernehmen"));
     BtnPrjVerwerfen = MakeButton(bkCancel, PnProjekt, "BtnPrjVerwerfen", QStringLiteral("&Verwerfen"));

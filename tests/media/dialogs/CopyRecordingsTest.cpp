@@ -16,6 +16,7 @@
 #include "TMyListBox.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "TabChainWalk.h"
 
 #include <QLabel>
 #include <QTest>
@@ -280,6 +281,24 @@ TEST_F(CopyRecordingsTest, TheDialogListsTheTargetsAndCopies)
     ASSERT_NE(result, recording);
     EXPECT_EQ(result->Medium, Medium(6));
     EXPECT_EQ(RecordingByLfdNr(source), recording);
+}
+
+// Tab follows the screen, "Neues Medium" left of OK and Abbrechen included.
+TEST_F(CopyRecordingsTest, TabFollowsTheScreenInTheMediumCopyDialog)
+{
+    SetMediumDialog([](TMediumInfo *&, const QString &, int, quint8) { return false; });
+    WhenShown<TFrmKopierZiel>([&](TFrmKopierZiel &dialog) {
+        dialog.LBZiel->setCurrentRow(0);
+        QApplication::processEvents();
+        const auto expected = tabchain::screenOrder(&dialog);
+        EXPECT_EQ(
+            tabchain::names(expected), QStringList({ "LBZiel", "BtnNeueKassette", "BtnOK", "BtnAbbruch" }));
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), tabchain::names(expected));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    TMediumInfo *medium = Medium(5);
+    TFrmKopierZiel dialog;
+    EXPECT_FALSE(dialog.MediumKopieren(medium));
 }
 
 TEST_F(CopyRecordingsTest, TheAssignDialogListsEveryMediumAndAssigns)

@@ -3,6 +3,7 @@
 
 #include "TDlgSelectDirectory.h"
 #include "TImgButton.h"
+#include "TabChainWalk.h"
 
 #include <QDir>
 #include <QLabel>
@@ -47,6 +48,21 @@ TEST_F(SelectDirectoryTest, AMissingStartFolderOpensOnItsNearestParent)
         },
         folder));
     EXPECT_EQ(folder, root + "Filme/");
+}
+
+TEST_F(SelectDirectoryTest, TabGoesFromTheTreeToTheNewFolderButtonAndOnToOK)
+{
+    QString folder;
+    EXPECT_FALSE(Run(
+        root + "Filme/", true,
+        [&](TDlgSelectDirectory &dialog) {
+            const auto expected = tabchain::screenOrder(&dialog);
+            EXPECT_EQ(tabchain::names(expected),
+                QStringList({ "DirTreeView1", "BtnCreate", "BtnOK", "BtnCancel" }));
+            EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), tabchain::names(expected));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        },
+        folder));
 }
 
 TEST_F(SelectDirectoryTest, TheTopNodeGivesAnEmptyFolderAndCancelTheStartFolder)

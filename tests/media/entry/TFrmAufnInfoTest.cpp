@@ -5,6 +5,7 @@
 
 #include "DatabaseSettings.h"
 #include "TImgButton.h"
+#include "TabChainWalk.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -70,6 +71,27 @@ TEST_F(TFrmAufnInfoTest, ShowsTheRecordingAndItsPlace)
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(shown, b);
+}
+
+// Tab and Shift+Tab reach every button and tab once, in screen order, with
+// the arrows beside "Kopieren" and "Schließen" last.
+TEST_F(TFrmAufnInfoTest, TabFollowsTheScreenBothWays)
+{
+    TAufnInfo *shown = b;
+    Show(shown, [&](TFrmAufnInfo *v) {
+        const auto expected = tabchain::screenOrder(v);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), v)), tabchain::names(expected));
+        auto backwards = expected;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), v, true)), tabchain::names(backwards));
+        EXPECT_EQ(tabchain::names(expected).mid(0, 4),
+            QStringList({ "BtnAendern", "BtnKopieren", "BtnPosDec", "BtnPosInc" }));
+        EXPECT_EQ(tabchain::names(expected).last(), "BtnClose");
+        EXPECT_TRUE(std::find(expected.begin(), expected.end(), v->PageControl1->tabBar()) != expected.end())
+            << "the tab row stays a stop";
+        Click(v->BtnClose);
+    });
 }
 
 // Moving skips the free area both ways; at either end the recording stays.

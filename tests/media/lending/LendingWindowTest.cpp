@@ -590,6 +590,23 @@ TEST_F(LendingWindowTest, TheBorrowerCardCreatesChangesAndDeletesBorrowers)
     EXPECT_EQ(LendingsByNumber().Count(), 0) << "her history went with her";
 }
 
+TEST_F(LendingWindowTest, TabLeavesTheBorrowersCommentsAndStoresNoTab)
+{
+    TFrmVerleihVerw &w = Window();
+    w.BtnAuslNew->click();
+    w.EdtVorname->setText("Carl");
+    w.EdtNachname->setText("Ahrens");
+    w.MmKommentare->setFocus();
+    QTest::keyClicks(w.MmKommentare, "Notiz");
+    QTest::keyClick(w.MmKommentare, Qt::Key_Tab);
+    EXPECT_EQ(w.MmKommentare->toPlainText(), "Notiz");
+    EXPECT_FALSE(w.MmKommentare->hasFocus());
+    w.BtnAuslUebernehmen->click();
+    Reopen();
+    ASSERT_EQ(BorrowersByNumber().Count(), 1);
+    EXPECT_EQ(BorrowersByNumber().Item<TVerlPerson>(0)->Kommentar, "Notiz");
+}
+
 TEST_F(LendingWindowTest, LendExtendRemindReturnAndDeleteInTheEditor)
 {
     DatabaseSettings.Prefix = true;

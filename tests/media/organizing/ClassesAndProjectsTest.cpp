@@ -460,6 +460,24 @@ TEST_F(ProjectEditorTest, ANewProjectIsStoredWithItsFieldsAndTheEditorLocksTheTr
                 .arg(ParsePartialDate("2001")) }));
 }
 
+TEST_F(ProjectEditorTest, TabLeavesTheCommentForTheTakeOverButtonAndStoresNoTab)
+{
+    // A keyboard user walks the editor from the name to "Übernehmen".
+    QTest::mouseClick(window->BtnPrjNeu, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Per Tastatur"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->MmPrjKommentar);
+    QTest::keyClicks(window->MmPrjKommentar, QStringLiteral("Notiz"));
+    QTest::keyClick(window->MmPrjKommentar, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->BtnPrjUebernehmen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(window->ProjectEditing());
+    Reopen();
+    EXPECT_TRUE(ProjectRows().contains(QStringLiteral("Per Tastatur||0|0|Notiz")))
+        << ProjectRows().join('\n').toStdString();
+}
+
 TEST_F(ProjectEditorTest, DiscardingANewProjectShowsTheSelectedOneAgain)
 {
     // "(Ohne Projekt)" is neither changed nor deleted.

@@ -20,6 +20,7 @@
 #include "TMyListBox.h"
 #include "TPersPool.h"
 #include "TStwPool.h"
+#include "TabChainWalk.h"
 #include "XMLExport.h"
 
 #include <QAction>
@@ -728,6 +729,36 @@ TEST_F(OrganizingLinksTest, PersonMenuMergesThroughThePersonSearch)
     EXPECT_EQ(PersRefUseCount(Hitchcock()), 3);
     EXPECT_EQ(
         PersonsOf(Serie(), Darsteller), (QStringList { "Alfred" + QString(QChar(0xA0)) + "Hitchcock" }));
+}
+
+} // namespace
+
+namespace {
+
+// Tab and Shift+Tab reach every control of the keyword and person pages
+// once, in screen order: the filter boxes above the trees before the trees
+// (they went after them), "Personen suchen" beside the trees before the
+// filters below it.
+class LinkPagesKeyboardTest : public OrganizingFixture
+{
+};
+
+TEST_F(LinkPagesKeyboardTest, TabFollowsTheScreenBothWays)
+{
+    for (const int page : { TFrmOrganisieren::PageStichworte, TFrmOrganisieren::PagePersonen }) {
+        SCOPED_TRACE(page);
+        ShowWindow(page, 1000, 700);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget *scope = window->Pages[page];
+        const auto expected = tabchain::screenOrder(scope);
+        ASSERT_GE(expected.size(), 6U);
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), scope)), tabchain::names(expected));
+        auto backwards = expected;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(
+            tabchain::names(tabchain::walk(backwards.front(), scope, true)), tabchain::names(backwards));
+    }
 }
 
 } // namespace

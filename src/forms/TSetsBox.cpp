@@ -362,6 +362,10 @@ TSetsBox::TSetsBox(QWidget *parent)
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     Connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    // The buttons, made first by the base, stand below the list: Tab
+    // reaches the list first.
+    QWidget::setTabOrder(m_list, BtnNew());
+    QWidget::setTabOrder(BtnNew(), BtnDelete());
     resize(200, 160);
 }
 

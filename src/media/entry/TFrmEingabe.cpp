@@ -380,8 +380,9 @@ QWidget *TFrmEingabe::BuildRecordingPage()
     CBTonKanalA = new TDataComboBox(PnAufnInfos);
     CBTonKanalA->setObjectName(QStringLiteral("CBTonKanalA"));
     BtnTonKanalA = button(PnAufnInfos, "BtnTonKanalA", QString(), bkNew);
-    CBTonKanalAVorgabe = checkBox(PnAufnInfos, "CBTonKanalAVorgabe", QStringLiteral("Vorgabe"));
+    // Made in the order they stand, which is the Tab order.
     CBSprachenAZ = checkBox(PnAufnInfos, "CBSprachenAZ", QStringLiteral("A-Z"));
+    CBTonKanalAVorgabe = checkBox(PnAufnInfos, "CBTonKanalAVorgabe", QStringLiteral("Vorgabe"));
     LbTonKanalA->setBuddy(CBTonKanalA);
     LbTonKanalA->setFixedWidth(indent - 6);
     infos->addWidget(LbTonKanalA, row, 0);
@@ -598,6 +599,9 @@ QWidget *TFrmEingabe::BuildContentPage()
     grid->addLayout(sceneButtons, 4, 0);
     grid->addWidget(label(page, "LbTechInfos", QStringLiteral("Technische Informationen:")), 2, 1);
     grid->addWidget(MmTechInfos, 3, 1, 2, 1);
+    // The technical infos stand right of the scenes and their buttons:
+    // Tab reaches them after those.
+    QWidget::setTabOrder(BtnSzeneLoeschen, MmTechInfos);
     return page;
 }
 
@@ -609,6 +613,10 @@ QWidget *TFrmEingabe::BuildLinksPage()
     area->setObjectName(QStringLiteral("SBStwPersArea"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // It holds the whole page: Tab goes to the boxes in it, and the area
+    // scrolls to the one reached. A stop of its own would show no focus,
+    // and a category without groups would leave it the page's only stop.
+    area->setFocusPolicy(Qt::NoFocus);
     auto *inner = new QWidget;
     auto *columns = new QHBoxLayout(inner);
     auto *stw = new QVBoxLayout;

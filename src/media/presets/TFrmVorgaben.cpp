@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
@@ -209,7 +210,13 @@ bool TFrmVorgaben::eventFilter(QObject *watched, QEvent *event)
         if (watched == PageControl1->tabBar() && m_editing
             && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress
                 || event->type() == QEvent::Wheel)) {
-            return true;
+            // Tab and Shift+Tab leave the bar: they change no page, and
+            // taken here they would hold the focus on it.
+            const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+            const bool leaves = key && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & Qt::ControlModifier);
+            if (!leaves)
+                return true;
         }
         if (LabelEditEvent(watched, event))
             return true;

@@ -1,6 +1,6 @@
 // The presets window as a keyboard user meets it: on every page, and on
-// both pages of a category, Tab and Shift+Tab reach each control once, in
-// screen order.
+// both pages of a category, shown and edited, Tab and Shift+Tab reach each
+// control once, in screen order.
 #include "PresetsFixture.h"
 
 #include "TabChainWalk.h"
@@ -57,6 +57,18 @@ TEST_F(PresetsKeyboardTest, TabReachesEveryControlOfEachPageOnceInScreenOrder)
             window->PCKategorie->setCurrentIndex(inner);
             WalkBothWays();
         }
+        // While a category is edited its fields are the page's controls,
+        // the person functions' pictograms among them.
+        window->LVKategorien->setCurrentRow(1);
+        window->BtnKatAendern->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->BtnKatAendern, Qt::Key_Space);
+        ASSERT_TRUE(window->BtnKatOK->isEnabled());
+        for (int inner = 0; inner < window->PCKategorie->count(); ++inner) {
+            SCOPED_TRACE("editing " + window->PCKategorie->tabText(inner).toStdString());
+            window->PCKategorie->setCurrentIndex(inner);
+            WalkBothWays();
+        }
+        window->BtnKatCancel->click();
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -88,6 +90,14 @@ protected:
                     painter.drawRect(cell.adjusted(1, 1, -2, -2));
                 }
             }
+        }
+        // The grid is a Tab stop: a focused grid is framed, so that Tab
+        // into it changes the screen.
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect();
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
         }
     }
 
@@ -329,11 +339,12 @@ void TDlgColors::BuildExtendedPage()
         field->OnExit = [this, field](QObject *) { SpinChanged(field); };
         return field;
     };
+    // Made row by row, as the fields line up on the screen: Tab follows.
     NUDColorH = spin("NUDColorH", QStringLiteral("Farbton:"), 6, 272);
-    NUDColorS = spin("NUDColorS", QStringLiteral("Sättigung:"), 6, 296);
-    NUDColorV = spin("NUDColorV", QStringLiteral("Intensität:"), 6, 320);
     NUDColorR = spin("NUDColorR", QStringLiteral("Rot:"), 124, 272);
+    NUDColorS = spin("NUDColorS", QStringLiteral("Sättigung:"), 6, 296);
     NUDColorG = spin("NUDColorG", QStringLiteral("Grün"), 124, 296);
+    NUDColorV = spin("NUDColorV", QStringLiteral("Intensität:"), 6, 320);
     NUDColorB = spin("NUDColorB", QStringLiteral("Blau:"), 124, 320);
     ShNeu = shape("ShNeu", QStringLiteral("Neu:"), 214);
     ShAkt = shape("ShAkt", QStringLiteral("Aktuell:"), 256);
@@ -417,6 +428,17 @@ void TDlgColors::SpinChanged(TNumUpDown *spin)
     if (m_updatingSpins)
         return;
     const int value = qBound(0, spin->Value(), 255);
+    // A field left as it was changes nothing: taken again, a saturation or
+    // value below 255 would force the other to 255, and a hue would round
+    // the bytes anew, so that tabbing through the fields changed the colour.
+    const int shown = spin == NUDColorH ? m_model.H()
+        : spin == NUDColorS             ? m_model.S()
+        : spin == NUDColorV             ? m_model.V()
+        : spin == NUDColorR             ? m_model.R()
+        : spin == NUDColorG             ? m_model.G()
+                                        : m_model.B();
+    if (value == shown)
+        return;
     if (spin == NUDColorH)
         m_model.SetHue(value);
     else if (spin == NUDColorS)

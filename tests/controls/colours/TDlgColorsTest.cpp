@@ -8,7 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QTabBar>
+#include <QTest>
 #include <QTimer>
+
+#include "TabChainWalk.h"
+
+#include <algorithm>
 
 #include <functional>
 
@@ -200,6 +206,102 @@ TEST(TDlgColors, NumberFieldsFollowAndLead)
     spin("NUDColorH")->OnBtnClick(spin("NUDColorH"), TUDBtnType::btNext);
     EXPECT_EQ(dialog.ResultColor(), clRed);
     Save(dialog, "colordialog-fields.png");
+}
+
+} // namespace
+
+namespace {
+
+std::string Joined(const std::vector<QWidget *> &stops)
+{
+    return tabchain::names(stops).join(QStringLiteral(" | ")).toStdString();
+}
+
+void Activate(TDlgColors &dialog)
+{
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+// On each page Tab and Shift+Tab reach every control once, in screen
+// order: the number fields row by row, as they line up.
+TEST(TDlgColorsKeyboard, TabFollowsTheScreenOnBothPages)
+{
+    TColor color = NamedGridColor(2, 2);
+    RunDialog(color, true, [](TDlgColors &dialog) {
+        Activate(dialog);
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page);
+            dialog.PageControl()->setCurrentIndex(page);
+            QApplication::processEvents();
+            const auto expected = tabchain::screenOrder(&dialog);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(Joined(tabchain::walk(expected.front(), &dialog)), Joined(expected));
+            auto backwards = expected;
+            std::reverse(backwards.begin(), backwards.end());
+            EXPECT_EQ(Joined(tabchain::walk(backwards.front(), &dialog, true)), Joined(backwards));
+        }
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+    });
+}
+
+// The colour grid is a stop of its own and shows that it has the focus;
+// its keys choose the colour that Return takes, and Escape keeps the one
+// passed in.
+TEST(TDlgColorsKeyboard, TheGridShowsItsFocusAndReturnTakesTheKeysColour)
+{
+    TColor color = NamedGridColor(2, 2);
+    EXPECT_TRUE(RunDialog(color, true, [](TDlgColors &dialog) {
+        Activate(dialog);
+        auto *grid = dialog.findChild<QWidget *>(QStringLiteral("DGColors"));
+        const auto shot = [grid] {
+            QApplication::processEvents();
+            return grid->grab().toImage();
+        };
+        // As a keyboard user comes to it: from the page bar by Tab, and on
+        // to the check box.
+        QWidget *bar = dialog.PageControl()->tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = shot();
+        QTest::keyClick(bar, Qt::Key_Tab);
+        ASSERT_TRUE(grid->hasFocus());
+        EXPECT_NE(shot(), unfocused) << "the grid shows no focus";
+        QTest::keyClick(grid, Qt::Key_Tab);
+        ASSERT_FALSE(grid->hasFocus());
+        EXPECT_EQ(shot(), unfocused);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Return);
+    }));
+    EXPECT_EQ(color, NamedGridColor(3, 2));
+    EXPECT_FALSE(RunDialog(color, true, [](TDlgColors &dialog) {
+        Activate(dialog);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+    }));
+    EXPECT_EQ(color, NamedGridColor(3, 2));
+}
+
+// Tabbing through the number fields without typing leaves the colour as
+// it was: a field left unchanged is no change.
+TEST(TDlgColorsKeyboard, TabbingThroughTheFieldsKeepsTheColour)
+{
+    // Saturation and value both below 255, and not in the grid: the
+    // dialog opens on "Erweitert".
+    const TColor passed = RGBToColor(120, 90, 60);
+    TColor color = passed;
+    EXPECT_TRUE(RunDialog(color, false, [](TDlgColors &dialog) {
+        Activate(dialog);
+        ASSERT_EQ(Shown(dialog), QStringLiteral("TSErweitert"));
+        const auto stops = tabchain::screenOrder(&dialog);
+        tabchain::walk(stops.front(), &dialog);
+        tabchain::walk(stops.back(), &dialog, true);
+        auto *ok = dialog.findChild<TImgButton *>(QStringLiteral("BtnOK"));
+        ok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ok, Qt::Key_Return);
+    }));
+    EXPECT_EQ(color, passed);
 }
 
 } // namespace

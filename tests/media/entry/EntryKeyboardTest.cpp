@@ -33,7 +33,10 @@ protected:
         DatabaseSettings.TitleCheck = false;
     }
 
-    static std::string Joined(const QStringList &names) { return names.join(QStringLiteral(" | ")).toStdString(); }
+    static std::string Joined(const QStringList &names)
+    {
+        return names.join(QStringLiteral(" | ")).toStdString();
+    }
 
     static void PickCategory(TFrmEingabe *w, int index)
     {
@@ -62,7 +65,8 @@ protected:
         // would show no focus, least of all when it holds no control.
         for (QWidget *stop : expected)
             EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << tabchain::describe(stop).toStdString();
-        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(expected.front(), w))), Joined(tabchain::names(expected)));
+        EXPECT_EQ(
+            Joined(tabchain::names(tabchain::walk(expected.front(), w))), Joined(tabchain::names(expected)));
         auto backwards = expected;
         std::reverse(backwards.begin(), backwards.end());
         EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), w, true))),

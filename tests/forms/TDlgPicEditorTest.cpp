@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "TabChainWalk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -364,3 +366,52 @@ TEST(PicEditor, LoadsAPictureStretchedAndSavesABitmap)
     EXPECT_EQ(back.pixel(19, 19), Blue);
     SetPictureFileQuestion({});
 }
+
+namespace {
+
+// The editor as a keyboard user meets it: Tab and Shift+Tab reach every
+// control once, in screen order (the palette one stop, entered at the
+// colour in use), and each stop shows that it has the focus.
+TEST(PicEditorKeyboard, TabFollowsTheScreenAndEveryStopShowsItsFocus)
+{
+    TDlgPicEditor editor;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto expected = tabchain::screenOrder(&editor);
+    ASSERT_FALSE(expected.empty());
+    const auto joined = [](const std::vector<QWidget *> &stops) {
+        return tabchain::names(stops).join(QStringLiteral(" | ")).toStdString();
+    };
+    EXPECT_EQ(joined(tabchain::walk(expected.front(), &editor)), joined(expected));
+    auto backwards = expected;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(joined(tabchain::walk(backwards.front(), &editor, true)), joined(backwards));
+    // Each stop looks otherwise once Tab has brought the focus to it.
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QWidget *stop = expected[i];
+        QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
+        before->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage unfocused = stop->grab().toImage();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
+        EXPECT_NE(stop->grab().toImage(), unfocused)
+            << tabchain::describe(stop).toStdString() << " shows no focus";
+    }
+    // In the palette the arrows move to the next colour, which is then the
+    // one in use.
+    auto *black = editor.findChild<TColorButton *>(QStringLiteral("BtnCBlack"));
+    ASSERT_NE(black, nullptr);
+    black->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(black, Qt::Key_Right);
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_NE(next, black);
+    auto *nextColour = qobject_cast<TColorButton *>(next);
+    ASSERT_NE(nextColour, nullptr);
+    EXPECT_TRUE(nextColour->isChecked());
+    EXPECT_EQ(editor.CurrentColor(), nextColour->Color());
+}
+
+} // namespace

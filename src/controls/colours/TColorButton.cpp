@@ -6,6 +6,7 @@
 #include "TCustomZorPanel.h"
 
 #include <QPainter>
+#include <QPen>
 
 TColorButton::TColorButton(QWidget *parent)
     : QToolButton(parent)
@@ -55,5 +56,14 @@ void TColorButton::paintEvent(QPaintEvent *)
     if (DrawnDown()) {
         for (const QColor &outline : { QColor(Qt::black), QColor(Qt::white), QColor(Qt::black) })
             Frame3D(painter, r, outline, outline, 1);
+    }
+    // A focused button is framed inside by a dotted line, black on white so
+    // that it shows on every face: Tab into the palette changes the screen.
+    if (hasFocus()) {
+        const QRect focus = rect().adjusted(5, 5, -6, -6);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(focus);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(focus);
     }
 }

@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "TabChainWalk.h"
+
+#include <algorithm>
+
 namespace {
 
 TEST(PickThreshold, FollowsTheArgumentOrThePoolSize)
@@ -588,6 +592,58 @@ TEST_F(PickDialogsTest, ShowEveryCaptionWhole)
     DlgPersonen->PnNeu->show();
     ExpectLaidOutWhole(DlgPersonen, "DlgPersonenNeu");
     ExpectLaidOutWhole(PersonenAendernDialog(), "DlgPersonenAendern");
+}
+
+} // namespace
+
+namespace {
+
+// The rename dialog by keyboard alone: Tab and Shift+Tab reach its fields
+// and buttons in screen order, each showing its focus; Return in a field
+// stores the names typed, Escape leaves them as they were.
+TEST_F(PickDialogsTest, TheRenameDialogWorksByKeyboard)
+{
+    WhenShown<TDlgPersonenAendern>([](TDlgPersonenAendern &rename) {
+        EXPECT_EQ(QApplication::focusWidget(), rename.EdtNachname);
+        QTest::keyClick(rename.EdtNachname, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), rename.EdtVorname);
+        rename.EdtVorname->selectAll();
+        QTest::keyClicks(rename.EdtVorname, "Hannes");
+        const auto expected = tabchain::screenOrder(&rename);
+        EXPECT_EQ(
+            tabchain::names(expected), QStringList({ "EdtNachname", "EdtVorname", "BtnOK", "BtnVerwerfen" }));
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &rename)), tabchain::names(expected));
+        auto backwards = expected;
+        std::reverse(backwards.begin(), backwards.end());
+        EXPECT_EQ(
+            tabchain::names(tabchain::walk(backwards.front(), &rename, true)), tabchain::names(backwards));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QWidget *stop = expected[i];
+            QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
+            before->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const QImage unfocused = stop->grab().toImage();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_NE(stop->grab().toImage(), unfocused)
+                << stop->objectName().toStdString() << " shows no focus";
+        }
+        rename.EdtVorname->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rename.EdtVorname, Qt::Key_Return);
+    });
+    QString text;
+    EXPECT_TRUE(TDlgPersonenAendern::EditPersonText(persons, people["Albers,Hans"], text, true));
+    EXPECT_EQ(text, "Albers, Hannes");
+    WhenShown<TDlgPersonenAendern>([](TDlgPersonenAendern &rename) {
+        QTest::keyClicks(rename.EdtNachname, "x");
+        QTest::keyClick(rename.EdtNachname, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(TDlgPersonenAendern::EditPersonText(persons, people["Albers,Hans"], text, true));
+    const int number = people["Albers,Hans"];
+    FreePickDialogs();
+    Reopen();
+    persons = PersCategoryByNumber(1);
+    EXPECT_EQ(persons->pool->NameOf(number, true), PersDisplayName("Albers", "Hannes", true));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "EventGuard.h"
 #include "FormHelpers.h"
 #include "KeywordTextSearch.h"
+#include "LayoutTabOrder.h"
 #include "TDynSet.h"
+#include "TImgButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,11 +65,17 @@ TDlgSucheStw::TDlgSucheStw(QWidget *parent)
     layout->addWidget(panel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    BtnSuchen = new QPushButton(QStringLiteral("&Suchen"), this);
+    // Our buttons draw their focus, the default one too: Qt's style shows
+    // a focused default button as it shows it unfocused.
+    auto *search = new TImgButton(this);
+    search->SetCaption(QStringLiteral("&Suchen"));
+    BtnSuchen = search;
     BtnSuchen->setObjectName(QStringLiteral("BtnSuchen"));
     BtnSuchen->setDefault(true);
     BtnSuchen->setEnabled(false);
-    BtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    auto *cancel = new TImgButton(this);
+    cancel->SetCaption(QStringLiteral("&Abbrechen"));
+    BtnAbbrechen = cancel;
     BtnAbbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
     buttons->addWidget(BtnSuchen);
     buttons->addWidget(BtnAbbrechen);
@@ -76,6 +84,8 @@ TDlgSucheStw::TDlgSucheStw(QWidget *parent)
         [this](const QString &text) { BtnSuchen->setEnabled(!text.trimmed().isEmpty()); });
     Connect(BtnSuchen, &QPushButton::clicked, this, &QDialog::accept);
     Connect(BtnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab enters the position buttons at the checked one, "Beliebig".
+    SetTabOrderByLayout(this);
 }
 
 void TDlgSucheStw::Search(const TDynSet &groups, QStringList &setList, QStringList &chooser) const

@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "FormHelpers.h"
+#include "LayoutTabOrder.h"
 #include "LinkEditing.h"
 #include "MessageParts.h"
 #include "PersonSearch.h"
@@ -49,6 +50,15 @@ QGroupBox *ModeGroup(
     }
     buttons->button(checked)->setChecked(true);
     return box;
+}
+
+// Our buttons draw their focus, the default one too: Qt's style shows a
+// focused default button as it shows it unfocused.
+TImgButton *Button(QWidget *parent, const char *caption)
+{
+    auto *button = new TImgButton(parent);
+    button->SetCaption(QString::fromUtf8(caption));
+    return button;
 }
 
 QString DisplayName(const QString &last, const QString &first)
@@ -145,23 +155,23 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
     groups->addWidget(RGVerknuepfung);
     layout->addLayout(groups);
     auto *buttons = new QHBoxLayout;
-    BtnNeueSuche = new QPushButton(QStringLiteral("&Neue Suche starten"), this);
+    BtnNeueSuche = Button(this, "&Neue Suche starten");
     BtnNeueSuche->setObjectName(QStringLiteral("BtnNeueSuche"));
     BtnNeueSuche->setToolTip(
         QStringLiteral("Löscht das angezeigte Suchergebnis und~startet eine neue Suche."));
     BtnNeueSuche->setDefault(true);
-    BtnWeitereSuche = new QPushButton(QStringLiteral("Suchergebnis &erweitern"), this);
+    BtnWeitereSuche = Button(this, "Suchergebnis &erweitern");
     BtnWeitereSuche->setObjectName(QStringLiteral("BtnWeitereSuche"));
     BtnWeitereSuche->setToolTip(
         QStringLiteral("Startet eine erneute Suche und~erweitert das vorhandene Suchergebnis."));
-    BtnGeheZu = new QPushButton(QStringLiteral("&Gehe zu Person"), this);
+    BtnGeheZu = Button(this, "&Gehe zu Person");
     BtnGeheZu->setObjectName(QStringLiteral("BtnGeheZu"));
     BtnGeheZu->setToolTip(QStringLiteral(
         "Schließt das aktuelle Fenster und~zeigt im vorhergehenden Fenster die markierte Person an."));
-    BtnZusammenfuehren = new QPushButton(QStringLiteral("&Zusammenführen"), this);
+    BtnZusammenfuehren = Button(this, "&Zusammenführen");
     BtnZusammenfuehren->setObjectName(QStringLiteral("BtnZusammenfuehren"));
     BtnZusammenfuehren->setToolTip(QStringLiteral("Führt die markierten Personen zusammen."));
-    BtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
+    BtnSchliessen = Button(this, "&Schließen");
     BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
     // A help button opens the window's own help and leaves it open.
     BtnHilfe = new TImgButton(bkHelp, this);
@@ -315,6 +325,9 @@ bool TFrmPersonenSuchen::Execute(TPoolRef &ref, int mode)
         break;
     }
     UpdateControls();
+    // The modes were set for this search: Tab enters each radio group at
+    // its checked button, not where Qt left the group's stop before.
+    SetTabOrderByLayout(this);
     CenterOnMainForm(this);
     const int result = personenRunner ? personenRunner(*this) : exec();
     if (TPersInfo *group = Group())

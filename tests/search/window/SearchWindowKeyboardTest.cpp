@@ -2,13 +2,24 @@
 // Shift+Tab reach each control of the window once, in screen order, the
 // buttons and the filter row above and beside the page included.
 #include "InstallSearchWindow.h"
+#include "PersonSearch.h"
 #include "ShellFixture.h"
+#include "TDlgSucheStw.h"
 #include "TFrmMenue.h"
+#include "TFrmPersonenSuchen.h"
 #include "TFrmSuchen.h"
+#include "TPersPool.h"
 #include "TView.h"
 #include "TabChainWalk.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -48,6 +59,103 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
         std::reverse(backwards.begin(), backwards.end());
         EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), w, true)), tabchain::names(backwards));
     }
+}
+
+// Tab and Shift+Tab over a window: every control once, in screen order,
+// each looking otherwise once Tab has brought the focus to it.
+void WalkShowingFocus(QWidget *window)
+{
+    QApplication::processEvents();
+    const auto expected = tabchain::screenOrder(window);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), window)), tabchain::names(expected));
+    auto backwards = expected;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), window, true)), tabchain::names(backwards));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QWidget *stop = expected[i];
+        QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
+        before->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage unfocused = stop->grab().toImage();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
+        EXPECT_NE(stop->grab().toImage(), unfocused)
+            << tabchain::describe(stop).toStdString() << " shows no focus";
+    }
+}
+
+// The extended keyword search by keyboard: Tab order and focus; Space
+// ticks, the arrows choose the position, Return searches, Escape leaves.
+TEST(SucheStwKeyboard, WorksByKeyboardAlone)
+{
+    {
+        TDlgSucheStw dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(dialog.EdtSuch, "Krimi");
+        WalkShowingFocus(&dialog);
+        EXPECT_EQ(tabchain::names(tabchain::screenOrder(&dialog)),
+            QStringList({ "EdtSuch", "CBGanz", "CBKlein", "RBBeliebig", "BtnSuchen", "BtnAbbrechen" }));
+        dialog.CBGanz->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.CBGanz, Qt::Key_Space);
+        EXPECT_TRUE(dialog.CBGanz->isChecked());
+        dialog.Modes[3]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.Modes[3], Qt::Key_Left);
+        EXPECT_TRUE(dialog.Modes[2]->isChecked());
+        dialog.EdtSuch->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.EdtSuch, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    }
+    TDlgSucheStw dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(dialog.EdtSuch, "Krimi");
+    QTest::keyClick(dialog.EdtSuch, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+}
+
+// The person search by keyboard: with a result listed, Tab reaches every
+// control once, in screen order, each showing its focus.
+TEST_F(SearchWindowKeyboardTest, ThePersonSearchWorksByKeyboardAlone)
+{
+    start();
+    TPersInfo *group = DefaultPersCategory();
+    ASSERT_TRUE(group && group->pool);
+    const int meier = group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Meier"));
+    group->pool->FindOrAdd(QStringLiteral("Hans"), QStringLiteral("Maier"));
+    TFrmPersonenSuchen window;
+    bool seen = false;
+    TFrmPersonenSuchen::SetRunner([&](TFrmPersonenSuchen &w) {
+        seen = true;
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(w.LVErgebnis->count(), 2);
+        w.LVErgebnis->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.LVErgebnis, Qt::Key_Down);
+        WalkShowingFocus(&w);
+        // The result's menu, the only way to flag a person, opens from the
+        // keyboard too: the menu key as the window system delivers it, to
+        // the focused list.
+        w.LVErgebnis->setFocus(Qt::TabFocusReason);
+        const QPoint at = w.LVErgebnis->visualItemRect(w.LVErgebnis->currentItem()).center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, w.LVErgebnis->mapToGlobal(at));
+        QApplication::sendEvent(w.LVErgebnis, &menuKey);
+        EXPECT_TRUE(w.PMErgebnis->isVisible());
+        w.PMErgebnis->hide();
+        QTest::keyClick(w.EdtNachname, Qt::Key_Escape);
+        return w.result();
+    });
+    TPoolRef ref = MakePoolRef(group->number, meier);
+    EXPECT_FALSE(window.Execute(ref, 3));
+    TFrmPersonenSuchen::SetRunner({});
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

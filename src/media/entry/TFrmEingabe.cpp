@@ -8,6 +8,7 @@
 #include "EditMask.h"
 #include "EntryHelpers.h"
 #include "EventGuard.h"
+#include "FocusFramedTree.h"
 #include "FontSubstitution.h"
 #include "LongPlayAreas.h"
 #include "LookupCaches.h"
@@ -562,7 +563,7 @@ QWidget *TFrmEingabe::BuildContentPage()
                 FChanged = true;
         });
 
-    LVSzenen = new QTreeWidget(page);
+    LVSzenen = new FocusFramedTree(page);
     LVSzenen->setObjectName(QStringLiteral("LVSzenen"));
     LVSzenen->setRootIsDecorated(false);
     LVSzenen->setHeaderLabels({ QStringLiteral("Start"), QStringLiteral("Ende"), QStringLiteral("Länge"),
@@ -664,7 +665,7 @@ QWidget *TFrmEingabe::BuildMusicPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TSMusik"));
-    LVMusik = new QTreeWidget(page);
+    LVMusik = new FocusFramedTree(page);
     LVMusik->setObjectName(QStringLiteral("LVMusik"));
     LVMusik->setRootIsDecorated(false);
     LVMusik->setHeaderLabels({ QStringLiteral("Start"), QStringLiteral("Länge"), QStringLiteral("Titel"),

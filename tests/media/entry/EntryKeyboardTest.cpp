@@ -1,6 +1,7 @@
 // The entry window as a keyboard user meets it: on each page, for a
 // category with keyword groups and for one without any, Tab and Shift+Tab
-// reach every control once, in the order the screen shows them.
+// reach every control once, in the order the screen shows them, and each
+// shows that it has the focus.
 
 #include "EntryFixture.h"
 
@@ -71,6 +72,19 @@ protected:
         std::reverse(backwards.begin(), backwards.end());
         EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), w, true))),
             Joined(tabchain::names(backwards)));
+        // Each stop looks otherwise once Tab has brought the focus to it.
+        for (size_t i = 0; i < expected.size(); ++i) {
+            QWidget *stop = expected[i];
+            QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
+            before->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            const QImage unfocused = stop->grab().toImage();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
+            EXPECT_NE(stop->grab().toImage(), unfocused)
+                << tabchain::describe(stop).toStdString() << " shows no focus";
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TSetsBox.h"
 
 #include "Database.h"
+#include "EmptyViewFocus.h"
 #include "EventGuard.h"
 #include "StringHelpers.h"
 #include "TImgButton.h"
@@ -316,9 +317,7 @@ void TCustomSetsBox::showEvent(QShowEvent *event)
 
 namespace {
 
-// The entries' list. A focused list without a current entry (an empty one,
-// most often) frames its whole rows area with a dotted line, so that Tab
-// into it changes the screen, as the other lists do.
+// The entries' list; an empty one shows the focus Tab brings it.
 class SetsList : public QListWidget
 {
 public:
@@ -328,13 +327,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QListWidget::paintEvent(event);
-        if (!hasFocus() || currentItem())
-            return;
-        QPainter painter(viewport());
-        QPen pen(palette().color(QPalette::Text));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -2, -2));
+        PaintEmptyViewFocus(this);
     }
     void focusInEvent(QFocusEvent *event) override
     {

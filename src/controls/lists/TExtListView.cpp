@@ -1,5 +1,6 @@
 #include "TExtListView.h"
 
+#include "EmptyViewFocus.h"
 #include "EventGuard.h"
 #include "StandardButtonImages.h"
 #include "TCustomZorPanel.h"
@@ -117,6 +118,23 @@ protected:
         // Copy: Qt must not remove the source row, the owner has moved it.
         event->setDropAction(Qt::CopyAction);
         event->accept();
+    }
+
+    // An empty list shows the focus Tab brings it.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QListWidget::paintEvent(event);
+        PaintEmptyViewFocus(this);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
     }
 
 private:

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QPainter>
-#include <QPen>
+#include "EmptyViewFocus.h"
+
 #include <QTreeWidget>
 
-// A list of the entry window's pages. A focused list without a current
-// row (an empty one: Qt makes the first row current when Tab comes to a
-// filled one) frames its whole rows area with a dotted line, so that Tab
-// into it changes the screen, as the other lists do.
+// A list of the entry window's pages that shows the focus Tab brings it
+// while it is empty.
 class FocusFramedTree : public QTreeWidget
 {
 public:
@@ -17,13 +15,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QTreeWidget::paintEvent(event);
-        if (!hasFocus() || currentIndex().isValid())
-            return;
-        QPainter painter(viewport());
-        QPen pen(palette().color(QPalette::Text));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -2, -2));
+        PaintEmptyViewFocus(this);
     }
     void focusInEvent(QFocusEvent *event) override
     {

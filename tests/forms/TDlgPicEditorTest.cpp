@@ -415,3 +415,43 @@ TEST(PicEditorKeyboard, TabFollowsTheScreenAndEveryStopShowsItsFocus)
 }
 
 } // namespace
+
+namespace {
+
+// Alt+Ö clears the picture; Return takes the picture, Escape leaves it as
+// it was.
+TEST(PicEditorKeyboard, MnemonicsReturnAndEscape)
+{
+    QImage filled(PictogramPixels::Size, PictogramPixels::Size, QImage::Format_ARGB32);
+    filled.fill(QColor(Qt::red));
+    const auto run = [](QImage &bitmap, const std::function<void(TDlgPicEditor &)> &act) {
+        QTimer::singleShot(0, [act] {
+            auto *editor = qobject_cast<TDlgPicEditor *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            act(*editor);
+            if (editor->isVisible()) {
+                ADD_FAILURE() << "the editor is still open";
+                editor->reject();
+            }
+        });
+        return TDlgPicEditor::Execute(bitmap);
+    };
+    QImage bitmap = filled;
+    EXPECT_FALSE(run(bitmap, [](TDlgPicEditor &editor) {
+        QTest::keyClick(&editor, Qt::Key_Odiaeresis, Qt::AltModifier);
+        // A button's letter clicks it a moment later, as Qt shows it pressed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Pixels().At(0, 0) == PictogramTransparentColor; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    EXPECT_EQ(bitmap, filled);
+    EXPECT_TRUE(run(bitmap, [](TDlgPicEditor &editor) {
+        QTest::keyClick(&editor, Qt::Key_Odiaeresis, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor.Pixels().At(0, 0) == PictogramTransparentColor; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }));
+    EXPECT_EQ(bitmap, PictogramPixels().Image()) << "the picture is not the cleared one";
+}
+
+} // namespace

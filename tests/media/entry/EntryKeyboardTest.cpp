@@ -56,10 +56,7 @@ protected:
     // Tab and Shift+Tab over the whole window on the page shown.
     static void WalkBothWays(TFrmEingabe *w)
     {
-        // A page shown for the first time lays out its scroll box's form
-        // over a few rounds of posted events.
-        for (int round = 0; round < 3; ++round)
-            QApplication::processEvents();
+        QApplication::processEvents();
         const auto expected = tabchain::screenOrder(w);
         ASSERT_FALSE(expected.empty());
         // A scroll box that holds a whole form is no stop of its own: it

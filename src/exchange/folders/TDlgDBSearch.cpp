@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "ExtInputQuery.h"
+#include "FocusFrame.h"
 #include "FontSubstitution.h"
 #include "TExtProgressBar.h"
 #include "TFrmMenue.h"
@@ -121,6 +122,8 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
     LVFound->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Verzeichnis") });
     LVFound->header()->setSectionsClickable(false);
     LVFound->setColumnWidth(0, 160);
+    // Empty until a search finds something, and Qt would show no focus.
+    ShowFocusFrame(LVFound);
     Connect(LVFound, &QTreeWidget::itemSelectionChanged, this, &TDlgDBSearch::UpdateControls);
     Connect(LVFound, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (BtnOK->isEnabled())

@@ -184,6 +184,14 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     filter->addWidget(LBSysteme, 3, 1);
     filter->addWidget(LBHersteller, 3, 2, 1, 2);
     filter->addWidget(LBTypen, 3, 4);
+    // The switches stand in one row above their lists: Tab reads the row of
+    // switches, then the row of lists, as the screen shows them.
+    QWidget *previous = CBVideonormen;
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             CBSysteme, CBHersteller, CBTypen, LBVideonormen, LBSysteme, LBHersteller, LBTypen }) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 
     PnResult = new QWidget(this);
     PnResult->setObjectName(QStringLiteral("PnResult"));

@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "FocusShown.h"
 #include "ImageButtonKinds.h"
 #include "InstallExchangeBackup.h"
 #include "TDirTreeView.h"
@@ -462,4 +463,114 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
         EXPECT_TRUE(QFile::exists(target));
         EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
     }
+}
+
+// A backup stopped from its progress window ("Abbrechen", Escape, the
+// close button) says so and what it left: no archive of that name was
+// made, an earlier one stays as it was, and the dialog stays open for
+// another try; a disk request cancelled on a removable drive says that the
+// disks written hold no whole backup.
+TEST_F(BackupTest, ACancelledBackupSaysSoAndKeepsTheEarlierArchive)
+{
+    CloseDatabaseFiles();
+    folder = temp.file("Gross") + "/";
+    MakeSampleCatalogue(folder, "Gross", 150, 20);
+    SetCurrentDatabase(folder, "Gross");
+    OpenDatabaseIni(folder, "Gross");
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    const QString target = temp.file("Gross.tx2bk");
+    const QString kept = "Es wurde keine Sicherungs-Datei angelegt; eine vorhandene Datei dieses Namens "
+                         "blieb unverändert.";
+    const std::pair<const char *, std::function<void(TFrmDBKopieren &)>> cancels[] = {
+        { "Abbrechen", [](TFrmDBKopieren &w) { QTest::keyClick(w.BtnAbbruch, Qt::Key_Space); } },
+        { "Escape", [](TFrmDBKopieren &w) { QTest::keyClick(&w, Qt::Key_Escape); } },
+        { "close button", [](TFrmDBKopieren &w) { w.close(); } },
+    };
+    for (const auto &[how, cancel] : cancels) {
+        SCOPED_TRACE(how);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("alte Sicherung");
+        }
+        SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &asked) {
+            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+        });
+        bool cancelled = false;
+        bool openAfter = false;
+        QStringList asked;
+        QTimer watcher;
+        watcher.setInterval(0);
+        TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+            d.FrmDBKopieren->HideDelayMs = 0;
+            QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (!cancelled && d.FrmDBKopieren->isVisible()
+                    && d.FrmDBKopieren->LbQuelle->text() == "DB/Katalog.DB") {
+                    cancelled = true;
+                    cancel(*d.FrmDBKopieren);
+                }
+            });
+            watcher.start();
+            QTimer::singleShot(0, &d, [&] {
+                auto closeAtLast = qScopeGuard([&d] {
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                d.BtnBackupStart->setFocus();
+                QTest::keyClick(d.BtnBackupStart, Qt::Key_Return);
+                openAfter = d.isVisible() && !d.FrmDBKopieren->isVisible();
+                for (const AskedDialog &a : answers.Asked())
+                    asked << a.name;
+            });
+        });
+        const bool done = TDlgBackup::Execute(1, 1);
+        TDlgBackup::SetDialogObserver({});
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(openAfter);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(asked, QStringList({ "DlgErsetzen", "MsgSicherungAbbruch" }));
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Asked().value(1).title, "Information");
+        EXPECT_EQ(answers.Asked().value(1).text, "Die Datensicherung wurde abgebrochen.\n\n" + kept);
+        EXPECT_EQ(
+            fileHash(target), QCryptographicHash::hash("alte Sicherung", QCryptographicHash::Sha256).toHex());
+        EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
+        EXPECT_FALSE(ProgramIni->ValueExists("Backups-Gross", target));
+    }
+
+    // A disk request cancelled on a removable drive.
+    SetRemovableCheck([](const QString &) { return true; });
+    QDir().mkpath(temp.file("d"));
+    const QString disk = temp.file("d/Gross.tx2bk");
+    DialogAnswers answers;
+    answers.Answer(mrOk).Answer(mrCancel).Answer(mrOk);
+    auto d = dialog();
+    d->FrmDBKopieren->HideDelayMs = 0;
+    d->VolumeSize = 60000;
+    EXPECT_FALSE(d->WriteBackup(disk, disk, colDefault, 0, false));
+    ASSERT_EQ(answers.Asked().size(), 3);
+    EXPECT_EQ(answers.Last().name, "MsgSicherungAbbruch");
+    EXPECT_EQ(answers.Last().text,
+        "Die Datensicherung wurde abgebrochen.\n\nAuf den bereits beschriebenen Datenträgern steht keine "
+        "vollständige Sicherung.");
+    EXPECT_FALSE(QFile::exists(TempFolder + "~bkup.~tx"));
+}
+
+// Without known backups the restore page's list is empty, and Qt frames no
+// row in it: reached by Tab, the list still shows that it has the focus.
+TEST_F(BackupTest, TheEmptyListOfKnownBackupsShowsItsFocus)
+{
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_EQ(d->LVDateien->topLevelItemCount(), 0);
+    d->BtnHilfe_W->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(d->LVDateien);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
 }

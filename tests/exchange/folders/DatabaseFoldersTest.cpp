@@ -24,6 +24,8 @@
 #include "TMyMemIniFile.h"
 #include "TView.h"
 
+#include "FocusShown.h"
+#include "TabChainWalk.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -44,6 +46,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -209,6 +213,45 @@ TEST_F(FoldersTest, TheModeChoosesTheExplanationAndWhetherTheNameCanBeChanged)
             return int(mrCancel);
         });
     }
+}
+
+// Tab and Shift+Tab run through the folder dialog as it shows: the tree,
+// the name, then "Neues Verzeichnis anlegen ...", "OK" and "Abbrechen"
+// from left to right, in every mode.
+TEST_F(FoldersTest, TheFolderDialogsTabOrderFollowsTheScreen)
+{
+    for (const TDatabaseFolderMode mode : { dfmNewDatabase, dfmMove }) {
+        SCOPED_TRACE(int(mode));
+        runFolderDialog(mode, QString(), "Filme", [&](TDlgDBVerzeichnis &dialog) {
+            dialog.ChooseFolder(temp.path());
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            const auto expected = tabchain::screenOrder(&dialog);
+            EXPECT_GE(expected.size(), size_t(4));
+            EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), tabchain::names(expected));
+            auto back = tabchain::walk(expected.back(), &dialog, true);
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(tabchain::names(back), tabchain::names(expected));
+            return int(mrCancel);
+        });
+    }
+}
+
+// The list of found databases is empty until a search finds one: reached
+// by Tab, it still shows that it has the focus.
+TEST_F(FoldersTest, TheEmptyListOfFoundDatabasesShowsItsFocus)
+{
+    TDlgDBSearch dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(dialog.LVFound->topLevelItemCount(), 0);
+    dialog.BtnCancel->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(dialog.LVFound);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
 }
 
 TEST_F(FoldersTest, OKNeedsANameAndAFolderOfMoreThanFiveCharacters)

@@ -298,6 +298,13 @@ void TDlgDBSearch::searchEnded()
         aborted ? QStringLiteral("Suche wurde abgebrochen!") : QStringLiteral("Suche wurde beendet."));
     FBusy = false;
     UpdateControls();
+    // "Suche abbrechen" goes disabled while the other controls still are:
+    // the focus it had went nowhere, and Tab or Space did nothing visible.
+    // It goes on with what the user does next: choose a database found,
+    // else search again.
+    if (!focusWidget() && isVisible())
+        (LVFound->topLevelItemCount() > 0 ? static_cast<QWidget *>(LVFound) : BtnSearchStart)
+            ->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgDBSearch::BtnOKClick()

@@ -254,6 +254,58 @@ TEST_F(FoldersTest, TheEmptyListOfFoundDatabasesShowsItsFocus)
     EXPECT_EQ(look.after, look.before);
 }
 
+// A search started with Space on "Suche starten" moves the focus to
+// "Suche abbrechen", which goes disabled when the search ends: the focus
+// lands on the list of databases found, or on "Suche starten" when none
+// was found or the user stopped the search with Space, never on nothing.
+TEST_F(FoldersTest, TheFocusStaysOnAControlWhenASearchEnds)
+{
+    const QString root = temp.file("Laufwerk");
+    touch(root + "/x/DB/Katalog.DB");
+    const QString empty = temp.file("Leer");
+    QDir().mkpath(empty + "/a/b");
+    struct Case
+    {
+        const char *how;
+        QString drive;
+        bool stop;
+        const char *focus;
+    };
+    for (const Case &c :
+        { Case { "found", root, false, "LVFound" }, Case { "none found", empty, false, "BtnSearchStart" },
+            Case { "stopped", empty, true, "BtnSearchStart" } }) {
+        SCOPED_TRACE(c.how);
+        TDlgDBSearch dialog;
+        const QString drive = c.drive;
+        dialog.LVDrives->DriveSource = [drive] {
+            return std::vector<TDriveInfo> { { drive + "/", "Daten", TDriveType::dtFixed } };
+        };
+        dialog.LVDrives->Fill();
+        QSemaphore go;
+        if (c.stop)
+            TDlgDBSearch::SetFolderHook([&go](const QString &) { go.acquire(); });
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.BtnSearchStart->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.BtnSearchStart, Qt::Key_Space);
+        EXPECT_TRUE(dialog.BtnSearchAbort->hasFocus());
+        if (c.stop) {
+            QTest::keyClick(dialog.BtnSearchAbort, Qt::Key_Space);
+            go.release(100);
+        }
+        ASSERT_TRUE(waitIdle(dialog));
+        TDlgDBSearch::SetFolderHook({});
+        // The status popup took the activation while it showed.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), c.focus);
+        EXPECT_TRUE(focus->isEnabled());
+    }
+}
+
 TEST_F(FoldersTest, OKNeedsANameAndAFolderOfMoreThanFiveCharacters)
 {
     runFolderDialog(dfmNewDatabase, QString(), QString(), [&](TDlgDBVerzeichnis &dialog) {

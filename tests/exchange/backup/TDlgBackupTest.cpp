@@ -574,3 +574,31 @@ TEST_F(BackupTest, TheEmptyListOfKnownBackupsShowsItsFocus)
     EXPECT_NE(look.focused, look.before);
     EXPECT_EQ(look.after, look.before);
 }
+
+// The style marks the default button as it marks the focused one, so Tab
+// from the radio buttons onto "Einlesen der gesicherten Daten" changed
+// nothing on screen: it shows its focus, and the mark goes with it. (On
+// the backup page only buttons take the focus, and the focused one is
+// the default.)
+TEST_F(BackupTest, TheRestoreButtonShowsItsFocus)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_GT(d->LVDateien->topLevelItemCount(), 0);
+    d->LVDateien->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->LVDateien, Qt::Key_Space);
+    ASSERT_TRUE(d->BtnRestoreStart->isEnabled());
+    d->RB_Komplett->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(d->BtnRestoreStart);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    // Tab on makes "Abbruch" the default; back on the radio button the
+    // start button looks as before.
+    d->RB_Komplett->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(focusshown::shot(d->BtnRestoreStart), look.before);
+}

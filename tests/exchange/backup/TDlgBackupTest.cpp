@@ -602,3 +602,60 @@ TEST_F(BackupTest, TheRestoreButtonShowsItsFocus)
     d->RB_Komplett->setFocus(Qt::BacktabFocusReason);
     EXPECT_EQ(focusshown::shot(d->BtnRestoreStart), look.before);
 }
+
+// "Abbrechen" pressed as the last part is staged reaches the restore only
+// while the catalogue is checked, which takes no input: it still stops
+// the restore, nothing changed, and the dialog stays open.
+TEST_F(BackupTest, AStopAskedWhileTheCatalogueIsCheckedChangesNothing)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    modify("DELETE FROM \"TVX2-Aufnahmen\"");
+    CloseDatabaseFiles();
+    const QByteArray live = fileHash(catalogue());
+    openDatabase();
+    SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+    });
+    bool pressed = false;
+    QStringList asked;
+    QTimer watcher;
+    watcher.setInterval(0);
+    TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+        d.FrmDBKopieren->HideDelayMs = 0;
+        QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+            // The key arrives with the next events the restore lets run.
+            if (!pressed && d.FrmDBKopieren->isVisible()
+                && d.FrmDBKopieren->LbZiel->text() == "Filme.tx2db") {
+                pressed = true;
+                QCoreApplication::postEvent(d.FrmDBKopieren->BtnAbbruch,
+                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+                QCoreApplication::postEvent(d.FrmDBKopieren->BtnAbbruch,
+                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+            }
+        });
+        watcher.start();
+        QTimer::singleShot(0, &d, [&] {
+            auto closeAtLast = qScopeGuard([&d] {
+                if (d.isVisible())
+                    d.done(QDialog::Rejected);
+            });
+            QTest::mouseClick(d.BtnQuelle, Qt::LeftButton);
+            QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+            for (const AskedDialog &a : answers.Asked())
+                asked << a.name;
+            EXPECT_TRUE(d.isVisible());
+        });
+    });
+    const bool restored = TDlgBackup::Execute(2, 1);
+    TDlgBackup::SetDialogObserver({});
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(asked, QStringList({ "DlgRestore", "MsgRestoreAbbruch" }));
+    CloseDatabaseFiles();
+    EXPECT_EQ(fileHash(catalogue()), live);
+    openDatabase();
+    EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+}

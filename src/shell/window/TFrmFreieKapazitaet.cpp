@@ -214,6 +214,9 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     LVListe->setHeaderLabels({ QString(), QStringLiteral("mind. frei"), QStringLiteral("Nummer"),
         QStringLiteral("Aufnahmen"), QStringLiteral("Art") });
     LVListe->setColumnHidden(0, true);
+    // The current cell lies in the hidden first column, where Qt's focus
+    // frame cannot show: the whole row shows it.
+    LVListe->setAllColumnsShowFocus(true);
     LVListe->header()->setSectionsClickable(false);
     LVListe->header()->setStretchLastSection(true);
     LVListe->setColumnWidth(1, 100);

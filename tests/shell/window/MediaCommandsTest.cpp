@@ -481,6 +481,34 @@ TEST_F(MediaCommandsTest, TheFreeCapacityWindowsTabOrderFollowsTheScreen)
     EXPECT_TRUE(ran);
 }
 
+// The cassettes found are a list whose current cell lies in its hidden
+// first column: reached by Tab after a search typed and started with
+// Return, the list shows that it has the focus, and the mark goes with it.
+TEST_F(MediaCommandsTest, TheListOfCassettesFoundShowsItsFocus)
+{
+    Cassette(1, 240);
+    TMediumInfo *small = Cassette(2, 60);
+    Recording(small, QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QLineEdit *wanted = dialog->NUDSuchWert->Edit();
+        wanted->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(wanted, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(wanted, QStringLiteral("30"));
+        QTest::keyClick(wanted, Qt::Key_Return);
+        EXPECT_GT(dialog->LVListe->topLevelItemCount(), 0);
+        dialog->BtnSuchen->setFocus(Qt::TabFocusReason);
+        const focusshown::Look look = focusshown::tabThrough(dialog->LVListe);
+        EXPECT_TRUE(look.reached);
+        EXPECT_NE(look.focused, look.before);
+        EXPECT_EQ(look.after, look.before);
+        QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(MediaCommandsTest, AGapBecomesTheNumberOfANewCassette)
 {
     DatabaseSettings.LeadingZeros = false;

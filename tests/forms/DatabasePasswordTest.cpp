@@ -155,3 +155,42 @@ TEST_F(DatabasePasswordTest, ThePromptWaitsLongerAfterEachWrongEntry)
     EXPECT_FALSE(AskDatabasePassword(nullptr));
     EXPECT_EQ(waits, QList<int> { 1 });
 }
+
+// The prompt by keyboard alone: the focus starts in the field, Return
+// tries what was typed, a wrong entry leaves it selected so that typing
+// replaces it, Escape refuses the database, and the right one opens it.
+TEST_F(DatabasePasswordTest, ThePromptIsAnsweredByKeyboard)
+{
+    SetDatabasePassword("Rosebud");
+    SetPasswordWait([](int) {});
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    QString state;
+    QTimer::singleShot(0, [&] {
+        auto *prompt = qobject_cast<TDlgPassword *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(prompt));
+        EXPECT_TRUE(prompt->EdtPassword->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "rosebud");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        state = QStringLiteral("%1 %2 %3")
+                    .arg(prompt->isVisible())
+                    .arg(prompt->EdtPassword->hasFocus())
+                    .arg(prompt->EdtPassword->selectedText().size());
+        QTest::keyClicks(QApplication::focusWidget(), "Rosebud");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(AskDatabasePassword(nullptr));
+    EXPECT_EQ(state.toStdString(), "1 1 7");
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgPassword");
+
+    QTimer::singleShot(0, [&] {
+        auto *prompt = qobject_cast<TDlgPassword *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        QTest::keyClicks(prompt->EdtPassword, "Rose");
+        QTest::keyClick(prompt->EdtPassword, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(AskDatabasePassword(nullptr));
+}

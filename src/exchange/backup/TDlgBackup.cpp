@@ -8,6 +8,7 @@
 #include "EConvertError.h"
 #include "EventGuard.h"
 #include "FileErrors.h"
+#include "FocusFrame.h"
 #include "HtmlHelp.h"
 #include "ImageButtonKinds.h"
 #include "PendingMessages.h"
@@ -168,6 +169,8 @@ void TDlgBackup::buildRestorePage()
     LVDateien->setColumnWidth(
         0, qMax(70, LVDateien->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16));
     LVDateien->setMinimumSize(540, 140);
+    // Without known backups the list is empty, and Qt would show no focus.
+    ShowFocusFrame(LVDateien);
     v->addWidget(LVDateien);
     auto *other = new QHBoxLayout;
     other->addWidget(
@@ -204,6 +207,7 @@ void TDlgBackup::buildRestorePage()
     auto *buttons = new QHBoxLayout;
     BtnRestoreStart = button(GBRestore, "BtnRestoreStart", QStringLiteral("&Einlesen der gesicherten Daten"));
     BtnRestoreStart->setDefault(true);
+    ShowFocusFrame(BtnRestoreStart);
     BtnRestoreStart->setEnabled(false);
     BtnClose_W = button(GBRestore, "BtnClose_W", QStringLiteral("Abbruch"));
     BtnHilfe_W = button(GBRestore, "BtnHilfe_W", QStringLiteral("&Hilfe"));
@@ -439,6 +443,10 @@ void TDlgBackup::buildMessages()
                 QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
                 QStringLiteral(
                     "Die Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.") });
+    // Ours: a backup stopped by the user, and what it left.
+    MsgSicherungAbbruch
+        = makeDialog(this, "MsgSicherungAbbruch", QStringLiteral("Information"), mtInformation,
+            { QStringLiteral("Die Datensicherung wurde abgebrochen."), QString(), QStringLiteral("%s") });
     // Ours: a backup that the disk or the file system could not take.
     MsgSicherungFehler = makeDialog(this, "MsgSicherungFehler", QStringLiteral("Problem beim Sichern!"),
         mtError,
@@ -554,6 +562,14 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
     if (progressMode == 0)
         FrmDBKopieren->HideWindow();
     Refused = !ok;
+    // A stop by the user ("Abbrechen", Escape or the close button of the
+    // progress window, a disk request cancelled) is said, with what it left.
+    if (!ok)
+        MsgSicherungAbbruch->ExecuteFmt({ IsRemovableDrive(target)
+                ? QStringLiteral("Auf den bereits beschriebenen Datenträgern steht keine vollständige "
+                                 "Sicherung.")
+                : QStringLiteral("Es wurde keine Sicherungs-Datei angelegt; eine vorhandene Datei "
+                                 "dieses Namens blieb unverändert.") });
     if (ok && !automatic && ProgramIni) {
         ProgramIni->WriteString(KnownBackupsSection(CurrentDBName), target, KnownBackupValue(0, BackupNow()));
         ProgramIni->UpdateFile();

@@ -142,6 +142,7 @@ public:
     TExtDialog *MsgRestoreAbbruch = nullptr;
     TExtDialog *MsgZielGeschuetzt = nullptr;
     TExtDialog *MsgSicherungFehler = nullptr;
+    TExtDialog *MsgSicherungAbbruch = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;

@@ -7,6 +7,7 @@
 #include "BackupSeams.h"
 #include "DatabaseSettings.h"
 #include "ImageButtonKinds.h"
+#include "PendingMessages.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "TExtDialog.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 
 bool TDlgBackup::readBackupManifest(TRestoreStage &stage, TBackupManifest &m)
@@ -201,14 +203,26 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
         staged = stage->StageProgramOptions();
     if (staged && databaseOptions)
         staged = stage->StageDatabaseOptions();
-    if (!staged || archive.Abort) {
+    const auto stopped = [&] {
         Refused = true;
         hideProgress.now();
         stage.reset(); // the staging folder goes before the user reads that nothing changed
         MsgRestoreAbbruch->Execute();
+    };
+    if (!staged || archive.Abort) {
+        stopped();
         return;
     }
     stage->VerifyDatabase();
+    // The check of the catalogue takes no input while it runs: a stop the
+    // user asked for meanwhile still finds nothing changed. From here on
+    // the parts are moved in, and "Abbrechen" can stop nothing.
+    ProcessPendingMessages();
+    if (FrmDBKopieren->AbortRequested) {
+        stopped();
+        return;
+    }
+    FrmDBKopieren->BtnAbbruch->setEnabled(false);
 
     // The database closes first (saving its settings as they were), so that
     // the restored settings files are the ones read when it opens again.

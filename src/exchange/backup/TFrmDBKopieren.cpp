@@ -127,6 +127,7 @@ void TFrmDBKopieren::ShowBackup(const QString &target)
     LbZiel->setText(target);
     LbQuelle->clear();
     AbortRequested = false;
+    BtnAbbruch->setEnabled(true);
     ProgressBar1->setValue(0);
     showCentred(this);
 }
@@ -139,6 +140,7 @@ void TFrmDBKopieren::ShowRestore(const QString &source)
     LbQuelle->setText(source);
     LbZiel->clear();
     AbortRequested = false;
+    BtnAbbruch->setEnabled(true);
     ProgressBar1->setValue(0);
     showCentred(this);
 }

@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "ExtInputQuery.h"
+#include "FocusFrame.h"
 #include "FontSubstitution.h"
 #include "TExtProgressBar.h"
 #include "TFrmMenue.h"
@@ -121,6 +122,8 @@ TDlgDBSearch::TDlgDBSearch(QWidget *parent)
     LVFound->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Verzeichnis") });
     LVFound->header()->setSectionsClickable(false);
     LVFound->setColumnWidth(0, 160);
+    // Empty until a search finds something, and Qt would show no focus.
+    ShowFocusFrame(LVFound);
     Connect(LVFound, &QTreeWidget::itemSelectionChanged, this, &TDlgDBSearch::UpdateControls);
     Connect(LVFound, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (BtnOK->isEnabled())
@@ -295,6 +298,13 @@ void TDlgDBSearch::searchEnded()
         aborted ? QStringLiteral("Suche wurde abgebrochen!") : QStringLiteral("Suche wurde beendet."));
     FBusy = false;
     UpdateControls();
+    // "Suche abbrechen" goes disabled while the other controls still are:
+    // the focus it had went nowhere, and Tab or Space did nothing visible.
+    // It goes on with what the user does next: choose a database found,
+    // else search again.
+    if (!focusWidget() && isVisible())
+        (LVFound->topLevelItemCount() > 0 ? static_cast<QWidget *>(LVFound) : BtnSearchStart)
+            ->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgDBSearch::BtnOKClick()

@@ -233,6 +233,9 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(2, 1);
     resize(520, 520);
+    // "Neues Verzeichnis anlegen" stands left of "OK" but was made after it.
+    QWidget::setTabOrder(EdtDBName, BtnNewDir);
+    QWidget::setTabOrder(BtnNewDir, BtnOK);
 }
 
 void TDlgDBVerzeichnis::setMode(TDatabaseFolderMode mode)

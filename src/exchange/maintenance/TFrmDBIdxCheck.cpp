@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "ExchangeMaintenance.h"
+#include "FocusFrame.h"
 #include "PendingMessages.h"
 
 #include "Database.h"
@@ -179,6 +180,8 @@ TFrmDBIdxCheck::TFrmDBIdxCheck(QWidget *parent)
     Protokoll->setObjectName(QStringLiteral("Protokoll"));
     Protokoll->setReadOnly(true);
     Protokoll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Read-only, the log has no caret to show that Tab reached it.
+    ShowFocusFrame(Protokoll);
     Log(QStringLiteral("Protokoll:"));
 
     auto *column = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "CassetteOccupancy.h"
 #include "DatabaseSettings.h"
 #include "EventGuard.h"
+#include "FocusFrame.h"
 #include "MediaModel.h"
 #include "NumEdit.h"
 #include "TExtDialog.h"
@@ -68,6 +69,8 @@ TDlgImpMediumNr::TDlgImpMediumNr(QWidget *parent)
     TBTitel->setObjectName(QStringLiteral("TBTitel"));
     TBTitel->setGeometry(12, 90, 400, 136);
     TBTitel->setReadOnly(true);
+    // Read-only, the text shows no caret that would tell Tab reached it.
+    ShowFocusFrame(TBTitel);
     LbNummer = new QLabel(QStringLiteral("Das importierte Medium erhält die Nummer:"), this);
     LbNummer->setObjectName(QStringLiteral("LbNummer"));
     LbNummer->setGeometry(12, 242, 200, 32);

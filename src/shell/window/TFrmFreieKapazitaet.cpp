@@ -184,6 +184,14 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     filter->addWidget(LBSysteme, 3, 1);
     filter->addWidget(LBHersteller, 3, 2, 1, 2);
     filter->addWidget(LBTypen, 3, 4);
+    // The switches stand in one row above their lists: Tab reads the row of
+    // switches, then the row of lists, as the screen shows them.
+    QWidget *previous = CBVideonormen;
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             CBSysteme, CBHersteller, CBTypen, LBVideonormen, LBSysteme, LBHersteller, LBTypen }) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 
     PnResult = new QWidget(this);
     PnResult->setObjectName(QStringLiteral("PnResult"));
@@ -206,6 +214,9 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     LVListe->setHeaderLabels({ QString(), QStringLiteral("mind. frei"), QStringLiteral("Nummer"),
         QStringLiteral("Aufnahmen"), QStringLiteral("Art") });
     LVListe->setColumnHidden(0, true);
+    // The current cell lies in the hidden first column, where Qt's focus
+    // frame cannot show: the whole row shows it.
+    LVListe->setAllColumnsShowFocus(true);
     LVListe->header()->setSectionsClickable(false);
     LVListe->header()->setStretchLastSection(true);
     LVListe->setColumnWidth(1, 100);

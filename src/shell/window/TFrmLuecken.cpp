@@ -1,6 +1,7 @@
 #include "TFrmLuecken.h"
 
 #include "EventGuard.h"
+#include "FocusFrame.h"
 #include "MediaModel.h"
 #include "MediumNumberGaps.h"
 #include "ShellCommands.h"
@@ -95,6 +96,8 @@ TFrmLuecken::TFrmLuecken(QWidget *parent)
     LbLuecken->setObjectName(QStringLiteral("LbLuecken"));
     LbLuecken->setItemDelegate(new GapDelegate(LbLuecken));
     LbLuecken->setFixedWidth(110);
+    // Without gaps the list is empty, and Qt would show no focus in it.
+    ShowFocusFrame(LbLuecken);
     Connect(LbLuecken, &QListWidget::itemSelectionChanged, this, &TFrmLuecken::UpdateButtons);
     Connect(LbLuecken, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
 

@@ -183,8 +183,11 @@ TEST_F(BackupTest, AFailedAutomaticBackupLeavesGenerationsCounterAndDate)
     });
     watcher.start();
     DialogAnswers answers;
+    answers.Answer(mrOk);
     EXPECT_FALSE(d->RunAutomaticBackup());
-    EXPECT_TRUE(answers.Asked().isEmpty());
+    // The stop is said; no success follows it.
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgSicherungAbbruch");
     EXPECT_EQ(fileHash(GenerationFile(autoFolder, "Filme", 1)), first);
     EXPECT_FALSE(QFile::exists(GenerationFile(autoFolder, "Filme", 0)));
     EXPECT_FALSE(QFile::exists(GenerationFile(autoFolder, "Filme", 2)));

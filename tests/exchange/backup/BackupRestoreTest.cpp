@@ -455,7 +455,10 @@ TEST_F(BackupTest, AbortFromTheProgressWindowDuringBackup)
             d->FrmDBKopieren->BtnAbbruch->click();
     });
     watcher.start();
+    DialogAnswers answers;
+    answers.Answer(mrOk);
     EXPECT_FALSE(d->WriteBackup(target, target, colDefault, 0, false));
+    EXPECT_EQ(answers.Last().name, "MsgSicherungAbbruch");
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
 }
@@ -500,7 +503,7 @@ TEST_F(BackupTest, ACancelledDiskRequestRefusesTheBackup)
     const QString target = temp.file("d/Filme.tx2bk");
     QDir().mkpath(temp.file("d"));
     DialogAnswers answers;
-    answers.Answer(mrOk).Answer(mrCancel);
+    answers.Answer(mrOk).Answer(mrCancel).Answer(mrOk);
     auto d = dialog();
     d->VolumeSize = 6000;
     EXPECT_FALSE(d->WriteBackup(target, target, colDefault, 0, false));

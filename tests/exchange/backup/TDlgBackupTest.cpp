@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "FocusShown.h"
 #include "ImageButtonKinds.h"
 #include "InstallExchangeBackup.h"
 #include "TDirTreeView.h"
@@ -462,4 +463,199 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
         EXPECT_TRUE(QFile::exists(target));
         EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
     }
+}
+
+// A backup stopped from its progress window ("Abbrechen", Escape, the
+// close button) says so and what it left: no archive of that name was
+// made, an earlier one stays as it was, and the dialog stays open for
+// another try; a disk request cancelled on a removable drive says that the
+// disks written hold no whole backup.
+TEST_F(BackupTest, ACancelledBackupSaysSoAndKeepsTheEarlierArchive)
+{
+    CloseDatabaseFiles();
+    folder = temp.file("Gross") + "/";
+    MakeSampleCatalogue(folder, "Gross", 150, 20);
+    SetCurrentDatabase(folder, "Gross");
+    OpenDatabaseIni(folder, "Gross");
+    ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+    const QString target = temp.file("Gross.tx2bk");
+    const QString kept = "Es wurde keine Sicherungs-Datei angelegt; eine vorhandene Datei dieses Namens "
+                         "blieb unverändert.";
+    const std::pair<const char *, std::function<void(TFrmDBKopieren &)>> cancels[] = {
+        { "Abbrechen", [](TFrmDBKopieren &w) { QTest::keyClick(w.BtnAbbruch, Qt::Key_Space); } },
+        { "Escape", [](TFrmDBKopieren &w) { QTest::keyClick(&w, Qt::Key_Escape); } },
+        { "close button", [](TFrmDBKopieren &w) { w.close(); } },
+    };
+    for (const auto &[how, cancel] : cancels) {
+        SCOPED_TRACE(how);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("alte Sicherung");
+        }
+        SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+        DialogAnswers answers;
+        answers.SetAnswerer([](const AskedDialog &asked) {
+            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+        });
+        bool cancelled = false;
+        bool openAfter = false;
+        QStringList asked;
+        QTimer watcher;
+        watcher.setInterval(0);
+        TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+            d.FrmDBKopieren->HideDelayMs = 0;
+            QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (!cancelled && d.FrmDBKopieren->isVisible()
+                    && d.FrmDBKopieren->LbQuelle->text() == "DB/Katalog.DB") {
+                    cancelled = true;
+                    cancel(*d.FrmDBKopieren);
+                }
+            });
+            watcher.start();
+            QTimer::singleShot(0, &d, [&] {
+                auto closeAtLast = qScopeGuard([&d] {
+                    if (d.isVisible())
+                        d.done(QDialog::Rejected);
+                });
+                d.BtnBackupStart->setFocus();
+                QTest::keyClick(d.BtnBackupStart, Qt::Key_Return);
+                openAfter = d.isVisible() && !d.FrmDBKopieren->isVisible();
+                for (const AskedDialog &a : answers.Asked())
+                    asked << a.name;
+            });
+        });
+        const bool done = TDlgBackup::Execute(1, 1);
+        TDlgBackup::SetDialogObserver({});
+        EXPECT_TRUE(cancelled);
+        EXPECT_TRUE(openAfter);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(asked, QStringList({ "DlgErsetzen", "MsgSicherungAbbruch" }));
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Asked().value(1).title, "Information");
+        EXPECT_EQ(answers.Asked().value(1).text, "Die Datensicherung wurde abgebrochen.\n\n" + kept);
+        EXPECT_EQ(
+            fileHash(target), QCryptographicHash::hash("alte Sicherung", QCryptographicHash::Sha256).toHex());
+        EXPECT_FALSE(QFile::exists(temp.file("Gross.~tx")));
+        EXPECT_FALSE(ProgramIni->ValueExists("Backups-Gross", target));
+    }
+
+    // A disk request cancelled on a removable drive.
+    SetRemovableCheck([](const QString &) { return true; });
+    QDir().mkpath(temp.file("d"));
+    const QString disk = temp.file("d/Gross.tx2bk");
+    DialogAnswers answers;
+    answers.Answer(mrOk).Answer(mrCancel).Answer(mrOk);
+    auto d = dialog();
+    d->FrmDBKopieren->HideDelayMs = 0;
+    d->VolumeSize = 60000;
+    EXPECT_FALSE(d->WriteBackup(disk, disk, colDefault, 0, false));
+    ASSERT_EQ(answers.Asked().size(), 3);
+    EXPECT_EQ(answers.Last().name, "MsgSicherungAbbruch");
+    EXPECT_EQ(answers.Last().text,
+        "Die Datensicherung wurde abgebrochen.\n\nAuf den bereits beschriebenen Datenträgern steht keine "
+        "vollständige Sicherung.");
+    EXPECT_FALSE(QFile::exists(TempFolder + "~bkup.~tx"));
+}
+
+// Without known backups the restore page's list is empty, and Qt frames no
+// row in it: reached by Tab, the list still shows that it has the focus.
+TEST_F(BackupTest, TheEmptyListOfKnownBackupsShowsItsFocus)
+{
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_EQ(d->LVDateien->topLevelItemCount(), 0);
+    d->BtnHilfe_W->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(d->LVDateien);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
+}
+
+// The style marks the default button as it marks the focused one, so Tab
+// from the radio buttons onto "Einlesen der gesicherten Daten" changed
+// nothing on screen: it shows its focus, and the mark goes with it. (On
+// the backup page only buttons take the focus, and the focused one is
+// the default.)
+TEST_F(BackupTest, TheRestoreButtonShowsItsFocus)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    auto d = dialog();
+    d->Prepare(2);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_GT(d->LVDateien->topLevelItemCount(), 0);
+    d->LVDateien->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d->LVDateien, Qt::Key_Space);
+    ASSERT_TRUE(d->BtnRestoreStart->isEnabled());
+    d->RB_Komplett->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(d->BtnRestoreStart);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    // Tab on makes "Abbruch" the default; back on the radio button the
+    // start button looks as before.
+    d->RB_Komplett->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(focusshown::shot(d->BtnRestoreStart), look.before);
+}
+
+// "Abbrechen" pressed as the last part is staged reaches the restore only
+// while the catalogue is checked, which takes no input: it still stops
+// the restore, nothing changed, and the dialog stays open.
+TEST_F(BackupTest, AStopAskedWhileTheCatalogueIsCheckedChangesNothing)
+{
+    const QString target = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(target));
+    modify("DELETE FROM \"TVX2-Aufnahmen\"");
+    CloseDatabaseFiles();
+    const QByteArray live = fileHash(catalogue());
+    openDatabase();
+    SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
+    DialogAnswers answers;
+    answers.SetAnswerer([](const AskedDialog &asked) {
+        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+    });
+    bool pressed = false;
+    QStringList asked;
+    QTimer watcher;
+    watcher.setInterval(0);
+    TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
+        d.FrmDBKopieren->HideDelayMs = 0;
+        QObject::connect(&watcher, &QTimer::timeout, &d, [&] {
+            // The key arrives with the next events the restore lets run.
+            if (!pressed && d.FrmDBKopieren->isVisible()
+                && d.FrmDBKopieren->LbZiel->text() == "Filme.tx2db") {
+                pressed = true;
+                QCoreApplication::postEvent(d.FrmDBKopieren->BtnAbbruch,
+                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+                QCoreApplication::postEvent(d.FrmDBKopieren->BtnAbbruch,
+                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+            }
+        });
+        watcher.start();
+        QTimer::singleShot(0, &d, [&] {
+            auto closeAtLast = qScopeGuard([&d] {
+                if (d.isVisible())
+                    d.done(QDialog::Rejected);
+            });
+            QTest::mouseClick(d.BtnQuelle, Qt::LeftButton);
+            QTest::mouseClick(d.BtnRestoreStart, Qt::LeftButton);
+            for (const AskedDialog &a : answers.Asked())
+                asked << a.name;
+            EXPECT_TRUE(d.isVisible());
+        });
+    });
+    const bool restored = TDlgBackup::Execute(2, 1);
+    TDlgBackup::SetDialogObserver({});
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(asked, QStringList({ "DlgRestore", "MsgRestoreAbbruch" }));
+    CloseDatabaseFiles();
+    EXPECT_EQ(fileHash(catalogue()), live);
+    openDatabase();
+    EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -24,6 +24,8 @@
 #include "TMyMemIniFile.h"
 #include "TView.h"
 
+#include "FocusShown.h"
+#include "TabChainWalk.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -44,6 +46,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,6 +212,97 @@ TEST_F(FoldersTest, TheModeChoosesTheExplanationAndWhetherTheNameCanBeChanged)
             EXPECT_EQ(dialog.EdtDBName->maxLength(), 32);
             return int(mrCancel);
         });
+    }
+}
+
+// Tab and Shift+Tab run through the folder dialog as it shows: the tree,
+// the name, then "Neues Verzeichnis anlegen ...", "OK" and "Abbrechen"
+// from left to right, in every mode.
+TEST_F(FoldersTest, TheFolderDialogsTabOrderFollowsTheScreen)
+{
+    for (const TDatabaseFolderMode mode : { dfmNewDatabase, dfmMove }) {
+        SCOPED_TRACE(int(mode));
+        runFolderDialog(mode, QString(), "Filme", [&](TDlgDBVerzeichnis &dialog) {
+            dialog.ChooseFolder(temp.path());
+            dialog.show();
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            const auto expected = tabchain::screenOrder(&dialog);
+            EXPECT_GE(expected.size(), size_t(4));
+            EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), tabchain::names(expected));
+            auto back = tabchain::walk(expected.back(), &dialog, true);
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(tabchain::names(back), tabchain::names(expected));
+            return int(mrCancel);
+        });
+    }
+}
+
+// The list of found databases is empty until a search finds one: reached
+// by Tab, it still shows that it has the focus.
+TEST_F(FoldersTest, TheEmptyListOfFoundDatabasesShowsItsFocus)
+{
+    TDlgDBSearch dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(dialog.LVFound->topLevelItemCount(), 0);
+    dialog.BtnCancel->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(dialog.LVFound);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
+}
+
+// A search started with Space on "Suche starten" moves the focus to
+// "Suche abbrechen", which goes disabled when the search ends: the focus
+// lands on the list of databases found, or on "Suche starten" when none
+// was found or the user stopped the search with Space, never on nothing.
+TEST_F(FoldersTest, TheFocusStaysOnAControlWhenASearchEnds)
+{
+    const QString root = temp.file("Laufwerk");
+    touch(root + "/x/DB/Katalog.DB");
+    const QString empty = temp.file("Leer");
+    QDir().mkpath(empty + "/a/b");
+    struct Case
+    {
+        const char *how;
+        QString drive;
+        bool stop;
+        const char *focus;
+    };
+    for (const Case &c :
+        { Case { "found", root, false, "LVFound" }, Case { "none found", empty, false, "BtnSearchStart" },
+            Case { "stopped", empty, true, "BtnSearchStart" } }) {
+        SCOPED_TRACE(c.how);
+        TDlgDBSearch dialog;
+        const QString drive = c.drive;
+        dialog.LVDrives->DriveSource = [drive] {
+            return std::vector<TDriveInfo> { { drive + "/", "Daten", TDriveType::dtFixed } };
+        };
+        dialog.LVDrives->Fill();
+        QSemaphore go;
+        if (c.stop)
+            TDlgDBSearch::SetFolderHook([&go](const QString &) { go.acquire(); });
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.BtnSearchStart->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dialog.BtnSearchStart, Qt::Key_Space);
+        EXPECT_TRUE(dialog.BtnSearchAbort->hasFocus());
+        if (c.stop) {
+            QTest::keyClick(dialog.BtnSearchAbort, Qt::Key_Space);
+            go.release(100);
+        }
+        ASSERT_TRUE(waitIdle(dialog));
+        TDlgDBSearch::SetFolderHook({});
+        // The status popup took the activation while it showed.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName().toStdString(), c.focus);
+        EXPECT_TRUE(focus->isEnabled());
     }
 }
 

@@ -13,9 +13,12 @@
 #include "TImgButton.h"
 #include "TablePassword.h"
 
+#include "FocusShown.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTextEdit>
 
 #include <sqlite3.h>
@@ -330,4 +333,19 @@ TEST_F(IndexCheckTest, ADamagedTablePageIsToldAsTheTablesAndNoIndexIsLost)
             "Es wurde 1 Fehler entdeckt!\nDavon wurden 0 Fehler automatisch korrigiert!\nÜberprüfung "
             "beendet!");
     }
+}
+
+// The log is read-only and shows no caret: reached by Tab, it frames
+// itself, and the frame goes with the focus, as the user tabs on.
+TEST_F(IndexCheckTest, TheFocusedLogShowsItsFocus)
+{
+    TFrmDBIdxCheck window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.BtnClose->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(window.Protokoll);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
 }

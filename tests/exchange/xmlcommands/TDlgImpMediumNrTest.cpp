@@ -3,10 +3,12 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "FocusShown.h"
 #include "MediaModel.h"
 #include "NumEdit.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
+#include "TImgButton.h"
 #include "TMediumInfo.h"
 #include "TMyComboBox.h"
 #include "XMLExport.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -66,6 +69,25 @@ TEST_F(TDlgImpMediumNrTest, ShowsTheMediumAndProposesTheNextNumber)
     EXPECT_EQ(dialog.TxtTrenner->text(), QStringLiteral("-"));
     if (qEnvironmentVariableIsSet("TVX_RENDER_DIR"))
         dialog.grab().save(qEnvironmentVariable("TVX_RENDER_DIR") + QStringLiteral("/TDlgImpMediumNr.png"));
+    FreeMediumInfo(imported);
+}
+
+// The medium's titles are read-only and show no caret: reached by Tab,
+// the box shows that it has the focus, and the mark goes as Tab moves on.
+TEST_F(TDlgImpMediumNrTest, TheFocusedTitlesShowTheirFocus)
+{
+    TMediumInfo *imported = NewMediumInfo(MediumKindCassette);
+    imported->Nummer = 2;
+    TDlgImpMediumNr dialog;
+    dialog.Prepare(imported);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.BtnOK->setFocus(Qt::TabFocusReason);
+    const focusshown::Look look = focusshown::tabThrough(dialog.TBTitel);
+    EXPECT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before);
+    EXPECT_EQ(look.after, look.before);
     FreeMediumInfo(imported);
 }
 

@@ -2,11 +2,13 @@
 
 #include "DatabasePassword.h"
 #include "DialogSeam.h"
+#include "FocusShown.h"
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "TFrmOptionen.h"
 #include "TImgButton.h"
 #include "TLookupClass.h"
+#include "TabChainWalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -208,6 +211,46 @@ TEST_F(OptionsTest, APasswordIsWrittenOnlyByUebernehmen)
         emit d.EdtPwdNeu1->textEdited(QStringLiteral("geheim"));
         d.CBPwdAktiv->setChecked(true);
     });
+    EXPECT_TRUE(DatabasePasswordRequired());
+    EXPECT_TRUE(PasswordMatches(QStringLiteral("geheim")));
+}
+
+// A password set by keyboard alone: Tab through the "Schutz" page as it
+// shows, the two entries typed, Space on the switch, Tab onto
+// "Übernehmen", which shows its focus (the style marks the default button
+// as it marks the focused one), and Return takes the password.
+TEST_F(OptionsTest, APasswordIsSetByKeyboardAndUebernehmenShowsItsFocus)
+{
+    start();
+    bool ran = false;
+    SetOptionsRunner([&](TFrmOptionen &d) {
+        ran = true;
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.PageControl1->setCurrentIndex(5);
+        QWidget *page = d.PageControl1->currentWidget();
+        const auto expected = tabchain::screenOrder(page);
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), page)), tabchain::names(expected));
+        d.EdtPwdNeu1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d.EdtPwdNeu1, QStringLiteral("geheim"));
+        QTest::keyClick(d.EdtPwdNeu1, Qt::Key_Tab);
+        EXPECT_TRUE(d.EdtPwdNeu2->hasFocus());
+        QTest::keyClicks(d.EdtPwdNeu2, QStringLiteral("geheim"));
+        QTest::keyClick(d.EdtPwdNeu2, Qt::Key_Tab);
+        EXPECT_TRUE(d.CBPwdAktiv->hasFocus());
+        QTest::keyClick(d.CBPwdAktiv, Qt::Key_Space);
+        EXPECT_TRUE(d.CBPwdAktiv->isChecked());
+        const focusshown::Look look = focusshown::tabThrough(d.BtnOK);
+        EXPECT_TRUE(look.reached);
+        EXPECT_NE(look.focused, look.before);
+        d.BtnOK->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.BtnOK, Qt::Key_Return);
+        return d.result();
+    });
+    form->Action(QStringLiteral("AcExOptionen"))->trigger();
+    SetOptionsRunner({});
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(DatabasePasswordRequired());
     EXPECT_TRUE(PasswordMatches(QStringLiteral("geheim")));
 }

@@ -2,6 +2,7 @@
 
 #include "CatalogueSchema.h"
 #include "DialogSeam.h"
+#include "FocusShown.h"
 #include "HelpWindow.h"
 #include "HtmlHelp.h"
 #include "InputEvents.h"
@@ -18,6 +19,7 @@
 #include "TSortList.h"
 #include "TStandortInfo.h"
 #include "TUseBar.h"
+#include "TabChainWalk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -420,6 +423,90 @@ TEST_F(MediaCommandsTest, TheRecordingInformationRunsInTheClientPanelAndAlwaysGi
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(form->PnTop->isVisibleTo(form.get()));
     EXPECT_EQ(shownView->parentWidget(), form->PnMain);
+}
+
+// Without gaps the list of free numbers is empty, and Qt frames no row:
+// reached by Tab, the list frames itself, and the frame goes with the
+// focus.
+TEST_F(MediaCommandsTest, AnEmptyListOfFreeNumbersShowsItsFocus)
+{
+    for (int n : { 1, 2, 3 })
+        Cassette(n);
+    CurrentMedium = MediaInNumberOrder().Item<TMediumInfo>(0);
+    bool ran = false;
+    TFrmLuecken::SetExecHook([&ran](TFrmLuecken &dialog) {
+        ran = true;
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(dialog.LbLuecken->count(), 0);
+        dialog.BtnSchliessen->setFocus(Qt::TabFocusReason);
+        const focusshown::Look look = focusshown::tabThrough(dialog.LbLuecken);
+        EXPECT_TRUE(look.reached);
+        EXPECT_NE(look.focused, look.before);
+        EXPECT_EQ(look.after, look.before);
+        return 2;
+    });
+    form->AcSuchFreiExecute();
+    TFrmLuecken::SetExecHook({});
+    EXPECT_TRUE(ran);
+}
+
+// With the filter and every condition switched on by Space, Tab and
+// Shift+Tab run through the free-capacity window as it shows: the row of
+// condition switches, then the row of their lists, then on.
+TEST_F(MediaCommandsTest, TheFreeCapacityWindowsTabOrderFollowsTheScreen)
+{
+    for (int n : { 1, 2 })
+        Cassette(n);
+    Recording(MediaInNumberOrder().Item<TMediumInfo>(0), QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        for (QCheckBox *box : { dialog->CBFilter, dialog->CBMinLaenge, dialog->CBMaxLaenge,
+                 dialog->CBVideonormen, dialog->CBSysteme, dialog->CBHersteller, dialog->CBTypen }) {
+            box->setFocus(Qt::TabFocusReason);
+            if (!box->isChecked())
+                QTest::keyClick(box, Qt::Key_Space);
+            EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+        }
+        const auto expected = tabchain::screenOrder(dialog);
+        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), dialog)), tabchain::names(expected));
+        auto back = tabchain::walk(expected.back(), dialog, true);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(tabchain::names(back), tabchain::names(expected));
+        QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ran);
+}
+
+// The cassettes found are a list whose current cell lies in its hidden
+// first column: reached by Tab after a search typed and started with
+// Return, the list shows that it has the focus, and the mark goes with it.
+TEST_F(MediaCommandsTest, TheListOfCassettesFoundShowsItsFocus)
+{
+    Cassette(1, 240);
+    TMediumInfo *small = Cassette(2, 60);
+    Recording(small, QStringLiteral("A"), 0, 1800);
+    form->UpdateStatus(true);
+    const bool ran = InFreeCapacityDialog([&](TFrmFreieKapazitaet *dialog) {
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QLineEdit *wanted = dialog->NUDSuchWert->Edit();
+        wanted->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(wanted, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(wanted, QStringLiteral("30"));
+        QTest::keyClick(wanted, Qt::Key_Return);
+        EXPECT_GT(dialog->LVListe->topLevelItemCount(), 0);
+        dialog->BtnSuchen->setFocus(Qt::TabFocusReason);
+        const focusshown::Look look = focusshown::tabThrough(dialog->LVListe);
+        EXPECT_TRUE(look.reached);
+        EXPECT_NE(look.focused, look.before);
+        EXPECT_EQ(look.after, look.before);
+        QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(MediaCommandsTest, AGapBecomesTheNumberOfANewCassette)

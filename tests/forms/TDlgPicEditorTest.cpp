@@ -388,18 +388,7 @@ TEST(PicEditorKeyboard, TabFollowsTheScreenAndEveryStopShowsItsFocus)
     std::reverse(backwards.begin(), backwards.end());
     EXPECT_EQ(joined(tabchain::walk(backwards.front(), &editor, true)), joined(backwards));
     // Each stop looks otherwise once Tab has brought the focus to it.
-    for (size_t i = 0; i < expected.size(); ++i) {
-        QWidget *stop = expected[i];
-        QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
-        before->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        const QImage unfocused = stop->grab().toImage();
-        QTest::keyClick(before, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
-        EXPECT_NE(stop->grab().toImage(), unfocused)
-            << tabchain::describe(stop).toStdString() << " shows no focus";
-    }
+    EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     // In the palette the arrows move to the next colour, which is then the
     // one in use.
     auto *black = editor.findChild<TColorButton *>(QStringLiteral("BtnCBlack"));

@@ -26,6 +26,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QStringList>
 #include <QTabBar>
@@ -240,6 +241,28 @@ inline QStringList names(const std::vector<QWidget *> &widgets)
     for (const QWidget *w : widgets)
         list << describe(w);
     return list;
+}
+
+// Tabs onto each stop of `chain` from the one before it (onto the first
+// from the last) and lists the stops that Tab did not reach and those that
+// looked the same with the focus as without it.
+inline QStringList stopsShowingNoFocus(const std::vector<QWidget *> &chain)
+{
+    QStringList faults;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        QWidget *stop = chain[i];
+        QWidget *before = chain[(i + chain.size() - 1) % chain.size()];
+        before->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage unfocused = stop->grab().toImage();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != stop)
+            faults << describe(stop) + QStringLiteral(" not reached");
+        else if (stop->grab().toImage() == unfocused)
+            faults << describe(stop) + QStringLiteral(" shows no focus");
+    }
+    return faults;
 }
 
 } // namespace tabchain

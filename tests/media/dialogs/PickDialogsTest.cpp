@@ -617,17 +617,8 @@ TEST_F(PickDialogsTest, TheRenameDialogWorksByKeyboard)
         std::reverse(backwards.begin(), backwards.end());
         EXPECT_EQ(
             tabchain::names(tabchain::walk(backwards.front(), &rename, true)), tabchain::names(backwards));
-        for (size_t i = 0; i < expected.size(); ++i) {
-            QWidget *stop = expected[i];
-            QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
-            before->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            const QImage unfocused = stop->grab().toImage();
-            QTest::keyClick(before, Qt::Key_Tab);
-            QApplication::processEvents();
-            EXPECT_NE(stop->grab().toImage(), unfocused)
-                << stop->objectName().toStdString() << " shows no focus";
-        }
+        // Each stop looks otherwise once Tab has brought the focus to it.
+        EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
         rename.EdtVorname->setFocus(Qt::TabFocusReason);
         QTest::keyClick(rename.EdtVorname, Qt::Key_Return);
     });

@@ -70,18 +70,7 @@ protected:
         EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), w, true))),
             Joined(tabchain::names(backwards)));
         // Each stop looks otherwise once Tab has brought the focus to it.
-        for (size_t i = 0; i < expected.size(); ++i) {
-            QWidget *stop = expected[i];
-            QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
-            before->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            const QImage unfocused = stop->grab().toImage();
-            QTest::keyClick(before, Qt::Key_Tab);
-            QApplication::processEvents();
-            ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
-            EXPECT_NE(stop->grab().toImage(), unfocused)
-                << tabchain::describe(stop).toStdString() << " shows no focus";
-        }
+        EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     }
 };
 

@@ -72,18 +72,8 @@ void WalkShowingFocus(QWidget *window)
     auto backwards = expected;
     std::reverse(backwards.begin(), backwards.end());
     EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), window, true)), tabchain::names(backwards));
-    for (size_t i = 0; i < expected.size(); ++i) {
-        QWidget *stop = expected[i];
-        QWidget *before = expected[(i + expected.size() - 1) % expected.size()];
-        before->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        const QImage unfocused = stop->grab().toImage();
-        QTest::keyClick(before, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), stop) << tabchain::describe(stop).toStdString();
-        EXPECT_NE(stop->grab().toImage(), unfocused)
-            << tabchain::describe(stop).toStdString() << " shows no focus";
-    }
+    // Each stop looks otherwise once Tab has brought the focus to it.
+    EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
 }
 
 // The extended keyword search by keyboard: Tab order and focus; Space

@@ -1,8 +1,8 @@
 #include "TSetsBox.h"
 
 #include "Database.h"
-#include "EmptyViewFocus.h"
 #include "EventGuard.h"
+#include "FocusFrame.h"
 #include "StringHelpers.h"
 #include "TImgButton.h"
 #include "TImgSpeedBtn.h"
@@ -315,38 +315,12 @@ void TCustomSetsBox::showEvent(QShowEvent *event)
 // ---------------------------------------------------------------------------
 // TSetsBox
 
-namespace {
-
-// The entries' list; an empty one shows the focus Tab brings it.
-class SetsList : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QListWidget::paintEvent(event);
-        PaintEmptyViewFocus(this);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QListWidget::focusInEvent(event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QListWidget::focusOutEvent(event);
-        viewport()->update();
-    }
-};
-
-} // namespace
-
 TSetsBox::TSetsBox(QWidget *parent)
     : TCustomSetsBox(parent)
 {
-    m_list = new SetsList(this);
+    m_list = new QListWidget(this);
+    // An empty list shows the focus Tab brings it.
+    ShowFocusFrame(m_list);
     m_list->setObjectName(QStringLiteral("ListBox"));
     m_list->move(4, 18);
     m_list->setFont(QFont(QStringLiteral("Arial"), 10));

@@ -1,7 +1,7 @@
 #include "TExtListView.h"
 
-#include "EmptyViewFocus.h"
 #include "EventGuard.h"
+#include "FocusFrame.h"
 #include "StandardButtonImages.h"
 #include "TCustomZorPanel.h"
 #include "TImgSpeedBtn.h"
@@ -120,23 +120,6 @@ protected:
         event->accept();
     }
 
-    // An empty list shows the focus Tab brings it.
-    void paintEvent(QPaintEvent *event) override
-    {
-        QListWidget::paintEvent(event);
-        PaintEmptyViewFocus(this);
-    }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QListWidget::focusInEvent(event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QListWidget::focusOutEvent(event);
-        viewport()->update();
-    }
-
 private:
     TExtListView *m_owner;
 };
@@ -171,6 +154,8 @@ TExtListView::TExtListView(QWidget *parent)
     m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->setItemDelegate(new ExtListDelegate(this));
     m_list->installEventFilter(this);
+    // An empty list shows the focus Tab brings it.
+    ShowFocusFrame(m_list);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("ELVPopup"));

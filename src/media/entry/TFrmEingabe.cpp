@@ -8,7 +8,7 @@
 #include "EditMask.h"
 #include "EntryHelpers.h"
 #include "EventGuard.h"
-#include "FocusFramedTree.h"
+#include "FocusFrame.h"
 #include "FontSubstitution.h"
 #include "LongPlayAreas.h"
 #include "LookupCaches.h"
@@ -563,8 +563,10 @@ QWidget *TFrmEingabe::BuildContentPage()
                 FChanged = true;
         });
 
-    LVSzenen = new FocusFramedTree(page);
+    LVSzenen = new QTreeWidget(page);
     LVSzenen->setObjectName(QStringLiteral("LVSzenen"));
+    // Empty, it shows the focus Tab brings it.
+    ShowFocusFrame(LVSzenen);
     LVSzenen->setRootIsDecorated(false);
     LVSzenen->setHeaderLabels({ QStringLiteral("Start"), QStringLiteral("Ende"), QStringLiteral("Länge"),
         QStringLiteral("Szene / Motiv") });
@@ -665,8 +667,10 @@ QWidget *TFrmEingabe::BuildMusicPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TSMusik"));
-    LVMusik = new FocusFramedTree(page);
+    LVMusik = new QTreeWidget(page);
     LVMusik->setObjectName(QStringLiteral("LVMusik"));
+    // Empty, it shows the focus Tab brings it.
+    ShowFocusFrame(LVMusik);
     LVMusik->setRootIsDecorated(false);
     LVMusik->setHeaderLabels({ QStringLiteral("Start"), QStringLiteral("Länge"), QStringLiteral("Titel"),
         QStringLiteral("Interpret"), QStringLiteral("Quelle"), QStringLiteral("GEMA") });

@@ -261,6 +261,7 @@ void TFrmLayoutDefDlg::build()
             QStringLiteral("oder soll das angezeigte Layout als Vorlage genommen werden?") },
         QStringList { QStringLiteral("Neues Layout"), QStringLiteral("Kopie des angez. Layouts"),
             QStringLiteral("Abbrechen") });
+    DlgKlonen->DlgButtons.last().Cancel = true;
     MsgLayout = MakeMessage(this, "MsgLayout", QStringLiteral("Layout fehlerhaft!"), mtWarning,
         { QStringLiteral("%s"), QString(), QStringLiteral("Das Layout wurde nicht gespeichert.") });
 

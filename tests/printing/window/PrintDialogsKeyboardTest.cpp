@@ -82,9 +82,16 @@ TEST_F(PrintDialogsKeyboardTest, TabWalksTheLayoutDialogInScreenOrderShownAndWhi
                 SCOPED_TRACE("Anzeige");
                 WalkBothWays(&dialog);
             }
+            // "Neu" and Escape at its question: nothing begins.
+            DialogAnswers answers;
+            answers.Escape();
+            dialog.BtnNeu->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialog.BtnNeu, Qt::Key_Space);
+            ASSERT_EQ(answers.Asked().size(), 1);
+            EXPECT_EQ(answers.Last().name, QStringLiteral("DlgKlonen"));
+            EXPECT_FALSE(dialog.Editing);
             // "Neu", a copy of the shown layout: every input of the kind is
             // open to the keyboard.
-            DialogAnswers answers;
             answers.Answer(2);
             dialog.BtnNeu->setFocus(Qt::TabFocusReason);
             QTest::keyClick(dialog.BtnNeu, Qt::Key_Space);

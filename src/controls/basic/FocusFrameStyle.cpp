@@ -36,6 +36,24 @@ void FocusFrameStyle::drawControl(
     painter->restore();
 }
 
+void FocusFrameStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    if (element != PE_FrameFocusRect || (option->state & State_KeyboardFocusChange)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (const auto *frame = qstyleoption_cast<const QStyleOptionFocusRect *>(option)) {
+        QStyleOptionFocusRect shown = *frame;
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+        return;
+    }
+    QStyleOption shown = *option;
+    shown.state |= State_KeyboardFocusChange;
+    QProxyStyle::drawPrimitive(element, &shown, painter, widget);
+}
+
 void InstallFocusFrameStyle()
 {
     if (qobject_cast<FocusFrameStyle *>(QApplication::style()))

@@ -5,11 +5,13 @@
 #include "TImgButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
@@ -107,6 +109,36 @@ TEST_F(FocusFrameTest, AFocusedButtonIsRingedWhetherDefaultOrNot)
         const int ring = 2 * (ok->width() + ok->height()) - 40;
         EXPECT_GE(clearlyDifferent(okWithout, okFocused), ring) << "the default button";
         EXPECT_GE(clearlyDifferent(cancelWithout, cancelFocused), ring) << "another button";
+    }
+}
+
+TEST_F(FocusFrameTest, ACheckBoxOrRadioButtonShowsItsFocusBeforeAnyKey)
+{
+    QDialog dialog;
+    auto *field = new QLineEdit(&dialog);
+    auto *radio = new QRadioButton(QStringLiteral("A&lle Seiten"), &dialog);
+    auto *box = new QCheckBox(QStringLiteral("Diesen Dialog nicht mehr anzeigen."), &dialog);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(field);
+    layout->addWidget(radio);
+    layout->addWidget(box);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_FALSE(dialog.testAttribute(Qt::WA_KeyboardFocusChange));
+    for (QAbstractButton *control :
+        { static_cast<QAbstractButton *>(radio), static_cast<QAbstractButton *>(box) }) {
+        SCOPED_TRACE(control->text().toStdString());
+        // As a dialog gives its first control the focus when it opens.
+        field->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QImage without = control->grab().toImage();
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        const QImage focused = control->grab().toImage();
+        // A frame round the caption: at least its width twice over.
+        const int frame = 2 * control->fontMetrics().horizontalAdvance(QStringLiteral("Alle Seiten"));
+        EXPECT_GE(clearlyDifferent(without, focused), frame);
     }
 }
 

@@ -116,20 +116,33 @@ TEST_F(PrintDialogsKeyboardTest, TabWalksTheQueueListAndTheStartLabelPicture)
     const int labels = LabelLayout(QStringLiteral("Rücken"), 0, 10, 1);
     const int inlays = InlayLayout(QStringLiteral("Hülle"), 0);
     const std::vector<TMediumInfo *> tapes = Cassettes(3);
-    QueueMediaForLayout(false, labels, Numbers(tapes));
     TFrmDrucken *w = Shown(0, labels, inlays);
     ASSERT_NE(w, nullptr);
-    bool ran = false;
-    TFrmMerkliste::SetExecHook([&](TFrmMerkliste &list) {
-        ran = true;
-        list.show();
-        QApplication::setActiveWindow(&list);
-        QApplication::processEvents();
-        WalkBothWays(&list);
-        return int(QDialog::Rejected);
-    });
-    w->BtnEtiListeSehen->click();
-    EXPECT_TRUE(ran);
+    // The note beside the list is read, not a stop; an empty list shows no
+    // focus and is passed: the dialog opens on "Schließen" then.
+    for (const bool queued : { true, false }) {
+        SCOPED_TRACE(queued ? "three queued" : "none queued");
+        ClearLayoutQueue(false, labels);
+        if (queued)
+            QueueMediaForLayout(false, labels, Numbers(tapes));
+        bool ran = false;
+        TFrmMerkliste::SetExecHook([&](TFrmMerkliste &list) {
+            ran = true;
+            list.show();
+            QApplication::setActiveWindow(&list);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(),
+                queued ? static_cast<QWidget *>(list.LVMerkListe)
+                       : static_cast<QWidget *>(list.BtnSchliessen));
+            const auto stops = tabchain::names(tabchain::screenOrder(&list));
+            EXPECT_FALSE(stops.contains(QStringLiteral("Memo1")));
+            EXPECT_EQ(stops.contains(QStringLiteral("LVMerkListe")), queued);
+            WalkBothWays(&list);
+            return int(QDialog::Rejected);
+        });
+        w->BtnEtiListeSehen->click();
+        EXPECT_TRUE(ran);
+    }
 
     TFrmEtikettenStart start;
     start.show();

@@ -63,7 +63,7 @@ inline QList<QAbstractButton *> exclusiveGroup(QAbstractButton *button)
 // through a proxy), and is visible and enabled within the scope. Of an
 // exclusive group of radio buttons only the checked one is a stop (Tab
 // enters the group there and the arrow keys move within it), or the first
-// when none is checked.
+// enabled one when none is checked or the checked one is disabled.
 inline bool isTabStop(QWidget *w, const QWidget *scope)
 {
     if (!w || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisibleTo(scope)
@@ -76,7 +76,7 @@ inline bool isTabStop(QWidget *w, const QWidget *scope)
     if (group.size() <= 1)
         return true;
     for (QAbstractButton *b : group)
-        if (b->isChecked())
+        if (b->isChecked() && b->isEnabled())
             return b == button;
     for (QAbstractButton *b : group)
         if (b->isVisibleTo(scope) && b->isEnabled())

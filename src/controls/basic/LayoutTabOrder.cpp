@@ -79,11 +79,17 @@ void dropCompoundStop(QWidget *w)
 class Collector
 {
 public:
+    // The root may be a window of its own, a dialog; windows inside it
+    // keep their own chains.
+    explicit Collector(QWidget *root)
+        : m_root(root)
+    { }
+
     std::vector<QWidget *> stops;
 
     void widget(QWidget *w)
     {
-        if (w->isWindow() || m_seen.contains(w))
+        if ((w->isWindow() && w != m_root) || m_seen.contains(w))
             return;
         m_seen.insert(w);
         dropCompoundStop(w);
@@ -208,6 +214,7 @@ private:
         return ordered;
     }
 
+    QWidget *m_root;
     QSet<QWidget *> m_seen;
 };
 
@@ -217,7 +224,7 @@ void SetTabOrderByLayout(QWidget *root)
 {
     if (!root)
         return;
-    Collector collector;
+    Collector collector(root);
     collector.widget(root);
     const std::vector<QWidget *> &stops = collector.stops;
     for (size_t i = 1; i < stops.size(); ++i)

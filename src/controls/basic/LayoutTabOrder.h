@@ -7,7 +7,8 @@ class QWidget;
 // by row, a stacked layout page by page, each nested layout and container
 // read whole where it stands. Children that no layout places are read row
 // by row (those whose heights overlap form a row), left to right; a tab
-// widget's bar comes before its pages. Windows inside are left alone.
+// widget's bar comes before its pages. The root may be a dialog; windows
+// inside it are left alone.
 //
 // Qt keeps a control where it joined the chain when it moves to another
 // parent of the same window, so a form that moves shared controls between

@@ -551,6 +551,8 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &givenText) 
         }
         if (button->ModalResult() == 0)
             button->SetModalResult(int(i) + 1);
+        if (item.Cancel)
+            button->SetCancel(true);
         place(button);
     }
     if (form->m_buttons.isEmpty()) {

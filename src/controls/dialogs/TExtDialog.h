@@ -68,6 +68,9 @@ struct TExtDlgButton
     int DisabledIndex = -1;
     int EnabledIndex = -1;
     TImgButtonKind Kind = bkCustom;
+    // Escape presses it: a button of the dialog's own that cancels what
+    // was asked ("Abbrechen"), as the standard cancel button does.
+    bool Cancel = false;
 };
 
 // The program-wide sound switch of the message boxes (options dialog,

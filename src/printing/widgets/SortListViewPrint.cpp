@@ -33,6 +33,7 @@ int askOrientation(QWidget *owner, const TSortListViewPrint &how)
     dialog.AddButton(QStringLiteral("&Querformat"), true, -1, -1);
     dialog.AddButton(QStringLiteral("&Hochformat"), true, -1, -1);
     dialog.AddButton(how.CancelCaption, true, -1, -1);
+    dialog.DlgButtons.last().Cancel = true;
     dialog.SetBtnSystem({});
     dialog.Info
         = { QStringLiteral("Die Seite(n) soll(en) im \"Hochformat\" ausgedruckt werden,"), how.TooWideLine,

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -116,6 +117,13 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     BtnHilfe->setGeometry(302, 276, 74, 32);
     ZorPrinterSetup1 = named(new TZorPrinterSetup(this), "ZorPrinterSetup1");
 
+    for (TNumEdit *edit : { EdtSeiten, EdtVonSeite, EdtBisSeite })
+        edit->installEventFilter(this);
+    // Typing a page chooses the range it belongs to, however the input was
+    // entered.
+    Connect(EdtSeiten, &QLineEdit::textEdited, this, [this] { RBBereichNur->SetChecked(true); });
+    for (TNumEdit *edit : { EdtVonSeite, EdtBisSeite })
+        Connect(edit, &QLineEdit::textEdited, this, [this] { RBBereichVonBis->SetChecked(true); });
     EdtSeiten->OnEnter = [this](QObject *) { EdtSeitenEnter(); };
     EdtVonSeite->OnEnter = [this](QObject *) { EdtVonSeiteEnter(); };
     EdtBisSeite->OnEnter = [this](QObject *) { EdtVonSeiteEnter(); };
@@ -129,14 +137,31 @@ TFrmPrintOptions::TFrmPrintOptions(QWidget *parent)
     Connect(BtnHilfe, &QPushButton::clicked, this, [] { OpenHelpContext(HelpContextPrintOptions); });
 }
 
+bool TFrmPrintOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    return RunGuarded(false, [&] {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            m_enteredByTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        }
+        return QDialog::eventFilter(watched, event);
+    });
+}
+
+// An input entered by a click or by its letter chooses its range. Tab only
+// passes through: on its way from "Alle Seiten" to the buttons it would
+// have chosen the first page, then pages 1 to 1, and a keyboard user who
+// wanted every page printed one.
 void TFrmPrintOptions::EdtSeitenEnter()
 {
-    RBBereichNur->SetChecked(true);
+    if (!m_enteredByTab)
+        RBBereichNur->SetChecked(true);
 }
 
 void TFrmPrintOptions::EdtVonSeiteEnter()
 {
-    RBBereichVonBis->SetChecked(true);
+    if (!m_enteredByTab)
+        RBBereichVonBis->SetChecked(true);
 }
 
 void TFrmPrintOptions::UDSeitenChange()

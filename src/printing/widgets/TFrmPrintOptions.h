@@ -55,6 +55,9 @@ public:
     TImgButton *BtnHilfe;
     TZorPrinterSetup *ZorPrinterSetup1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void EdtSeitenEnter();
     void EdtVonSeiteEnter();
@@ -69,6 +72,8 @@ private:
     std::function<int(TFrmPrintOptions &)> m_execHook;
     // Events that set positions do not start each other.
     int m_updating = 0;
+    // How the page input being entered got the focus.
+    bool m_enteredByTab = false;
 };
 
 TFrmPrintOptions *FrmPrintOptions();

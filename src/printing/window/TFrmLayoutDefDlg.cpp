@@ -4,6 +4,7 @@
 #include "EventGuard.h"
 #include "LabelGeometry.h"
 #include "LayoutSheet.h"
+#include "LayoutTabOrder.h"
 #include "MessageParts.h"
 #include "TAdvComboBox.h"
 #include "TExtDialog.h"
@@ -260,6 +261,7 @@ void TFrmLayoutDefDlg::build()
             QStringLiteral("oder soll das angezeigte Layout als Vorlage genommen werden?") },
         QStringList { QStringLiteral("Neues Layout"), QStringLiteral("Kopie des angez. Layouts"),
             QStringLiteral("Abbrechen") });
+    DlgKlonen->DlgButtons.last().Cancel = true;
     MsgLayout = MakeMessage(this, "MsgLayout", QStringLiteral("Layout fehlerhaft!"), mtWarning,
         { QStringLiteral("%s"), QString(), QStringLiteral("Das Layout wurde nicht gespeichert.") });
 
@@ -282,6 +284,7 @@ void TFrmLayoutDefDlg::build()
             ++m_showing;
             RGOrientierung->SetItemIndex(m_loadedOrientation);
             --m_showing;
+            keepTabOrder();
         }
         updatePreviewSize();
     };
@@ -292,6 +295,7 @@ void TFrmLayoutDefDlg::build()
             ++m_showing;
             RGTyp->SetItemIndex(m_loadedTyp);
             --m_showing;
+            keepTabOrder();
         }
         updateGroups();
         updatePreviewSize();
@@ -665,6 +669,19 @@ void TFrmLayoutDefDlg::setEditing(bool editing)
     PnSeitenFormat->setEnabled(editing && RGSeitenFormat->ItemIndex() == 0);
     BtnClose->setEnabled(!editing);
     updateTestPrint();
+    keepTabOrder();
+}
+
+void TFrmLayoutDefDlg::keepTabOrder()
+{
+    // The label boxes make their inputs in the order of their tags, not as
+    // their grids show them; Tab enters each choice at the button that
+    // shows the value, which a loaded layout and a choice put back move; and
+    // the name's edit, made as an edit begins, joins the chain at its end,
+    // where Shift+Tab from the first control went to the name.
+    SetTabOrderByLayout(this);
+    if (QLineEdit *edit = nameChooser()->lineEdit())
+        QWidget::setTabOrder(nameChooser(), edit);
 }
 
 void TFrmLayoutDefDlg::updateGroups()
@@ -697,6 +714,7 @@ void TFrmLayoutDefDlg::pageFormatClick()
         ++m_showing;
         RGSeitenFormat->SetItemIndex(m_loadedFormat);
         --m_showing;
+        keepTabOrder();
         return;
     }
     ++m_showing;
@@ -762,6 +780,7 @@ void TFrmLayoutDefDlg::btnNeuClick()
     TAdvComboBox *chooser = nameChooser();
     chooser->BeginNew(NewNameText);
     chooser->lineEdit()->setMaxLength(NameLength);
+    keepTabOrder();
     chooser->lineEdit()->selectAll();
     chooser->setFocus();
 }
@@ -775,6 +794,7 @@ void TFrmLayoutDefDlg::btnAendernClick()
     setEditing(true);
     chooser->BeginRename();
     chooser->lineEdit()->setMaxLength(NameLength);
+    keepTabOrder();
     chooser->setFocus();
 }
 

@@ -110,6 +110,7 @@ private:
     void showLoaded();
     void showValues(const TLayoutValues &values);
     void setEditing(bool editing);
+    void keepTabOrder();
     // A layout is shown while one is current or one is being edited.
     bool showsLayout() const;
     void updateTestPrint();

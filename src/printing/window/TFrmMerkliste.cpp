@@ -49,6 +49,9 @@ TFrmMerkliste::TFrmMerkliste(QWidget *parent)
     auto *memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));
     memo->setReadOnly(true);
+    // A note to read, whole on screen: no Tab stop, where its focus showed
+    // nothing.
+    memo->setFocusPolicy(Qt::ClickFocus);
     memo->setPlainText(QStringList(
         { QStringLiteral("Aus der Liste der zum Druck vorgemerkten"),
             QStringLiteral("Medien-Nummern können markierte"),
@@ -108,6 +111,7 @@ bool TFrmMerkliste::Execute(bool inlays, TLayoutInfo *layout)
         item->setData(Qt::UserRole, medium->LfdNr);
     }
     BtnLoeschen->setEnabled(false);
+    keepListStop();
     TxtLayout->setText(layout ? layout->Name : QString());
     const int result = merklisteExecHook() ? merklisteExecHook()(*this) : exec();
     return result == QDialog::Accepted;
@@ -132,11 +136,25 @@ void TFrmMerkliste::deleteSelected()
     }
     qDeleteAll(selected);
     BtnLoeschen->setEnabled(!LVMerkListe->selectedItems().isEmpty());
+    keepListStop();
 }
 
 void TFrmMerkliste::deleteAll()
 {
     ClearLayoutQueue(m_inlays, m_layoutNr);
+    if (focusWidget() == LVMerkListe)
+        BtnSchliessen->setFocus(Qt::OtherFocusReason);
     LVMerkListe->clear();
     BtnLoeschen->setEnabled(false);
+    keepListStop();
+}
+
+void TFrmMerkliste::keepListStop()
+{
+    // An empty list has nothing to mark or to show the focus on: the
+    // dialog opens on "Schließen" then, and Tab passes the list.
+    const bool any = LVMerkListe->count() > 0;
+    LVMerkListe->setFocusPolicy(any ? Qt::StrongFocus : Qt::ClickFocus);
+    if (!any && (!focusWidget() || focusWidget() == LVMerkListe))
+        BtnSchliessen->setFocus(Qt::OtherFocusReason);
 }

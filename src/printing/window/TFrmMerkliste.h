@@ -31,6 +31,7 @@ public:
 private:
     void deleteSelected();
     void deleteAll();
+    void keepListStop();
 
     bool m_inlays = false;
     int m_layoutNr = -1;

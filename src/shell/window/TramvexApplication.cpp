@@ -1,6 +1,7 @@
 #include "TramvexApplication.h"
 
 #include "EventGuard.h"
+#include "FocusFrameStyle.h"
 #include "GermanLocale.h"
 #include "TFrmMenue.h"
 #include "TTextPool.h"
@@ -32,6 +33,8 @@ TramvexApplication::TramvexApplication(int &argc, char **argv)
 {
     platform::releaseLocaleEnvironment();
     InstallQtTranslations();
+    // Before the hint palette: a new style puts the palettes back.
+    InstallFocusFrameStyle();
     ApplyHintPalette();
 }
 

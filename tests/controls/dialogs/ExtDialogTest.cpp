@@ -138,6 +138,27 @@ TEST(ExtDialog, EscapeOnTheRealWindowPressesCancelNotNo)
     EXPECT_THROW(plain.Execute(), EDialogSeamError);
 }
 
+TEST(ExtDialog, EscapePressesAnOwnButtonMarkedToCancel)
+{
+    TExtDialog dialog;
+    dialog.Info = QStringList { QStringLiteral("Text") };
+    dialog.AddButton(QStringLiteral("&Querformat"), true, -1, -1);
+    dialog.AddButton(QStringLiteral("&Hochformat"), true, -1, -1);
+    dialog.AddButton(QStringLiteral("&Abbruch"), true, -1, -1);
+    dialog.DlgButtons.last().Cancel = true;
+    dialog.SetBtnSystem({});
+    auto window = dialog.CreateWindow(dialog.PreparedText());
+    window->open();
+    inputevents::keyPress(window->Buttons().first(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), 3);
+    // The seam answers Escape as the window does.
+    DialogAnswers answers;
+    answers.Escape();
+    EXPECT_EQ(dialog.Execute(), 3);
+    EXPECT_EQ(answers.Last().cancelButton, 3);
+}
+
 TEST(ExtDialog, ReturnPressesTheFocusedButtonTheDefaultOnlyWhileItHasTheFocus)
 {
     struct Case

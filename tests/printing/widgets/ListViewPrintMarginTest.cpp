@@ -11,6 +11,7 @@
 #include "TSortListView.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cmath>
@@ -91,6 +92,41 @@ TEST(ListViewPrintMarginTest, TheColumnReachingPastTheRightMarginEndsThere)
         }
     }
     ProgramOptions.PrintDialog = true;
+}
+
+} // namespace
+
+namespace {
+
+// Escape at the orientation question is its cancelling button: the search
+// window's "&Abbruch" and the organizing window's "&Abbrechen" alike.
+TEST(ListViewPrintMarginTest, EscapeAtTheOrientationQuestionCancelsThePrint)
+{
+    for (const QString &caption : { QStringLiteral("&Abbruch"), QStringLiteral("&Abbrechen") }) {
+        SCOPED_TRACE(caption.toStdString());
+        testsupport::TempFolder temp;
+        ProgramOptions.PrintDialog = false;
+        PrinterScope printers;
+        const QString pdf = temp.file(QStringLiteral("liste.pdf"));
+        ZorPrinter().SetPdfOutput(pdf, 300);
+        ZorPrinter().SetOrientation(poPortrait);
+        int row = 0;
+        TSortListView view;
+        view.AddColumn(QStringLiteral("Titel"), 2500, Qt::AlignLeft, 0, true);
+        view.OnGetCellText = [](TSortListView *, int, int, bool, QString &text) { text = longText; };
+        view.AddItems({ &row });
+        TSortListViewPrint how;
+        how.Title = QStringLiteral("Ergebnisliste");
+        how.CancelCaption = caption;
+        DialogAnswers answers;
+        answers.Escape();
+        EXPECT_FALSE(PrintSortListView(nullptr, view, how));
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, QStringLiteral("DlgOrientierung"));
+        EXPECT_EQ(answers.Last().cancelButton, 3);
+        EXPECT_FALSE(QFile::exists(pdf));
+        ProgramOptions.PrintDialog = true;
+    }
 }
 
 } // namespace

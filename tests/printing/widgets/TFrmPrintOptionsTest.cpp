@@ -11,6 +11,7 @@
 #include "TMyRadioGroup.h"
 #include "TMyUpDown.h"
 #include "TZorPrinterSetup.h"
+#include "TabChainWalk.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -18,6 +19,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -233,4 +237,82 @@ TEST_F(PrintOptionsTest, TheSetUpButtonRunsThePrinterSetUp)
     TZorPrinterSetup::SetRunner(nullptr);
     EXPECT_EQ(form.windowTitle(), "Druckoptionen");
     EXPECT_EQ(HelpContextOf(&form), 4200);
+}
+
+// Only the keyboard: the focus where the dialog opens it, Tab, the arrow
+// keys within a choice, digits, and Space on "Drucken".
+TEST_F(PrintOptionsTest, ByKeyboardTabPassesThePageInputsAndTypingChoosesTheirRange)
+{
+    auto tabTo = [](QWidget *target) {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(TFrmPrintOptions &)> keys;
+        int from, to;
+    } cases[] = {
+        // Straight to "Drucken": every page, as shown.
+        { "every page", [&](TFrmPrintOptions &f) { tabTo(f.BtnDrucken); }, 0, 0 },
+        { "the first three",
+            [&](TFrmPrintOptions &f) {
+                tabTo(f.EdtSeiten);
+                QTest::keyClicks(f.EdtSeiten, QStringLiteral("3"));
+                tabTo(f.BtnDrucken);
+            },
+            1, 3 },
+        { "pages two to four",
+            [&](TFrmPrintOptions &f) {
+                tabTo(f.EdtVonSeite);
+                QTest::keyClicks(f.EdtVonSeite, QStringLiteral("2"));
+                tabTo(f.EdtBisSeite);
+                QTest::keyClicks(f.EdtBisSeite, QStringLiteral("4"));
+                tabTo(f.BtnDrucken);
+            },
+            2, 4 },
+        { "a range chosen with the arrows",
+            [&](TFrmPrintOptions &f) {
+                QTest::keyClick(f.RBBereichAlles, Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                ASSERT_TRUE(f.RBBereichVonBis->isChecked());
+                tabTo(f.BtnDrucken);
+            },
+            1, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFrmPrintOptions dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        int from = 0, to = 0;
+        bool odd = true, even = true;
+        dialog.SetExecHook([&](TFrmPrintOptions &f) {
+            // The dialog opens with the focus on its first control.
+            f.RBBereichAlles->setFocus(Qt::TabFocusReason);
+            QTest::qWait(0);
+            c.keys(f);
+            if (QApplication::focusWidget() == f.BtnDrucken)
+                QTest::keyClick(f.BtnDrucken, Qt::Key_Space);
+            return f.result();
+        });
+        ASSERT_TRUE(dialog.Execute(from, to, odd, even));
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        EXPECT_TRUE(odd && even);
+    }
+}
+
+TEST_F(PrintOptionsTest, TabAndShiftTabReachEveryControlOnceInScreenOrder)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto expected = tabchain::screenOrder(&form);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &form)), tabchain::names(expected));
+    auto backwards = expected;
+    std::reverse(backwards.begin(), backwards.end());
+    EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), &form, true)), tabchain::names(backwards));
+    // Walking changed no choice.
+    EXPECT_TRUE(form.RBBereichAlles->isChecked());
 }

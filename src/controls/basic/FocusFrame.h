@@ -1,7 +1,6 @@
 #pragma once
 
 class QAbstractScrollArea;
-class QPushButton;
 
 // Lets a scroll area that shows nothing of its own focus (a read-only text
 // box, which has no caret; a list without a current row, where Qt frames
@@ -9,8 +8,3 @@ class QPushButton;
 // as the program's own lists do. A list with a current row is left to
 // Qt's frame on that row.
 void ShowFocusFrame(QAbstractScrollArea *area);
-
-// Lets a default push button frame its face with a dotted line while it
-// has the focus: the style marks the default button as it marks the
-// focused one, so Tab onto it changed nothing on screen.
-void ShowFocusFrame(QPushButton *button);

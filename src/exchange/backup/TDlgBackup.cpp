@@ -207,7 +207,6 @@ void TDlgBackup::buildRestorePage()
     auto *buttons = new QHBoxLayout;
     BtnRestoreStart = button(GBRestore, "BtnRestoreStart", QStringLiteral("&Einlesen der gesicherten Daten"));
     BtnRestoreStart->setDefault(true);
-    ShowFocusFrame(BtnRestoreStart);
     BtnRestoreStart->setEnabled(false);
     BtnClose_W = button(GBRestore, "BtnClose_W", QStringLiteral("Abbruch"));
     BtnHilfe_W = button(GBRestore, "BtnHilfe_W", QStringLiteral("&Hilfe"));

@@ -6,7 +6,6 @@
 #include "KeywordTextSearch.h"
 #include "LayoutTabOrder.h"
 #include "TDynSet.h"
-#include "TImgButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,17 +64,11 @@ TDlgSucheStw::TDlgSucheStw(QWidget *parent)
     layout->addWidget(panel);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    // Our buttons draw their focus, the default one too: Qt's style shows
-    // a focused default button as it shows it unfocused.
-    auto *search = new TImgButton(this);
-    search->SetCaption(QStringLiteral("&Suchen"));
-    BtnSuchen = search;
+    BtnSuchen = new QPushButton(QStringLiteral("&Suchen"), this);
     BtnSuchen->setObjectName(QStringLiteral("BtnSuchen"));
     BtnSuchen->setDefault(true);
     BtnSuchen->setEnabled(false);
-    auto *cancel = new TImgButton(this);
-    cancel->SetCaption(QStringLiteral("&Abbrechen"));
-    BtnAbbrechen = cancel;
+    BtnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
     BtnAbbrechen->setObjectName(QStringLiteral("BtnAbbrechen"));
     buttons->addWidget(BtnSuchen);
     buttons->addWidget(BtnAbbrechen);

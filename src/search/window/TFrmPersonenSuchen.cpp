@@ -52,15 +52,6 @@ QGroupBox *ModeGroup(
     return box;
 }
 
-// Our buttons draw their focus, the default one too: Qt's style shows a
-// focused default button as it shows it unfocused.
-TImgButton *Button(QWidget *parent, const char *caption)
-{
-    auto *button = new TImgButton(parent);
-    button->SetCaption(QString::fromUtf8(caption));
-    return button;
-}
-
 QString DisplayName(const QString &last, const QString &first)
 {
     return PersDisplayName(last, first, true);
@@ -155,23 +146,23 @@ TFrmPersonenSuchen::TFrmPersonenSuchen(QWidget *parent)
     groups->addWidget(RGVerknuepfung);
     layout->addLayout(groups);
     auto *buttons = new QHBoxLayout;
-    BtnNeueSuche = Button(this, "&Neue Suche starten");
+    BtnNeueSuche = new QPushButton(QStringLiteral("&Neue Suche starten"), this);
     BtnNeueSuche->setObjectName(QStringLiteral("BtnNeueSuche"));
     BtnNeueSuche->setToolTip(
         QStringLiteral("Löscht das angezeigte Suchergebnis und~startet eine neue Suche."));
     BtnNeueSuche->setDefault(true);
-    BtnWeitereSuche = Button(this, "Suchergebnis &erweitern");
+    BtnWeitereSuche = new QPushButton(QStringLiteral("Suchergebnis &erweitern"), this);
     BtnWeitereSuche->setObjectName(QStringLiteral("BtnWeitereSuche"));
     BtnWeitereSuche->setToolTip(
         QStringLiteral("Startet eine erneute Suche und~erweitert das vorhandene Suchergebnis."));
-    BtnGeheZu = Button(this, "&Gehe zu Person");
+    BtnGeheZu = new QPushButton(QStringLiteral("&Gehe zu Person"), this);
     BtnGeheZu->setObjectName(QStringLiteral("BtnGeheZu"));
     BtnGeheZu->setToolTip(QStringLiteral(
         "Schließt das aktuelle Fenster und~zeigt im vorhergehenden Fenster die markierte Person an."));
-    BtnZusammenfuehren = Button(this, "&Zusammenführen");
+    BtnZusammenfuehren = new QPushButton(QStringLiteral("&Zusammenführen"), this);
     BtnZusammenfuehren->setObjectName(QStringLiteral("BtnZusammenfuehren"));
     BtnZusammenfuehren->setToolTip(QStringLiteral("Führt die markierten Personen zusammen."));
-    BtnSchliessen = Button(this, "&Schließen");
+    BtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
     BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
     // A help button opens the window's own help and leaves it open.
     BtnHilfe = new TImgButton(bkHelp, this);

@@ -6,7 +6,6 @@
 #include "DatabaseSettings.h"
 #include "EventGuard.h"
 #include "ExtInputQuery.h"
-#include "FocusFrame.h"
 #include "FormHelpers.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
@@ -453,8 +452,6 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setToolTip(QStringLiteral("#BtnOK"));
     BtnOK->setDefault(true);
-    // The style marks the default button as it marks the focused one.
-    ShowFocusFrame(BtnOK);
     BtnNein = new QPushButton(QStringLiteral("&Verwerfen"), this);
     BtnNein->setObjectName(QStringLiteral("BtnNein"));
     BtnNein->setToolTip(QStringLiteral("#BtnNein"));

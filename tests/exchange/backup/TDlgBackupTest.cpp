@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "FocusFrameStyle.h"
 #include "FocusShown.h"
 #include "ImageButtonKinds.h"
 #include "InstallExchangeBackup.h"
@@ -582,6 +583,8 @@ TEST_F(BackupTest, TheEmptyListOfKnownBackupsShowsItsFocus)
 // the default.)
 TEST_F(BackupTest, TheRestoreButtonShowsItsFocus)
 {
+    // The program's style, which shows the focus on a default button too.
+    InstallFocusFrameStyle();
     const QString target = temp.file("Filme.tx2bk");
     ASSERT_TRUE(backupTo(target));
     auto d = dialog();

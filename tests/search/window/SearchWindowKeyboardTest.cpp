@@ -1,6 +1,7 @@
 // The search window as a keyboard user meets it: on every tab, Tab and
 // Shift+Tab reach each control of the window once, in screen order, the
 // buttons and the filter row above and beside the page included.
+#include "FocusFrameStyle.h"
 #include "InstallSearchWindow.h"
 #include "PersonSearch.h"
 #include "ShellFixture.h"
@@ -80,6 +81,8 @@ void WalkShowingFocus(QWidget *window)
 // ticks, the arrows choose the position, Return searches, Escape leaves.
 TEST(SucheStwKeyboard, WorksByKeyboardAlone)
 {
+    // The program's style, which shows the focus on a default button too.
+    InstallFocusFrameStyle();
     {
         TDlgSucheStw dialog;
         dialog.show();
@@ -114,6 +117,8 @@ TEST(SucheStwKeyboard, WorksByKeyboardAlone)
 // control once, in screen order, each showing its focus.
 TEST_F(SearchWindowKeyboardTest, ThePersonSearchWorksByKeyboardAlone)
 {
+    // The program's style, which shows the focus on a default button too.
+    InstallFocusFrameStyle();
     start();
     TPersInfo *group = DefaultPersCategory();
     ASSERT_TRUE(group && group->pool);

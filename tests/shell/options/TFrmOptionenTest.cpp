@@ -1,3 +1,4 @@
+#include "FocusFrameStyle.h"
 #include "ShellFixture.h"
 
 #include "DatabasePassword.h"
@@ -221,6 +222,8 @@ TEST_F(OptionsTest, APasswordIsWrittenOnlyByUebernehmen)
 // as it marks the focused one), and Return takes the password.
 TEST_F(OptionsTest, APasswordIsSetByKeyboardAndUebernehmenShowsItsFocus)
 {
+    // The program's style, which shows the focus on a default button too.
+    InstallFocusFrameStyle();
     start();
     bool ran = false;
     SetOptionsRunner([&](TFrmOptionen &d) {

@@ -6,6 +6,7 @@
 #include "FileErrors.h"
 #include "FileRoutines.h"
 #include "FontSubstitution.h"
+#include "LayoutTabOrder.h"
 #include "MessageParts.h"
 #include "StringHelpers.h"
 #include "TDirTreeView.h"
@@ -234,8 +235,7 @@ TDlgDBVerzeichnis::TDlgDBVerzeichnis(QWidget *parent)
     layout->setRowStretch(2, 1);
     resize(520, 520);
     // "Neues Verzeichnis anlegen" stands left of "OK" but was made after it.
-    QWidget::setTabOrder(EdtDBName, BtnNewDir);
-    QWidget::setTabOrder(BtnNewDir, BtnOK);
+    SetTabOrderByLayout(this);
 }
 
 void TDlgDBVerzeichnis::setMode(TDatabaseFolderMode mode)

@@ -4,6 +4,7 @@
 #include "DisplayTexts.h"
 #include "EventGuard.h"
 #include "HtmlHelp.h"
+#include "LayoutTabOrder.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
 #include "QuickInfoGrids.h"
@@ -186,12 +187,7 @@ TFrmFreieKapazitaet::TFrmFreieKapazitaet(QWidget *parent)
     filter->addWidget(LBTypen, 3, 4);
     // The switches stand in one row above their lists: Tab reads the row of
     // switches, then the row of lists, as the screen shows them.
-    QWidget *previous = CBVideonormen;
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             CBSysteme, CBHersteller, CBTypen, LBVideonormen, LBSysteme, LBHersteller, LBTypen }) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    SetTabOrderByLayout(this);
 
     PnResult = new QWidget(this);
     PnResult->setObjectName(QStringLiteral("PnResult"));

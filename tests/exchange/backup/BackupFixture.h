@@ -5,6 +5,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "ImageButtonKinds.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
 #include "SampleCatalogue.h"
@@ -167,6 +168,13 @@ protected:
         accepted = d->result() == QDialog::Accepted;
     }
     std::function<void(TDlgBackup &)> configure = [](TDlgBackup &) {};
+    // Every question ("Dlg…") answered Yes, every message OK.
+    static void agreeToEverything(DialogAnswers &answers)
+    {
+        answers.SetAnswerer([](const AskedDialog &asked) {
+            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
+        });
+    }
 
     testsupport::TempFolder temp;
     QString folder;

@@ -185,9 +185,7 @@ TEST_F(BackupTest, ARestoreIntoAReadOnlyCatalogueIsRefusedBeforeAnythingIsStaged
         }
         const QString before = testsupport::folderState(folder);
         DialogAnswers answers;
-        answers.SetAnswerer([](const AskedDialog &asked) {
-            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-        });
+        agreeToEverything(answers);
         configure = [](TDlgBackup &) {};
         restoreFrom(target, answers);
         EXPECT_TRUE(refused);

@@ -293,9 +293,7 @@ TEST_F(BackupTest, ACancelledRestoreSaysSoAndTheSameDialogRestoresNext)
         openDatabase();
         SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
         DialogAnswers answers;
-        answers.SetAnswerer([](const AskedDialog &asked) {
-            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-        });
+        agreeToEverything(answers);
         bool armed = true;
         bool cancelled = false;
         QTimer watcher;
@@ -365,9 +363,7 @@ TEST_F(BackupTest, ARefusedBackupFileLeavesTheDialogOpenForAnother)
     const int recordings = recordingCount(catalogue());
     modify("DELETE FROM \"TVX2-Aufnahmen\"");
     DialogAnswers answers;
-    answers.SetAnswerer([](const AskedDialog &asked) {
-        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-    });
+    agreeToEverything(answers);
     QString chosen = backupData("other-program.tx2bk");
     SetBackupFileQuestion([&chosen](QWidget *, const TBackupFileQuestion &) { return chosen; });
     TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
@@ -416,9 +412,7 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
     const QString target = temp.file("Gross.tx2bk");
     SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
     DialogAnswers answers;
-    answers.SetAnswerer([](const AskedDialog &asked) {
-        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-    });
+    agreeToEverything(answers);
     const std::pair<const char *, std::function<void(TDlgBackup &)>> closes[] = {
         { "close button", [](TDlgBackup &d) { d.close(); } },
         { "Escape", [](TDlgBackup &d) { QTest::keyClick(&d, Qt::Key_Escape); } },
@@ -496,9 +490,7 @@ TEST_F(BackupTest, ACancelledBackupSaysSoAndKeepsTheEarlierArchive)
         }
         SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
         DialogAnswers answers;
-        answers.SetAnswerer([](const AskedDialog &asked) {
-            return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-        });
+        agreeToEverything(answers);
         bool cancelled = false;
         bool openAfter = false;
         QStringList asked;
@@ -619,9 +611,7 @@ TEST_F(BackupTest, AStopAskedWhileTheCatalogueIsCheckedChangesNothing)
     openDatabase();
     SetBackupFileQuestion([target](QWidget *, const TBackupFileQuestion &) { return target; });
     DialogAnswers answers;
-    answers.SetAnswerer([](const AskedDialog &asked) {
-        return DialogAnswer::Result(asked.name.startsWith(QLatin1String("Dlg")) ? mrYes : mrOk);
-    });
+    agreeToEverything(answers);
     bool pressed = false;
     QStringList asked;
     QTimer watcher;

@@ -14,6 +14,7 @@
 #include "TablePassword.h"
 
 #include "FocusShown.h"
+#include "LeafPageDamage.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -258,40 +259,6 @@ QStringList sqlIndexes(const QString &catalogue)
     }
     sqlite3_close(db);
     return names;
-}
-
-// Overwrites 200 bytes inside the cells of a leaf page of the table, as a
-// failing disk would; the page found through SQLite's page statistics.
-void damageLeafPage(const QString &catalogue, const QString &table)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-        SQLITE_OK);
-    sqlite3_stmt *query = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db,
-            "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno LIMIT 1",
-            -1, &query, nullptr),
-        SQLITE_OK)
-        << sqlite3_errmsg(db);
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(query, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-    const qint64 page = sqlite3_column_int64(query, 0);
-    const qint64 size = sqlite3_column_int64(query, 1);
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    QFile file(catalogue);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    // The cells fill the page from its end up to where the page's header
-    // says their area begins (bytes 5 and 6 of it).
-    ASSERT_TRUE(file.seek((page - 1) * size));
-    const QByteArray bytes = file.read(size);
-    const qint64 cells = (quint8(bytes[5]) << 8) | quint8(bytes[6]);
-    ASSERT_GT(cells, 0);
-    ASSERT_LE(cells + 200, size) << "200 bytes of cells";
-    ASSERT_TRUE(file.seek((page - 1) * size + cells));
-    ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "DialogSeam.h"
 #include "ExchangeMaintenance.h"
 #include "InstallMediaWindow.h"
+#include "LeafPageDamage.h"
 #include "MediaModel.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
@@ -121,27 +122,6 @@ protected:
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return result;
-    }
-
-    // Overwrites 200 bytes of the cells of the table's first leaf page, as
-    // a failing disk would (SQLite's page statistics find the page).
-    void damageLeafPage(const QByteArray &table)
-    {
-        const QStringList pages = rows("SELECT pageno || ' ' || pgsize FROM dbstat WHERE name = '" + table
-            + "' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1");
-        ASSERT_EQ(pages.size(), 1);
-        const qint64 page = pages[0].section(' ', 0, 0).toLongLong();
-        const qint64 size = pages[0].section(' ', 1, 1).toLongLong();
-        QFile file(QFile::decodeName(catalogue()));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek((page - 1) * size));
-        const QByteArray bytes = file.read(size);
-        // Where the cell area begins, by the page's header.
-        const qint64 cells = (quint8(bytes[5]) << 8) | quint8(bytes[6]);
-        ASSERT_GT(cells, 0);
-        ASSERT_LE(cells + 200, size) << "200 bytes of cells";
-        ASSERT_TRUE(file.seek((page - 1) * size + cells));
-        ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
     }
 
     // The first title of medium 1: its number.
@@ -386,7 +366,7 @@ TEST_F(IndexRepairWindowTest, ARepairedDatabaseOpenedAgainIsKnownOnlyWhenItWasBe
 // cannot mend a damaged table and leaves every index of the file as it was.
 TEST_F(IndexRepairWindowTest, ADamagedTablePageIsNamedByTheDialogsAndTheCheckKeepsEveryIndex)
 {
-    damageLeafPage("TVX2-Aufnahmen");
+    damageLeafPage(QFile::decodeName(catalogue()), QStringLiteral("TVX2-Aufnahmen"));
     const QStringList before = rows("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
     ASSERT_TRUE(before.contains("TVX2-Aufnahmen.PX"));
     DialogAnswers answers;

@@ -1,4 +1,5 @@
 #include "QuickInfoGrids.h"
+#include "EventGuard.h"
 
 #include "CassetteOccupancy.h"
 #include "ColorText.h"
@@ -210,9 +211,11 @@ QList<QuickInfoRow> TInfoGrid::Rows() const
 
 void TInfoGrid::resizeEvent(QResizeEvent *event)
 {
-    QTableWidget::resizeEvent(event);
-    if (!m_layingOut)
-        LayoutInfoGrid(this);
+    RunGuarded([&] {
+        QTableWidget::resizeEvent(event);
+        if (!m_layingOut)
+            LayoutInfoGrid(this);
+    });
 }
 
 void AddGridRow(TInfoGrid *grid, const QString &caption, const QString &value, const TSuchInfo *object)

@@ -1,4 +1,5 @@
 #include "TExtComboBox.h"
+#include "EventGuard.h"
 
 #include "ComboObjectStrings.h"
 #include "TDataComboBox.h"
@@ -207,25 +208,31 @@ void TExtComboBox::userChange()
 
 void TExtComboBox::resizeEvent(QResizeEvent *event)
 {
-    QFrame::resizeEvent(event);
-    arrange();
+    RunGuarded([&] {
+        QFrame::resizeEvent(event);
+        arrange();
+    });
 }
 
 void TExtComboBox::changeEvent(QEvent *event)
 {
-    QFrame::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        m_button->setEnabled(isEnabled() && !m_readOnly);
-    else if (event->type() == QEvent::FontChange)
-        arrange();
+    RunGuarded([&] {
+        QFrame::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            m_button->setEnabled(isEnabled() && !m_readOnly);
+        else if (event->type() == QEvent::FontChange)
+            arrange();
+    });
 }
 
 bool TExtComboBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_combo && event->type() == QEvent::KeyRelease
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
-        NewEntry();
-        return true;
-    }
-    return QFrame::eventFilter(watched, event);
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == m_combo && event->type() == QEvent::KeyRelease
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert) {
+            NewEntry();
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    });
 }

@@ -15,7 +15,7 @@ class TExtComboBox;
 class TLookupClass;
 class TMyComboBoxStrings;
 
-using TNotifyExtCBNewItem = GuardedEvent<void(TExtComboBox *sender, void *&item)>;
+using TNotifyExtCBNewItem = std::function<void(TExtComboBox *sender, void *&item)>;
 
 // The labelled choice field of the medium, entry, presets and print windows:
 // a caption on the left, a data combo box filled from a lookup list in the

@@ -1,4 +1,5 @@
 #include "TPicChoiseBox.h"
+#include "EventGuard.h"
 
 #include "ItemStrings.h"
 #include "MaskedImageList.h"
@@ -94,11 +95,13 @@ QSize TPicChoiseBox::minimumSizeHint() const
 
 void TPicChoiseBox::resizeEvent(QResizeEvent *event)
 {
-    QFrame::resizeEvent(event);
-    // The size follows the buttons, whatever a layout asks for.
-    const QSize wanted = sizeHint();
-    if (size() != wanted)
-        resize(wanted);
+    RunGuarded([&] {
+        QFrame::resizeEvent(event);
+        // The size follows the buttons, whatever a layout asks for.
+        const QSize wanted = sizeHint();
+        if (size() != wanted)
+            resize(wanted);
+    });
 }
 
 void TPicChoiseBox::drawItem(int index, const QRect &rect, TOwnerDrawState state)

@@ -14,7 +14,7 @@ class TMyComboBox;
 class TMyComboBoxStrings;
 class TPicChoiseBox;
 
-using TNotifyPic = GuardedEvent<void(TPicChoiseBox *sender, int &picNr, bool &changed)>;
+using TNotifyPic = std::function<void(TPicChoiseBox *sender, int &picNr, bool &changed)>;
 
 // Picks a pictogram by its picture: a small combo box of pictogram numbers
 // drawn as their images, and two buttons beside it that let the form make a

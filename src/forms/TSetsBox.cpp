@@ -301,15 +301,19 @@ void TCustomSetsBox::ArrangeButtons()
 
 void TCustomSetsBox::resizeEvent(QResizeEvent *event)
 {
-    QGroupBox::resizeEvent(event);
-    ArrangeButtons();
+    RunGuarded([&] {
+        QGroupBox::resizeEvent(event);
+        ArrangeButtons();
+    });
 }
 
 void TCustomSetsBox::showEvent(QShowEvent *event)
 {
-    QGroupBox::showEvent(event);
-    UpdateLayout();
-    ArrangeButtons();
+    RunGuarded([&] {
+        QGroupBox::showEvent(event);
+        UpdateLayout();
+        ArrangeButtons();
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -734,46 +738,48 @@ void TSetsBox::SetActive(bool value)
 
 bool TSetsBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            m_lastKeyDown = key->key();
-            if (key->modifiers() == Qt::ShiftModifier) {
-                if (key->key() == Qt::Key_Up && m_btnUp->isVisible() && m_btnUp->isEnabled()) {
-                    MoveUp();
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == m_list) {
+            if (event->type() == QEvent::KeyPress) {
+                auto *key = static_cast<QKeyEvent *>(event);
+                m_lastKeyDown = key->key();
+                if (key->modifiers() == Qt::ShiftModifier) {
+                    if (key->key() == Qt::Key_Up && m_btnUp->isVisible() && m_btnUp->isEnabled()) {
+                        MoveUp();
+                        return true;
+                    }
+                    if (key->key() == Qt::Key_Down && m_btnDown->isVisible() && m_btnDown->isEnabled()) {
+                        MoveDown();
+                        return true;
+                    }
+                }
+            } else if (event->type() == QEvent::KeyRelease) {
+                auto *key = static_cast<QKeyEvent *>(event);
+                if (key->isAutoRepeat())
+                    return false;
+                const bool pressedHere = key->key() == m_lastKeyDown;
+                if (pressedHere && key->key() == Qt::Key_Insert) {
+                    NewItem();
                     return true;
                 }
-                if (key->key() == Qt::Key_Down && m_btnDown->isVisible() && m_btnDown->isEnabled()) {
-                    MoveDown();
+                if (pressedHere && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                    EditItem();
                     return true;
                 }
             }
-        } else if (event->type() == QEvent::KeyRelease) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->isAutoRepeat())
-                return false;
-            const bool pressedHere = key->key() == m_lastKeyDown;
-            if (pressedHere && key->key() == Qt::Key_Insert) {
-                NewItem();
-                return true;
-            }
-            if (pressedHere && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 EditItem();
-                return true;
+        } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && !item) {
+                NewItem();
+            } else if (mouse->button() == Qt::RightButton && item) {
+                selectRow(m_list->row(item));
             }
+            UpdateButtons();
         }
-    } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            EditItem();
-    } else if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && !item) {
-            NewItem();
-        } else if (mouse->button() == Qt::RightButton && item) {
-            selectRow(m_list->row(item));
-        }
-        UpdateButtons();
-    }
-    return TCustomSetsBox::eventFilter(watched, event);
+        return TCustomSetsBox::eventFilter(watched, event);
+    });
 }

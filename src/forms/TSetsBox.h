@@ -21,13 +21,13 @@ class TCustomSetsBox;
 
 using TDynIntArray = std::vector<qint32>;
 
-using TNotifySetsBoxItem = GuardedEvent<void(TCustomSetsBox *sender, TMyTable *table, int &item)>;
+using TNotifySetsBoxItem = std::function<void(TCustomSetsBox *sender, TMyTable *table, int &item)>;
 using TNotifySetsBoxItemDelete
-    = GuardedEvent<void(TCustomSetsBox *sender, const QString &itemStr, bool &remove)>;
-using TNotifySetsBoxItemLoad = GuardedEvent<void(TCustomSetsBox *sender, int itemNr, QString &itemStr)>;
-using TNotifySetsBoxDelete = GuardedEvent<void(TCustomSetsBox *sender, int itemNr)>;
-using TNotifySetsBoxInsert = GuardedEvent<void(TCustomSetsBox *sender, int itemNr, int posNr)>;
-using TNotifySetsBoxChanged = GuardedEvent<void(TCustomSetsBox *sender)>;
+    = std::function<void(TCustomSetsBox *sender, const QString &itemStr, bool &remove)>;
+using TNotifySetsBoxItemLoad = std::function<void(TCustomSetsBox *sender, int itemNr, QString &itemStr)>;
+using TNotifySetsBoxDelete = std::function<void(TCustomSetsBox *sender, int itemNr)>;
+using TNotifySetsBoxInsert = std::function<void(TCustomSetsBox *sender, int itemNr, int posNr)>;
+using TNotifySetsBoxChanged = std::function<void(TCustomSetsBox *sender)>;
 
 // A group box that shows and edits the ordered detail numbers of one master
 // record (the keywords or persons of a recording), stored as rows of a link

@@ -1,6 +1,7 @@
 // Shared main of every test executable: a private home for settings and
 // data, the German locale pinned, an offscreen QApplication, and the child
-// routines that multi-process tests start.
+// routines that multi-process tests start, and every report of the event
+// guard that a test did not ask for failing that test.
 #include "GermanLocale.h"
 #include "testsupport.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char **argv)
         return exitCode;
 
     ::testing::InitGoogleTest(&argc, argv);
+    // A failure that the guard caught and no test asked for is a fault,
+    // even where a handler showed it and the test went on.
+    testsupport::failOnUnexpectedReports();
     const int result = RUN_ALL_TESTS();
     if (ownsHome && !std::getenv("TVX_TEST_KEEP_HOME"))
         QDir(QString::fromLocal8Bit(std::getenv("TVX_TEST_HOME"))).removeRecursively();

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "EventGuard.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -283,6 +285,64 @@ void showFor(const QString &name, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+ExpectedReports *&innermostExpected()
+{
+    static ExpectedReports *innermost = nullptr;
+    return innermost;
+}
+
+QString reportText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("(unknown failure)");
+    }
+}
+
+} // namespace
+
+ExpectedReports::ExpectedReports()
+    : m_outer(innermostExpected())
+{
+    innermostExpected() = this;
+}
+
+ExpectedReports::~ExpectedReports()
+{
+    innermostExpected() = m_outer;
+}
+
+bool ExpectedReports::Record(const QString &message)
+{
+    ExpectedReports *expected = innermostExpected();
+    if (!expected)
+        return false;
+    expected->m_messages.append(message);
+    return true;
+}
+
+void failOnUnexpectedReports()
+{
+    SetReportWatcher([](std::exception_ptr error) {
+        const QString text = reportText(error);
+        if (!ExpectedReports::Record(text))
+            ADD_FAILURE() << "the event guard reported a failure the test did not ask for: "
+                          << text.toStdString();
+    });
+    SetLastResortHandler([](std::exception_ptr error) {
+        ADD_FAILURE() << "a report's handler failed itself: " << reportText(error).toStdString();
+    });
 }
 
 } // namespace testsupport

@@ -110,3 +110,36 @@ bool dispatchChild(int argc, char **argv, int &exitCode);
     static int name(const QStringList &args);                                                                \
     static const bool name##_registered = testsupport::registerChildRoutine(#name, name);                    \
     static int name([[maybe_unused]] const QStringList &args)
+
+namespace testsupport {
+
+// While one lives, the failures that the event guard reports (a refused
+// write, a damaged table) are the test's to check: they are recorded, and
+// shown by whichever handler is installed, instead of failing the test as
+// every report a test did not ask for does.
+class ExpectedReports
+{
+public:
+    ExpectedReports();
+    ~ExpectedReports();
+    ExpectedReports(const ExpectedReports &) = delete;
+    ExpectedReports &operator=(const ExpectedReports &) = delete;
+
+    // The reports' texts in order (an exception's what()).
+    const QStringList &messages() const { return m_messages; }
+    int count() const { return int(m_messages.size()); }
+
+    // Called by the test main's watcher.
+    static bool Record(const QString &message);
+
+private:
+    QStringList m_messages;
+    ExpectedReports *m_outer;
+};
+
+// Installs the watcher that fails the running test on any report it did
+// not ask for, and the last resort that fails it when a report's handler
+// itself failed (a message box that the test did not answer).
+void failOnUnexpectedReports();
+
+} // namespace testsupport

@@ -17,12 +17,18 @@
 //
 // - signal connections to the program's slots and lambdas: `Connect`;
 // - timers and other callables that Qt calls: `Guarded(callable)`;
-// - the controls' events (OnClick and the like): `GuardedEvent`, the type of
-//   every control event, fires its handler inside the guard;
-// - event overrides that reach the model: `RunGuarded`.
+// - every event override (`paintEvent`, `keyPressEvent`, `event`,
+//   `eventFilter` ...) and every other override that fires a control's event
+//   runs its body in `RunGuarded` (`RunGuardedDeferred` where a message box
+//   must not open: a paint, a sort, a drag).
 //
-// The handler is installed by the main window; until then (and in tests that
-// install none) a failure is written to the error output.
+// The controls' events (OnClick and the like) are plain std::function
+// members: what a handler raises travels back through the control, which so
+// never goes on as if the handler had succeeded, to the guard where Qt called
+// in.
+//
+// The handler is installed by the main window; until then a failure goes to
+// the last-resort handler (the error output, or the test's failure).
 
 using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
 
@@ -30,9 +36,36 @@ using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
 // returns the one it replaces.
 UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 
+// Installs the handler that receives what the installed handler itself
+// raised, and returns the one it replaces. Without one, that goes to the
+// error output, as does a report while no handler is installed.
+UnhandledExceptionHandler SetLastResortHandler(UnhandledExceptionHandler handler);
+
+// Installs a watcher that sees every report before its handler does, and
+// returns the one it replaces. The tests' own: a report nobody asked for
+// fails the test, whichever handler shows it.
+UnhandledExceptionHandler SetReportWatcher(UnhandledExceptionHandler watcher);
+
 // Hands the exception to the installed handler. Never throws: what the
-// handler itself raises goes to the error output.
+// handler itself raises goes to the last-resort handler. Inside a
+// `DeferredReports` scope the report waits until the scope and the event
+// that holds it are over; a failure already waiting is not reported twice.
 void ReportUnhandledException(std::exception_ptr error) noexcept;
+
+// While one lives, reports wait: a message box must not open inside a paint
+// (Qt's painter is active), a sort (the list is half ordered) or a drag (the
+// mouse is grabbed). The waiting reports are handed on from the event loop.
+class DeferredReports
+{
+public:
+    DeferredReports() noexcept;
+    ~DeferredReports();
+    DeferredReports(const DeferredReports &) = delete;
+    DeferredReports &operator=(const DeferredReports &) = delete;
+
+    // Whether reports wait now.
+    static bool Active() noexcept;
+};
 
 namespace eventguard_detail {
 // The one try of the guard: runs call(context) and reports what it raises.
@@ -48,6 +81,14 @@ template<typename F> void RunGuarded(F &&f) noexcept
     Callable *callable = std::addressof(f);
     eventguard_detail::runGuarded([](void *context) { (*static_cast<Callable *>(context))(); },
         const_cast<void *>(static_cast<const void *>(callable)));
+}
+
+// RunGuarded whose report waits until the event is over (a paint, a sort,
+// a drag).
+template<typename F> void RunGuardedDeferred(F &&f) noexcept
+{
+    const DeferredReports deferred;
+    RunGuarded(std::forward<F>(f));
 }
 
 template<typename R, typename F> R RunGuarded(R fallback, F &&f) noexcept
@@ -135,33 +176,3 @@ requires(!std::is_member_function_pointer_v<Slot> && !std::is_convertible_v<Slot
     return QObject::connect(
         std::to_address(sender), signal, std::to_address(sender), Guarded(std::move(slot)));
 }
-
-// The type of a control's event: a std::function whose call runs the
-// handler inside the guard, so a handler that reaches the model never
-// raises into the control's event delivery. A failed handler returns a
-// default value and leaves what it was handed by reference as it was.
-template<typename Signature> class GuardedEvent;
-
-template<typename R, typename... Args> class GuardedEvent<R(Args...)> : public std::function<R(Args...)>
-{
-    using Base = std::function<R(Args...)>;
-
-public:
-    using Base::Base;
-    using Base::operator=;
-    GuardedEvent() = default;
-    GuardedEvent(const Base &other)
-        : Base(other)
-    { }
-    GuardedEvent(Base &&other)
-        : Base(std::move(other))
-    { }
-
-    R operator()(Args... args) const noexcept
-    {
-        if constexpr (std::is_void_v<R>)
-            RunGuarded([&] { Base::operator()(std::forward<Args>(args)...); });
-        else
-            return RunGuarded(R {}, [&] { return Base::operator()(std::forward<Args>(args)...); });
-    }
-};

@@ -15,12 +15,12 @@ class QWidget;
 // The event vocabulary of the program's controls. Each event has one
 // handler, assigned by the owning form, as the forms were designed; a
 // handler may change the values passed by reference.
-using TNotifyEvent = GuardedEvent<void(QObject *sender)>;
-using TKeyEvent = GuardedEvent<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
-using TKeyPressEvent = GuardedEvent<void(QObject *sender, QChar &key)>;
+using TNotifyEvent = std::function<void(QObject *sender)>;
+using TKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
+using TKeyPressEvent = std::function<void(QObject *sender, QChar &key)>;
 using TMouseEvent
-    = GuardedEvent<void(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
-using TMouseMoveEvent = GuardedEvent<void(QObject *sender, Qt::KeyboardModifiers shift, int x, int y)>;
+    = std::function<void(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(QObject *sender, Qt::KeyboardModifiers shift, int x, int y)>;
 
 // The state of an owner-drawn item.
 enum class TOwnerDrawStateFlag {
@@ -35,4 +35,4 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TOwnerDrawState)
 
 // Draws one item of an owner-drawn box; the box's Canvas is the painter.
 using TDrawItemEvent
-    = GuardedEvent<void(QWidget *control, int index, const QRect &rect, TOwnerDrawState state)>;
+    = std::function<void(QWidget *control, int index, const QRect &rect, TOwnerDrawState state)>;

@@ -11,7 +11,7 @@ class QWidget;
 
 // Lets a form compute a control's hint just before it shows: the handler
 // gets the prepared hint text and may change it; an empty text shows none.
-using TOnGetHintStr = GuardedEvent<void(QWidget *sender, QString &hintStr)>;
+using TOnGetHintStr = std::function<void(QWidget *sender, QString &hintStr)>;
 
 // For a control's event(): answers a tool-tip request through the handler
 // and returns true when the event was a tool-tip request (then handled).

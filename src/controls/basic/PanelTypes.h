@@ -36,4 +36,4 @@ enum class TScrollCode {
     scEndScroll
 };
 // The handler may change the position it is given.
-using TScrollEvent = GuardedEvent<void(QObject *sender, TScrollCode scrollCode, int &scrollPos)>;
+using TScrollEvent = std::function<void(QObject *sender, TScrollCode scrollCode, int &scrollPos)>;

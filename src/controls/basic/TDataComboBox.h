@@ -6,9 +6,9 @@
 #include <functional>
 
 // Reads the value that an item's data object stands for.
-using TDCBGetValue = GuardedEvent<void(QWidget *control, void *data, int &value)>;
+using TDCBGetValue = std::function<void(QWidget *control, void *data, int &value)>;
 // Tells whether an item's data object stands for a value.
-using TDCBSetValue = GuardedEvent<void(QWidget *control, void *data, int value, bool &match)>;
+using TDCBSetValue = std::function<void(QWidget *control, void *data, int value, bool &match)>;
 
 // A combo box whose items carry data objects (lookup entries, categories,
 // locations, small numbers): the selection is read and set by its object,

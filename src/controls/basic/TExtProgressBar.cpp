@@ -192,26 +192,28 @@ void TExtProgressBar::applyRange()
 
 void TExtProgressBar::paintEvent(QPaintEvent *event)
 {
-    if (FMarqueeTimer) {
-        // The own marquee: the frame of the bar stays, inside it the face
-        // colour with the green block at its place.
-        QProgressBar::paintEvent(event);
+    RunGuardedDeferred([&] {
+        if (FMarqueeTimer) {
+            // The own marquee: the frame of the bar stays, inside it the face
+            // colour with the green block at its place.
+            QProgressBar::paintEvent(event);
+            QPainter painter(this);
+            const QRect track(1, 1, FMarqueeTimer->TrackWidth(), FMarqueeTimer->TrackHeight());
+            painter.setClipRect(track);
+            painter.fillRect(track, palette().color(QPalette::Button));
+            painter.fillRect(QRect(track.left() + FMarqueeTimer->BlockLeft(), track.top(),
+                                 FMarqueeTimer->BlockWidth(), track.height()),
+                QColor(0x00, 0x80, 0x00));
+        } else {
+            QProgressBar::paintEvent(event);
+        }
+        if (FText.isEmpty())
+            return;
         QPainter painter(this);
-        const QRect track(1, 1, FMarqueeTimer->TrackWidth(), FMarqueeTimer->TrackHeight());
-        painter.setClipRect(track);
-        painter.fillRect(track, palette().color(QPalette::Button));
-        painter.fillRect(QRect(track.left() + FMarqueeTimer->BlockLeft(), track.top(),
-                             FMarqueeTimer->BlockWidth(), track.height()),
-            QColor(0x00, 0x80, 0x00));
-    } else {
-        QProgressBar::paintEvent(event);
-    }
-    if (FText.isEmpty())
-        return;
-    QPainter painter(this);
-    QFont bold(QStringLiteral("Arial"), font().pointSize());
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, FText);
+        QFont bold(QStringLiteral("Arial"), font().pointSize());
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, FText);
+    });
 }

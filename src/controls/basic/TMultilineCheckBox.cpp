@@ -30,9 +30,11 @@ void TMultilineCheckBox::nextCheckState()
 
 bool TMultilineCheckBox::event(QEvent *event)
 {
-    if (HandleHintEvent(this, event, OnGetHintStr))
-        return true;
-    return QCheckBox::event(event);
+    return RunGuarded(true, [&]() -> bool {
+        if (HandleHintEvent(this, event, OnGetHintStr))
+            return true;
+        return QCheckBox::event(event);
+    });
 }
 
 int TMultilineCheckBox::heightForWidth(int width) const
@@ -56,7 +58,9 @@ QSize TMultilineCheckBox::minimumSizeHint() const
 
 void TMultilineCheckBox::paintEvent(QPaintEvent *)
 {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    MultilineCaption::Paint(this, option, false);
+    RunGuardedDeferred([&] {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        MultilineCaption::Paint(this, option, false);
+    });
 }

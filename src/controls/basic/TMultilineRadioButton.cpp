@@ -29,9 +29,11 @@ void TMultilineRadioButton::SetChecked(bool value)
 
 bool TMultilineRadioButton::event(QEvent *event)
 {
-    if (HandleHintEvent(this, event, OnGetHintStr))
-        return true;
-    return QRadioButton::event(event);
+    return RunGuarded(true, [&]() -> bool {
+        if (HandleHintEvent(this, event, OnGetHintStr))
+            return true;
+        return QRadioButton::event(event);
+    });
 }
 
 int TMultilineRadioButton::heightForWidth(int width) const
@@ -55,7 +57,9 @@ QSize TMultilineRadioButton::minimumSizeHint() const
 
 void TMultilineRadioButton::paintEvent(QPaintEvent *)
 {
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    MultilineCaption::Paint(this, option, true);
+    RunGuardedDeferred([&] {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        MultilineCaption::Paint(this, option, true);
+    });
 }

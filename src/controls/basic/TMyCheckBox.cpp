@@ -17,7 +17,9 @@ TMyCheckBox::TMyCheckBox(const QString &caption, QWidget *parent)
 
 bool TMyCheckBox::event(QEvent *event)
 {
-    if (HandleHintEvent(this, event, OnGetHintStr))
-        return true;
-    return QCheckBox::event(event);
+    return RunGuarded(true, [&]() -> bool {
+        if (HandleHintEvent(this, event, OnGetHintStr))
+            return true;
+        return QCheckBox::event(event);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -131,31 +132,35 @@ void TMyComboBox::showPopup()
 
 void TMyComboBox::changeEvent(QEvent *event)
 {
-    QComboBox::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        update();
+    RunGuarded([&] {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            update();
+    });
 }
 
 void TMyComboBox::paintEvent(QPaintEvent *event)
 {
-    if (FStyle != csOwnerDrawFixed && FStyle != csOwnerDrawVariable) {
-        QComboBox::paintEvent(event);
-        return;
-    }
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field
-        = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    TOwnerDrawState state = TOwnerDrawStateFlag::odComboBoxEdit;
-    if (hasFocus())
-        state |= TOwnerDrawStateFlag::odFocused | TOwnerDrawStateFlag::odSelected;
-    if (!isEnabled())
-        state |= TOwnerDrawStateFlag::odDisabled;
-    DrawItem(painter, currentIndex(), field, state);
+    RunGuardedDeferred([&] {
+        if (FStyle != csOwnerDrawFixed && FStyle != csOwnerDrawVariable) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field
+            = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        TOwnerDrawState state = TOwnerDrawStateFlag::odComboBoxEdit;
+        if (hasFocus())
+            state |= TOwnerDrawStateFlag::odFocused | TOwnerDrawStateFlag::odSelected;
+        if (!isEnabled())
+            state |= TOwnerDrawStateFlag::odDisabled;
+        DrawItem(painter, currentIndex(), field, state);
+    });
 }
 
 void TMyComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, TOwnerDrawState state)
@@ -165,13 +170,13 @@ void TMyComboBox::DrawItem(QPainter &painter, int index, const QRect &rect, TOwn
     painter.setBrush(palette().brush(selected ? QPalette::Highlight : QPalette::Base));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.setFont(font());
-    QPainter *previous = FCanvas;
-    FCanvas = &painter;
+    // The form's drawing handler may raise: the canvas must not be left
+    // pointing at this paint's painter.
+    const QScopedValueRollback<QPainter *> canvas(FCanvas, &painter);
     if (OnDrawItem)
         OnDrawItem(this, index, rect, state);
     else
         DefaultDrawItem(painter, index, rect, state);
-    FCanvas = previous;
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -274,127 +275,145 @@ void TMyListBox::autoSelectUpTo(int index)
 
 void TMyListBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (FHotLight || FAutoSelect) {
-        const QPoint pos = event->position().toPoint();
-        if (!viewport()->rect().contains(pos)) {
-            setHotItem(-1);
-        } else {
-            const int index = ItemAtPos(pos);
-            if (CanSelectItem(index)) {
-                if (FHotLight)
-                    setHotItem(index);
-                if (FAutoSelect)
-                    autoSelectUpTo(index);
+    RunGuarded([&] {
+        if (FHotLight || FAutoSelect) {
+            const QPoint pos = event->position().toPoint();
+            if (!viewport()->rect().contains(pos)) {
+                setHotItem(-1);
+            } else {
+                const int index = ItemAtPos(pos);
+                if (CanSelectItem(index)) {
+                    if (FHotLight)
+                        setHotItem(index);
+                    if (FAutoSelect)
+                        autoSelectUpTo(index);
+                }
             }
         }
-    }
-    if (!FAutoSelect)
-        QListWidget::mouseMoveEvent(event);
-    if (OnMouseMove) {
-        const QPoint pos = event->position().toPoint();
-        OnMouseMove(this, event->modifiers(), pos.x(), pos.y());
-    }
+        if (!FAutoSelect)
+            QListWidget::mouseMoveEvent(event);
+        if (OnMouseMove) {
+            const QPoint pos = event->position().toPoint();
+            OnMouseMove(this, event->modifiers(), pos.x(), pos.y());
+        }
+    });
 }
 
 void TMyListBox::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::RightButton) {
-        // A right press selects nothing unless asked to, as the forms expect.
-        if (FRightClickSelect) {
-            const int index = ItemAtPos(pos);
-            if (index >= 0 && CanSelectItem(index)) {
-                SetItemIndex(index);
-                Click();
+    RunGuarded([&] {
+        const QPoint pos = event->position().toPoint();
+        if (event->button() == Qt::RightButton) {
+            // A right press selects nothing unless asked to, as the forms expect.
+            if (FRightClickSelect) {
+                const int index = ItemAtPos(pos);
+                if (index >= 0 && CanSelectItem(index)) {
+                    SetItemIndex(index);
+                    Click();
+                }
             }
+        } else {
+            if (event->button() == Qt::LeftButton)
+                FLeftPressed = true;
+            if (!FAutoSelect)
+                QListWidget::mousePressEvent(event);
         }
-    } else {
-        if (event->button() == Qt::LeftButton)
-            FLeftPressed = true;
-        if (!FAutoSelect)
-            QListWidget::mousePressEvent(event);
-    }
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    });
 }
 
 void TMyListBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() != Qt::RightButton && !FAutoSelect)
-        QListWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && FLeftPressed) {
-        FLeftPressed = false;
-        if (viewport()->rect().contains(pos))
-            Click();
-    }
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    RunGuarded([&] {
+        const QPoint pos = event->position().toPoint();
+        if (event->button() != Qt::RightButton && !FAutoSelect)
+            QListWidget::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && FLeftPressed) {
+            FLeftPressed = false;
+            if (viewport()->rect().contains(pos))
+                Click();
+        }
+        if (OnMouseUp)
+            OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
+    });
 }
 
 void TMyListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!FAutoSelect)
-        QListWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick(this);
+    RunGuarded([&] {
+        if (!FAutoSelect)
+            QListWidget::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton && OnDblClick)
+            OnDblClick(this);
+    });
 }
 
 void TMyListBox::leaveEvent(QEvent *event)
 {
-    setHotItem(-1);
-    QListWidget::leaveEvent(event);
+    RunGuarded([&] {
+        setHotItem(-1);
+        QListWidget::leaveEvent(event);
+    });
 }
 
 void TMyListBox::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (OnKeyDown) {
-        OnKeyDown(this, key, event->modifiers());
-        if (key == 0) {
-            event->accept();
-            return;
+    RunGuarded([&] {
+        int key = event->key();
+        if (OnKeyDown) {
+            OnKeyDown(this, key, event->modifiers());
+            if (key == 0) {
+                event->accept();
+                return;
+            }
         }
-    }
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    QChar typed = enter ? QChar(u'\r') : (event->text().isEmpty() ? QChar() : event->text().at(0));
-    if (!typed.isNull() && OnKeyPress) {
-        OnKeyPress(this, typed);
-        if (typed.isNull()) {
-            event->accept();
-            return;
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        QChar typed = enter ? QChar(u'\r') : (event->text().isEmpty() ? QChar() : event->text().at(0));
+        if (!typed.isNull() && OnKeyPress) {
+            OnKeyPress(this, typed);
+            if (typed.isNull()) {
+                event->accept();
+                return;
+            }
         }
-    }
-    if (enter)
-        event->accept();
-    else
-        QListWidget::keyPressEvent(event);
-    if (typed == QChar(u'\r'))
-        Selected();
+        if (enter)
+            event->accept();
+        else
+            QListWidget::keyPressEvent(event);
+        if (typed == QChar(u'\r'))
+            Selected();
+    });
 }
 
 void TMyListBox::keyReleaseEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (OnKeyUp)
-        OnKeyUp(this, key, event->modifiers());
-    QListWidget::keyReleaseEvent(event);
-    if (isNavigationKey(key) && !event->isAutoRepeat())
-        Selected();
+    RunGuarded([&] {
+        int key = event->key();
+        if (OnKeyUp)
+            OnKeyUp(this, key, event->modifiers());
+        QListWidget::keyReleaseEvent(event);
+        if (isNavigationKey(key) && !event->isAutoRepeat())
+            Selected();
+    });
 }
 
 void TMyListBox::focusInEvent(QFocusEvent *event)
 {
-    QListWidget::focusInEvent(event);
-    if (OnEnter)
-        OnEnter(this);
+    RunGuarded([&] {
+        QListWidget::focusInEvent(event);
+        if (OnEnter)
+            OnEnter(this);
+    });
 }
 
 void TMyListBox::focusOutEvent(QFocusEvent *event)
 {
-    QListWidget::focusOutEvent(event);
-    if (OnExit)
-        OnExit(this);
+    RunGuarded([&] {
+        QListWidget::focusOutEvent(event);
+        if (OnExit)
+            OnExit(this);
+    });
 }
 
 void TMyListBox::DrawItem(QPainter &painter, int index, const QRect &rect, TOwnerDrawState state)
@@ -414,8 +433,9 @@ void TMyListBox::DrawItem(QPainter &painter, int index, const QRect &rect, TOwne
     painter.setFont(itemFont);
     painter.setPen(textColor);
     painter.setBrush(palette().brush(selected ? QPalette::Highlight : QPalette::Base));
-    QPainter *previous = FCanvas;
-    FCanvas = &painter;
+    // The form's drawing handler may raise: the canvas must not be left
+    // pointing at this paint's painter.
+    const QScopedValueRollback<QPainter *> canvas(FCanvas, &painter);
     if (OnBeforeDrawItem)
         OnBeforeDrawItem(this, index);
     if (OnDrawItem) {
@@ -427,7 +447,6 @@ void TMyListBox::DrawItem(QPainter &painter, int index, const QRect &rect, TOwne
         DefaultDrawItem(painter, index, rect);
         painter.restore();
     }
-    FCanvas = previous;
     const int last = count() - 1;
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     if (index == FDividerIndex && index != last)

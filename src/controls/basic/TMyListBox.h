@@ -17,9 +17,9 @@ class TMyListBox;
 // box and the combo box's dropped list draw their items with it.
 TOwnerDrawState OwnerDrawStateOf(const QStyleOptionViewItem &option);
 
-using TBeforeDrawItem = GuardedEvent<void(QWidget *control, int index)>;
-using TPrepareDrawItem = GuardedEvent<void(TMyListBox *control, int index)>;
-using TMeasureItemEvent = GuardedEvent<void(QWidget *control, int index, int &height)>;
+using TBeforeDrawItem = std::function<void(QWidget *control, int index)>;
+using TPrepareDrawItem = std::function<void(TMyListBox *control, int index)>;
+using TMeasureItemEvent = std::function<void(QWidget *control, int index, int &height)>;
 
 // The program's owner-drawn list box: hot-tracking of the item under the
 // mouse (HotLight), selection of all items up to the one under the mouse

@@ -28,9 +28,11 @@ void TMyRadioButton::SetChecked(bool value)
 
 bool TMyRadioButton::event(QEvent *event)
 {
-    if (HandleHintEvent(this, event, OnGetHintStr))
-        return true;
-    return QRadioButton::event(event);
+    return RunGuarded(true, [&]() -> bool {
+        if (HandleHintEvent(this, event, OnGetHintStr))
+            return true;
+        return QRadioButton::event(event);
+    });
 }
 
 void SetRadioChecked(QAbstractButton *button, bool value)

@@ -1,4 +1,5 @@
 #include "TPopupListBoxWindow.h"
+#include "EventGuard.h"
 
 #include "TMyListBox.h"
 
@@ -13,9 +14,11 @@ TPopupListBoxWindow::TPopupListBoxWindow(QWidget *owner)
 
 void TPopupListBoxWindow::resizeEvent(QResizeEvent *event)
 {
-    // No layout: it would hold the window at the list's minimum height.
-    TPopupWindow::resizeEvent(event);
-    FListBox->setGeometry(contentsRect());
+    RunGuarded([&] {
+        // No layout: it would hold the window at the list's minimum height.
+        TPopupWindow::resizeEvent(event);
+        FListBox->setGeometry(contentsRect());
+    });
 }
 
 void TPopupListBoxWindow::ShowAt(QWidget *control, const QPoint &point)

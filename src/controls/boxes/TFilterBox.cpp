@@ -1,4 +1,5 @@
 #include "TFilterBox.h"
+#include "EventGuard.h"
 
 #include "MaskedImageList.h"
 #include "OwnerForm.h"
@@ -359,31 +360,39 @@ void TFilterBox::SetImages(const MaskedImageList *images)
 
 void TFilterBox::resizeEvent(QResizeEvent *event)
 {
-    QListWidget::resizeEvent(event);
-    viewport()->update();
+    RunGuarded([&] {
+        QListWidget::resizeEvent(event);
+        viewport()->update();
+    });
 }
 
 void TFilterBox::focusInEvent(QFocusEvent *event)
 {
-    QListWidget::focusInEvent(event);
-    viewport()->update();
+    RunGuarded([&] {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    });
 }
 
 void TFilterBox::focusOutEvent(QFocusEvent *event)
 {
-    QListWidget::focusOutEvent(event);
-    viewport()->update();
+    RunGuarded([&] {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
+    });
 }
 
 void TFilterBox::keyPressEvent(QKeyEvent *event)
 {
-    // Space toggles the current item and nothing else: as search text it
-    // would also jump to (and toggle) an item whose text begins blank.
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (QListWidgetItem *entry = currentItem())
-            entry->setSelected(!entry->isSelected());
-        event->accept();
-        return;
-    }
-    QListWidget::keyPressEvent(event);
+    RunGuarded([&] {
+        // Space toggles the current item and nothing else: as search text it
+        // would also jump to (and toggle) an item whose text begins blank.
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+            if (QListWidgetItem *entry = currentItem())
+                entry->setSelected(!entry->isSelected());
+            event->accept();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    });
 }

@@ -15,10 +15,10 @@ class TDynSet;
 class TMyMemIniFile;
 class TFilterBox;
 
-using TFilterBoxGetItemText = GuardedEvent<void(TFilterBox *sender, void *ptr, QString &text)>;
-using TFilterBoxGetSelItem = GuardedEvent<void(TFilterBox *sender, void *ptr, int &nr)>;
-using TFilterBoxSetSelItem = GuardedEvent<void(TFilterBox *sender, int nr, void *&ptr)>;
-using TFilterBoxGetImageIndex = GuardedEvent<void(TFilterBox *sender, void *ptr, int &imageIndex)>;
+using TFilterBoxGetItemText = std::function<void(TFilterBox *sender, void *ptr, QString &text)>;
+using TFilterBoxGetSelItem = std::function<void(TFilterBox *sender, void *ptr, int &nr)>;
+using TFilterBoxSetSelItem = std::function<void(TFilterBox *sender, int nr, void *&ptr)>;
+using TFilterBoxGetImageIndex = std::function<void(TFilterBox *sender, void *ptr, int &imageIndex)>;
 
 // The multi-select list with which filters choose the categories, classes,
 // locations and the like that they admit. Every item looks like a small

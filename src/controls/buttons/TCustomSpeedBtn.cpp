@@ -200,113 +200,130 @@ void TCustomSpeedBtn::AdjustSize()
 
 void TCustomSpeedBtn::paintEvent(QPaintEvent *)
 {
-    QStylePainter painter(this);
-    const State state = ButtonState();
-    const bool sunken = state == bsDown || state == bsExclusive;
-    if (!m_flat || m_alwaysOpaque)
-        painter.fillRect(rect(), palette().color(QPalette::Button));
-    const bool showFrame = !m_flat || m_hot || sunken;
-    if (showFrame) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
-        if (m_flat)
-            option.features |= QStyleOptionButton::Flat;
-        if (!m_flat)
-            painter.drawControl(QStyle::CE_PushButtonBevel, option);
-        else
-            qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
-    }
-    // A down button away from the mouse shows the checker pattern.
-    if (state == bsExclusive && !(m_flat && m_hot))
-        painter.fillRect(rect().adjusted(2, 2, -2, -2), checkerBrush(palette()));
+    RunGuardedDeferred([&] {
+        QStylePainter painter(this);
+        const State state = ButtonState();
+        const bool sunken = state == bsDown || state == bsExclusive;
+        if (!m_flat || m_alwaysOpaque)
+            painter.fillRect(rect(), palette().color(QPalette::Button));
+        const bool showFrame = !m_flat || m_hot || sunken;
+        if (showFrame) {
+            QStyleOptionButton option;
+            option.initFrom(this);
+            option.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
+            if (m_flat)
+                option.features |= QStyleOptionButton::Flat;
+            if (!m_flat)
+                painter.drawControl(QStyle::CE_PushButtonBevel, option);
+            else
+                qDrawShadePanel(&painter, rect(), palette(), sunken, 1);
+        }
+        // A down button away from the mouse shows the checker pattern.
+        if (state == bsExclusive && !(m_flat && m_hot))
+            painter.fillRect(rect().adjusted(2, 2, -2, -2), checkerBrush(palette()));
 
-    QRect client = rect().adjusted(2, 2, -2, -2);
-    if (sunken)
-        client.translate(1, 1);
-    const QSize text = m_caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, m_caption);
-    const ButtonContentLayout layout
-        = LayoutButtonContent(client, GlyphSize(), text, m_layout, m_margin, m_spacing);
-    DrawGlyph(painter, layout.picture, isEnabled());
-    if (!m_caption.isEmpty())
-        style()->drawItemText(&painter, layout.caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
-            isEnabled(), m_caption, QPalette::ButtonText);
+        QRect client = rect().adjusted(2, 2, -2, -2);
+        if (sunken)
+            client.translate(1, 1);
+        const QSize text
+            = m_caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextShowMnemonic, m_caption);
+        const ButtonContentLayout layout
+            = LayoutButtonContent(client, GlyphSize(), text, m_layout, m_margin, m_spacing);
+        DrawGlyph(painter, layout.picture, isEnabled());
+        if (!m_caption.isEmpty())
+            style()->drawItemText(&painter, layout.caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                isEnabled(), m_caption, QPalette::ButtonText);
+    });
 }
 
 void TCustomSpeedBtn::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !isEnabled())
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    m_inside = true;
-    if (!m_down && OnBtnDown)
-        OnBtnDown(this, true);
-    if (m_autoRepeat)
-        m_repeat.start(RepeatDelayMs);
-    update();
+    RunGuarded([&] {
+        if (event->button() != Qt::LeftButton || !isEnabled())
+            return QWidget::mousePressEvent(event);
+        m_pressed = true;
+        m_inside = true;
+        if (!m_down && OnBtnDown)
+            OnBtnDown(this, true);
+        if (m_autoRepeat)
+            m_repeat.start(RepeatDelayMs);
+        update();
+    });
 }
 
 void TCustomSpeedBtn::mouseMoveEvent(QMouseEvent *event)
 {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_pressed && inside != m_inside) {
-        m_inside = inside;
-        update();
-    }
-    if (m_mouseTracking && inside != m_hot) {
-        m_hot = inside;
-        update();
-    }
-    QWidget::mouseMoveEvent(event);
+    RunGuarded([&] {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (m_pressed && inside != m_inside) {
+            m_inside = inside;
+            update();
+        }
+        if (m_mouseTracking && inside != m_hot) {
+            m_hot = inside;
+            update();
+        }
+        QWidget::mouseMoveEvent(event);
+    });
 }
 
 void TCustomSpeedBtn::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_repeat.stop();
-    m_pressed = false;
-    const bool inside = rect().contains(event->position().toPoint());
-    update();
-    if (!inside)
-        return;
-    if (m_groupIndex == 0) {
-        if (OnBtnUp)
-            OnBtnUp(this, true);
-    } else {
-        setDown(!m_down, true, false);
-    }
-    Click();
+    RunGuarded([&] {
+        if (event->button() != Qt::LeftButton || !m_pressed)
+            return QWidget::mouseReleaseEvent(event);
+        m_repeat.stop();
+        m_pressed = false;
+        const bool inside = rect().contains(event->position().toPoint());
+        update();
+        if (!inside)
+            return;
+        if (m_groupIndex == 0) {
+            if (OnBtnUp)
+                OnBtnUp(this, true);
+        } else {
+            setDown(!m_down, true, false);
+        }
+        Click();
+    });
 }
 
 void TCustomSpeedBtn::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && isEnabled() && OnDblClick)
-        OnDblClick(this);
-    mousePressEvent(event);
+    RunGuarded([&] {
+        if (event->button() == Qt::LeftButton && isEnabled() && OnDblClick)
+            OnDblClick(this);
+        mousePressEvent(event);
+    });
 }
 
 void TCustomSpeedBtn::enterEvent(QEnterEvent *event)
 {
-    m_hot = true;
-    update();
-    QWidget::enterEvent(event);
+    RunGuarded([&] {
+        m_hot = true;
+        update();
+        QWidget::enterEvent(event);
+    });
 }
 
 void TCustomSpeedBtn::leaveEvent(QEvent *event)
 {
-    m_hot = false;
-    update();
-    QWidget::leaveEvent(event);
+    RunGuarded([&] {
+        m_hot = false;
+        update();
+        QWidget::leaveEvent(event);
+    });
 }
 
 void TCustomSpeedBtn::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
-        update();
-    else if (event->type() == QEvent::FontChange)
-        AdjustSize();
-    QWidget::changeEvent(event);
+    RunGuarded([&] {
+        if (event->type() == QEvent::EnabledChange)
+            update();
+        else if (event->type() == QEvent::FontChange)
+            AdjustSize();
+        QWidget::changeEvent(event);
+    });
 }
 
 void TCustomSpeedBtn::repeat()

@@ -12,7 +12,7 @@
 class QShortcut;
 
 // Sender and whether the change came from the mouse.
-using TBtnStateChanged = GuardedEvent<void(QObject *sender, bool byMouse)>;
+using TBtnStateChanged = std::function<void(QObject *sender, bool byMouse)>;
 
 // A painted speed button: it can stay down within a group of buttons with
 // the same group index on the same parent, look flat until the mouse is

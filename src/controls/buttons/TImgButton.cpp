@@ -162,9 +162,11 @@ void TImgButton::watchWindow()
 
 void TImgButton::showEvent(QShowEvent *event)
 {
-    QPushButton::showEvent(event);
-    if (m_cancel)
-        watchWindow();
+    RunGuarded([&] {
+        QPushButton::showEvent(event);
+        if (m_cancel)
+            watchWindow();
+    });
 }
 
 namespace {
@@ -191,17 +193,19 @@ bool pressedByReturn(TImgButton *button, QEvent *event)
 
 bool TImgButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this)
-        return pressedByReturn(this, event) || QPushButton::eventFilter(watched, event);
-    if (watched == m_filteredWindow && event->type() == QEvent::KeyPress && m_cancel && isEnabled()
-        && isVisible()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            click();
-            return true;
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == this)
+            return pressedByReturn(this, event) || QPushButton::eventFilter(watched, event);
+        if (watched == m_filteredWindow && event->type() == QEvent::KeyPress && m_cancel && isEnabled()
+            && isVisible()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                click();
+                return true;
+            }
         }
-    }
-    return QPushButton::eventFilter(watched, event);
+        return QPushButton::eventFilter(watched, event);
+    });
 }
 
 void TImgButton::SetDefaultImages(bool value)
@@ -392,43 +396,49 @@ QSize TImgButton::sizeHint() const
 
 void TImgButton::paintEvent(QPaintEvent *)
 {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    RunGuardedDeferred([&] {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
-    QRect client = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    if (isDown())
-        client.translate(1, 1);
-    const ContentLayout layout = LayoutContent(client);
-    const Picture picture = CurrentPicture();
-    picture.list.draw(painter, layout.picture.topLeft(), picture.index, picture.enabled, palette());
-    if (!text().isEmpty()) {
-        int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
-            flags |= Qt::TextHideMnemonic;
-        style()->drawItemText(
-            &painter, layout.caption, flags, palette(), isEnabled(), text(), QPalette::ButtonText);
-    }
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
+        QRect client = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (isDown())
+            client.translate(1, 1);
+        const ContentLayout layout = LayoutContent(client);
+        const Picture picture = CurrentPicture();
+        picture.list.draw(painter, layout.picture.topLeft(), picture.index, picture.enabled, palette());
+        if (!text().isEmpty()) {
+            int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+                flags |= Qt::TextHideMnemonic;
+            style()->drawItemText(
+                &painter, layout.caption, flags, palette(), isEnabled(), text(), QPalette::ButtonText);
+        }
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    });
 }
 
 void TImgButton::changeEvent(QEvent *event)
 {
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        update();
+    RunGuarded([&] {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            update();
+    });
 }
 
 void TImgButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // A double click counts as a second press.
-    mousePressEvent(event);
+    RunGuarded([&] {
+        // A double click counts as a second press.
+        mousePressEvent(event);
+    });
 }
 
 void TImgButton::clickedByUser()

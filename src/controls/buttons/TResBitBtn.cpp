@@ -141,15 +141,19 @@ void TResBitBtn::SetMenuItem(QAction *item)
 
 void TResBitBtn::changeEvent(QEvent *event)
 {
-    QPushButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && m_menuItem && m_menuItem->isEnabled() != isEnabled())
-        m_menuItem->setEnabled(isEnabled());
+    RunGuarded([&] {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange && m_menuItem && m_menuItem->isEnabled() != isEnabled())
+            m_menuItem->setEnabled(isEnabled());
+    });
 }
 
 void TResBitBtn::mousePressEvent(QMouseEvent *event)
 {
-    m_activeBefore = QApplication::activeWindow();
-    QPushButton::mousePressEvent(event);
+    RunGuarded([&] {
+        m_activeBefore = QApplication::activeWindow();
+        QPushButton::mousePressEvent(event);
+    });
 }
 
 void TResBitBtn::clickedByUser()

@@ -1,4 +1,5 @@
 #include "TColorBlend.h"
+#include "EventGuard.h"
 
 #include "Colors.h"
 #include "GdiPStuff.h"
@@ -55,8 +56,10 @@ void TColorBlend::LayoutParts()
 
 void TColorBlend::resizeEvent(QResizeEvent *event)
 {
-    TCustomZorPanel::resizeEvent(event);
-    LayoutParts();
+    RunGuarded([&] {
+        TCustomZorPanel::resizeEvent(event);
+        LayoutParts();
+    });
 }
 
 void TColorBlend::Changed()

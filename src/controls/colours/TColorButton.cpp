@@ -1,4 +1,5 @@
 #include "TColorButton.h"
+#include "EventGuard.h"
 
 #include "CheckerPattern.h"
 #include "Colors.h"
@@ -44,26 +45,28 @@ const QPixmap &TColorButton::TransparentPattern()
 
 void TColorButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QPalette &pal = palette();
-    QRect r = rect();
-    if (m_transparent)
-        painter.fillRect(r, QBrush(TransparentPattern()));
-    else
-        painter.fillRect(r, ToQColor(ColorToRGB(m_color), pal));
-    Frame3D(painter, r, ToQColor(clBtnFace, pal), ToQColor(clBtnFace, pal), 1);
-    Frame3D(painter, r, ToQColor(clBtnShadow, pal), ToQColor(clBtnHighlight, pal), 2);
-    if (DrawnDown()) {
-        for (const QColor &outline : { QColor(Qt::black), QColor(Qt::white), QColor(Qt::black) })
-            Frame3D(painter, r, outline, outline, 1);
-    }
-    // A focused button is framed inside by a dotted line, black on white so
-    // that it shows on every face: Tab into the palette changes the screen.
-    if (hasFocus()) {
-        const QRect focus = rect().adjusted(5, 5, -6, -6);
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(focus);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(focus);
-    }
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        const QPalette &pal = palette();
+        QRect r = rect();
+        if (m_transparent)
+            painter.fillRect(r, QBrush(TransparentPattern()));
+        else
+            painter.fillRect(r, ToQColor(ColorToRGB(m_color), pal));
+        Frame3D(painter, r, ToQColor(clBtnFace, pal), ToQColor(clBtnFace, pal), 1);
+        Frame3D(painter, r, ToQColor(clBtnShadow, pal), ToQColor(clBtnHighlight, pal), 2);
+        if (DrawnDown()) {
+            for (const QColor &outline : { QColor(Qt::black), QColor(Qt::white), QColor(Qt::black) })
+                Frame3D(painter, r, outline, outline, 1);
+        }
+        // A focused button is framed inside by a dotted line, black on white so
+        // that it shows on every face: Tab into the palette changes the screen.
+        if (hasFocus()) {
+            const QRect focus = rect().adjusted(5, 5, -6, -6);
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawRect(focus);
+            painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter.drawRect(focus);
+        }
+    });
 }

@@ -489,12 +489,14 @@ void TDlgColors::PageChanged(int index)
 
 bool TDlgColors::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && PageControl1->currentWidget() == TSStandard) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (m_model.GridKey(key->key(), key->text())) {
-            ModelChanged();
-            return true;
+    return RunGuarded(true, [&]() -> bool {
+        if (event->type() == QEvent::KeyPress && PageControl1->currentWidget() == TSStandard) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (m_model.GridKey(key->key(), key->text())) {
+                ModelChanged();
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(watched, event);
+        return QDialog::eventFilter(watched, event);
+    });
 }

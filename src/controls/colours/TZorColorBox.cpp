@@ -1,4 +1,5 @@
 #include "TZorColorBox.h"
+#include "EventGuard.h"
 
 #include "CheckerPattern.h"
 #include "Colors.h"
@@ -33,8 +34,10 @@ void TZorColorBox::ApplyStyle()
 
 void TZorColorBox::resizeEvent(QResizeEvent *event)
 {
-    TCustomZorPanel::resizeEvent(event);
-    ApplyStyle();
+    RunGuarded([&] {
+        TCustomZorPanel::resizeEvent(event);
+        ApplyStyle();
+    });
 }
 
 void TZorColorBox::SetInnerColor(TColor value)
@@ -105,54 +108,56 @@ const QPixmap &TZorColorBox::TransparentPattern()
 
 void TZorColorBox::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QPalette &pal = palette();
-    QRect r = SwatchRect();
-    painter.fillRect(rect(), ToQColor(clBtnFace, pal));
-    const QColor highlight = ToQColor(clBtnHighlight, pal);
-    const QColor shadow = ToQColor(clBtnShadow, pal);
-    const auto bevel = [&](TBevelCut cut) {
-        if (cut == TBevelCut::bvRaised)
-            Frame3D(painter, r, highlight, shadow, BevelWidth());
-        else if (cut == TBevelCut::bvLowered)
-            Frame3D(painter, r, shadow, highlight, BevelWidth());
-    };
-    bevel(BevelOuter());
-    const QColor frame = ToQColor(Color(), pal);
-    Frame3D(painter, r, frame, frame, BorderWidth());
-    bevel(BevelInner());
-    r.adjust(1, 1, -1, -1);
-    if (r.isEmpty())
-        return;
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        const QPalette &pal = palette();
+        QRect r = SwatchRect();
+        painter.fillRect(rect(), ToQColor(clBtnFace, pal));
+        const QColor highlight = ToQColor(clBtnHighlight, pal);
+        const QColor shadow = ToQColor(clBtnShadow, pal);
+        const auto bevel = [&](TBevelCut cut) {
+            if (cut == TBevelCut::bvRaised)
+                Frame3D(painter, r, highlight, shadow, BevelWidth());
+            else if (cut == TBevelCut::bvLowered)
+                Frame3D(painter, r, shadow, highlight, BevelWidth());
+        };
+        bevel(BevelOuter());
+        const QColor frame = ToQColor(Color(), pal);
+        Frame3D(painter, r, frame, frame, BorderWidth());
+        bevel(BevelInner());
+        r.adjust(1, 1, -1, -1);
+        if (r.isEmpty())
+            return;
 
-    if (FInnerColor == clTransparent) {
-        painter.fillRect(r, QBrush(TransparentPattern()));
-        QFont font(QStringLiteral("Liberation Sans Narrow"));
-        font.setPointSize(8);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QString text = painter.fontMetrics().elidedText(SwatchText(), Qt::ElideRight, r.width());
-        painter.drawText(r, Qt::AlignCenter, text);
-        return;
-    }
-    if (FInnerColor == clNone) {
-        // The none value names no colour: the window colour under the cross.
-        painter.fillRect(r, ToQColor(clWindow, pal));
-        QPen pen(ToQColor(clBtnFace, pal), 2);
-        painter.setPen(pen);
-        const QRect cross = r.adjusted(2, 2, -2, -2);
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.bottomLeft(), cross.topRight());
-        return;
-    }
-    painter.fillRect(r, ColorToQColor(FInnerColor));
-    const QString text = SwatchText();
-    if (!text.isEmpty()) {
-        const bool light = ColorLuminance(FInnerColor) >= 128;
-        QColor ink = light ? QColor(Qt::black) : QColor(Qt::white);
-        if (!Enabled())
-            ink = ColorToQColor(light ? clGray : clSilver);
-        painter.setPen(ink);
-        painter.drawText(r, Qt::AlignCenter, text);
-    }
+        if (FInnerColor == clTransparent) {
+            painter.fillRect(r, QBrush(TransparentPattern()));
+            QFont font(QStringLiteral("Liberation Sans Narrow"));
+            font.setPointSize(8);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QString text = painter.fontMetrics().elidedText(SwatchText(), Qt::ElideRight, r.width());
+            painter.drawText(r, Qt::AlignCenter, text);
+            return;
+        }
+        if (FInnerColor == clNone) {
+            // The none value names no colour: the window colour under the cross.
+            painter.fillRect(r, ToQColor(clWindow, pal));
+            QPen pen(ToQColor(clBtnFace, pal), 2);
+            painter.setPen(pen);
+            const QRect cross = r.adjusted(2, 2, -2, -2);
+            painter.drawLine(cross.topLeft(), cross.bottomRight());
+            painter.drawLine(cross.bottomLeft(), cross.topRight());
+            return;
+        }
+        painter.fillRect(r, ColorToQColor(FInnerColor));
+        const QString text = SwatchText();
+        if (!text.isEmpty()) {
+            const bool light = ColorLuminance(FInnerColor) >= 128;
+            QColor ink = light ? QColor(Qt::black) : QColor(Qt::white);
+            if (!Enabled())
+                ink = ColorToQColor(light ? clGray : clSilver);
+            painter.setPen(ink);
+            painter.drawText(r, Qt::AlignCenter, text);
+        }
+    });
 }

@@ -11,7 +11,7 @@
 class TImgSpeedBtn;
 
 // Asks the owner for a new colour and alpha; Changed comes in false.
-using TZCBBtnClick = GuardedEvent<void(QObject *sender, TColor &color, quint8 &alpha, bool &changed)>;
+using TZCBBtnClick = std::function<void(QObject *sender, TColor &color, quint8 &alpha, bool &changed)>;
 
 // A colour swatch with a button at its right edge that asks the owner for
 // a new colour. Transparent shows a pattern and the word "Transparent", the

@@ -247,50 +247,57 @@ TImgButton *TExtDlgForm::DefaultButton() const
 
 void TExtDlgForm::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(m_textRect, m_textFlags, m_text);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(m_textRect, m_textFlags, m_text);
+    });
 }
 
 void TExtDlgForm::keyPressEvent(QKeyEvent *event)
 {
-    // Escape only presses a cancel button (which takes it before this);
-    // without one the box stays, as a box without a close button must.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // As in the system's own message boxes, a button answers to its
-    // underlined letter with Alt or without: "n" is "&Nein". The buttons
-    // take no letters themselves, so the key comes here.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) {
-        QChar letter;
-        if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber())
-            letter = event->text().at(0).toLower();
-        else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            letter = QChar(event->key()).toLower();
-        if (!letter.isNull()) {
-            for (TImgButton *button : m_buttons) {
-                if (button->isEnabled() && mnemonicOf(button->Caption()) == letter) {
-                    event->accept();
-                    button->click();
-                    return;
+    RunGuarded([&] {
+        // Escape only presses a cancel button (which takes it before this);
+        // without one the box stays, as a box without a close button must.
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        // As in the system's own message boxes, a button answers to its
+        // underlined letter with Alt or without: "n" is "&Nein". The buttons
+        // take no letters themselves, so the key comes here.
+        const Qt::KeyboardModifiers modifiers
+            = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (modifiers == Qt::NoModifier || modifiers == Qt::AltModifier) {
+            QChar letter;
+            if (!event->text().isEmpty() && event->text().at(0).isLetterOrNumber())
+                letter = event->text().at(0).toLower();
+            else if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+                letter = QChar(event->key()).toLower();
+            if (!letter.isNull()) {
+                for (TImgButton *button : m_buttons) {
+                    if (button->isEnabled() && mnemonicOf(button->Caption()) == letter) {
+                        event->accept();
+                        button->click();
+                        return;
+                    }
                 }
             }
         }
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }
 
 void TExtDlgForm::closeEvent(QCloseEvent *event)
 {
-    // No close box: the window closes only through its buttons.
-    if (result() == 0)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
+    RunGuarded([&] {
+        // No close box: the window closes only through its buttons.
+        if (result() == 0)
+            event->ignore();
+        else
+            QDialog::closeEvent(event);
+    });
 }
 
 TExtDialog::TExtDialog(QWidget *owner)

@@ -60,98 +60,108 @@ void TNumberEdit::PasteFromClipboard()
 
 void TNumberEdit::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (OnKeyDown) {
-        OnKeyDown(this, key, event->modifiers());
-        if (key == 0)
+    RunGuarded([&] {
+        int key = event->key();
+        if (OnKeyDown) {
+            OnKeyDown(this, key, event->modifiers());
+            if (key == 0)
+                return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            PasteFromClipboard();
             return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        PasteFromClipboard();
-        return;
-    }
-    QChar c;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        c = QLatin1Char('\r');
-    else if (key == Qt::Key_Backspace)
-        c = QLatin1Char('\b');
-    else if (event->text().size() == 1 && event->text()[0].isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        c = event->text()[0];
-    if (c.isNull()) {
-        // Navigation, Delete and shortcuts are no characters: the edit handles them.
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (!isAcceptedChar(c))
-        return;
-    const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (c == QLatin1Char('-') && selStart != 0)
-        return;
-    if (OnKeyPress) {
-        OnKeyPress(this, c);
-        if (c.isNull())
+        }
+        QChar c;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            c = QLatin1Char('\r');
+        else if (key == Qt::Key_Backspace)
+            c = QLatin1Char('\b');
+        else if (event->text().size() == 1 && event->text()[0].isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            c = event->text()[0];
+        if (c.isNull()) {
+            // Navigation, Delete and shortcuts are no characters: the edit handles them.
+            QLineEdit::keyPressEvent(event);
             return;
-    }
-    if (c == QLatin1Char('\r')) {
-        enterPressed();
-        selectAll();
-    } else if (c != QLatin1Char('\b') && m_maxLength > 0
-        && text().size() - selectedText().size() >= m_maxLength) {
-        return;
-    } else {
-        QLineEdit::keyPressEvent(event);
-    }
-    if (OnChange)
-        OnChange(this);
+        }
+        if (!isAcceptedChar(c))
+            return;
+        const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (c == QLatin1Char('-') && selStart != 0)
+            return;
+        if (OnKeyPress) {
+            OnKeyPress(this, c);
+            if (c.isNull())
+                return;
+        }
+        if (c == QLatin1Char('\r')) {
+            enterPressed();
+            selectAll();
+        } else if (c != QLatin1Char('\b') && m_maxLength > 0
+            && text().size() - selectedText().size() >= m_maxLength) {
+            return;
+        } else {
+            QLineEdit::keyPressEvent(event);
+        }
+        if (OnChange)
+            OnChange(this);
+    });
 }
 
 void TNumberEdit::keyReleaseEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (OnKeyUp)
-        OnKeyUp(this, key, event->modifiers());
-    if (key != 0)
-        QLineEdit::keyReleaseEvent(event);
+    RunGuarded([&] {
+        int key = event->key();
+        if (OnKeyUp)
+            OnKeyUp(this, key, event->modifiers());
+        if (key != 0)
+            QLineEdit::keyReleaseEvent(event);
+    });
 }
 
 void TNumberEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    if (m_autoSelect && event->reason() != Qt::MouseFocusReason)
-        selectAll();
-    if (OnEnter)
-        OnEnter(this);
+    RunGuarded([&] {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+            return;
+        if (m_autoSelect && event->reason() != Qt::MouseFocusReason)
+            selectAll();
+        if (OnEnter)
+            OnEnter(this);
+    });
 }
 
 void TNumberEdit::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
-    // A context menu or another window taking over is no leaving of the field.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    rewriteOnExit();
-    if (m_rangeCheckOnExit && !checkRangeOnExit())
-        setFocus(Qt::OtherFocusReason);
-    if (OnExit)
-        OnExit(this);
+    RunGuarded([&] {
+        QLineEdit::focusOutEvent(event);
+        // A context menu or another window taking over is no leaving of the field.
+        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+            return;
+        rewriteOnExit();
+        if (m_rangeCheckOnExit && !checkRangeOnExit())
+            setFocus(Qt::OtherFocusReason);
+        if (OnExit)
+            OnExit(this);
+    });
 }
 
 void TNumberEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu's paste goes through our own paste, so that it is checked and
-    // reformatted like the paste key.
-    QMenu *menu = createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            action->disconnect();
-            Connect(action, &QAction::triggered, this, &TNumberEdit::PasteFromClipboard);
+    RunGuarded([&] {
+        // The menu's paste goes through our own paste, so that it is checked and
+        // reformatted like the paste key.
+        QMenu *menu = createStandardContextMenu();
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String("edit-paste")) {
+                action->disconnect();
+                Connect(action, &QAction::triggered, this, &TNumberEdit::PasteFromClipboard);
+            }
         }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    });
 }
 
 // --- TNumEdit ---

@@ -11,8 +11,8 @@
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
 
-using TIntRangeError = GuardedEvent<void(QObject *sender, int &newValue, bool &accept)>;
-using TFloatRangeError = GuardedEvent<void(QObject *sender, double &newValue, bool &accept)>;
+using TIntRangeError = std::function<void(QObject *sender, int &newValue, bool &accept)>;
+using TFloatRangeError = std::function<void(QObject *sender, double &newValue, bool &accept)>;
 
 // What the integer and the float edit share: a key filter that lets only
 // number characters through, our own length limit (Qt's maxLength would cut
@@ -93,7 +93,7 @@ private:
 template<typename T> class TRangedEdit : public TNumberEdit
 {
 public:
-    using TRangeError = GuardedEvent<void(QObject *sender, T &newValue, bool &accept)>;
+    using TRangeError = std::function<void(QObject *sender, T &newValue, bool &accept)>;
 
     T MaxValue() const { return m_maxValue; }
     void SetMaxValue(T value)

@@ -1,4 +1,5 @@
 #include "TCustomInput.h"
+#include "EventGuard.h"
 
 #include "Colors.h"
 #include "SystemColors.h"
@@ -218,36 +219,38 @@ void TCustomInput::LayoutParts()
 
 void TCustomInput::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QRect frameRect = rect();
-    if (m_showButtons)
-        frameRect.setWidth(frameRect.width() - m_upDown->width());
-    painter.fillRect(rect(), palette().window());
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = frameRect;
-    frame.lineWidth = 2;
-    frame.state |= m_noEditing ? QStyle::State_None : QStyle::State_Sunken;
-    painter.fillRect(frameRect, ColorToQColor(m_noEditing ? clBtnFace : clWindow));
-    style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        QRect frameRect = rect();
+        if (m_showButtons)
+            frameRect.setWidth(frameRect.width() - m_upDown->width());
+        painter.fillRect(rect(), palette().window());
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = frameRect;
+        frame.lineWidth = 2;
+        frame.state |= m_noEditing ? QStyle::State_None : QStyle::State_Sunken;
+        painter.fillRect(frameRect, ColorToQColor(m_noEditing ? clBtnFace : clWindow));
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
 
-    if (!m_showScrollbar || m_barRect.isEmpty())
-        return;
-    const QColor background = ColorToQColor(m_noEditing ? clWindow : clBtnFace);
-    if (m_edit->BlankAllowed() && m_edit->text().isEmpty()) {
-        painter.fillRect(m_barRect, background);
-        return;
-    }
-    const int percent = GetPercent();
-    const int filled = percent * m_barRect.width() / 100;
-    painter.fillRect(
-        QRect(m_barRect.x() + filled, m_barRect.y(), m_barRect.width() - filled, m_barRect.height()),
-        background);
-    if (percent > 0) {
-        const TColor color = isEnabled() ? BlendColors(m_sbColorMin, m_sbColorMax, percent) : clGrayText;
+        if (!m_showScrollbar || m_barRect.isEmpty())
+            return;
+        const QColor background = ColorToQColor(m_noEditing ? clWindow : clBtnFace);
+        if (m_edit->BlankAllowed() && m_edit->text().isEmpty()) {
+            painter.fillRect(m_barRect, background);
+            return;
+        }
+        const int percent = GetPercent();
+        const int filled = percent * m_barRect.width() / 100;
         painter.fillRect(
-            QRect(m_barRect.x(), m_barRect.y(), filled, m_barRect.height()), ColorToQColor(color));
-    }
+            QRect(m_barRect.x() + filled, m_barRect.y(), m_barRect.width() - filled, m_barRect.height()),
+            background);
+        if (percent > 0) {
+            const TColor color = isEnabled() ? BlendColors(m_sbColorMin, m_sbColorMax, percent) : clGrayText;
+            painter.fillRect(
+                QRect(m_barRect.x(), m_barRect.y(), filled, m_barRect.height()), ColorToQColor(color));
+        }
+    });
 }
 
 void TCustomInput::mouseEvent(QEvent::Type type, QMouseEvent *event, QPoint pos)
@@ -278,58 +281,70 @@ void TCustomInput::mouseEvent(QEvent::Type type, QMouseEvent *event, QPoint pos)
 
 bool TCustomInput::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit) {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-            || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            mouseEvent(type, mouse, m_edit->mapTo(this, mouse->position().toPoint()));
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == m_edit) {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+                || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+                auto *mouse = static_cast<QMouseEvent *>(event);
+                mouseEvent(type, mouse, m_edit->mapTo(this, mouse->position().toPoint()));
+            }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TCustomInput::changeEvent(QEvent *event)
 {
-    TEditUpDownField::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        update();
+    RunGuarded([&] {
+        TEditUpDownField::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            update();
+    });
 }
 
 void TCustomInput::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QWidget::mouseDoubleClickEvent(event);
-    mouseEvent(QEvent::MouseButtonDblClick, event, event->position().toPoint());
+    RunGuarded([&] {
+        QWidget::mouseDoubleClickEvent(event);
+        mouseEvent(QEvent::MouseButtonDblClick, event, event->position().toPoint());
+    });
 }
 
 void TCustomInput::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && m_showScrollbar && m_barRect.contains(pos)) {
-        RememberEntryValue();
-        SetFromBar(pos.x());
-        m_dragging = true;
-    }
-    QWidget::mousePressEvent(event);
-    mouseEvent(QEvent::MouseButtonPress, event, pos);
+    RunGuarded([&] {
+        const QPoint pos = event->position().toPoint();
+        if (event->button() == Qt::LeftButton && m_showScrollbar && m_barRect.contains(pos)) {
+            RememberEntryValue();
+            SetFromBar(pos.x());
+            m_dragging = true;
+        }
+        QWidget::mousePressEvent(event);
+        mouseEvent(QEvent::MouseButtonPress, event, pos);
+    });
 }
 
 void TCustomInput::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        SetFromBar(event->position().toPoint().x());
-    QWidget::mouseMoveEvent(event);
-    mouseEvent(QEvent::MouseMove, event, event->position().toPoint());
+    RunGuarded([&] {
+        if (m_dragging && (event->buttons() & Qt::LeftButton))
+            SetFromBar(event->position().toPoint().x());
+        QWidget::mouseMoveEvent(event);
+        mouseEvent(QEvent::MouseMove, event, event->position().toPoint());
+    });
 }
 
 void TCustomInput::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_dragging) {
-        m_edit->setFocus(Qt::MouseFocusReason);
-        m_dragging = false;
-        if (ChangedSinceEntry())
-            DoAfterChanging();
-    }
-    QWidget::mouseReleaseEvent(event);
-    mouseEvent(QEvent::MouseButtonRelease, event, event->position().toPoint());
+    RunGuarded([&] {
+        if (event->button() == Qt::LeftButton && m_dragging) {
+            m_edit->setFocus(Qt::MouseFocusReason);
+            m_dragging = false;
+            if (ChangedSinceEntry())
+                DoAfterChanging();
+        }
+        QWidget::mouseReleaseEvent(event);
+        mouseEvent(QEvent::MouseButtonRelease, event, event->position().toPoint());
+    });
 }

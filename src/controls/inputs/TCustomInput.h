@@ -11,7 +11,7 @@
 #include <QEvent>
 #include <QWidget>
 
-using TInputRangeError = GuardedEvent<void(
+using TInputRangeError = std::function<void(
     QObject *sender, const QString &minValue, const QString &maxValue, const QString &newValue)>;
 
 // The own-painted number field: an edit, a pair of spin buttons and under

@@ -1,4 +1,5 @@
 #include "TDateEdit.h"
+#include "EventGuard.h"
 
 #include "EditMask.h"
 #include "InputMessage.h"
@@ -387,98 +388,107 @@ QString TDateEdit::editText() const
 
 void TDateEdit::focusInEvent(QFocusEvent *event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-        if (m_reentering) {
-            m_reentering = false;
-        } else {
-            setInputMask(TranslateEditMask(DateEditMasks().Mask).InputMask);
-            if (m_useMyDate)
-                setText(m_partialDate == 0 ? DateEditMasks().ZeroText
-                                           : PartialDateToEditText(m_partialDate, TDateZero::dzZeros, true));
-            else
-                setText(
-                    m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue) : DateEditMasks().ZeroText);
-            setModified(false);
-            m_refused = false;
-            m_textBeforeEdit = text();
-            m_typedEnd = 0;
-            m_typedRun.Clear();
-            m_placeholdersAhead = text() == DateEditMasks().ZeroText;
-            // The mask overwrites from the caret on: at the end of the
-            // text the first digit typed would be lost. A click puts the
-            // caret where it points only after this, so it is moved there
-            // once more.
-            m_caretToStartOnPress = reason == Qt::MouseFocusReason;
-            QLineEdit::focusInEvent(event);
-            setCursorPosition(0);
-            return;
+    RunGuarded([&] {
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            if (m_reentering) {
+                m_reentering = false;
+            } else {
+                setInputMask(TranslateEditMask(DateEditMasks().Mask).InputMask);
+                if (m_useMyDate)
+                    setText(m_partialDate == 0
+                            ? DateEditMasks().ZeroText
+                            : PartialDateToEditText(m_partialDate, TDateZero::dzZeros, true));
+                else
+                    setText(m_dateValue.isValid() ? DateToText(m_dateZero, m_dateValue)
+                                                  : DateEditMasks().ZeroText);
+                setModified(false);
+                m_refused = false;
+                m_textBeforeEdit = text();
+                m_typedEnd = 0;
+                m_typedRun.Clear();
+                m_placeholdersAhead = text() == DateEditMasks().ZeroText;
+                // The mask overwrites from the caret on: at the end of the
+                // text the first digit typed would be lost. A click puts the
+                // caret where it points only after this, so it is moved there
+                // once more.
+                m_caretToStartOnPress = reason == Qt::MouseFocusReason;
+                QLineEdit::focusInEvent(event);
+                setCursorPosition(0);
+                return;
+            }
         }
-    }
-    QLineEdit::focusInEvent(event);
+        QLineEdit::focusInEvent(event);
+    });
 }
 
 void TDateEdit::mousePressEvent(QMouseEvent *event)
 {
-    QLineEdit::mousePressEvent(event);
-    m_typedRun.Clear();
-    if (m_caretToStartOnPress) {
-        m_caretToStartOnPress = false;
-        setCursorPosition(0);
-        return;
-    }
-    // A click into the field it already has: behind all its digits, or
-    // among the zeros that only hold the place, the digits typed next
-    // would be lost or land in the wrong field. They go on where the
-    // typing stopped; a click into digits typed or into a date's own
-    // digits stays where it points, to correct them.
-    if (inputMask().isEmpty() || event->button() != Qt::LeftButton || hasSelectedText())
-        return;
-    const int caret = cursorPosition();
-    if (caret > m_typedEnd && (m_placeholdersAhead || caret >= int(text().size())))
-        setCursorPosition(m_typedEnd);
+    RunGuarded([&] {
+        QLineEdit::mousePressEvent(event);
+        m_typedRun.Clear();
+        if (m_caretToStartOnPress) {
+            m_caretToStartOnPress = false;
+            setCursorPosition(0);
+            return;
+        }
+        // A click into the field it already has: behind all its digits, or
+        // among the zeros that only hold the place, the digits typed next
+        // would be lost or land in the wrong field. They go on where the
+        // typing stopped; a click into digits typed or into a date's own
+        // digits stays where it points, to correct them.
+        if (inputMask().isEmpty() || event->button() != Qt::LeftButton || hasSelectedText())
+            return;
+        const int caret = cursorPosition();
+        if (caret > m_typedEnd && (m_placeholdersAhead || caret >= int(text().size())))
+            setCursorPosition(m_typedEnd);
+    });
 }
 
 void TDateEdit::focusOutEvent(QFocusEvent *event)
 {
-    m_caretToStartOnPress = false;
-    QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-        return;
-    ValidateEdit();
+    RunGuarded([&] {
+        m_caretToStartOnPress = false;
+        QLineEdit::focusOutEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return;
+        ValidateEdit();
+    });
 }
 
 void TDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && !inputMask().isEmpty() && isModified()) {
-        m_refused = false;
-        setText(m_textBeforeEdit);
-        setModified(false);
-        selectAll();
-        m_typedEnd = 0;
-        m_typedRun.Clear();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-    if (inputMask().isEmpty())
-        return;
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isDigit())
-        m_typedEnd = std::max(m_typedEnd, cursorPosition());
-    else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
-        m_typedEnd = std::min(m_typedEnd, cursorPosition());
-    // The mask types over from the caret on: behind a click into the year a
-    // whole date typed lost its month and year to the year's four places.
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    if (m_typedRun.Take(event, day, month, year)) {
-        setText(FormatDateWith(DateEditMasks().DisplayFormat, year, month, day));
-        setModified(true);
-        m_typedEnd = int(text().size());
-        setCursorPosition(m_typedEnd);
-    }
+    RunGuarded([&] {
+        if (event->key() == Qt::Key_Escape && !inputMask().isEmpty() && isModified()) {
+            m_refused = false;
+            setText(m_textBeforeEdit);
+            setModified(false);
+            selectAll();
+            m_typedEnd = 0;
+            m_typedRun.Clear();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        if (inputMask().isEmpty())
+            return;
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.at(0).isDigit())
+            m_typedEnd = std::max(m_typedEnd, cursorPosition());
+        else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+            m_typedEnd = std::min(m_typedEnd, cursorPosition());
+        // The mask types over from the caret on: behind a click into the year a
+        // whole date typed lost its month and year to the year's four places.
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        if (m_typedRun.Take(event, day, month, year)) {
+            setText(FormatDateWith(DateEditMasks().DisplayFormat, year, month, day));
+            setModified(true);
+            m_typedEnd = int(text().size());
+            setCursorPosition(m_typedEnd);
+        }
+    });
 }
 
 void TDateEdit::ShowDisplayText()

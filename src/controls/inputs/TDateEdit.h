@@ -74,7 +74,7 @@ private:
 };
 
 class TDateEdit;
-using TDateEditError = GuardedEvent<void(TDateEdit *sender, const QString &input, bool &doReset)>;
+using TDateEditError = std::function<void(TDateEdit *sender, const QString &input, bool &doReset)>;
 
 // A masked edit for one date: while focused it shows fixed-width digit
 // fields in the locale's order; without the focus the date in display form

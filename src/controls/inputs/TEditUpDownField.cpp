@@ -1,4 +1,5 @@
 #include "TEditUpDownField.h"
+#include "EventGuard.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -31,23 +32,29 @@ void TEditUpDownField::SetShowButtons(bool value)
 
 void TEditUpDownField::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    LayoutParts();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        LayoutParts();
+    });
 }
 
 void TEditUpDownField::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_fieldEdit->setFont(font());
-        LayoutParts();
-    } else if (event->type() == QEvent::EnabledChange) {
-        m_fieldUpDown->setEnabled(isEnabled() && !m_readOnly);
-    }
+    RunGuarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            m_fieldEdit->setFont(font());
+            LayoutParts();
+        } else if (event->type() == QEvent::EnabledChange) {
+            m_fieldUpDown->setEnabled(isEnabled() && !m_readOnly);
+        }
+    });
 }
 
 void TEditUpDownField::focusInEvent(QFocusEvent *event)
 {
-    QWidget::focusInEvent(event);
-    m_fieldEdit->setFocus(event->reason());
+    RunGuarded([&] {
+        QWidget::focusInEvent(event);
+        m_fieldEdit->setFocus(event->reason());
+    });
 }

@@ -32,39 +32,45 @@ void TMyEdit::PasteFromClipboard()
 
 void TMyEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Cut)) {
-        CutToClipboard();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        PasteFromClipboard();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    RunGuarded([&] {
+        if (event->matches(QKeySequence::Cut)) {
+            CutToClipboard();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            PasteFromClipboard();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    });
 }
 
 void TMyEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu's cut and paste report like the keys do.
-    QMenu *menu = createStandardContextMenu();
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-cut")) {
-            action->disconnect();
-            Connect(action, &QAction::triggered, this, &TMyEdit::CutToClipboard);
-        } else if (action->objectName() == QLatin1String("edit-paste")) {
-            action->disconnect();
-            Connect(action, &QAction::triggered, this, &TMyEdit::PasteFromClipboard);
+    RunGuarded([&] {
+        // The menu's cut and paste report like the keys do.
+        QMenu *menu = createStandardContextMenu();
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String("edit-cut")) {
+                action->disconnect();
+                Connect(action, &QAction::triggered, this, &TMyEdit::CutToClipboard);
+            } else if (action->objectName() == QLatin1String("edit-paste")) {
+                action->disconnect();
+                Connect(action, &QAction::triggered, this, &TMyEdit::PasteFromClipboard);
+            }
         }
-    }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    });
 }
 
 void TMyEdit::changeEvent(QEvent *event)
 {
-    QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        applyEnabledColor();
+    RunGuarded([&] {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange)
+            applyEnabledColor();
+    });
 }
 
 void TMyEdit::applyEnabledColor()

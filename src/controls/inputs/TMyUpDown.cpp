@@ -1,4 +1,5 @@
 #include "TMyUpDown.h"
+#include "EventGuard.h"
 
 #include "StringHelpers.h"
 #include "TSpinBtn.h"
@@ -142,14 +143,16 @@ void TMyUpDown::SetOrientation(TUDOrientation value)
 
 bool TMyUpDown::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_associate && event->type() == QEvent::KeyPress && m_arrowKeys && isEnabled()) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? +1 : -1);
-            return true;
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == m_associate && event->type() == QEvent::KeyPress && m_arrowKeys && isEnabled()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                Step(key == Qt::Key_Up ? +1 : -1);
+                return true;
+            }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TMyUpDown::layoutButtons()
@@ -168,18 +171,22 @@ void TMyUpDown::layoutButtons()
 
 void TMyUpDown::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    layoutButtons();
-    update();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        layoutButtons();
+        update();
+    });
 }
 
 void TMyUpDown::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        m_alignButton = Mirrored(m_alignButton);
-    if (event->type() == QEvent::EnabledChange) {
-        m_first->setEnabled(isEnabled());
-        m_second->setEnabled(isEnabled());
-    }
+    RunGuarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            m_alignButton = Mirrored(m_alignButton);
+        if (event->type() == QEvent::EnabledChange) {
+            m_first->setEnabled(isEnabled());
+            m_second->setEnabled(isEnabled());
+        }
+    });
 }

@@ -12,7 +12,7 @@ class TSpinBtn;
 enum class TUDOrientation { udHorizontal, udVertical };
 enum class TUpDownDirection { updNone, updUp, updDown };
 using TMyUDChangingEventEx
-    = GuardedEvent<void(QObject *sender, bool &allowChange, int newValue, TUpDownDirection direction)>;
+    = std::function<void(QObject *sender, bool &allowChange, int newValue, TUpDownDirection direction)>;
 
 // The up-down with a 32-bit range and position that writes its position into
 // a buddy edit (grouped by thousands unless switched off) and asks before

@@ -1,4 +1,5 @@
 #include "TNumUpDown.h"
+#include "EventGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -114,17 +115,19 @@ void TNumUpDown::LayoutParts()
 
 void TNumUpDown::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
-    frame.state |= QStyle::State_Sunken;
-    if (m_readOnly)
-        frame.state |= QStyle::State_ReadOnly;
-    if (m_edit->hasFocus())
-        frame.state |= QStyle::State_HasFocus;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+        frame.state |= QStyle::State_Sunken;
+        if (m_readOnly)
+            frame.state |= QStyle::State_ReadOnly;
+        if (m_edit->hasFocus())
+            frame.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    });
 }
 
 void TNumUpDown::EditEnter()

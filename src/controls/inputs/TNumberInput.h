@@ -15,7 +15,7 @@
 template<typename T, typename TEdit, typename TUpDown> class TNumberInput : public TCustomInput
 {
 public:
-    using TBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, T newValue)>;
+    using TBeforeChanging = std::function<void(QObject *sender, bool &allowChange, T newValue)>;
 
     ~TNumberInput() override { m_valueUpDown->OnBeforeChanging = nullptr; }
 

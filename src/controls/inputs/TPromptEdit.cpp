@@ -59,37 +59,47 @@ QString TPromptEdit::ShownPrompt() const
 
 void TPromptEdit::paintEvent(QPaintEvent *event)
 {
-    QLineEdit::paintEvent(event);
-    if (!ShowsPrompt() || m_prompt.isEmpty())
-        return;
-    QPainter painter(this);
-    painter.setFont(promptFont());
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawText(promptRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownPrompt());
+    RunGuardedDeferred([&] {
+        QLineEdit::paintEvent(event);
+        if (!ShowsPrompt() || m_prompt.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setFont(promptFont());
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawText(promptRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownPrompt());
+    });
 }
 
 void TPromptEdit::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
-    update();
+    RunGuarded([&] {
+        QLineEdit::focusInEvent(event);
+        update();
+    });
 }
 
 void TPromptEdit::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
-    update();
+    RunGuarded([&] {
+        QLineEdit::focusOutEvent(event);
+        update();
+    });
 }
 
 void TPromptEdit::keyReleaseEvent(QKeyEvent *event)
 {
-    QLineEdit::keyReleaseEvent(event);
-    if (OnSelChanged)
-        OnSelChanged(this);
+    RunGuarded([&] {
+        QLineEdit::keyReleaseEvent(event);
+        if (OnSelChanged)
+            OnSelChanged(this);
+    });
 }
 
 void TPromptEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    QLineEdit::mouseReleaseEvent(event);
-    if (OnSelChanged)
-        OnSelChanged(this);
+    RunGuarded([&] {
+        QLineEdit::mouseReleaseEvent(event);
+        if (OnSelChanged)
+            OnSelChanged(this);
+    });
 }

@@ -34,8 +34,8 @@ public:
     bool Pressed() const { return m_pressed; }
 
     TNotifyEvent OnClick;
-    GuardedEvent<void(TSpinBtn *button)> OnPress;
-    GuardedEvent<void(TSpinBtn *button)> OnRelease;
+    std::function<void(TSpinBtn *button)> OnPress;
+    std::function<void(TSpinBtn *button)> OnRelease;
 
     // The shared repeat timer, or null before the first press.
     static QTimer *SpinRepeatTimer();

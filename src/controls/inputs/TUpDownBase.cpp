@@ -134,70 +134,72 @@ void TUpDownBase::afterCommit(bool changed)
 
 bool TUpDownBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_associate || m_passingOn)
+    return RunGuarded(true, [&]() -> bool {
+        if (watched != m_associate || m_passingOn)
+            return QWidget::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!m_arrowKeys || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
+                break;
+            if (!key->isAutoRepeat()) {
+                m_pressPosition = positionValue();
+                m_heldDown = true;
+            }
+            if (key->key() == Qt::Key_Up) {
+                m_upButton->SetState(TSpinBtn::StatePressed);
+                StepUp(key->modifiers());
+            } else {
+                m_downButton->SetState(TSpinBtn::StatePressed);
+                StepDown(key->modifiers());
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!m_arrowKeys || key->isAutoRepeat())
+                break;
+            m_heldDown = false;
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                (key->key() == Qt::Key_Up ? m_upButton : m_downButton)->SetState(TSpinBtn::StateNormal);
+                if (positionValue() != m_pressPosition && OnAfterChanging)
+                    OnAfterChanging(this);
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            m_hasFocus = true;
+            if (OnEnter)
+                OnEnter(this);
+            break;
+        case QEvent::FocusOut: {
+            // An edit in its QWidget destructor is no edit any more (its dynamic
+            // type is QWidget then): nothing to take over from it.
+            if (!associateEdit())
+                break;
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+                break;
+            m_hasFocus = false;
+            bool passed = false;
+            QPointer<QWidget> edit = m_associate;
+            associateFocusLost([&] {
+                if (passed || !edit)
+                    return;
+                passed = true;
+                m_passingOn = true;
+                QCoreApplication::sendEvent(edit, event);
+                m_passingOn = false;
+            });
+            if (OnExit)
+                OnExit(this);
+            return passed;
+        }
+        default:
+            break;
+        }
         return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!m_arrowKeys || (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down))
-            break;
-        if (!key->isAutoRepeat()) {
-            m_pressPosition = positionValue();
-            m_heldDown = true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            m_upButton->SetState(TSpinBtn::StatePressed);
-            StepUp(key->modifiers());
-        } else {
-            m_downButton->SetState(TSpinBtn::StatePressed);
-            StepDown(key->modifiers());
-        }
-        break;
-    }
-    case QEvent::KeyRelease: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!m_arrowKeys || key->isAutoRepeat())
-            break;
-        m_heldDown = false;
-        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            (key->key() == Qt::Key_Up ? m_upButton : m_downButton)->SetState(TSpinBtn::StateNormal);
-            if (positionValue() != m_pressPosition && OnAfterChanging)
-                OnAfterChanging(this);
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        m_hasFocus = true;
-        if (OnEnter)
-            OnEnter(this);
-        break;
-    case QEvent::FocusOut: {
-        // An edit in its QWidget destructor is no edit any more (its dynamic
-        // type is QWidget then): nothing to take over from it.
-        if (!associateEdit())
-            break;
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        m_hasFocus = false;
-        bool passed = false;
-        QPointer<QWidget> edit = m_associate;
-        associateFocusLost([&] {
-            if (passed || !edit)
-                return;
-            passed = true;
-            m_passingOn = true;
-            QCoreApplication::sendEvent(edit, event);
-            m_passingOn = false;
-        });
-        if (OnExit)
-            OnExit(this);
-        return passed;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TUpDownBase::layoutButtons()
@@ -212,13 +214,17 @@ void TUpDownBase::layoutButtons()
 
 void TUpDownBase::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    layoutButtons();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        layoutButtons();
+    });
 }
 
 void TUpDownBase::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
-        m_alignButton = Mirrored(m_alignButton);
+    RunGuarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            m_alignButton = Mirrored(m_alignButton);
+    });
 }

@@ -15,7 +15,7 @@
 template<typename T> class TUpDownRange : public TUpDownBase
 {
 public:
-    using TBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, T newValue)>;
+    using TBeforeChanging = std::function<void(QObject *sender, bool &allowChange, T newValue)>;
 
     T Min() const { return m_min; }
     // A minimum above the maximum lands one below it, so the range never empties.

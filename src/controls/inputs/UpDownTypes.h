@@ -13,11 +13,11 @@ class QObject;
 enum class TUDBtnType { btNext, btPrev };
 enum class TUDAlignButton { udLeft, udRight };
 
-using TUDClickEvent = GuardedEvent<void(QObject *sender, TUDBtnType button)>;
-using TUDChangingEvent = GuardedEvent<void(QObject *sender, bool &allowChange)>;
-using TUDIBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, int newValue)>;
-using TUDFBeforeChanging = GuardedEvent<void(QObject *sender, bool &allowChange, double newValue)>;
-using TUDIWrapEvent = GuardedEvent<void(QObject *sender, int newValue)>;
+using TUDClickEvent = std::function<void(QObject *sender, TUDBtnType button)>;
+using TUDChangingEvent = std::function<void(QObject *sender, bool &allowChange)>;
+using TUDIBeforeChanging = std::function<void(QObject *sender, bool &allowChange, int newValue)>;
+using TUDFBeforeChanging = std::function<void(QObject *sender, bool &allowChange, double newValue)>;
+using TUDIWrapEvent = std::function<void(QObject *sender, int newValue)>;
 
 // An up-down asked to serve a control that another up-down already serves.
 class EUpDownAssociateError : public std::runtime_error

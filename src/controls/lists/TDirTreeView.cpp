@@ -211,9 +211,11 @@ TDirTreeView::~TDirTreeView() = default;
 
 void TDirTreeView::showEvent(QShowEvent *event)
 {
-    QTreeWidget::showEvent(event);
-    if (LoadOnCreate && !m_loaded)
-        Reload();
+    RunGuarded([&] {
+        QTreeWidget::showEvent(event);
+        if (LoadOnCreate && !m_loaded)
+            Reload();
+    });
 }
 
 void TDirTreeView::LoadDrives()

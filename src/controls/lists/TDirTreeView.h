@@ -73,7 +73,7 @@ public:
     // value when it cannot be read.
     std::function<std::optional<QStringList>(const QString &path)> FolderLister;
 
-    GuardedEvent<void(TDirTreeView *)> OnChange;
+    std::function<void(TDirTreeView *)> OnChange;
 
     void Reload();
     QTreeWidgetItem *RootNode() const { return m_root; }

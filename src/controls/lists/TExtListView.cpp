@@ -159,20 +159,22 @@ TExtListView::TExtListView(QWidget *parent)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("ELVPopup"));
-    m_miNew = m_popup->addAction(standardIcon(14), QStringLiteral("&Neu"), this, &TExtListView::NewItem);
-    m_miChange
-        = m_popup->addAction(standardIcon(15), QStringLiteral("&Ändern"), this, &TExtListView::ChangeItem);
-    m_miDelete
-        = m_popup->addAction(standardIcon(13), QStringLiteral("&Löschen"), this, &TExtListView::DeleteItem);
+    m_miNew = m_popup->addAction(
+        standardIcon(14), QStringLiteral("&Neu"), this, Guarded(this, &TExtListView::NewItem));
+    m_miChange = m_popup->addAction(
+        standardIcon(15), QStringLiteral("&Ändern"), this, Guarded(this, &TExtListView::ChangeItem));
+    m_miDelete = m_popup->addAction(
+        standardIcon(13), QStringLiteral("&Löschen"), this, Guarded(this, &TExtListView::DeleteItem));
     m_rankActions << m_popup->addSeparator();
-    m_miUp = m_popup->addAction(standardIcon(22), QStringLiteral("Nach &Oben"), this, &TExtListView::MoveUp);
-    m_miDown
-        = m_popup->addAction(standardIcon(23), QStringLiteral("Nach &Unten"), this, &TExtListView::MoveDown);
+    m_miUp = m_popup->addAction(
+        standardIcon(22), QStringLiteral("Nach &Oben"), this, Guarded(this, &TExtListView::MoveUp));
+    m_miDown = m_popup->addAction(
+        standardIcon(23), QStringLiteral("Nach &Unten"), this, Guarded(this, &TExtListView::MoveDown));
     m_rankActions << m_miUp << m_miDown << m_popup->addSeparator();
     m_miStart = m_popup->addAction(
-        standardIcon(32), QStringLiteral("Zum &Anfang"), this, &TExtListView::MoveToStart);
-    m_miEnd
-        = m_popup->addAction(standardIcon(33), QStringLiteral("Zum &Ende"), this, &TExtListView::MoveToEnd);
+        standardIcon(32), QStringLiteral("Zum &Anfang"), this, Guarded(this, &TExtListView::MoveToStart));
+    m_miEnd = m_popup->addAction(
+        standardIcon(33), QStringLiteral("Zum &Ende"), this, Guarded(this, &TExtListView::MoveToEnd));
     m_rankActions << m_miStart << m_miEnd;
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     Connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -451,24 +453,26 @@ void TExtListView::DropOn(int row)
 
 bool TExtListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyRelease && m_enabled && !m_editing) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Insert:
-            m_btnNew->Click();
-            return true;
-        case Qt::Key_F2:
-            if (m_btnChange->isEnabled())
-                m_btnChange->Click();
-            return true;
-        case Qt::Key_Delete:
-            if (m_btnDelete->isEnabled())
-                m_btnDelete->Click();
-            return true;
-        default:
-            break;
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == m_list && event->type() == QEvent::KeyRelease && m_enabled && !m_editing) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Insert:
+                m_btnNew->Click();
+                return true;
+            case Qt::Key_F2:
+                if (m_btnChange->isEnabled())
+                    m_btnChange->Click();
+                return true;
+            case Qt::Key_Delete:
+                if (m_btnDelete->isEnabled())
+                    m_btnDelete->Click();
+                return true;
+            default:
+                break;
+            }
         }
-    }
-    return QWidget::eventFilter(watched, event);
+        return QWidget::eventFilter(watched, event);
+    });
 }
 
 void TExtListView::UpdateLayout()
@@ -512,15 +516,19 @@ QSize TExtListView::minimumSizeHint() const
 
 void TExtListView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    UpdateLayout();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        UpdateLayout();
+    });
 }
 
 void TExtListView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QStyleOptionFrame option;
-    option.initFrom(this);
-    option.rect = rect();
-    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, this);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        option.initFrom(this);
+        option.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &painter, this);
+    });
 }

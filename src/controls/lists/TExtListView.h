@@ -28,9 +28,9 @@ public:
     explicit TExtListView(QWidget *parent = nullptr);
     ~TExtListView() override;
 
-    using ChangeEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *, bool &accept)>;
-    using ClickEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *)>;
-    using CheckEvent = GuardedEvent<void(TExtListView *, QListWidgetItem *, bool &canModify)>;
+    using ChangeEvent = std::function<void(TExtListView *, QListWidgetItem *, bool &accept)>;
+    using ClickEvent = std::function<void(TExtListView *, QListWidgetItem *)>;
+    using CheckEvent = std::function<void(TExtListView *, QListWidgetItem *, bool &canModify)>;
 
     ChangeEvent OnNewItem;
     ChangeEvent OnEditItem;
@@ -40,8 +40,8 @@ public:
     ClickEvent OnChangeItem;
     CheckEvent OnCanEdit;
     CheckEvent OnCanDelete;
-    GuardedEvent<void(TExtListView *)> OnBeginEdit;
-    GuardedEvent<void(TExtListView *)> OnEndEdit;
+    std::function<void(TExtListView *)> OnBeginEdit;
+    std::function<void(TExtListView *)> OnEndEdit;
 
     // Set whenever an entry is deleted or moved; the owner resets it.
     bool Modified = false;

@@ -1,4 +1,5 @@
 #include "TSLVHeader.h"
+#include "EventGuard.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -294,149 +295,164 @@ int TSLVHeader::DividerAt(int x) const
 
 void TSLVHeader::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    int left = -m_offset;
-    for (int i = 0; i < m_sections->Count(); ++i) {
-        TSLVHeaderSection *section = m_sections->GetItem(i);
-        const QRect rect(left, 0, section->Width(), height());
-        left += section->Width();
-        if (section->Width() <= 0 || rect.right() < 0 || rect.left() > width())
-            continue;
-        const bool pressed = i == m_pressedSection && !m_dragging && section->AllowClick;
-        painter.save();
-        painter.setClipRect(rect);
-        if (OnDrawSection)
-            OnDrawSection(painter, section, rect, pressed);
-        else
-            painter.fillRect(rect, palette().button());
-        painter.restore();
-    }
-    if (left < width()) {
-        const QRect filler(left, 0, width() - left, height());
-        if (OnDrawFiller)
-            OnDrawFiller(painter, filler);
-        else
-            painter.fillRect(filler, palette().button());
-    }
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        int left = -m_offset;
+        for (int i = 0; i < m_sections->Count(); ++i) {
+            TSLVHeaderSection *section = m_sections->GetItem(i);
+            const QRect rect(left, 0, section->Width(), height());
+            left += section->Width();
+            if (section->Width() <= 0 || rect.right() < 0 || rect.left() > width())
+                continue;
+            const bool pressed = i == m_pressedSection && !m_dragging && section->AllowClick;
+            painter.save();
+            painter.setClipRect(rect);
+            if (OnDrawSection)
+                OnDrawSection(painter, section, rect, pressed);
+            else
+                painter.fillRect(rect, palette().button());
+            painter.restore();
+        }
+        if (left < width()) {
+            const QRect filler(left, 0, width() - left, height());
+            if (OnDrawFiller)
+                OnDrawFiller(painter, filler);
+            else
+                painter.fillRect(filler, palette().button());
+        }
+    });
 }
 
 void TSLVHeader::mousePressEvent(QMouseEvent *event)
 {
-    const int x = qRound(event->position().x());
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    const int divider = DividerAt(x);
-    if (divider >= 0) {
-        m_trackSection = divider;
-        m_trackStartWidth = m_sections->GetItem(divider)->Width();
-        m_trackStartX = x;
-        if (OnSectionTrack)
-            OnSectionTrack(m_sections->GetItem(divider), m_trackStartWidth, TSectionTrackState::tsTrackBegin);
-        return;
-    }
-    m_pressedSection = SectionAt(x);
-    m_pressX = x;
-    m_dragging = false;
-    update();
+    RunGuarded([&] {
+        const int x = qRound(event->position().x());
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        const int divider = DividerAt(x);
+        if (divider >= 0) {
+            m_trackSection = divider;
+            m_trackStartWidth = m_sections->GetItem(divider)->Width();
+            m_trackStartX = x;
+            if (OnSectionTrack)
+                OnSectionTrack(
+                    m_sections->GetItem(divider), m_trackStartWidth, TSectionTrackState::tsTrackBegin);
+            return;
+        }
+        m_pressedSection = SectionAt(x);
+        m_pressX = x;
+        m_dragging = false;
+        update();
+    });
 }
 
 void TSLVHeader::mouseMoveEvent(QMouseEvent *event)
 {
-    const int x = qRound(event->position().x());
-    if (m_trackSection >= 0) {
-        TSLVHeaderSection *section = m_sections->GetItem(m_trackSection);
-        section->SetWidth(m_trackStartWidth + x - m_trackStartX);
-        if (OnSectionTrack)
-            OnSectionTrack(section, section->Width(), TSectionTrackState::tsTrackMove);
-        return;
-    }
-    if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton)) {
-        if (DragReorder && std::abs(x - m_pressX) >= dragThreshold && !m_dragging) {
-            m_dragging = true;
+    RunGuarded([&] {
+        const int x = qRound(event->position().x());
+        if (m_trackSection >= 0) {
+            TSLVHeaderSection *section = m_sections->GetItem(m_trackSection);
+            section->SetWidth(m_trackStartWidth + x - m_trackStartX);
+            if (OnSectionTrack)
+                OnSectionTrack(section, section->Width(), TSectionTrackState::tsTrackMove);
+            return;
+        }
+        if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton)) {
+            if (DragReorder && std::abs(x - m_pressX) >= dragThreshold && !m_dragging) {
+                m_dragging = true;
+                update();
+            }
+            return;
+        }
+        const int over = SectionAt(x);
+        int hot = -1;
+        if (over >= 0 && m_sections->GetItem(over)->AllowClick && DividerAt(x) < 0)
+            hot = over;
+        if (hot != m_hotSection) {
+            m_hotSection = hot;
             update();
         }
-        return;
-    }
-    const int over = SectionAt(x);
-    int hot = -1;
-    if (over >= 0 && m_sections->GetItem(over)->AllowClick && DividerAt(x) < 0)
-        hot = over;
-    if (hot != m_hotSection) {
-        m_hotSection = hot;
-        update();
-    }
-    setCursor(DividerAt(x) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+        setCursor(DividerAt(x) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    });
 }
 
 void TSLVHeader::mouseReleaseEvent(QMouseEvent *event)
 {
-    const int x = qRound(event->position().x());
-    if (m_trackSection >= 0) {
-        TSLVHeaderSection *section = m_sections->GetItem(m_trackSection);
-        m_trackSection = -1;
-        if (OnSectionResize)
-            OnSectionResize(section);
-        if (OnSectionTrack)
-            OnSectionTrack(section, section->Width(), TSectionTrackState::tsTrackEnd);
-        return;
-    }
-    const int pressed = m_pressedSection;
-    const bool dragging = m_dragging;
-    m_pressedSection = -1;
-    m_dragging = false;
-    update();
-    if (pressed < 0 || event->button() != Qt::LeftButton)
-        return;
-    if (dragging) {
-        int target = SectionAt(x);
-        if (target < 0)
-            target = x < -m_offset ? 0 : m_sections->Count() - 1;
-        if (target == pressed)
+    RunGuarded([&] {
+        const int x = qRound(event->position().x());
+        if (m_trackSection >= 0) {
+            TSLVHeaderSection *section = m_sections->GetItem(m_trackSection);
+            m_trackSection = -1;
+            if (OnSectionResize)
+                OnSectionResize(section);
+            if (OnSectionTrack)
+                OnSectionTrack(section, section->Width(), TSectionTrackState::tsTrackEnd);
             return;
-        if (OnSectionDrag && !OnSectionDrag(m_sections->GetItem(pressed), m_sections->GetItem(target)))
+        }
+        const int pressed = m_pressedSection;
+        const bool dragging = m_dragging;
+        m_pressedSection = -1;
+        m_dragging = false;
+        update();
+        if (pressed < 0 || event->button() != Qt::LeftButton)
             return;
-        std::vector<int> order;
-        for (int i = 0; i < m_sections->Count(); ++i)
-            if (i != pressed)
-                order.push_back(i);
-        order.insert(order.begin() + target, pressed);
-        ApplyOrder(order);
-        if (OnSectionEndDrag)
-            OnSectionEndDrag();
-        return;
-    }
-    if (SectionAt(x) == pressed && m_sections->GetItem(pressed)->AllowClick && OnSectionClick)
-        OnSectionClick(m_sections->GetItem(pressed));
+        if (dragging) {
+            int target = SectionAt(x);
+            if (target < 0)
+                target = x < -m_offset ? 0 : m_sections->Count() - 1;
+            if (target == pressed)
+                return;
+            if (OnSectionDrag && !OnSectionDrag(m_sections->GetItem(pressed), m_sections->GetItem(target)))
+                return;
+            std::vector<int> order;
+            for (int i = 0; i < m_sections->Count(); ++i)
+                if (i != pressed)
+                    order.push_back(i);
+            order.insert(order.begin() + target, pressed);
+            ApplyOrder(order);
+            if (OnSectionEndDrag)
+                OnSectionEndDrag();
+            return;
+        }
+        if (SectionAt(x) == pressed && m_sections->GetItem(pressed)->AllowClick && OnSectionClick)
+            OnSectionClick(m_sections->GetItem(pressed));
+    });
 }
 
 void TSLVHeader::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const int divider = DividerAt(qRound(event->position().x()));
-    if (divider >= 0) {
-        if (OnDividerDblClick)
-            OnDividerDblClick(m_sections->GetItem(divider));
-        return;
-    }
-    // A double click on a column counts as a second click.
-    mousePressEvent(event);
+    RunGuarded([&] {
+        const int divider = DividerAt(qRound(event->position().x()));
+        if (divider >= 0) {
+            if (OnDividerDblClick)
+                OnDividerDblClick(m_sections->GetItem(divider));
+            return;
+        }
+        // A double click on a column counts as a second click.
+        mousePressEvent(event);
+    });
 }
 
 void TSLVHeader::leaveEvent(QEvent *event)
 {
-    if (m_hotSection != -1) {
-        m_hotSection = -1;
-        update();
-    }
-    QWidget::leaveEvent(event);
+    RunGuarded([&] {
+        if (m_hotSection != -1) {
+            m_hotSection = -1;
+            update();
+        }
+        QWidget::leaveEvent(event);
+    });
 }
 
 void TSLVHeader::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (OnContextMenu) {
-        OnContextMenu(event->globalPos());
-        return;
-    }
-    QWidget::contextMenuEvent(event);
+    RunGuarded([&] {
+        if (OnContextMenu) {
+            OnContextMenu(event->globalPos());
+            return;
+        }
+        QWidget::contextMenuEvent(event);
+    });
 }

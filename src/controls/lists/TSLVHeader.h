@@ -151,17 +151,17 @@ public:
 
     // The owner's hooks: the draw hook paints a column (pressed when it is
     // held down); without one the column is filled with the button face.
-    GuardedEvent<void(QPainter &, TSLVHeaderSection *, const QRect &, bool pressed)> OnDrawSection;
-    GuardedEvent<void(QPainter &, const QRect &)> OnDrawFiller;
-    GuardedEvent<void(TSLVHeaderSection *)> OnSectionClick;
-    GuardedEvent<void(TSLVHeaderSection *)> OnSectionResize;
-    GuardedEvent<void(TSLVHeaderSection *, int width, TSectionTrackState)> OnSectionTrack;
-    GuardedEvent<bool(TSLVHeaderSection *from, TSLVHeaderSection *to)> OnSectionDrag;
-    GuardedEvent<void()> OnSectionEndDrag;
-    GuardedEvent<void()> OnSectionUpdated;
-    GuardedEvent<void(TSLVHeaderSection *)> OnDividerDblClick;
+    std::function<void(QPainter &, TSLVHeaderSection *, const QRect &, bool pressed)> OnDrawSection;
+    std::function<void(QPainter &, const QRect &)> OnDrawFiller;
+    std::function<void(TSLVHeaderSection *)> OnSectionClick;
+    std::function<void(TSLVHeaderSection *)> OnSectionResize;
+    std::function<void(TSLVHeaderSection *, int width, TSectionTrackState)> OnSectionTrack;
+    std::function<bool(TSLVHeaderSection *from, TSLVHeaderSection *to)> OnSectionDrag;
+    std::function<void()> OnSectionEndDrag;
+    std::function<void()> OnSectionUpdated;
+    std::function<void(TSLVHeaderSection *)> OnDividerDblClick;
     // The header's popup menu (on a column or on the filler).
-    GuardedEvent<void(QPoint globalPos)> OnContextMenu;
+    std::function<void(QPoint globalPos)> OnContextMenu;
 
     // Called by the collection when columns changed.
     void SectionsChanged();

@@ -176,29 +176,35 @@ void TSortListView::UpdateLayout()
 
 void TSortListView::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    UpdateLayout();
+    RunGuarded([&] {
+        QAbstractScrollArea::resizeEvent(event);
+        UpdateLayout();
+    });
 }
 
 void TSortListView::changeEvent(QEvent *event)
 {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_header->setFont(font());
-        UpdateLayout();
-        viewport()->update();
-    }
+    RunGuarded([&] {
+        QAbstractScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            m_header->setFont(font());
+            UpdateLayout();
+            viewport()->update();
+        }
+    });
 }
 
 void TSortListView::scrollContentsBy(int dx, int dy)
 {
-    HideHint();
-    m_header->SetOffset(horizontalScrollBar()->value());
-    viewport()->update();
-    if (dx != 0 && OnHorzScroll)
-        OnHorzScroll(this, horizontalScrollBar()->value());
-    if (dy != 0 && OnVertScroll)
-        OnVertScroll(this, verticalScrollBar()->value());
+    RunGuarded([&] {
+        HideHint();
+        m_header->SetOffset(horizontalScrollBar()->value());
+        viewport()->update();
+        if (dx != 0 && OnHorzScroll)
+            OnHorzScroll(this, horizontalScrollBar()->value());
+        if (dy != 0 && OnVertScroll)
+            OnVertScroll(this, verticalScrollBar()->value());
+    });
 }
 
 void TSortListView::ScrollRowsTo(int top)
@@ -690,31 +696,39 @@ void TSortListView::DrawFocusMark(QPainter &painter)
 
 void TSortListView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(viewport());
-    PaintRows(painter);
-    if (hasFocus())
-        DrawFocusMark(painter);
+    RunGuardedDeferred([&] {
+        QPainter painter(viewport());
+        PaintRows(painter);
+        if (hasFocus())
+            DrawFocusMark(painter);
+    });
 }
 
 void TSortListView::focusInEvent(QFocusEvent *event)
 {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    RunGuarded([&] {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+    });
 }
 
 void TSortListView::focusOutEvent(QFocusEvent *event)
 {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    RunGuarded([&] {
+        QAbstractScrollArea::focusOutEvent(event);
+        viewport()->update();
+    });
 }
 
 // --- mouse and keys ---
 
 bool TSortListView::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Leave)
-        HideHint();
-    return QAbstractScrollArea::viewportEvent(event);
+    return RunGuarded(true, [&]() -> bool {
+        if (event->type() == QEvent::Leave)
+            HideHint();
+        return QAbstractScrollArea::viewportEvent(event);
+    });
 }
 
 // The windows take the row of a list's own menu from the position it is
@@ -725,151 +739,161 @@ bool TSortListView::viewportEvent(QEvent *event)
 // outside every row while none is current.
 bool TSortListView::event(QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
-        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        QPoint at(-1, -1);
-        if (ItemIndex >= 0) {
-            ScrollIntoView(ItemIndex);
-            at = QPoint(cellMargin, (ItemIndex - GetTopIndex()) * m_rowHeight + m_rowHeight / 2);
+    return RunGuarded(true, [&]() -> bool {
+        if (event->type() == QEvent::ContextMenu && contextMenuPolicy() == Qt::CustomContextMenu
+            && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            QPoint at(-1, -1);
+            if (ItemIndex >= 0) {
+                ScrollIntoView(ItemIndex);
+                at = QPoint(cellMargin, (ItemIndex - GetTopIndex()) * m_rowHeight + m_rowHeight / 2);
+            }
+            emit customContextMenuRequested(at);
+            event->accept();
+            return true;
         }
-        emit customContextMenuRequested(at);
-        event->accept();
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
+        return QAbstractScrollArea::event(event);
+    });
 }
 
 void TSortListView::mousePressEvent(QMouseEvent *event)
 {
-    setFocus(Qt::MouseFocusReason);
-    HideHint();
-    const QPoint pos = event->position().toPoint();
-    const int row = ItemAtPos(pos.x(), pos.y());
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const bool shift = mods & Qt::ShiftModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    if (row >= 0) {
-        if (!MultiSelect) {
-            SetSelectedIndex(row);
-        } else if (shift) {
-            if (ctrl && m_rangeStart >= 0 && m_rangeEnd >= 0) {
-                int start = m_rangeStart, end = m_rangeEnd;
-                if (row < start)
-                    start = row;
-                else if (row > end)
-                    end = row;
-                SelectRange(start, end);
-            } else {
-                SelectRange(m_anchor, row);
-            }
-        } else if (!ctrl) {
-            // A right click inside the selection keeps it whole for the
-            // menu that follows, the clicked row becoming the current one;
-            // anywhere else it selects the row alone.
-            void *item = m_items[size_t(row)];
-            if (event->button() == Qt::RightButton && m_selSet.count(item)) {
-                ItemIndex = row;
-            } else {
-                m_selList.clear();
-                m_selSet.clear();
+    RunGuarded([&] {
+        setFocus(Qt::MouseFocusReason);
+        HideHint();
+        const QPoint pos = event->position().toPoint();
+        const int row = ItemAtPos(pos.x(), pos.y());
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        const bool shift = mods & Qt::ShiftModifier;
+        const bool ctrl = mods & Qt::ControlModifier;
+        if (row >= 0) {
+            if (!MultiSelect) {
                 SetSelectedIndex(row);
+            } else if (shift) {
+                if (ctrl && m_rangeStart >= 0 && m_rangeEnd >= 0) {
+                    int start = m_rangeStart, end = m_rangeEnd;
+                    if (row < start)
+                        start = row;
+                    else if (row > end)
+                        end = row;
+                    SelectRange(start, end);
+                } else {
+                    SelectRange(m_anchor, row);
+                }
+            } else if (!ctrl) {
+                // A right click inside the selection keeps it whole for the
+                // menu that follows, the clicked row becoming the current one;
+                // anywhere else it selects the row alone.
+                void *item = m_items[size_t(row)];
+                if (event->button() == Qt::RightButton && m_selSet.count(item)) {
+                    ItemIndex = row;
+                } else {
+                    m_selList.clear();
+                    m_selSet.clear();
+                    SetSelectedIndex(row);
+                }
+                viewport()->update();
             }
-            viewport()->update();
         }
-    }
-    QAbstractScrollArea::mousePressEvent(event);
+        QAbstractScrollArea::mousePressEvent(event);
+    });
 }
 
 void TSortListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QAbstractScrollArea::mouseReleaseEvent(event);
-    const QPoint pos = event->position().toPoint();
-    const int row = ItemAtPos(pos.x(), pos.y());
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (MultiSelect && (mods & Qt::ControlModifier) && row >= 0) {
-        if (mods & Qt::ShiftModifier) {
-            m_anchor = row;
-        } else {
-            void *item = m_items[size_t(row)];
-            if (!m_selSet.count(item)) {
-                const bool wasEmpty = m_selList.empty();
-                m_selSet.insert(item);
-                m_selList.push_back(item);
-                if (wasEmpty)
-                    ItemIndex = row;
+    RunGuarded([&] {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        const QPoint pos = event->position().toPoint();
+        const int row = ItemAtPos(pos.x(), pos.y());
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (MultiSelect && (mods & Qt::ControlModifier) && row >= 0) {
+            if (mods & Qt::ShiftModifier) {
+                m_anchor = row;
             } else {
-                const bool wasCurrent = row == ItemIndex;
-                m_selSet.erase(item);
-                m_selList.erase(std::find(m_selList.begin(), m_selList.end(), item));
-                ItemIndex = -1;
-                if (wasCurrent && !m_selList.empty())
-                    ItemIndex
-                        = int(std::find(m_items.begin(), m_items.end(), m_selList.front()) - m_items.begin());
+                void *item = m_items[size_t(row)];
+                if (!m_selSet.count(item)) {
+                    const bool wasEmpty = m_selList.empty();
+                    m_selSet.insert(item);
+                    m_selList.push_back(item);
+                    if (wasEmpty)
+                        ItemIndex = row;
+                } else {
+                    const bool wasCurrent = row == ItemIndex;
+                    m_selSet.erase(item);
+                    m_selList.erase(std::find(m_selList.begin(), m_selList.end(), item));
+                    ItemIndex = -1;
+                    if (wasCurrent && !m_selList.empty())
+                        ItemIndex = int(
+                            std::find(m_items.begin(), m_items.end(), m_selList.front()) - m_items.begin());
+                }
+                viewport()->update();
+                if (OnChangeSelection)
+                    OnChangeSelection(this);
             }
-            viewport()->update();
-            if (OnChangeSelection)
-                OnChangeSelection(this);
         }
-    }
-    if (OnClickRow)
-        OnClickRow(this, row, GetItem(row));
+        if (OnClickRow)
+            OnClickRow(this, row, GetItem(row));
+    });
 }
 
 void TSortListView::keyPressEvent(QKeyEvent *event)
 {
-    const int fullRows = std::max(1, viewport()->height() / m_rowHeight);
-    int target = ItemIndex;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        target = std::max(0, ItemIndex - 1);
-        break;
-    case Qt::Key_Down:
-        target = ItemIndex + 1;
-        break;
-    case Qt::Key_PageUp:
-        target = std::max(0, ItemIndex - fullRows);
-        break;
-    case Qt::Key_PageDown:
-        target = ItemIndex + fullRows;
-        break;
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = GetItemCount() - 1;
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    target = std::clamp(target, GetItemCount() > 0 ? 0 : -1, GetItemCount() - 1);
-    if (MultiSelect && (event->modifiers() & Qt::ShiftModifier) && m_anchor >= 0) {
-        const int anchor = m_anchor;
-        SetSelectedIndex(target);
-        m_anchor = anchor;
-        SelectRange(anchor, target);
-    } else {
-        m_selList.clear();
-        m_selSet.clear();
-        SelectRow(GetItem(ItemIndex), true);
-        SetSelectedIndex(target);
-        viewport()->update();
-    }
-    event->accept();
+    RunGuarded([&] {
+        const int fullRows = std::max(1, viewport()->height() / m_rowHeight);
+        int target = ItemIndex;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            target = std::max(0, ItemIndex - 1);
+            break;
+        case Qt::Key_Down:
+            target = ItemIndex + 1;
+            break;
+        case Qt::Key_PageUp:
+            target = std::max(0, ItemIndex - fullRows);
+            break;
+        case Qt::Key_PageDown:
+            target = ItemIndex + fullRows;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = GetItemCount() - 1;
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        target = std::clamp(target, GetItemCount() > 0 ? 0 : -1, GetItemCount() - 1);
+        if (MultiSelect && (event->modifiers() & Qt::ShiftModifier) && m_anchor >= 0) {
+            const int anchor = m_anchor;
+            SetSelectedIndex(target);
+            m_anchor = anchor;
+            SelectRange(anchor, target);
+        } else {
+            m_selList.clear();
+            m_selSet.clear();
+            SelectRow(GetItem(ItemIndex), true);
+            SetSelectedIndex(target);
+            viewport()->update();
+        }
+        event->accept();
+    });
 }
 
 void TSortListView::wheelEvent(QWheelEvent *event)
 {
-    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
-    if (delta == 0) {
-        event->ignore();
-        return;
-    }
-    if (delta < 0)
-        MouseWheelDown(event->modifiers());
-    else
-        MouseWheelUp(event->modifiers());
-    event->accept();
+    RunGuarded([&] {
+        const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        if (delta == 0) {
+            event->ignore();
+            return;
+        }
+        if (delta < 0)
+            MouseWheelDown(event->modifiers());
+        else
+            MouseWheelUp(event->modifiers());
+        event->accept();
+    });
 }
 
 bool TSortListView::MouseWheelDown(Qt::KeyboardModifiers modifiers)
@@ -938,25 +962,27 @@ void TSortListView::HideHint()
 
 void TSortListView::mouseMoveEvent(QMouseEvent *event)
 {
-    QAbstractScrollArea::mouseMoveEvent(event);
-    const QPoint pos = event->position().toPoint();
-    if (m_armedRect.contains(pos))
-        return;
-    HideHint();
-    int col = -1, row = -1;
-    if (!CellAtPos(pos, col, row))
-        return;
-    const int needed = CellTextWidth(col, row);
-    const TSLVHeaderSection *section = Columns()[col];
-    if (section->Width() - 2 * cellMargin >= needed)
-        return;
-    const int left = section->Left() - horizontalScrollBar()->value();
-    const int top = (row - GetTopIndex()) * m_rowHeight;
-    m_armedRect = QRect(left, top, section->Width(), m_rowHeight);
-    m_hintRect = QRect(left - 1, top, needed + 10, m_rowHeight);
-    m_hintCol = col;
-    m_hintRow = row;
-    m_hintTimer.start();
+    RunGuarded([&] {
+        QAbstractScrollArea::mouseMoveEvent(event);
+        const QPoint pos = event->position().toPoint();
+        if (m_armedRect.contains(pos))
+            return;
+        HideHint();
+        int col = -1, row = -1;
+        if (!CellAtPos(pos, col, row))
+            return;
+        const int needed = CellTextWidth(col, row);
+        const TSLVHeaderSection *section = Columns()[col];
+        if (section->Width() - 2 * cellMargin >= needed)
+            return;
+        const int left = section->Left() - horizontalScrollBar()->value();
+        const int top = (row - GetTopIndex()) * m_rowHeight;
+        m_armedRect = QRect(left, top, section->Width(), m_rowHeight);
+        m_hintRect = QRect(left - 1, top, needed + 10, m_rowHeight);
+        m_hintCol = col;
+        m_hintRow = row;
+        m_hintTimer.start();
+    });
 }
 
 void TSortListView::ShowCellHint()

@@ -50,9 +50,9 @@ public:
     void SetRowHeight(int value);
 
     // Events.
-    GuardedEvent<void(TSortListView *)> OnChangeSelection;
-    GuardedEvent<void(TSortListView *, int row, void *item)> OnClickRow;
-    GuardedEvent<void(TSortListView *, void *item1, void *item2, int &compare)> OnCompare;
+    std::function<void(TSortListView *)> OnChangeSelection;
+    std::function<void(TSortListView *, int row, void *item)> OnClickRow;
+    std::function<void(TSortListView *, void *item1, void *item2, int &compare)> OnCompare;
     // Asked before a sort for every row's key, once per row and in no
     // particular order: the owner appends the item's key for the column at
     // SortColumn in the ascending order (the control reverses it when
@@ -62,15 +62,15 @@ public:
     // (engine::appendGermanSortKey and engine::appendSortNumber make such
     // keys); rows of equal keys keep their order. The order must be the one
     // OnCompare gives.
-    GuardedEvent<bool(TSortListView *, void *item, std::string &key)> OnGetSortKey;
-    GuardedEvent<void(
+    std::function<bool(TSortListView *, void *item, std::string &key)> OnGetSortKey;
+    std::function<void(
         TSortListView *, QPainter &, int col, int row, const QRect &cellRect, bool selected, bool &handled)>
         OnDrawCell;
-    GuardedEvent<void(TSortListView *, int col, int row, bool selected, QString &cellText)> OnGetCellText;
-    GuardedEvent<void(TSortListView *, int col, int row, int &cellWidth)> OnGetCellWidth;
-    GuardedEvent<void(TSortListView *, int index, void *item)> OnItemSelected;
-    GuardedEvent<void(TSortListView *, int position)> OnHorzScroll;
-    GuardedEvent<void(TSortListView *, int position)> OnVertScroll;
+    std::function<void(TSortListView *, int col, int row, bool selected, QString &cellText)> OnGetCellText;
+    std::function<void(TSortListView *, int col, int row, int &cellWidth)> OnGetCellWidth;
+    std::function<void(TSortListView *, int index, void *item)> OnItemSelected;
+    std::function<void(TSortListView *, int position)> OnHorzScroll;
+    std::function<void(TSortListView *, int position)> OnVertScroll;
 
     TSLVHeader *Header() const { return m_header; }
     TSLVHeaderSections &GetColumns() { return m_header->Sections(); }

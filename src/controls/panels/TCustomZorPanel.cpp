@@ -1,4 +1,5 @@
 #include "TCustomZorPanel.h"
+#include "EventGuard.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -355,28 +356,34 @@ void TCustomZorPanel::DrawCaption(QPainter &painter, const QRect &rect, int flag
 
 void TCustomZorPanel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    PaintBorder(painter);
-    PaintContent(painter);
-    painter.end();
-    if (OnPaint)
-        OnPaint(this);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        PaintBorder(painter);
+        PaintContent(painter);
+        painter.end();
+        if (OnPaint)
+            OnPaint(this);
+    });
 }
 
 void TCustomZorPanel::enterEvent(QEnterEvent *event)
 {
-    QWidget::enterEvent(event);
-    DoMouseEnter();
-    if (OnMouseEnter)
-        OnMouseEnter(this);
+    RunGuarded([&] {
+        QWidget::enterEvent(event);
+        DoMouseEnter();
+        if (OnMouseEnter)
+            OnMouseEnter(this);
+    });
 }
 
 void TCustomZorPanel::leaveEvent(QEvent *event)
 {
-    QWidget::leaveEvent(event);
-    DoMouseLeave();
-    if (OnMouseLeave)
-        OnMouseLeave(this);
+    RunGuarded([&] {
+        QWidget::leaveEvent(event);
+        DoMouseLeave();
+        if (OnMouseLeave)
+            OnMouseLeave(this);
+    });
 }
 
 TZorPanel::TZorPanel(QWidget *parent)

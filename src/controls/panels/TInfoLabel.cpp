@@ -1,4 +1,5 @@
 #include "TInfoLabel.h"
+#include "EventGuard.h"
 
 #include "DrawColors.h"
 
@@ -151,25 +152,27 @@ int TInfoLabel::SetCaptionFit(const QString &newText)
 
 void TInfoLabel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (!FTransparent)
-        painter.fillRect(rect(), ToQColor(FColor, palette()));
-    painter.setFont(font());
-    QRect textRect = rect().adjusted(FIndent, 0, -FIndent, 0);
-    const QString shown = DisplayText(textRect.width());
-    const QFontMetrics metrics(font());
-    const int flags = TextFlags();
-    if (FLayout != TTextLayout::tlTop) {
-        const QString measured = shown.isEmpty() ? QStringLiteral(" ") : shown;
-        const int textHeight = metrics.boundingRect(textRect, flags, measured).height();
-        const int shift
-            = FLayout == TTextLayout::tlCenter ? (height() - textHeight) / 2 : height() - textHeight;
-        textRect.translate(0, shift);
-    }
-    if (isEnabled()) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textRect, flags, shown);
-    } else {
-        DrawEmbossedText(painter, textRect, flags, shown, palette());
-    }
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        if (!FTransparent)
+            painter.fillRect(rect(), ToQColor(FColor, palette()));
+        painter.setFont(font());
+        QRect textRect = rect().adjusted(FIndent, 0, -FIndent, 0);
+        const QString shown = DisplayText(textRect.width());
+        const QFontMetrics metrics(font());
+        const int flags = TextFlags();
+        if (FLayout != TTextLayout::tlTop) {
+            const QString measured = shown.isEmpty() ? QStringLiteral(" ") : shown;
+            const int textHeight = metrics.boundingRect(textRect, flags, measured).height();
+            const int shift
+                = FLayout == TTextLayout::tlCenter ? (height() - textHeight) / 2 : height() - textHeight;
+            textRect.translate(0, shift);
+        }
+        if (isEnabled()) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(textRect, flags, shown);
+        } else {
+            DrawEmbossedText(painter, textRect, flags, shown, palette());
+        }
+    });
 }

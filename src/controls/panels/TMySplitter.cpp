@@ -1,4 +1,5 @@
 #include "TMySplitter.h"
+#include "EventGuard.h"
 
 #include <QMouseEvent>
 
@@ -69,17 +70,21 @@ TMySplitterHandle::TMySplitterHandle(Qt::Orientation orientation, TMySplitter *p
 
 void TMySplitterHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    static_cast<TMySplitter *>(splitter())->HandleDoubleClicked();
-    event->accept();
+    RunGuarded([&] {
+        static_cast<TMySplitter *>(splitter())->HandleDoubleClicked();
+        event->accept();
+    });
 }
 
 void TMySplitterHandle::mouseReleaseEvent(QMouseEvent *event)
 {
-    auto *owner = static_cast<TMySplitter *>(splitter());
-    if (owner->FRestorePending) {
-        owner->HandleReleased(owner->indexOf(this));
-        event->accept();
-        return;
-    }
-    QSplitterHandle::mouseReleaseEvent(event);
+    RunGuarded([&] {
+        auto *owner = static_cast<TMySplitter *>(splitter());
+        if (owner->FRestorePending) {
+            owner->HandleReleased(owner->indexOf(this));
+            event->accept();
+            return;
+        }
+        QSplitterHandle::mouseReleaseEvent(event);
+    });
 }

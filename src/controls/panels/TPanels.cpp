@@ -229,13 +229,15 @@ void TPanels::LayoutPanels()
 
 void TPanels::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    LayoutPanels();
-    if (FUpdateCount > 0)
-        return;
-    if (OnResize)
-        OnResize(this);
-    update();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        LayoutPanels();
+        if (FUpdateCount > 0)
+            return;
+        if (OnResize)
+            OnResize(this);
+        update();
+    });
 }
 
 void TPanels::RefreshButtons()
@@ -278,157 +280,169 @@ void TPanels::PressCurrent(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 
 void TPanels::keyPressEvent(QKeyEvent *event)
 {
-    if (FCount == 0)
-        return QWidget::keyPressEvent(event);
-    const int page = std::max(1, FVisibleCount);
-    const int from = FCurrent < 0 ? FTopIndex : FCurrent;
-    int to = -1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        to = FCurrent < 0 ? from : from - 1;
-        break;
-    case Qt::Key_Down:
-        to = FCurrent < 0 ? from : from + 1;
-        break;
-    case Qt::Key_PageUp:
-        to = from - page;
-        break;
-    case Qt::Key_PageDown:
-        to = from + page;
-        break;
-    case Qt::Key_Home:
-        to = 0;
-        break;
-    case Qt::Key_End:
-        to = FCount - 1;
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        FCurrent = from;
+    RunGuarded([&] {
+        if (FCount == 0)
+            return QWidget::keyPressEvent(event);
+        const int page = std::max(1, FVisibleCount);
+        const int from = FCurrent < 0 ? FTopIndex : FCurrent;
+        int to = -1;
+        switch (event->key()) {
+        case Qt::Key_Up:
+            to = FCurrent < 0 ? from : from - 1;
+            break;
+        case Qt::Key_Down:
+            to = FCurrent < 0 ? from : from + 1;
+            break;
+        case Qt::Key_PageUp:
+            to = from - page;
+            break;
+        case Qt::Key_PageDown:
+            to = from + page;
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = FCount - 1;
+            break;
+        case Qt::Key_Space:
+        case Qt::Key_Select:
+            FCurrent = from;
+            PressCurrent(Qt::LeftButton, event->modifiers());
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // What a double click does: a press, then the double click there.
+            FCurrent = from;
+            PressCurrent(Qt::LeftButton, event->modifiers());
+            if (OnDblClick && FCurrent >= 0)
+                OnDblClick(this);
+            return;
+        default:
+            return QWidget::keyPressEvent(event);
+        }
+        FCurrent = std::clamp(to, 0, FCount - 1);
         PressCurrent(Qt::LeftButton, event->modifiers());
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // What a double click does: a press, then the double click there.
-        FCurrent = from;
-        PressCurrent(Qt::LeftButton, event->modifiers());
-        if (OnDblClick && FCurrent >= 0)
-            OnDblClick(this);
-        return;
-    default:
-        return QWidget::keyPressEvent(event);
-    }
-    FCurrent = std::clamp(to, 0, FCount - 1);
-    PressCurrent(Qt::LeftButton, event->modifiers());
+    });
 }
 
 void TPanels::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The menu key works as a right click on the current panel.
-    if (event->reason() != QContextMenuEvent::Keyboard || FCount == 0)
-        return QWidget::contextMenuEvent(event);
-    if (FCurrent < 0)
-        FCurrent = FTopIndex;
-    PressCurrent(Qt::RightButton, event->modifiers());
+    RunGuarded([&] {
+        // The menu key works as a right click on the current panel.
+        if (event->reason() != QContextMenuEvent::Keyboard || FCount == 0)
+            return QWidget::contextMenuEvent(event);
+        if (FCurrent < 0)
+            FCurrent = FTopIndex;
+        PressCurrent(Qt::RightButton, event->modifiers());
+    });
 }
 
 void TPanels::focusInEvent(QFocusEvent *event)
 {
-    QWidget::focusInEvent(event);
-    // Come to by Tab, the stack chooses the panel it marks, so that what
-    // works on the chosen entry works on the one shown.
-    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byTab && FCount > 0) {
-        if (FCurrent < FTopIndex || FCurrent >= FTopIndex + std::max(1, FVisibleCount))
-            FCurrent = FTopIndex;
-        PressCurrent(Qt::LeftButton, Qt::NoModifier);
-    }
-    update();
+    RunGuarded([&] {
+        QWidget::focusInEvent(event);
+        // Come to by Tab, the stack chooses the panel it marks, so that what
+        // works on the chosen entry works on the one shown.
+        const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (byTab && FCount > 0) {
+            if (FCurrent < FTopIndex || FCurrent >= FTopIndex + std::max(1, FVisibleCount))
+                FCurrent = FTopIndex;
+            PressCurrent(Qt::LeftButton, Qt::NoModifier);
+        }
+        update();
+    });
 }
 
 void TPanels::focusOutEvent(QFocusEvent *event)
 {
-    QWidget::focusOutEvent(event);
-    update();
+    RunGuarded([&] {
+        QWidget::focusOutEvent(event);
+        update();
+    });
 }
 
 void TPanels::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QPalette &pal = palette();
-    painter.fillRect(rect(), pal.color(QPalette::Window));
-    if (FFramed) {
-        QRect frame = rect();
-        const QColor face = ToQColor(clBtnFace, pal);
-        Frame3D(painter, frame, face, face, FFrameWidth);
-    }
-    const auto multis = MultiControls();
-    const int shown = std::min(FVisibleCount, FCount - FTopIndex);
-    for (int slot = 0; slot < shown; ++slot) {
-        const int panel = FTopIndex + slot;
-        const QRect r = PanelRect(slot);
-        if (panel == FSelected)
-            SunkenOuter(painter, r, pal);
-        else
-            RaisedInner(painter, r, pal);
-        for (TMultiControl *multi : multis) {
-            if (auto *label = dynamic_cast<TMultiLabel *>(multi)) {
-                TMultiLabelInfo *info = label->GetInfo(panel);
-                if (!info || !info->Visible)
-                    continue;
-                painter.save();
-                painter.setFont(info->Font);
-                const QRect place = label->geometry().translated(r.topLeft());
-                info->Rect = place;
-                if (!label->Transparent())
-                    painter.fillRect(place, label->palette().color(label->backgroundRole()));
-                if (!info->Caption.trimmed().isEmpty()) {
-                    TTabbedLabel &tabbed = *label;
-                    const TTextLayout layout = tabbed.Layout();
-                    tabbed.SetLayout(info->Layout);
-                    const bool plain = info->Enabled && (FSelected < 0 || FSelected == panel);
-                    if (plain) {
-                        painter.setPen(label->palette().color(QPalette::WindowText));
-                        tabbed.DrawText(painter, place, info->Caption, label->ShowEllipsis());
-                    } else {
-                        painter.setPen(ToQColor(clBtnHighlight, pal));
-                        tabbed.DrawText(
-                            painter, place.translated(1, 1), info->Caption, label->ShowEllipsis());
-                        painter.setPen(ToQColor(clBtnShadow, pal));
-                        tabbed.DrawText(painter, place, info->Caption, label->ShowEllipsis());
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        const QPalette &pal = palette();
+        painter.fillRect(rect(), pal.color(QPalette::Window));
+        if (FFramed) {
+            QRect frame = rect();
+            const QColor face = ToQColor(clBtnFace, pal);
+            Frame3D(painter, frame, face, face, FFrameWidth);
+        }
+        const auto multis = MultiControls();
+        const int shown = std::min(FVisibleCount, FCount - FTopIndex);
+        for (int slot = 0; slot < shown; ++slot) {
+            const int panel = FTopIndex + slot;
+            const QRect r = PanelRect(slot);
+            if (panel == FSelected)
+                SunkenOuter(painter, r, pal);
+            else
+                RaisedInner(painter, r, pal);
+            for (TMultiControl *multi : multis) {
+                if (auto *label = dynamic_cast<TMultiLabel *>(multi)) {
+                    TMultiLabelInfo *info = label->GetInfo(panel);
+                    if (!info || !info->Visible)
+                        continue;
+                    painter.save();
+                    painter.setFont(info->Font);
+                    const QRect place = label->geometry().translated(r.topLeft());
+                    info->Rect = place;
+                    if (!label->Transparent())
+                        painter.fillRect(place, label->palette().color(label->backgroundRole()));
+                    if (!info->Caption.trimmed().isEmpty()) {
+                        TTabbedLabel &tabbed = *label;
+                        const TTextLayout layout = tabbed.Layout();
+                        tabbed.SetLayout(info->Layout);
+                        const bool plain = info->Enabled && (FSelected < 0 || FSelected == panel);
+                        if (plain) {
+                            painter.setPen(label->palette().color(QPalette::WindowText));
+                            tabbed.DrawText(painter, place, info->Caption, label->ShowEllipsis());
+                        } else {
+                            painter.setPen(ToQColor(clBtnHighlight, pal));
+                            tabbed.DrawText(
+                                painter, place.translated(1, 1), info->Caption, label->ShowEllipsis());
+                            painter.setPen(ToQColor(clBtnShadow, pal));
+                            tabbed.DrawText(painter, place, info->Caption, label->ShowEllipsis());
+                        }
+                        tabbed.SetLayout(layout);
                     }
-                    tabbed.SetLayout(layout);
+                    painter.restore();
+                } else if (auto *image = dynamic_cast<TMultiImage *>(multi)) {
+                    TMultiImageInfo *info = image->GetInfo(panel);
+                    if (info && info->Visible)
+                        painter.drawPixmap(image->pos() + r.topLeft(), image->Picture());
                 }
-                painter.restore();
-            } else if (auto *image = dynamic_cast<TMultiImage *>(multi)) {
-                TMultiImageInfo *info = image->GetInfo(panel);
-                if (info && info->Visible)
-                    painter.drawPixmap(image->pos() + r.topLeft(), image->Picture());
+            }
+            if (panel == FCurrent) {
+                const QWidget *focus = QApplication::focusWidget();
+                if (focus && (focus == this || isAncestorOf(focus))) {
+                    QStyleOptionFocusRect mark;
+                    mark.initFrom(this);
+                    mark.rect = r.adjusted(3, 3, -3, -3);
+                    mark.backgroundColor = pal.color(QPalette::Window);
+                    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+                }
             }
         }
-        if (panel == FCurrent) {
-            const QWidget *focus = QApplication::focusWidget();
-            if (focus && (focus == this || isAncestorOf(focus))) {
-                QStyleOptionFocusRect mark;
-                mark.initFrom(this);
-                mark.rect = r.adjusted(3, 3, -3, -3);
-                mark.backgroundColor = pal.color(QPalette::Window);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
-            }
-        }
-    }
+    });
 }
 
 void TPanels::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    const int slot = SlotAt(pos);
-    if (slot >= 0 && FCurrent != FTopIndex + slot) {
-        FCurrent = FTopIndex + slot;
-        RefreshButtons();
-        update();
-    }
-    PressAt(pos, event->button(), event->modifiers(), false);
+    RunGuarded([&] {
+        const QPoint pos = event->position().toPoint();
+        const int slot = SlotAt(pos);
+        if (slot >= 0 && FCurrent != FTopIndex + slot) {
+            FCurrent = FTopIndex + slot;
+            RefreshButtons();
+            update();
+        }
+        PressAt(pos, event->button(), event->modifiers(), false);
+    });
 }
 
 void TPanels::PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool byKey)
@@ -474,56 +488,62 @@ void TPanels::PressAt(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers 
 
 void TPanels::mouseReleaseEvent(QMouseEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
-    if (FRightClickSelect && (event->buttons() & Qt::RightButton) && OnClick)
-        OnClick(this);
+    RunGuarded([&] {
+        QWidget::mouseReleaseEvent(event);
+        if (FRightClickSelect && (event->buttons() & Qt::RightButton) && OnClick)
+            OnClick(this);
+    });
 }
 
 void TPanels::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QWidget::mouseDoubleClickEvent(event);
-    if (OnDblClick)
-        OnDblClick(this);
+    RunGuarded([&] {
+        QWidget::mouseDoubleClickEvent(event);
+        if (OnDblClick)
+            OnDblClick(this);
+    });
 }
 
 void TPanels::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
-    unsetCursor();
-    QString hint;
-    const int shown = std::min(FVisibleCount, FCount - FTopIndex);
-    for (TMultiControl *multi : MultiControls()) {
-        // A picture gives its own hint on every panel that shows it.
-        if (auto *image = dynamic_cast<TMultiImage *>(multi)) {
+    RunGuarded([&] {
+        const QPoint pos = event->position().toPoint();
+        unsetCursor();
+        QString hint;
+        const int shown = std::min(FVisibleCount, FCount - FTopIndex);
+        for (TMultiControl *multi : MultiControls()) {
+            // A picture gives its own hint on every panel that shows it.
+            if (auto *image = dynamic_cast<TMultiImage *>(multi)) {
+                bool found = false;
+                for (int s = 0; s < shown && !found && !image->toolTip().isEmpty(); ++s) {
+                    const TMultiImageInfo *info = image->GetInfo(FTopIndex + s);
+                    found = info && info->Visible
+                        && image->geometry().translated(PanelRect(s).topLeft()).contains(pos);
+                }
+                if (found) {
+                    hint = image->toolTip();
+                    break;
+                }
+                continue;
+            }
+            auto *label = dynamic_cast<TMultiLabel *>(multi);
+            if (!label)
+                continue;
             bool found = false;
-            for (int s = 0; s < shown && !found && !image->toolTip().isEmpty(); ++s) {
-                const TMultiImageInfo *info = image->GetInfo(FTopIndex + s);
-                found = info && info->Visible
-                    && image->geometry().translated(PanelRect(s).topLeft()).contains(pos);
+            for (int s = 0; s < shown && !found; ++s) {
+                TMultiLabelInfo *info = label->GetInfo(FTopIndex + s);
+                if (info && info->Rect.contains(pos)) {
+                    setCursor(label->cursor());
+                    hint = info->Hint;
+                    found = true;
+                }
             }
-            if (found) {
-                hint = image->toolTip();
+            if (found)
                 break;
-            }
-            continue;
         }
-        auto *label = dynamic_cast<TMultiLabel *>(multi);
-        if (!label)
-            continue;
-        bool found = false;
-        for (int s = 0; s < shown && !found; ++s) {
-            TMultiLabelInfo *info = label->GetInfo(FTopIndex + s);
-            if (info && info->Rect.contains(pos)) {
-                setCursor(label->cursor());
-                hint = info->Hint;
-                found = true;
-            }
-        }
-        if (found)
-            break;
-    }
-    setToolTip(hint);
-    QWidget::mouseMoveEvent(event);
+        setToolTip(hint);
+        QWidget::mouseMoveEvent(event);
+    });
 }
 
 TMultiLabel::TMultiLabel(TPanels *stack)

@@ -15,7 +15,7 @@
 
 class TPanels;
 
-using TChangeIndex = GuardedEvent<void(TPanels *sender, int index, bool clicked, bool &allowed)>;
+using TChangeIndex = std::function<void(TPanels *sender, int index, bool clicked, bool &allowed)>;
 
 // A control placed once on a panel stack that appears on every panel, with
 // one small record per panel that the form fills per entry.
@@ -154,7 +154,7 @@ struct TMultiLabelInfo
     QRect Rect; // where it was last drawn: the hit area
 };
 
-using TMultyNotifyEvent = GuardedEvent<void(QObject *sender, int index)>;
+using TMultyNotifyEvent = std::function<void(QObject *sender, int index)>;
 
 // A label on every panel of a stack; the control itself never shows.
 class TMultiLabel : public TTabbedLabel, public TMultiControl

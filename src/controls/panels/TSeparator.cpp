@@ -1,4 +1,5 @@
 #include "TSeparator.h"
+#include "EventGuard.h"
 
 #include "DrawColors.h"
 
@@ -71,19 +72,21 @@ int TSeparator::LineY() const
 
 void TSeparator::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QRect text = TextRect();
-    const int y = LineY();
-    const QColor shadow = ToQColor(clBtnShadow, palette());
-    const QColor highlight = ToQColor(clBtnHighlight, palette());
-    const int leftEnd = text.left();
-    const int rightStart = text.right() + 1;
-    painter.fillRect(0, y, leftEnd, 1, shadow);
-    painter.fillRect(0, y + 1, leftEnd, 1, highlight);
-    painter.fillRect(rightStart, y, width() - rightStart, 1, shadow);
-    painter.fillRect(rightStart, y + 1, width() - rightStart, 1, highlight);
-    painter.setFont(font());
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, ShownCaption());
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        const QRect text = TextRect();
+        const int y = LineY();
+        const QColor shadow = ToQColor(clBtnShadow, palette());
+        const QColor highlight = ToQColor(clBtnHighlight, palette());
+        const int leftEnd = text.left();
+        const int rightStart = text.right() + 1;
+        painter.fillRect(0, y, leftEnd, 1, shadow);
+        painter.fillRect(0, y + 1, leftEnd, 1, highlight);
+        painter.fillRect(rightStart, y, width() - rightStart, 1, shadow);
+        painter.fillRect(rightStart, y + 1, width() - rightStart, 1, highlight);
+        painter.setFont(font());
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, ShownCaption());
+    });
 }

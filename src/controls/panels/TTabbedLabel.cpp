@@ -1,4 +1,5 @@
 #include "TTabbedLabel.h"
+#include "EventGuard.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -122,11 +123,13 @@ void TTabbedLabel::DrawText(QPainter &painter, const QRect &rect, const QString 
 
 void TTabbedLabel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (!FTransparent)
-        painter.fillRect(rect(), palette().color(backgroundRole()));
-    painter.setFont(font());
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    DrawText(painter, rect(), text(), false);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        if (!FTransparent)
+            painter.fillRect(rect(), palette().color(backgroundRole()));
+        painter.setFont(font());
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        DrawText(painter, rect(), text(), false);
+    });
 }

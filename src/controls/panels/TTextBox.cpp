@@ -1,4 +1,5 @@
 #include "TTextBox.h"
+#include "EventGuard.h"
 
 #include "DrawColors.h"
 
@@ -66,8 +67,10 @@ void TTextBox::SetColor(TColor value)
 
 void TTextBox::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
-    UpdateLabelHeight();
+    RunGuarded([&] {
+        QScrollArea::resizeEvent(event);
+        UpdateLabelHeight();
+    });
 }
 
 void TTextBox::UpdateLabelHeight()

@@ -1,4 +1,5 @@
 #include "TUseBar.h"
+#include "EventGuard.h"
 
 #include "DrawColors.h"
 #include "TCustomZorPanel.h"
@@ -51,42 +52,44 @@ void TUseBar::LayoutNow()
 
 void TUseBar::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    const QPalette &pal = palette();
-    painter.setFont(font());
-    QRect bar = InnerRect().adjusted(-3, -3, 3, 3);
-    painter.fillRect(bar, ToQColor(clBtnHighlight, pal));
-    {
-        QRect frame = bar;
-        const QColor outline = ToQColor(clWindowFrame, pal);
-        Frame3D(painter, frame, outline, outline, 1);
-        frame = bar;
-        Frame3D(painter, frame, ToQColor(clBtnShadow, pal), ToQColor(clBtnHighlight, pal), 1);
-        Frame3D(painter, frame, QColor(Qt::black), ToQColor(clBtnFace, pal), 1);
-    }
-    const QRect inner = InnerRect();
-    const int innerRight = inner.left() + inner.width();
-    const int innerBottom = inner.top() + inner.height();
-
-    const QFontMetrics metrics(font());
-    const auto ticks = ScaleTicks(
-        inner.left(), innerRight, [&](const QString &text) { return metrics.horizontalAdvance(text); });
-    for (size_t i = 0; i < ticks.size(); ++i) {
-        const UseBarTick &tick = ticks[i];
-        const bool edgeLabel = i + 1 == ticks.size();
-        if (!edgeLabel) {
-            painter.fillRect(tick.X - 1, innerBottom + 4, 1, 4, ToQColor(clBtnShadow, pal));
-            painter.fillRect(tick.X, innerBottom + 4, 1, 4, ToQColor(clBtnHighlight, pal));
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        const QPalette &pal = palette();
+        painter.setFont(font());
+        QRect bar = InnerRect().adjusted(-3, -3, 3, 3);
+        painter.fillRect(bar, ToQColor(clBtnHighlight, pal));
+        {
+            QRect frame = bar;
+            const QColor outline = ToQColor(clWindowFrame, pal);
+            Frame3D(painter, frame, outline, outline, 1);
+            frame = bar;
+            Frame3D(painter, frame, ToQColor(clBtnShadow, pal), ToQColor(clBtnHighlight, pal), 1);
+            Frame3D(painter, frame, QColor(Qt::black), ToQColor(clBtnFace, pal), 1);
         }
-        if (tick.Label.isEmpty())
-            continue;
-        const int textWidth = metrics.horizontalAdvance(tick.Label);
-        painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(QRect(ScaleLabelLeft(tick.X, textWidth, width()), innerBottom + 9, textWidth + 1,
-                             metrics.height()),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tick.Label);
-    }
-    DrawSegments(painter);
+        const QRect inner = InnerRect();
+        const int innerRight = inner.left() + inner.width();
+        const int innerBottom = inner.top() + inner.height();
+
+        const QFontMetrics metrics(font());
+        const auto ticks = ScaleTicks(
+            inner.left(), innerRight, [&](const QString &text) { return metrics.horizontalAdvance(text); });
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const UseBarTick &tick = ticks[i];
+            const bool edgeLabel = i + 1 == ticks.size();
+            if (!edgeLabel) {
+                painter.fillRect(tick.X - 1, innerBottom + 4, 1, 4, ToQColor(clBtnShadow, pal));
+                painter.fillRect(tick.X, innerBottom + 4, 1, 4, ToQColor(clBtnHighlight, pal));
+            }
+            if (tick.Label.isEmpty())
+                continue;
+            const int textWidth = metrics.horizontalAdvance(tick.Label);
+            painter.setPen(pal.color(QPalette::WindowText));
+            painter.drawText(QRect(ScaleLabelLeft(tick.X, textWidth, width()), innerBottom + 9, textWidth + 1,
+                                 metrics.height()),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, tick.Label);
+        }
+        DrawSegments(painter);
+    });
 }
 
 void TUseBar::DrawSegments(QPainter &painter)
@@ -151,26 +154,32 @@ void TUseBar::DrawSegments(QPainter &painter)
 
 void TUseBar::mouseMoveEvent(QMouseEvent *event)
 {
-    const int index = IndexAt(event->position().toPoint());
-    if (index != FHintIndex) {
-        setToolTip(HintText(index));
-        FHintIndex = index;
-        // Cancels the hint on show, so the new one comes up.
-        QToolTip::hideText();
-    }
-    QWidget::mouseMoveEvent(event);
+    RunGuarded([&] {
+        const int index = IndexAt(event->position().toPoint());
+        if (index != FHintIndex) {
+            setToolTip(HintText(index));
+            FHintIndex = index;
+            // Cancels the hint on show, so the new one comes up.
+            QToolTip::hideText();
+        }
+        QWidget::mouseMoveEvent(event);
+    });
 }
 
 void TUseBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        OnClick(this, SegmentAt(event->position().toPoint()));
+    RunGuarded([&] {
+        QWidget::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+            OnClick(this, SegmentAt(event->position().toPoint()));
+    });
 }
 
 void TUseBar::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QWidget::mouseDoubleClickEvent(event);
-    if (OnDblClick)
-        OnDblClick(this, SegmentAt(event->position().toPoint()));
+    RunGuarded([&] {
+        QWidget::mouseDoubleClickEvent(event);
+        if (OnDblClick)
+            OnDblClick(this, SegmentAt(event->position().toPoint()));
+    });
 }

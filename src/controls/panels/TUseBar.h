@@ -10,7 +10,7 @@
 #include <functional>
 
 class TUseBar;
-using TNotifyUsebar = GuardedEvent<void(TUseBar *sender, PUsedInfo usedInfo)>;
+using TNotifyUsebar = std::function<void(TUseBar *sender, PUsedInfo usedInfo)>;
 
 // Shows how a medium, in practice a video cassette, is used: a bar whose
 // width stands for the medium's length, with a segment per recording and

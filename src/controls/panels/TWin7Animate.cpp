@@ -235,12 +235,14 @@ void TWin7Animate::DoStop()
 
 void TWin7Animate::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (!FTransparent)
-        painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (FFrame.isNull())
-        return;
-    const QPoint at
-        = FCenter ? QPoint((width() - FFrame.width()) / 2, (height() - FFrame.height()) / 2) : QPoint();
-    painter.drawImage(at, FFrame);
+    RunGuardedDeferred([&] {
+        QPainter painter(this);
+        if (!FTransparent)
+            painter.fillRect(rect(), palette().color(QPalette::Window));
+        if (FFrame.isNull())
+            return;
+        const QPoint at
+            = FCenter ? QPoint((width() - FFrame.width()) / 2, (height() - FFrame.height()) / 2) : QPoint();
+        painter.drawImage(at, FFrame);
+    });
 }

@@ -194,8 +194,10 @@ void TZoomTrackBar::SetEnabled(bool value)
 
 void TZoomTrackBar::resizeEvent(QResizeEvent *event)
 {
-    TCustomZorPanel::resizeEvent(event);
-    ArrangeTrackBar();
+    RunGuarded([&] {
+        TCustomZorPanel::resizeEvent(event);
+        ArrangeTrackBar();
+    });
 }
 
 void TZoomTrackBar::ArrangeTrackBar()

@@ -1,4 +1,5 @@
 #include "TZorGroupBox.h"
+#include "EventGuard.h"
 
 #include "ControlTag.h"
 #include "DrawColors.h"
@@ -32,26 +33,28 @@ void TZorGroupBox::SetEnabled(bool value)
 
 void TZorGroupBox::paintEvent(QPaintEvent *event)
 {
-    if (FEnabled) {
-        QGroupBox::paintEvent(event);
-        return;
-    }
-    // The frame as the style draws a disabled box, the caption embossed.
-    QStylePainter painter(this);
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    option.state &= ~QStyle::State_Enabled;
-    const QRect labelRect
-        = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    const QString text = option.text;
-    option.text.clear();
-    option.subControls &= ~QStyle::SC_GroupBoxLabel;
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
-    if (!text.isEmpty()) {
-        painter.fillRect(labelRect, palette().color(backgroundRole()));
-        DrawEmbossedText(
-            painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text, palette());
-    }
+    RunGuardedDeferred([&] {
+        if (FEnabled) {
+            QGroupBox::paintEvent(event);
+            return;
+        }
+        // The frame as the style draws a disabled box, the caption embossed.
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_Enabled;
+        const QRect labelRect
+            = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        const QString text = option.text;
+        option.text.clear();
+        option.subControls &= ~QStyle::SC_GroupBoxLabel;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        if (!text.isEmpty()) {
+            painter.fillRect(labelRect, palette().color(backgroundRole()));
+            DrawEmbossedText(
+                painter, labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text, palette());
+        }
+    });
 }
 
 int CheckedRadioTag(const QWidget *container)

@@ -45,26 +45,28 @@ bool TCopyAnimation::Active() const
 
 void TCopyAnimation::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor folder(230, 190, 80);
-    auto drawFolder = [&](int x) {
-        p.setPen(folder.darker(140));
-        p.setBrush(folder);
-        p.drawRect(x, 22, 46, 32);
-        p.drawRect(x, 16, 18, 8);
-    };
-    drawFolder(8);
-    drawFolder(width() - 56);
-    // The sheet flies on an arc from the left folder to the right one.
-    const double t = FFrame / 34.0;
-    const int x = int(30 + t * (width() - 90));
-    const int y = int(22 - 18 * 4 * t * (1 - t));
-    p.setPen(QColor(90, 90, 90));
-    p.setBrush(Qt::white);
-    p.drawRect(x, y, 20, 26);
-    for (int i = 0; i < 4; ++i)
-        p.drawLine(x + 4, y + 6 + i * 5, x + 16, y + 6 + i * 5);
+    RunGuardedDeferred([&] {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor folder(230, 190, 80);
+        auto drawFolder = [&](int x) {
+            p.setPen(folder.darker(140));
+            p.setBrush(folder);
+            p.drawRect(x, 22, 46, 32);
+            p.drawRect(x, 16, 18, 8);
+        };
+        drawFolder(8);
+        drawFolder(width() - 56);
+        // The sheet flies on an arc from the left folder to the right one.
+        const double t = FFrame / 34.0;
+        const int x = int(30 + t * (width() - 90));
+        const int y = int(22 - 18 * 4 * t * (1 - t));
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(Qt::white);
+        p.drawRect(x, y, 20, 26);
+        for (int i = 0; i < 4; ++i)
+            p.drawLine(x + 4, y + 6 + i * 5, x + 16, y + 6 + i * 5);
+    });
 }
 
 TFrmDBKopieren::TFrmDBKopieren(QWidget *parent)

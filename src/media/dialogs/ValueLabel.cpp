@@ -19,15 +19,17 @@ QString ValueLabel::ShownText() const
 
 void ValueLabel::paintEvent(QPaintEvent *event)
 {
-    if (!IsCut()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    style()->drawItemText(
-        &painter, area, int(alignment()), palette(), isEnabled(), ShownText(), foregroundRole());
+    RunGuardedDeferred([&] {
+        if (!IsCut()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        style()->drawItemText(
+            &painter, area, int(alignment()), palette(), isEnabled(), ShownText(), foregroundRole());
+    });
 }
 
 bool ValueLabel::event(QEvent *event)

@@ -722,13 +722,16 @@ void TFrmEingabe::AddSetsBoxMenu(TSetsBox *box)
         QMenu menu(list);
         menu.setObjectName(QStringLiteral("PMSetsBox"));
         const bool selected = list->currentRow() >= 0;
-        QAction *edit = menu.addAction(QStringLiteral("&Ändern ..."), box, [box] { box->EditItem(); });
+        QAction *edit
+            = menu.addAction(QStringLiteral("&Ändern ..."), box, Guarded([box] { box->EditItem(); }));
         QAction *insertItem
-            = menu.addAction(QStringLiteral("&Einfügen ..."), box, [box] { box->InsertNewItem(); });
+            = menu.addAction(QStringLiteral("&Einfügen ..."), box, Guarded([box] { box->InsertNewItem(); }));
         insertItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-        QAction *append = menu.addAction(QStringLiteral("&Hinzufügen ..."), box, [box] { box->NewItem(); });
+        QAction *append
+            = menu.addAction(QStringLiteral("&Hinzufügen ..."), box, Guarded([box] { box->NewItem(); }));
         append->setShortcut(QKeySequence(Qt::Key_Insert));
-        QAction *removeItem = menu.addAction(QStringLiteral("&Entfernen"), box, [box] { box->DeleteItem(); });
+        QAction *removeItem
+            = menu.addAction(QStringLiteral("&Entfernen"), box, Guarded([box] { box->DeleteItem(); }));
         removeItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
         edit->setEnabled(selected);
         removeItem->setEnabled(selected);

@@ -771,8 +771,10 @@ int TFrmVerleihVerw::LeastWidth() const
 
 void TFrmVerleihVerw::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    splitForList();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        splitForList();
+    });
 }
 
 // The list's width fits its text columns. "Verwerfen" is the cancel button

@@ -244,18 +244,18 @@ void TFrmVerleihVerw::buildListSide(QWidget *parent)
 
     PMVerlInfos = new QMenu(this);
     PMVerlInfos->setObjectName(QStringLiteral("PMVerlInfos"));
-    MIInfoAendern
-        = PMVerlInfos->addAction(QStringLiteral("Infos &ändern"), this, &TFrmVerleihVerw::BtnInfoEditClick);
+    MIInfoAendern = PMVerlInfos->addAction(
+        QStringLiteral("Infos &ändern"), this, Guarded(this, &TFrmVerleihVerw::BtnInfoEditClick));
     MIInfoAendern->setObjectName(QStringLiteral("MIInfoAendern"));
     MIInfoLoeschen = PMVerlInfos->addAction(
-        QStringLiteral("Infos &löschen"), this, &TFrmVerleihVerw::BtnInfoDeleteClick);
+        QStringLiteral("Infos &löschen"), this, Guarded(this, &TFrmVerleihVerw::BtnInfoDeleteClick));
     MIInfoLoeschen->setObjectName(QStringLiteral("MIInfoLoeschen"));
     PMVerlInfos->addSeparator();
-    MIRueckHeute
-        = PMVerlInfos->addAction(QStringLiteral("&Rückgabe heute"), this, [this] { ReturnShownLending(0); });
+    MIRueckHeute = PMVerlInfos->addAction(
+        QStringLiteral("&Rückgabe heute"), this, Guarded([this] { ReturnShownLending(0); }));
     MIRueckHeute->setObjectName(QStringLiteral("MIRueckHeute"));
     MIRueckGestern = PMVerlInfos->addAction(
-        QStringLiteral("Rückgabe &gestern"), this, [this] { ReturnShownLending(1); });
+        QStringLiteral("Rückgabe &gestern"), this, Guarded([this] { ReturnShownLending(1); }));
     MIRueckGestern->setObjectName(QStringLiteral("MIRueckGestern"));
     Connect(LVVerlInfos, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // Only over a row.

@@ -24,7 +24,7 @@ public:
     QTreeWidgetItem *ClassNode(qint32 number) const;
 
     // A class dropped onto another class.
-    GuardedEvent<void(qint32 dragged, qint32 onto)> OnDrop;
+    std::function<void(qint32 dragged, qint32 onto)> OnDrop;
 
 protected:
     bool viewportEvent(QEvent *event) override;

@@ -57,7 +57,7 @@ public:
     // The trees a drag started here may end on (this one included).
     QList<QPointer<TLinkTreeView>> DropTrees;
     // A drop the table accepts.
-    GuardedEvent<void(
+    std::function<void(
         TLinkTreeView *source, const TLinkNode &dragged, TLinkTreeView *target, const TLinkNode &onto)>
         OnDrop;
     bool DropAcceptedAt(const QPoint &viewportPos) const;

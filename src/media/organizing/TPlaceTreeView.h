@@ -56,7 +56,7 @@ public:
     // The trees a drag started here may end on (this one included).
     QList<QPointer<TPlaceTreeView>> DropTrees;
     // A drop the tables accept: what was dragged and where it went.
-    GuardedEvent<void(
+    std::function<void(
         TPlaceTreeView *source, const TOrgNode &dragged, TPlaceTreeView *target, const TOrgNode &onto)>
         OnDrop;
     bool Dragging() const { return m_drag.Dragging(); }

@@ -25,11 +25,11 @@ public:
     explicit TTreeDrag(QTreeWidget *tree);
 
     // At the drag distance: whether the pressed node may be dragged.
-    GuardedEvent<bool(QTreeWidgetItem *pressed)> CanStart;
+    std::function<bool(QTreeWidgetItem *pressed)> CanStart;
     // Whether the viewport position accepts the dragged node.
-    GuardedEvent<bool(const QPoint &viewportPos)> Accepts;
+    std::function<bool(const QPoint &viewportPos)> Accepts;
     // Released over a position that accepts it.
-    GuardedEvent<void(const QPoint &viewportPos)> Drop;
+    std::function<void(const QPoint &viewportPos)> Drop;
 
     // The viewport's mouse events; true when the drag consumed the event.
     bool Filter(QEvent *event);

@@ -79,7 +79,7 @@ public:
     // The release timer: a window hidden for 60 s is freed.
     QTimer *Timer1 = nullptr;
     // Called on the release timer's first tick (the view frees the window).
-    GuardedEvent<void()> OnRelease;
+    std::function<void()> OnRelease;
     // How often each page was loaded (for the window's tests).
     std::array<int, PageCount> LoadCounts {};
 

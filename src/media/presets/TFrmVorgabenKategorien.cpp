@@ -208,18 +208,18 @@ void TFrmVorgaben::BuildCategoriesPage()
 
     PMKategorien = new QMenu(this);
     PMKategorien->setObjectName(QStringLiteral("PMKategorien"));
-    PMKategorien->addAction(BtnKatNeu->text(), this, [this] { AcKatNeuExecute(); });
-    PMKategorien->addAction(BtnKatAendern->text(), this, [this] { AcKatAendernExecute(); });
-    PMKategorien->addAction(BtnKatLoeschen->text(), this, [this] { AcKatLoeschenExecute(); });
+    PMKategorien->addAction(BtnKatNeu->text(), this, Guarded([this] { AcKatNeuExecute(); }));
+    PMKategorien->addAction(BtnKatAendern->text(), this, Guarded([this] { AcKatAendernExecute(); }));
+    PMKategorien->addAction(BtnKatLoeschen->text(), this, Guarded([this] { AcKatLoeschenExecute(); }));
     PMKategorien->addSeparator();
     MnStwGruppenWie = PMKategorien->addMenu(QStringLiteral("&Stichwort-Gruppen wie ..."));
     MnPersGruppenWie = PMKategorien->addMenu(QStringLiteral("&Personen-Gruppen wie ..."));
     PMKategorien->addSeparator();
-    PMKategorien->addAction(BtnKatNachOben->text(), this, [this] { MoveCategory(0); });
-    PMKategorien->addAction(BtnKatNachUnten->text(), this, [this] { MoveCategory(1); });
+    PMKategorien->addAction(BtnKatNachOben->text(), this, Guarded([this] { MoveCategory(0); }));
+    PMKategorien->addAction(BtnKatNachUnten->text(), this, Guarded([this] { MoveCategory(1); }));
     PMKategorien->addSeparator();
-    PMKategorien->addAction(BtnKatZumAnfang->text(), this, [this] { MoveCategory(2); });
-    PMKategorien->addAction(BtnKatZumEnde->text(), this, [this] { MoveCategory(3); });
+    PMKategorien->addAction(BtnKatZumAnfang->text(), this, Guarded([this] { MoveCategory(2); }));
+    PMKategorien->addAction(BtnKatZumEnde->text(), this, Guarded([this] { MoveCategory(3); }));
     Connect(LVKategorien, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_editing)
             return;
@@ -879,9 +879,9 @@ void TFrmVorgaben::RebuildGroupMenus()
         if (category == m_shown || category->LfdNr <= 0 || !category->Aktiv)
             continue;
         MnStwGruppenWie->addAction(
-            category->Name, this, [this, category] { CopyGroupsFrom(category, false); });
+            category->Name, this, Guarded([this, category] { CopyGroupsFrom(category, false); }));
         MnPersGruppenWie->addAction(
-            category->Name, this, [this, category] { CopyGroupsFrom(category, true); });
+            category->Name, this, Guarded([this, category] { CopyGroupsFrom(category, true); }));
     }
 }
 

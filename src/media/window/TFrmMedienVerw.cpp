@@ -562,13 +562,15 @@ void TFrmMedienVerw::PnClientResize()
 
 void TFrmMedienVerw::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    // SCMainResize: the client panel takes the scroll box's whole area.
-    SCMain->setGeometry(rect());
-    const QSize area = SCMain->maximumViewportSize();
-    const int bar = area.width() < DesignWidth ? SCMain->horizontalScrollBar()->sizeHint().height() : 0;
-    PnClient->resize(
-        std::max(DesignWidth, area.width()), std::max(PnClient->minimumHeight(), area.height() - bar));
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        // SCMainResize: the client panel takes the scroll box's whole area.
+        SCMain->setGeometry(rect());
+        const QSize area = SCMain->maximumViewportSize();
+        const int bar = area.width() < DesignWidth ? SCMain->horizontalScrollBar()->sizeHint().height() : 0;
+        PnClient->resize(
+            std::max(DesignWidth, area.width()), std::max(PnClient->minimumHeight(), area.height() - bar));
+    });
 }
 
 bool TFrmMedienVerw::eventFilter(QObject *watched, QEvent *event)

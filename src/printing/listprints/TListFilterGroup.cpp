@@ -57,18 +57,18 @@ TListFilterGroup::TListFilterGroup(QWidget *parent)
     }
     PMFilterBoxen = new QMenu(this);
     PMFilterBoxen->setObjectName(QStringLiteral("PMFilterBoxen"));
-    PMFilterBoxen->addAction(QStringLiteral("&Alle auswählen"), this, [this] {
+    PMFilterBoxen->addAction(QStringLiteral("&Alle auswählen"), this, Guarded([this] {
         if (m_popupBox)
             m_popupBox->SelectAll(true);
-    });
-    PMFilterBoxen->addAction(QStringLiteral("&Keine auswählen"), this, [this] {
+    }));
+    PMFilterBoxen->addAction(QStringLiteral("&Keine auswählen"), this, Guarded([this] {
         if (m_popupBox)
             m_popupBox->SelectAll(false);
-    });
-    PMFilterBoxen->addAction(QStringLiteral("Auswahl &umkehren"), this, [this] {
+    }));
+    PMFilterBoxen->addAction(QStringLiteral("Auswahl &umkehren"), this, Guarded([this] {
         if (m_popupBox)
             invert(m_popupBox);
-    });
+    }));
 }
 
 TFilterBox *TListFilterGroup::box(const char *name, const QString &label, int tag)

@@ -186,8 +186,10 @@ bool TPreview::HasSheet() const
 
 void TPreview::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    layoutSheet();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        layoutSheet();
+    });
 }
 
 void TPreview::paintBitmap()
@@ -236,11 +238,13 @@ const QImage &TPreview::Render()
 
 void TPreview::paintEvent(QPaintEvent *)
 {
-    // Nothing pumps events here: the owner's drawing runs on the picture
-    // and the picture is copied.
-    paintBitmap();
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_bitmap);
+    RunGuardedDeferred([&] {
+        // Nothing pumps events here: the owner's drawing runs on the picture
+        // and the picture is copied.
+        paintBitmap();
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_bitmap);
+    });
 }
 
 int TPreview::ScreenToUnitsX(int x) const
@@ -289,15 +293,17 @@ void TPreview::mousePressEvent(QMouseEvent *event)
 
 void TPreview::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pixel = event->position().toPoint();
-    if (m_pressed && !m_leftWhilePressed && !rect().contains(pixel)) {
-        m_leftWhilePressed = true;
-        if (OnMouseLeaving)
-            OnMouseLeaving(this);
-    }
-    const QPoint p = toUnits(pixel);
-    if (OnMouseMove)
-        OnMouseMove(this, event->modifiers(), p.x(), p.y());
+    RunGuarded([&] {
+        const QPoint pixel = event->position().toPoint();
+        if (m_pressed && !m_leftWhilePressed && !rect().contains(pixel)) {
+            m_leftWhilePressed = true;
+            if (OnMouseLeaving)
+                OnMouseLeaving(this);
+        }
+        const QPoint p = toUnits(pixel);
+        if (OnMouseMove)
+            OnMouseMove(this, event->modifiers(), p.x(), p.y());
+    });
 }
 
 void TPreview::mouseReleaseEvent(QMouseEvent *event)
@@ -325,8 +331,10 @@ void TPreview::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TPreview::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (OnDropFiles && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    RunGuarded([&] {
+        if (OnDropFiles && event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    });
 }
 
 void TPreview::dropEvent(QDropEvent *event)

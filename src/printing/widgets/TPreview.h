@@ -54,20 +54,20 @@ public:
     void SetZoom(int value);
 
     // Draws on Canvas() in logical units while the control paints.
-    GuardedEvent<void(TPreview *sender)> OnPaint;
-    GuardedEvent<void(TPreview *sender, const QStringList &files, bool &accept)> OnAcceptFiles;
-    GuardedEvent<void(TPreview *sender, const QStringList &files, QPoint point)> OnDropFiles;
-    GuardedEvent<void(TPreview *sender)> OnMouseLeaving;
+    std::function<void(TPreview *sender)> OnPaint;
+    std::function<void(TPreview *sender, const QStringList &files, bool &accept)> OnAcceptFiles;
+    std::function<void(TPreview *sender, const QStringList &files, QPoint point)> OnDropFiles;
+    std::function<void(TPreview *sender)> OnMouseLeaving;
     // Mouse positions in logical units (control pixels with RawMousePos).
-    GuardedEvent<void(
+    std::function<void(
         TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
         OnMouseDown;
-    GuardedEvent<void(TPreview *sender, Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseMove;
-    GuardedEvent<void(
+    std::function<void(TPreview *sender, Qt::KeyboardModifiers modifiers, int x, int y)> OnMouseMove;
+    std::function<void(
         TPreview *sender, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y)>
         OnMouseUp;
-    GuardedEvent<void(TPreview *sender)> OnClick;
-    GuardedEvent<void(TPreview *sender)> OnDblClick;
+    std::function<void(TPreview *sender)> OnClick;
+    std::function<void(TPreview *sender)> OnDblClick;
 
     // The painter of the off-screen picture during OnPaint; null otherwise.
     QPainter *Canvas() const { return m_canvas; }

@@ -33,31 +33,33 @@ PrintInputGuard::~PrintInputGuard()
 
 bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window system hands clicks and keys to the native window first,
-    // which passes them on to the widget under the mouse or with the focus:
-    // they are judged there, or the abort button would never be reached.
-    // Shortcuts go to actions and shortcut objects, which are no widgets.
-    if (!watched->isWidgetType())
-        return event->type() == QEvent::Shortcut;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
-        return !(m_abort && watched == m_abort.data());
-    case QEvent::Close:
-        // A close event that is filtered but still accepted would close.
-        event->ignore();
-        return true;
-    default:
-        return false;
-    }
+    return RunGuarded(true, [&]() -> bool {
+        // The window system hands clicks and keys to the native window first,
+        // which passes them on to the widget under the mouse or with the focus:
+        // they are judged there, or the abort button would never be reached.
+        // Shortcuts go to actions and shortcut objects, which are no widgets.
+        if (!watched->isWidgetType())
+            return event->type() == QEvent::Shortcut;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return !(m_abort && watched == m_abort.data());
+        case QEvent::Close:
+            // A close event that is filtered but still accepted would close.
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    });
 }
 
 namespace {

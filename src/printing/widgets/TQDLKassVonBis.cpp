@@ -1,4 +1,5 @@
 #include "TQDLKassVonBis.h"
+#include "EventGuard.h"
 
 #include "FontSubstitution.h"
 #include "ImageButtonKinds.h"
@@ -432,40 +433,47 @@ void TQDLKassVonBis::ArrangeControls()
 
 void TQDLKassVonBis::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
-    ArrangeControls();
+    RunGuarded([&] {
+        QWidget::resizeEvent(event);
+        ArrangeControls();
+    });
 }
 
 void TQDLKassVonBis::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        ArrangeControls();
+    RunGuarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            ArrangeControls();
+    });
 }
 
 void TQDLKassVonBis::paintEvent(QPaintEvent *)
 {
-    // Drawn like a group box: a frame whose top line runs through the
-    // caption.
-    QPainter painter(this);
-    const int captionHeight = m_caption.isEmpty() ? 0 : fontMetrics().height();
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect().adjusted(0, captionHeight / 2, 0, 0);
-    frame.features = QStyleOptionFrame::None;
-    frame.lineWidth = 1;
-    frame.midLineWidth = 0;
-    const QRect captionRect(6, 0, fontMetrics().horizontalAdvance(m_caption) + 4, captionHeight);
-    painter.save();
-    if (!m_caption.isEmpty()) {
-        QRegion clip(rect());
-        clip -= QRegion(captionRect);
-        painter.setClipRegion(clip);
-    }
-    style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
-    painter.restore();
-    if (!m_caption.isEmpty())
-        painter.drawText(captionRect.adjusted(2, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter), m_caption);
+    RunGuardedDeferred([&] {
+        // Drawn like a group box: a frame whose top line runs through the
+        // caption.
+        QPainter painter(this);
+        const int captionHeight = m_caption.isEmpty() ? 0 : fontMetrics().height();
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect().adjusted(0, captionHeight / 2, 0, 0);
+        frame.features = QStyleOptionFrame::None;
+        frame.lineWidth = 1;
+        frame.midLineWidth = 0;
+        const QRect captionRect(6, 0, fontMetrics().horizontalAdvance(m_caption) + 4, captionHeight);
+        painter.save();
+        if (!m_caption.isEmpty()) {
+            QRegion clip(rect());
+            clip -= QRegion(captionRect);
+            painter.setClipRegion(clip);
+        }
+        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
+        painter.restore();
+        if (!m_caption.isEmpty())
+            painter.drawText(
+                captionRect.adjusted(2, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter), m_caption);
+    });
 }
 
 void WireMediumRange(TQDLKassVonBis *range)

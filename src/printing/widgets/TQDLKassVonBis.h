@@ -66,8 +66,8 @@ public:
     TNotifyEvent OnCheckChange;
     TNotifyEvent OnFromChange;
     TNotifyEvent OnToChange;
-    GuardedEvent<void(QObject *sender, int direction)> OnFromClick;
-    GuardedEvent<void(QObject *sender, int direction)> OnToClick;
+    std::function<void(QObject *sender, int direction)> OnFromClick;
+    std::function<void(QObject *sender, int direction)> OnToClick;
     TNotifyEvent OnFirstNrClick;
     TNotifyEvent OnFirstChClick;
     TNotifyEvent OnLastNrClick;

@@ -1,4 +1,5 @@
 #include "TQDLLayoutItem.h"
+#include "EventGuard.h"
 
 #include "TIntInput.h"
 #include "TMyCheckBox.h"
@@ -45,18 +46,22 @@ void TQDLLayoutItem::ArrangeControls()
 
 void TQDLLayoutItem::resizeEvent(QResizeEvent *event)
 {
-    TCustomZorPanel::resizeEvent(event);
-    ArrangeControls();
+    RunGuarded([&] {
+        TCustomZorPanel::resizeEvent(event);
+        ArrangeControls();
+    });
 }
 
 void TQDLLayoutItem::changeEvent(QEvent *event)
 {
-    TCustomZorPanel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_position->setFont(font());
-        m_width->setFont(font());
-        ArrangeControls();
-    }
+    RunGuarded([&] {
+        TCustomZorPanel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            m_position->setFont(font());
+            m_width->setFont(font());
+            ArrangeControls();
+        }
+    });
 }
 
 void TQDLLayoutItem::PaintContent(QPainter &painter)

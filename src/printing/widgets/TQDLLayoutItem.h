@@ -39,7 +39,7 @@ public:
     void LoadFromItem(const TLayoutLineItem &item);
 
     TNotifyEvent OnChange;
-    GuardedEvent<void(QObject *sender, int newPosition)> OnPosChange;
+    std::function<void(QObject *sender, int newPosition)> OnPosChange;
 
     TMyCheckBox *CheckBox() const { return m_check; }
     TIntInput *PositionInput() const { return m_position; }

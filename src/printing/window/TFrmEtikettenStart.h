@@ -18,7 +18,7 @@ class TLabelPanel : public QLabel
 public:
     TLabelPanel(int position, QWidget *parent);
     int Position() const { return m_position; }
-    GuardedEvent<void(int position, bool close)> OnChoose;
+    std::function<void(int position, bool close)> OnChoose;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

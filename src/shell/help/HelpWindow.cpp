@@ -133,22 +133,24 @@ void HelpWindow::keepAboveModalWindow()
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Hide) {
-        // Before the modal window is freed, which would free the help too.
-        const bool shown = isVisible();
-        const QRect place = geometry();
-        parentWidget()->removeEventFilter(this);
-        setParent(nullptr, windowFlags() | Qt::Window);
-        setGeometry(place);
-        if (shown) {
-            show();
-            QTimer::singleShot(0, this, Guarded([this] {
-                if (QApplication::activeModalWidget())
-                    keepAboveModalWindow();
-            }));
+    return RunGuarded(true, [&]() -> bool {
+        if (watched == parentWidget() && event->type() == QEvent::Hide) {
+            // Before the modal window is freed, which would free the help too.
+            const bool shown = isVisible();
+            const QRect place = geometry();
+            parentWidget()->removeEventFilter(this);
+            setParent(nullptr, windowFlags() | Qt::Window);
+            setGeometry(place);
+            if (shown) {
+                show();
+                QTimer::singleShot(0, this, Guarded([this] {
+                    if (QApplication::activeModalWidget())
+                        keepAboveModalWindow();
+                }));
+            }
         }
-    }
-    return QMainWindow::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
+    });
 }
 
 QString HelpWindow::shownSection() const

@@ -1,5 +1,7 @@
 #include "TFrmMenue.h"
 
+#include "DialogSeam.h"
+
 #include "AutoBackupSettings.h"
 #include "ChangeHub.h"
 #include "DatabaseSession.h"
@@ -1651,6 +1653,10 @@ void TFrmMenue::AppException(std::exception_ptr error)
     try {
         try {
             std::rethrow_exception(error);
+        } catch (const EDialogSeamError &) {
+            // A box that a test did not answer is the test's fault, not the
+            // program's: it goes on to the last resort, which fails the test.
+            throw;
         } catch (const EConvertError &e) {
             MsgMaskError->ExecuteFmt({ e.message() });
         } catch (const std::bad_alloc &) {
@@ -1697,6 +1703,8 @@ void TFrmMenue::AppException(std::exception_ptr error)
         } catch (...) {
             MsgException->ExecuteFmt({ QStringLiteral("Unbekannter Fehler"), SevereAdvice });
         }
+    } catch (const EDialogSeamError &) {
+        throw;
     } catch (const std::exception &e) {
         // A failure while reporting a failure only goes to the error output.
         std::fprintf(stderr, "tramvex: %s\n", e.what());

@@ -1,4 +1,5 @@
 #include "TFrmStatus.h"
+#include "EventGuard.h"
 
 #include "FontSubstitution.h"
 #include "PendingMessages.h"
@@ -94,18 +95,22 @@ void TFrmStatus::ResetBar()
 
 void TFrmStatus::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    FAnimated = PopupAnimationsEnabled();
-    if (FAnimated)
-        AnimatePopup(this, PopupAnimation::SlideInFromLeft);
+    RunGuarded([&] {
+        QWidget::showEvent(event);
+        FAnimated = PopupAnimationsEnabled();
+        if (FAnimated)
+            AnimatePopup(this, PopupAnimation::SlideInFromLeft);
+    });
 }
 
 void TFrmStatus::hideEvent(QHideEvent *event)
 {
-    MyProgressBar->SetMarquee(false);
-    MyProgressBar->SetAnimateMarquee(false);
-    MyProgressBar->SetPosition(0);
-    if (GlobalProgressBar == MyProgressBar)
-        GlobalProgressBar = nullptr;
-    QWidget::hideEvent(event);
+    RunGuarded([&] {
+        MyProgressBar->SetMarquee(false);
+        MyProgressBar->SetAnimateMarquee(false);
+        MyProgressBar->SetPosition(0);
+        if (GlobalProgressBar == MyProgressBar)
+            GlobalProgressBar = nullptr;
+        QWidget::hideEvent(event);
+    });
 }

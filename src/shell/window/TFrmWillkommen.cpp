@@ -176,16 +176,20 @@ void TFrmWillkommen::Panel1Click()
 
 void TFrmWillkommen::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    FormActivate();
-    AnimatePopup(this, PopupAnimation::GrowFromCentre);
+    RunGuarded([&] {
+        QWidget::showEvent(event);
+        FormActivate();
+        AnimatePopup(this, PopupAnimation::GrowFromCentre);
+    });
 }
 
 void TFrmWillkommen::hideEvent(QHideEvent *event)
 {
-    if (GlobalProgressBar == ExtProgressBar1)
-        GlobalProgressBar = nullptr;
-    QWidget::hideEvent(event);
+    RunGuarded([&] {
+        if (GlobalProgressBar == ExtProgressBar1)
+            GlobalProgressBar = nullptr;
+        QWidget::hideEvent(event);
+    });
 }
 
 bool TFrmWillkommen::eventFilter(QObject *watched, QEvent *event)

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -68,6 +69,9 @@ bool TramvexApplication::notify(QObject *receiver, QEvent *event)
         // the line names the way in that needs the guard.
         std::fprintf(stderr, "tramvex: a failure crossed Qt's event delivery (%s, event %d)\n",
             receiver ? receiver->metaObject()->className() : "?", int(event->type()));
+#ifdef TVX_STRICT_EVENT_GUARD
+        std::abort();
+#endif
         HandleApplicationException(std::current_exception());
         return false;
     }

@@ -304,3 +304,29 @@ TEST(PopupListBox, CloseUpGivesTheFocusBack)
     popup.SetVisible(false);
     EXPECT_FALSE(popup.Window()->isVisible());
 }
+
+// The popup hands its events to its list when the list is made: an event
+// that was not set stays empty there (drawing the rows would otherwise
+// call an empty handler for every row), and one that was set reaches it.
+TEST(PopupListBox, EmptyEventsStayEmptyOnTheListAndItsRowsPaint)
+{
+    QWidget form;
+    form.setGeometry(50, 50, 300, 200);
+    form.show();
+    TPopupListBox popup(&form);
+    int drawn = 0;
+    popup.OnBeforeDrawItem = [&](QWidget *, int) { ++drawn; };
+    TMyListBox *list = popup.GetListHandle();
+    EXPECT_TRUE(list->OnBeforeDrawItem);
+    EXPECT_FALSE(list->OnDrawItem);
+    EXPECT_FALSE(list->OnClick);
+    EXPECT_FALSE(list->OnKeyDown);
+    EXPECT_FALSE(list->OnMouseMove);
+
+    popup.GetItems().AddStrings(numbered(5));
+    popup.PopupAt(&form, 10, 30);
+    // The test's own watcher fails it on any failure a paint reports.
+    const QImage rows = popup.Window()->grab().toImage();
+    EXPECT_FALSE(rows.isNull());
+    EXPECT_EQ(drawn, 5) << "every row drew through the handler that was set";
+}

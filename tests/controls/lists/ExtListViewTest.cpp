@@ -1,7 +1,9 @@
+#include "Exception.h"
 #include "TCustomZorPanel.h"
 #include "TExtListView.h"
 #include "TImgSpeedBtn.h"
 #include "TMyImageList.h"
+#include "testsupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -293,4 +295,33 @@ TEST_F(ExtListViewTest, CaptionFollowsTheNameWhileItIsTheName)
     view->SetCaption("Systeme");
     view->SetName("LvAndere");
     EXPECT_EQ(view->Caption(), "Systeme");
+}
+
+// An owner whose delete handler fails (the catalogue refused the write)
+// keeps the entry: the list never goes on as if the handler had agreed,
+// whichever way the delete came, and the failure reaches the program's
+// report once each time.
+TEST_F(ExtListViewTest, ADeleteWhoseHandlerFailsKeepsTheEntry)
+{
+    view->OnDeleteItem = [](TExtListView *, QListWidgetItem *, bool &) {
+        throw Exception(QStringLiteral("Die Datenbank ist schreibgeschützt."));
+    };
+    const struct
+    {
+        const char *way;
+        std::function<void()> press;
+    } ways[] {
+        { "the Delete key", [&] { QTest::keyClick(list(), Qt::Key_Delete); } },
+        { "the delete button", [&] { QTest::mouseClick(view->BtnDelete(), Qt::LeftButton); } },
+        { "the menu entry", [&] { menuItem("&Löschen")->trigger(); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        select(1);
+        const testsupport::ExpectedReports refused;
+        way.press();
+        EXPECT_EQ(refused.messages(), QStringList { "Die Datenbank ist schreibgeschützt." });
+        EXPECT_EQ(captions(), (QStringList { "E-60", "E-120", "E-180", "E-240" }));
+        EXPECT_FALSE(view->Modified);
+    }
 }

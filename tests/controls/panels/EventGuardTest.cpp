@@ -10,6 +10,7 @@
 #include "TImgSpeedBtn.h"
 #include "TMultiSpeedBtn.h"
 #include "TPanels.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -43,6 +44,8 @@ public:
     QStringList messages;
 
 private:
+    // The failures are this test's to provoke.
+    testsupport::ExpectedReports m_expected;
     UnhandledExceptionHandler m_before;
 };
 
@@ -182,21 +185,67 @@ TEST(EventGuard, TimersArgumentsAndFallbacksGoThroughTheGuard)
     EXPECT_FALSE(RunGuarded(true, [] { return false; }));
     EXPECT_EQ(reported.messages.size(), 3);
 
-    // A control's event returns its default when its handler failed, and
-    // what it was handed by reference stays.
-    GuardedEvent<bool(int &)> event = [](int &n) -> bool {
-        n = 1;
-        throw Exception(QStringLiteral("Ereignis"));
-    };
-    int n = 0;
-    EXPECT_FALSE(event(n));
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(reported.messages.last(), "Ereignis");
-
+    // A handler that fails itself hands its failure to the last resort.
+    QStringList lastResort;
+    UnhandledExceptionHandler resortBefore = SetLastResortHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            lastResort.append(QString::fromUtf8(e.what()));
+        }
+    });
     UnhandledExceptionHandler before = SetUnhandledExceptionHandler(
         [](std::exception_ptr) { throw Exception(QStringLiteral("Handler")); });
     EXPECT_NO_THROW(RunGuarded([] { throw Exception(QStringLiteral("Zweiter Fehler")); }));
     SetUnhandledExceptionHandler(std::move(before));
+    SetLastResortHandler(std::move(resortBefore));
+    EXPECT_EQ(lastResort, QStringList { "Handler" });
 }
 
 } // namespace
+
+namespace {
+
+// A control whose drawing reaches a handler that fails.
+class FailingPaint : public QWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        RunGuardedDeferred([&] {
+            ++paints;
+            throw Exception(QStringLiteral("Zeile %1 nicht lesbar").arg(paints > 0 ? 1 : 0));
+        });
+    }
+};
+
+} // namespace
+
+// A failure inside a paint opens no box there (Qt's painter is active): it
+// is handed on after the event, and a failure that repeats, row after row
+// or paint after paint, is handed on once.
+TEST(EventGuard, AFailureInAPaintIsReportedAfterItAndOnce)
+{
+    Reported reported;
+    FailingPaint widget;
+    widget.resize(50, 50);
+    for (int i = 0; i < 3; ++i)
+        widget.grab();
+    EXPECT_EQ(widget.paints, 3);
+    EXPECT_TRUE(reported.messages.isEmpty()) << "nothing is shown inside the paint";
+    {
+        const DeferredReports sorting;
+        RunGuarded([] { throw Exception(QStringLiteral("Vergleich")); });
+        RunGuarded([] { throw Exception(QStringLiteral("Vergleich")); });
+    }
+    EXPECT_TRUE(reported.messages.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(reported.messages, (QStringList { "Zeile 1 nicht lesbar", "Vergleich" }));
+
+    // Outside such a scope a report is handed on at once.
+    RunGuarded([] { throw Exception(QStringLiteral("Klick")); });
+    EXPECT_EQ(reported.messages.last(), "Klick");
+}

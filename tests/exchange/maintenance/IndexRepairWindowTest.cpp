@@ -220,7 +220,11 @@ TEST_F(IndexRepairWindowTest, ATitleWhoseIndexEntryIsLostGivesTheTableErrorAndIs
 
     answers.Answer(mrYes); // "Titel löschen?"
     answers.Answer(1); // "&Index überprüfen"
-    clickDelete(number);
+    {
+        const testsupport::ExpectedReports damaged;
+        clickDelete(number);
+        EXPECT_EQ(damaged.count(), 1);
+    }
     ASSERT_EQ(answers.Asked().size(), 2);
     const AskedDialog &error = answers.Asked()[1];
     EXPECT_EQ(error.name, "DlgTabError");
@@ -309,7 +313,11 @@ TEST_F(IndexRepairWindowTest, AMissingIndexNamesItsTableInTheTableError)
     // A title's music titles are found, and deleted with it, through that index.
     answers.Answer(mrYes); // "Titel löschen?"
     answers.Answer(3); // "&Schließen"
-    clickDelete(firstTitle());
+    {
+        const testsupport::ExpectedReports missing;
+        clickDelete(firstTitle());
+        EXPECT_EQ(missing.count(), 1);
+    }
     ASSERT_EQ(answers.Asked().size(), 2);
     const AskedDialog &error = answers.Asked()[1];
     EXPECT_EQ(error.name, "DlgTabError");

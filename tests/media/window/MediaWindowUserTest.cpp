@@ -970,10 +970,13 @@ TEST_F(MediaWindowUserTest, ADeleteRefusedFromAClickIsReportedAndTheWindowTakesT
         SCOPED_TRACE(c.what);
         answers.ClearAsked();
         answers.Answer(mrYes); // "Titel löschen?"
-        answers.Answer(3); // the error message: "Schließen", or its only button
+        answers.Answer(mrOk); // the error message's only button
         {
             const std::shared_ptr<void> fault = c.refuse();
+            const testsupport::ExpectedReports refused;
             EXPECT_NO_THROW(QTest::mouseClick(deleteButton(), Qt::LeftButton));
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_TRUE(refused.messages()[0].contains(c.said));
         }
         ASSERT_EQ(answers.Asked().size(), 2);
         EXPECT_EQ(answers.Asked()[0].name, "DlgTitelLoeschen");

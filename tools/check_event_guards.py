@@ -121,9 +121,8 @@ def guarded_body(body):
 def function_bodies(text, path, overrides):
     """(line, name, body, excused) for each member function defined."""
     found = []
-    patterns = [MEMBER_DEFINITION] if path.endswith(".cpp") else [INLINE_OVERRIDE]
-    if path.endswith(".h"):
-        patterns.append(MEMBER_DEFINITION)
+    # Classes of a source file's own define their overrides inline too.
+    patterns = [INLINE_OVERRIDE, MEMBER_DEFINITION]
     for pattern in patterns:
         for match in pattern.finditer(text):
             name = match.group(1)

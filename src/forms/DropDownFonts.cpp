@@ -1,4 +1,5 @@
 #include "DropDownFonts.h"
+#include "EventGuard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,16 +17,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A box is shown before its list ever is; the attribute makes the
-        // list's window resolve its font from the box from then on.
-        if (event->type() == QEvent::Show) {
-            if (auto *box = qobject_cast<QComboBox *>(watched)) {
-                QWidget *list = box->view()->window();
-                if (list != box->window() && !list->testAttribute(Qt::WA_WindowPropagation))
-                    list->setAttribute(Qt::WA_WindowPropagation);
+        return RunGuarded(true, [&]() -> bool {
+            // A box is shown before its list ever is; the attribute makes the
+            // list's window resolve its font from the box from then on.
+            if (event->type() == QEvent::Show) {
+                if (auto *box = qobject_cast<QComboBox *>(watched)) {
+                    QWidget *list = box->view()->window();
+                    if (list != box->window() && !list->testAttribute(Qt::WA_WindowPropagation))
+                        list->setAttribute(Qt::WA_WindowPropagation);
+                }
             }
-        }
-        return false;
+            return false;
+        });
     }
 };
 

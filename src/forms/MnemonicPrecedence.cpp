@@ -1,4 +1,5 @@
 #include "MnemonicPrecedence.h"
+#include "EventGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,24 +43,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Shortcut || !watched->isWidgetType())
-            return false;
-        const auto *shortcut = static_cast<QShortcutEvent *>(event);
-        if (!shortcut->isAmbiguous())
-            return false;
-        auto *receiver = static_cast<QWidget *>(watched);
-        QWidget *window = receiver->window();
-        if (!window)
-            return false;
-        QMenuBar *bar = nullptr;
-        QAction *menu = menuWithMnemonic(window, shortcut->key(), bar);
-        // Qt hands an ambiguous key to its contenders in turn: on the menu
-        // bar's turn it opens the menu itself, on a control's turn the menu
-        // is opened here and the control never sees the key.
-        if (!menu || insideMenuBar(receiver))
-            return false;
-        bar->setActiveAction(menu);
-        return true;
+        return RunGuarded(true, [&]() -> bool {
+            if (event->type() != QEvent::Shortcut || !watched->isWidgetType())
+                return false;
+            const auto *shortcut = static_cast<QShortcutEvent *>(event);
+            if (!shortcut->isAmbiguous())
+                return false;
+            auto *receiver = static_cast<QWidget *>(watched);
+            QWidget *window = receiver->window();
+            if (!window)
+                return false;
+            QMenuBar *bar = nullptr;
+            QAction *menu = menuWithMnemonic(window, shortcut->key(), bar);
+            // Qt hands an ambiguous key to its contenders in turn: on the menu
+            // bar's turn it opens the menu itself, on a control's turn the menu
+            // is opened here and the control never sees the key.
+            if (!menu || insideMenuBar(receiver))
+                return false;
+            bar->setActiveAction(menu);
+            return true;
+        });
     }
 };
 

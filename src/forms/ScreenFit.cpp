@@ -34,41 +34,43 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!watched->isWidgetType())
-            return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        switch (event->type()) {
-        case QEvent::Show: {
-            // Menus, drop-down lists and tooltips place themselves.
-            const Qt::WindowType type = widget->windowType();
-            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
-                FitOnScreen(widget);
-            break;
-        }
-        case QEvent::WindowStateChange:
-            // Un-maximized, a window goes back to its normal rectangle,
-            // which may come from a larger screen. The window manager
-            // resizes and moves it there in steps of their own, before or
-            // after this event: it is fitted once the events waiting have
-            // run, and at each step that comes in the moment after.
-            if (widget->isWindow()
-                && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
-                && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-                widget->setProperty(unmaximizedProperty, true);
-                QTimer::singleShot(0, widget, Guarded([widget] { FitOnScreen(widget); }));
-                QTimer::singleShot(unmaximizedSteps, widget,
-                    Guarded([widget] { widget->setProperty(unmaximizedProperty, QVariant()); }));
+        return RunGuarded(true, [&]() -> bool {
+            if (!watched->isWidgetType())
+                return false;
+            auto *widget = static_cast<QWidget *>(watched);
+            switch (event->type()) {
+            case QEvent::Show: {
+                // Menus, drop-down lists and tooltips place themselves.
+                const Qt::WindowType type = widget->windowType();
+                if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+                    FitOnScreen(widget);
+                break;
             }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (widget->isWindow() && widget->property(unmaximizedProperty).toBool())
-                FitOnScreen(widget);
-            break;
-        default:
-            break;
-        }
-        return false;
+            case QEvent::WindowStateChange:
+                // Un-maximized, a window goes back to its normal rectangle,
+                // which may come from a larger screen. The window manager
+                // resizes and moves it there in steps of their own, before or
+                // after this event: it is fitted once the events waiting have
+                // run, and at each step that comes in the moment after.
+                if (widget->isWindow()
+                    && (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+                    && !(widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                    widget->setProperty(unmaximizedProperty, true);
+                    QTimer::singleShot(0, widget, Guarded([widget] { FitOnScreen(widget); }));
+                    QTimer::singleShot(unmaximizedSteps, widget,
+                        Guarded([widget] { widget->setProperty(unmaximizedProperty, QVariant()); }));
+                }
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (widget->isWindow() && widget->property(unmaximizedProperty).toBool())
+                    FitOnScreen(widget);
+                break;
+            default:
+                break;
+            }
+            return false;
+        });
     }
 
 private:
@@ -111,13 +113,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *form = static_cast<QWidget *>(watched);
-            form->removeEventFilter(this);
-            moveCentred(form, reference);
-            deleteLater();
-        }
-        return false;
+        return RunGuarded(true, [&]() -> bool {
+            if (event->type() == QEvent::Show) {
+                auto *form = static_cast<QWidget *>(watched);
+                form->removeEventFilter(this);
+                moveCentred(form, reference);
+                deleteLater();
+            }
+            return false;
+        });
     }
 };
 

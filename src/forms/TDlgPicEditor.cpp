@@ -126,77 +126,85 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        const PictogramPixels &pixels = m_editor->Pixels();
-        for (int y = 0; y < PictogramPixels::Size; ++y) {
-            for (int x = 0; x < PictogramPixels::Size; ++x)
-                FillCell(painter, CellRect(x, y), pixels.At(x, y));
-        }
-        painter.setPen(Qt::black);
-        const int end = CellOrigin + PictogramPixels::Size * CellSize;
-        for (int i = 0; i <= PictogramPixels::Size; ++i) {
-            const int at = CellOrigin + i * CellSize - (i == PictogramPixels::Size ? 1 : 0);
-            painter.drawLine(at, CellOrigin, at, end - 1);
-            painter.drawLine(CellOrigin, at, end - 1, at);
-        }
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            const PictogramPixels &pixels = m_editor->Pixels();
+            for (int y = 0; y < PictogramPixels::Size; ++y) {
+                for (int x = 0; x < PictogramPixels::Size; ++x)
+                    FillCell(painter, CellRect(x, y), pixels.At(x, y));
+            }
+            painter.setPen(Qt::black);
+            const int end = CellOrigin + PictogramPixels::Size * CellSize;
+            for (int i = 0; i <= PictogramPixels::Size; ++i) {
+                const int at = CellOrigin + i * CellSize - (i == PictogramPixels::Size ? 1 : 0);
+                painter.drawLine(at, CellOrigin, at, end - 1);
+                painter.drawLine(CellOrigin, at, end - 1, at);
+            }
+        });
     }
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        int x = 0;
-        int y = 0;
-        if (!TDlgPicEditor::CellAt(event->position().toPoint(), size(), x, y))
-            return;
-        PictogramPixels &pixels = m_editor->Pixels();
-        const TColor current = m_editor->CurrentColor();
-        if (event->button() == Qt::MiddleButton
-            || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier))) {
-            pixels.FloodFill(x, y, current);
-        } else if (event->button() == Qt::LeftButton) {
-            m_dragColor = pixels.At(x, y) == current ? Transparent : current;
-            pixels.Set(x, y, m_dragColor);
-            m_dragging = true;
-            m_dragPoint = event->position();
-        } else if (event->button() == Qt::RightButton) {
-            m_editor->SetCurrentColor(pixels.At(x, y));
-            return;
-        } else {
-            return;
-        }
-        m_editor->PictureChanged();
+        RunGuarded([&] {
+            int x = 0;
+            int y = 0;
+            if (!TDlgPicEditor::CellAt(event->position().toPoint(), size(), x, y))
+                return;
+            PictogramPixels &pixels = m_editor->Pixels();
+            const TColor current = m_editor->CurrentColor();
+            if (event->button() == Qt::MiddleButton
+                || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier))) {
+                pixels.FloodFill(x, y, current);
+            } else if (event->button() == Qt::LeftButton) {
+                m_dragColor = pixels.At(x, y) == current ? Transparent : current;
+                pixels.Set(x, y, m_dragColor);
+                m_dragging = true;
+                m_dragPoint = event->position();
+            } else if (event->button() == Qt::RightButton) {
+                m_editor->SetCurrentColor(pixels.At(x, y));
+                return;
+            } else {
+                return;
+            }
+            m_editor->PictureChanged();
+        });
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (!m_dragging || !(event->buttons() & Qt::LeftButton))
-            return;
-        // A quick drag reports points cells apart: every cell on the way
-        // from the last point is painted, those outside the cells not.
-        const QPointF from = m_dragPoint;
-        const QPointF to = event->position();
-        m_dragPoint = to;
-        const QPointF way = to - from;
-        const int steps = std::max(1, int(std::ceil(std::max(std::abs(way.x()), std::abs(way.y())))));
-        bool changed = false;
-        for (int i = 1; i <= steps; ++i) {
-            int x = 0;
-            int y = 0;
-            if (!TDlgPicEditor::CellAt((from + way * i / steps).toPoint(), size(), x, y)
-                || m_editor->Pixels().At(x, y) == m_dragColor)
-                continue;
-            m_editor->Pixels().Set(x, y, m_dragColor);
-            changed = true;
-        }
-        if (changed)
-            m_editor->PictureChanged();
+        RunGuarded([&] {
+            if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+                return;
+            // A quick drag reports points cells apart: every cell on the way
+            // from the last point is painted, those outside the cells not.
+            const QPointF from = m_dragPoint;
+            const QPointF to = event->position();
+            m_dragPoint = to;
+            const QPointF way = to - from;
+            const int steps = std::max(1, int(std::ceil(std::max(std::abs(way.x()), std::abs(way.y())))));
+            bool changed = false;
+            for (int i = 1; i <= steps; ++i) {
+                int x = 0;
+                int y = 0;
+                if (!TDlgPicEditor::CellAt((from + way * i / steps).toPoint(), size(), x, y)
+                    || m_editor->Pixels().At(x, y) == m_dragColor)
+                    continue;
+                m_editor->Pixels().Set(x, y, m_dragColor);
+                changed = true;
+            }
+            if (changed)
+                m_editor->PictureChanged();
+        });
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_dragging = false;
+        RunGuarded([&] {
+            if (event->button() == Qt::LeftButton)
+                m_dragging = false;
+        });
     }
 
 private:
@@ -226,17 +234,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_white ? QColor(Qt::white) : palette().color(QPalette::Button));
-        const int left = (width() - PictogramPixels::Size) / 2;
-        const int top = (height() - PictogramPixels::Size) / 2;
-        const PictogramPixels &pixels = m_editor->Pixels();
-        for (int y = 0; y < PictogramPixels::Size; ++y) {
-            for (int x = 0; x < PictogramPixels::Size; ++x) {
-                if (pixels.At(x, y) != Transparent)
-                    painter.fillRect(left + x, top + y, 1, 1, ColorToQColor(pixels.At(x, y)));
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.fillRect(rect(), m_white ? QColor(Qt::white) : palette().color(QPalette::Button));
+            const int left = (width() - PictogramPixels::Size) / 2;
+            const int top = (height() - PictogramPixels::Size) / 2;
+            const PictogramPixels &pixels = m_editor->Pixels();
+            for (int y = 0; y < PictogramPixels::Size; ++y) {
+                for (int x = 0; x < PictogramPixels::Size; ++x) {
+                    if (pixels.At(x, y) != Transparent)
+                        painter.fillRect(left + x, top + y, 1, 1, ColorToQColor(pixels.At(x, y)));
+                }
             }
-        }
+        });
     }
 
 private:

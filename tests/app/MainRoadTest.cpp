@@ -31,13 +31,13 @@
 #include "SampleCatalogue.h"
 #include "ShellCommands.h"
 #include "TExtListView.h"
-#include "TImgSpeedBtn.h"
 #include "TFrmMedienVerw.h"
 #include "TFrmMenue.h"
 #include "TFrmOptionen.h"
 #include "TFrmVerleihVerw.h"
 #include "TFrmVorgaben.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TInfoLabel.h"
 #include "TMyListBox.h"
 #include "TPanels.h"
@@ -129,7 +129,8 @@ protected:
     void type(QWidget *into, const QString &text)
     {
         for (const QChar c : text)
-            inputevents::typeKey(into, c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
+            inputevents::typeKey(
+                into, c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
     }
 
     // The hit list is up, and its rows paint; the rows drawn as the screen
@@ -201,7 +202,8 @@ TEST_F(MainRoadTest, TheQuickSearchTheContextMenusAndARefusedDeleteWorkAndReport
     // Chosen by the mouse: the hit is shown, the list stays for the next.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(0).center());
     QApplication::processEvents();
-    EXPECT_TRUE(form->TxtSchnellSuche->Caption().startsWith("1/")) << form->TxtSchnellSuche->Caption().toStdString();
+    EXPECT_TRUE(form->TxtSchnellSuche->Caption().startsWith("1/"))
+        << form->TxtSchnellSuche->Caption().toStdString();
 
     // A right click on the counter hides the list, another shows it.
     const auto rightClick = [this] {

@@ -1,4 +1,5 @@
 #include "FocusFrame.h"
+#include "EventGuard.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -34,34 +35,38 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != FArea) {
-            if (event->type() == QEvent::Resize && isVisible())
+        return RunGuarded(true, [&]() -> bool {
+            if (watched != FArea) {
+                if (event->type() == QEvent::Resize && isVisible())
+                    follow();
+                return false;
+            }
+            switch (event->type()) {
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::Resize:
+            case QEvent::LayoutRequest:
                 follow();
+                break;
+            default:
+                break;
+            }
             return false;
-        }
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::Resize:
-        case QEvent::LayoutRequest:
-            follow();
-            break;
-        default:
-            break;
-        }
-        return false;
+        });
     }
 
     void paintEvent(QPaintEvent *) override
     {
-        if (FView && FView->currentIndex().isValid())
-            return;
-        QPainter painter(this);
-        QPen pen(FArea->palette().color(QPalette::Text));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        RunGuardedDeferred([&] {
+            if (FView && FView->currentIndex().isValid())
+                return;
+            QPainter painter(this);
+            QPen pen(FArea->palette().color(QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        });
     }
 
 private:

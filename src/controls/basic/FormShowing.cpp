@@ -1,4 +1,5 @@
 #include "FormShowing.h"
+#include "EventGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,16 +18,18 @@ class FormShowingTracker final : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Hide)
+        return RunGuarded(true, [&]() -> bool {
+            const QEvent::Type type = event->type();
+            if (type != QEvent::Show && type != QEvent::ShowToParent && type != QEvent::Hide)
+                return false;
+            if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+                return false;
+            if (type == QEvent::Show && !event->spontaneous())
+                watched->setProperty(showingProperty, true);
+            else if (type != QEvent::Show)
+                watched->setProperty(showingProperty, QVariant());
             return false;
-        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
-            return false;
-        if (type == QEvent::Show && !event->spontaneous())
-            watched->setProperty(showingProperty, true);
-        else if (type != QEvent::Show)
-            watched->setProperty(showingProperty, QVariant());
-        return false;
+        });
     }
 };
 

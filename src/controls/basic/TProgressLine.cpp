@@ -1,4 +1,5 @@
 #include "TProgressLine.h"
+#include "EventGuard.h"
 
 #include "PendingMessages.h"
 
@@ -53,8 +54,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.fillRect(QRect(0, 0, m_length, height()), m_color);
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.fillRect(QRect(0, 0, m_length, height()), m_color);
+        });
     }
 
 private:

@@ -126,70 +126,73 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const bool on = option.state & QStyle::State_Selected;
-        const bool enabled = m_box->isEnabled();
-        const QPalette &palette = m_box->palette();
-        QRect rect = option.rect;
-        painter->save();
-        painter->fillRect(rect, palette.color(QPalette::Button));
-        rect.adjust(1, 0, -1, 0);
+        RunGuardedDeferred([&] {
+            const bool on = option.state & QStyle::State_Selected;
+            const bool enabled = m_box->isEnabled();
+            const QPalette &palette = m_box->palette();
+            QRect rect = option.rect;
+            painter->save();
+            painter->fillRect(rect, palette.color(QPalette::Button));
+            rect.adjust(1, 0, -1, 0);
 
-        const QColor light = palette.color(QPalette::Light);
-        const QColor dark = palette.color(QPalette::Dark);
-        const QColor topLeft = on ? light : dark;
-        const QColor bottomRight = on ? dark : light;
-        painter->setPen(topLeft);
-        painter->drawLine(rect.topLeft(), rect.topRight());
-        painter->drawLine(rect.topLeft(), rect.bottomLeft());
-        painter->setPen(bottomRight);
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        const QRect inner = rect.adjusted(1, 1, -1, -1);
+            const QColor light = palette.color(QPalette::Light);
+            const QColor dark = palette.color(QPalette::Dark);
+            const QColor topLeft = on ? light : dark;
+            const QColor bottomRight = on ? dark : light;
+            painter->setPen(topLeft);
+            painter->drawLine(rect.topLeft(), rect.topRight());
+            painter->drawLine(rect.topLeft(), rect.bottomLeft());
+            painter->setPen(bottomRight);
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            const QRect inner = rect.adjusted(1, 1, -1, -1);
 
-        const int row = index.row();
-        void *ptr = m_box->ItemObject(row);
-        int textX = 2;
-        if (m_box->m_images && m_box->OnGetImageIndex) {
-            int imageIndex = -1;
-            m_box->OnGetImageIndex(m_box, ptr, imageIndex);
-            const MaskedImageList &images = *m_box->m_images;
-            QPixmap picture = QPixmap::fromImage(images.Image(imageIndex));
-            if (!picture.isNull()) {
-                if (!enabled)
-                    picture = disabledLook(picture, m_box);
-                painter->drawPixmap(
-                    inner.left() + 2, inner.top() + (inner.height() - images.Height()) / 2, picture);
+            const int row = index.row();
+            void *ptr = m_box->ItemObject(row);
+            int textX = 2;
+            if (m_box->m_images && m_box->OnGetImageIndex) {
+                int imageIndex = -1;
+                m_box->OnGetImageIndex(m_box, ptr, imageIndex);
+                const MaskedImageList &images = *m_box->m_images;
+                QPixmap picture = QPixmap::fromImage(images.Image(imageIndex));
+                if (!picture.isNull()) {
+                    if (!enabled)
+                        picture = disabledLook(picture, m_box);
+                    painter->drawPixmap(
+                        inner.left() + 2, inner.top() + (inner.height() - images.Height()) / 2, picture);
+                }
+                textX = images.Width() + 6;
             }
-            textX = images.Width() + 6;
-        }
 
-        QColor textColor = on ? QColor(0, 128, 0) : QColor(255, 0, 0);
-        if (!enabled)
-            textColor = palette.color(QPalette::Disabled, QPalette::Text);
-        painter->setPen(textColor);
-        painter->setFont(m_box->font());
-        const QRect textRect(inner.left() + textX, inner.top(), inner.width() - textX - 24, inner.height());
-        const QString text = painter->fontMetrics().elidedText(
-            m_box->DisplayText(row), Qt::ElideRight, qMax(0, textRect.width()));
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            QColor textColor = on ? QColor(0, 128, 0) : QColor(255, 0, 0);
+            if (!enabled)
+                textColor = palette.color(QPalette::Disabled, QPalette::Text);
+            painter->setPen(textColor);
+            painter->setFont(m_box->font());
+            const QRect textRect(
+                inner.left() + textX, inner.top(), inner.width() - textX - 24, inner.height());
+            const QString text = painter->fontMetrics().elidedText(
+                m_box->DisplayText(row), Qt::ElideRight, qMax(0, textRect.width()));
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 
-        QPixmap glyph = on ? tickGlyph() : crossGlyph();
-        if (!enabled)
-            glyph = disabledLook(glyph, m_box);
-        const int glyphX = inner.right() + 1 - 20;
-        painter->drawPixmap(glyphX, inner.top() + (inner.height() - GlyphSize) / 2, glyph);
+            QPixmap glyph = on ? tickGlyph() : crossGlyph();
+            if (!enabled)
+                glyph = disabledLook(glyph, m_box);
+            const int glyphX = inner.right() + 1 - 20;
+            painter->drawPixmap(glyphX, inner.top() + (inner.height() - GlyphSize) / 2, glyph);
 
-        // The item that Space toggles, while the box has the focus: the
-        // selection highlight is never drawn, so the focus needs a mark of
-        // its own.
-        if (m_box->hasFocus() && index == m_box->currentIndex()) {
-            QPen pen(palette.color(QPalette::Active, QPalette::Highlight), 2);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRectF(inner).adjusted(1, 1, -1, -1));
-        }
-        painter->restore();
+            // The item that Space toggles, while the box has the focus: the
+            // selection highlight is never drawn, so the focus needs a mark of
+            // its own.
+            if (m_box->hasFocus() && index == m_box->currentIndex()) {
+                QPen pen(palette.color(QPalette::Active, QPalette::Highlight), 2);
+                pen.setJoinStyle(Qt::MiterJoin);
+                painter->setPen(pen);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(QRectF(inner).adjusted(1, 1, -1, -1));
+            }
+            painter->restore();
+        });
     }
 
 private:

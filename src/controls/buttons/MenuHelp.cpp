@@ -1,4 +1,5 @@
 #include "MenuHelp.h"
+#include "EventGuard.h"
 
 #include "TImgButton.h"
 
@@ -49,39 +50,41 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-            return false;
-        // An open popup takes every key, but the shortcut check asks the
-        // window's focus object first, which need not be the menu.
-        const auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            menu = qobject_cast<QMenu *>(watched);
-        int context = MenuHelpContext(menu);
-        // A modal window blocks the main window's F1 shortcut, so the
-        // window's own context is answered here; an open popup that is no
-        // menu keeps its keys.
-        if (context <= 0 && !QApplication::activePopupWidget())
-            context = ModalWindowHelpContext();
-        if (context <= 0)
-            return false;
-        // Taking the override keeps the application's own F1 shortcut from
-        // firing, so the key press reaches the menu and is answered here.
-        event->accept();
-        if (type == QEvent::KeyPress) {
-            // The help window must not open under an open popup: the menus
-            // close first, as after choosing an entry.
-            while (QWidget *popup = QApplication::activePopupWidget()) {
-                popup->close();
-                if (QApplication::activePopupWidget() == popup)
-                    break; // one that stays open must not hold up the help
+        return RunGuarded(true, [&]() -> bool {
+            const QEvent::Type type = event->type();
+            if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+                return false;
+            // An open popup takes every key, but the shortcut check asks the
+            // window's focus object first, which need not be the menu.
+            const auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                menu = qobject_cast<QMenu *>(watched);
+            int context = MenuHelpContext(menu);
+            // A modal window blocks the main window's F1 shortcut, so the
+            // window's own context is answered here; an open popup that is no
+            // menu keeps its keys.
+            if (context <= 0 && !QApplication::activePopupWidget())
+                context = ModalWindowHelpContext();
+            if (context <= 0)
+                return false;
+            // Taking the override keeps the application's own F1 shortcut from
+            // firing, so the key press reaches the menu and is answered here.
+            event->accept();
+            if (type == QEvent::KeyPress) {
+                // The help window must not open under an open popup: the menus
+                // close first, as after choosing an entry.
+                while (QWidget *popup = QApplication::activePopupWidget()) {
+                    popup->close();
+                    if (QApplication::activePopupWidget() == popup)
+                        break; // one that stays open must not hold up the help
+                }
+                OpenHelpContext(context);
             }
-            OpenHelpContext(context);
-        }
-        return true;
+            return true;
+        });
     }
 };
 

@@ -63,42 +63,45 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        const QColor face = ToQColor(clBtnFace, palette());
-        for (int c = 1; c <= NamedColorGridColumns; ++c) {
-            const QRect cell(GridOffset(2 * c), 0, CellSize, CellSize);
-            painter.fillRect(cell, face);
-            painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(cell, Qt::AlignCenter, QString(QChar(QLatin1Char(char('A' + c - 1)))));
-        }
-        for (int r = 1; r <= NamedColorGridRows; ++r) {
-            const QRect cell(0, GridOffset(2 * r), CellSize, CellSize);
-            painter.fillRect(cell, face);
-            painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(cell, Qt::AlignCenter, r <= 10 ? QString::number(r - 1) : QStringLiteral("-"));
-        }
-        const ColorDlgModel &model = m_dialog->m_model;
-        for (int c = 0; c < NamedColorGridColumns; ++c) {
-            for (int r = 0; r < NamedColorGridRows; ++r) {
-                const QRect cell(GridOffset(2 * c + 2), GridOffset(2 * r + 2), CellSize, CellSize);
-                painter.fillRect(cell, ColorToQColor(NamedGridColor(c, r)));
-                if (showSelection && c == model.Column() && r == model.Row()) {
-                    painter.setPen(Qt::black);
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(cell.adjusted(0, 0, -1, -1));
-                    painter.setPen(Qt::white);
-                    painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            const QColor face = ToQColor(clBtnFace, palette());
+            for (int c = 1; c <= NamedColorGridColumns; ++c) {
+                const QRect cell(GridOffset(2 * c), 0, CellSize, CellSize);
+                painter.fillRect(cell, face);
+                painter.setPen(palette().color(QPalette::ButtonText));
+                painter.drawText(cell, Qt::AlignCenter, QString(QChar(QLatin1Char(char('A' + c - 1)))));
+            }
+            for (int r = 1; r <= NamedColorGridRows; ++r) {
+                const QRect cell(0, GridOffset(2 * r), CellSize, CellSize);
+                painter.fillRect(cell, face);
+                painter.setPen(palette().color(QPalette::ButtonText));
+                painter.drawText(
+                    cell, Qt::AlignCenter, r <= 10 ? QString::number(r - 1) : QStringLiteral("-"));
+            }
+            const ColorDlgModel &model = m_dialog->m_model;
+            for (int c = 0; c < NamedColorGridColumns; ++c) {
+                for (int r = 0; r < NamedColorGridRows; ++r) {
+                    const QRect cell(GridOffset(2 * c + 2), GridOffset(2 * r + 2), CellSize, CellSize);
+                    painter.fillRect(cell, ColorToQColor(NamedGridColor(c, r)));
+                    if (showSelection && c == model.Column() && r == model.Row()) {
+                        painter.setPen(Qt::black);
+                        painter.setBrush(Qt::NoBrush);
+                        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+                        painter.setPen(Qt::white);
+                        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+                    }
                 }
             }
-        }
-        // The grid is a Tab stop: a focused grid is framed, so that Tab
-        // into it changes the screen.
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = rect();
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+            // The grid is a Tab stop: a focused grid is framed, so that Tab
+            // into it changes the screen.
+            if (hasFocus()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = rect();
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            }
+        });
     }
 
     bool cellAt(const QPoint &p, int &column, int &row) const
@@ -114,18 +117,22 @@ protected:
 
     void mousePressEvent(QMouseEvent *event) override
     {
-        int column, row;
-        if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), column, row))
-            m_dialog->PressCell(column, row);
+        RunGuarded([&] {
+            int column, row;
+            if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), column, row))
+                m_dialog->PressCell(column, row);
+        });
     }
 
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        int column, row;
-        if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), column, row)) {
-            m_dialog->PressCell(column, row);
-            m_dialog->BtnOK->click();
-        }
+        RunGuarded([&] {
+            int column, row;
+            if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), column, row)) {
+                m_dialog->PressCell(column, row);
+                m_dialog->BtnOK->click();
+            }
+        });
     }
 
 private:
@@ -146,35 +153,43 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.drawImage(0, 0, ColorDlgModel::ColorSpace());
-        const ColorDlgModel &model = m_dialog->m_model;
-        const QPoint c = model.CrossHair();
-        QColor ink = m_dialog->m_dragging ? QColor(0xC0, 0xC0, 0xC0)
-            : model.V() == 255            ? QColor(Qt::black)
-                                          : QColor(Qt::white);
-        painter.setPen(QPen(ink, 3));
-        painter.drawLine(c.x() - 8, c.y(), c.x() - 3, c.y());
-        painter.drawLine(c.x() + 3, c.y(), c.x() + 8, c.y());
-        painter.drawLine(c.x(), c.y() - 8, c.x(), c.y() - 3);
-        painter.drawLine(c.x(), c.y() + 3, c.x(), c.y() + 8);
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.drawImage(0, 0, ColorDlgModel::ColorSpace());
+            const ColorDlgModel &model = m_dialog->m_model;
+            const QPoint c = model.CrossHair();
+            QColor ink = m_dialog->m_dragging ? QColor(0xC0, 0xC0, 0xC0)
+                : model.V() == 255            ? QColor(Qt::black)
+                                              : QColor(Qt::white);
+            painter.setPen(QPen(ink, 3));
+            painter.drawLine(c.x() - 8, c.y(), c.x() - 3, c.y());
+            painter.drawLine(c.x() + 3, c.y(), c.x() + 8, c.y());
+            painter.drawLine(c.x(), c.y() - 8, c.x(), c.y() - 3);
+            painter.drawLine(c.x(), c.y() + 3, c.x(), c.y() + 8);
+        });
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() != Qt::LeftButton)
-            return;
-        m_dialog->m_dragging = true;
-        m_dialog->PickSpace(event->position().toPoint());
+        RunGuarded([&] {
+            if (event->button() != Qt::LeftButton)
+                return;
+            m_dialog->m_dragging = true;
+            m_dialog->PickSpace(event->position().toPoint());
+        });
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (event->buttons() & Qt::LeftButton)
-            m_dialog->PickSpace(event->position().toPoint());
+        RunGuarded([&] {
+            if (event->buttons() & Qt::LeftButton)
+                m_dialog->PickSpace(event->position().toPoint());
+        });
     }
     void mouseReleaseEvent(QMouseEvent *) override
     {
-        m_dialog->m_dragging = false;
-        update();
+        RunGuarded([&] {
+            m_dialog->m_dragging = false;
+            update();
+        });
     }
 
 private:
@@ -195,31 +210,39 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        const QPalette &pal = palette();
-        painter.fillRect(rect(), ToQColor(clBtnFace, pal));
-        const ColorDlgModel &model = m_dialog->m_model;
-        for (int i = 0; i < 256; ++i)
-            painter.fillRect(4, i + 2, 13, 1, ColorToQColor(model.SliderColor(i)));
-        QRect indicator(1, model.SliderIndicatorY() - 1, 20, 3);
-        Frame3D(painter, indicator, ToQColor(clBtnHighlight, pal), ToQColor(clBtnShadow, pal), 1);
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            const QPalette &pal = palette();
+            painter.fillRect(rect(), ToQColor(clBtnFace, pal));
+            const ColorDlgModel &model = m_dialog->m_model;
+            for (int i = 0; i < 256; ++i)
+                painter.fillRect(4, i + 2, 13, 1, ColorToQColor(model.SliderColor(i)));
+            QRect indicator(1, model.SliderIndicatorY() - 1, 20, 3);
+            Frame3D(painter, indicator, ToQColor(clBtnHighlight, pal), ToQColor(clBtnShadow, pal), 1);
+        });
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() != Qt::LeftButton)
-            return;
-        m_dialog->m_dragging = true;
-        m_dialog->PickSlider(event->position().toPoint().y());
+        RunGuarded([&] {
+            if (event->button() != Qt::LeftButton)
+                return;
+            m_dialog->m_dragging = true;
+            m_dialog->PickSlider(event->position().toPoint().y());
+        });
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (event->buttons() & Qt::LeftButton)
-            m_dialog->PickSlider(event->position().toPoint().y());
+        RunGuarded([&] {
+            if (event->buttons() & Qt::LeftButton)
+                m_dialog->PickSlider(event->position().toPoint().y());
+        });
     }
     void mouseReleaseEvent(QMouseEvent *) override
     {
-        m_dialog->m_dragging = false;
-        m_dialog->PBFarbraum->update();
+        RunGuarded([&] {
+            m_dialog->m_dragging = false;
+            m_dialog->PBFarbraum->update();
+        });
     }
 
 private:
@@ -236,10 +259,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setPen(Qt::black);
-        painter.setBrush(ColorToQColor(color));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.setPen(Qt::black);
+            painter.setBrush(ColorToQColor(color));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        });
     }
 };
 

@@ -34,10 +34,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawImage(rect(), m_image);
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.drawImage(rect(), m_image);
+        });
     }
 
 private:
@@ -58,50 +60,52 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (m_shape == bsSpacer)
-            return;
-        QPainter painter(this);
-        const QColor dark = palette().color(QPalette::Dark);
-        const QColor light = palette().color(QPalette::Light);
-        const QColor first = m_style == bsLowered ? dark : light;
-        const QColor second = m_style == bsLowered ? light : dark;
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        auto line = [&](QPoint a, QPoint b, const QColor &c) {
-            painter.setPen(c);
-            painter.drawLine(a, b);
-        };
-        switch (m_shape) {
-        case bsBox:
-            line(r.topLeft(), r.topRight(), first);
-            line(r.topLeft(), r.bottomLeft(), first);
-            line(r.bottomLeft(), r.bottomRight(), second);
-            line(r.topRight(), r.bottomRight(), second);
-            break;
-        case bsFrame:
-            painter.setPen(first);
-            painter.drawRect(r.adjusted(0, 0, -1, -1));
-            painter.setPen(second);
-            painter.drawRect(r.adjusted(1, 1, 0, 0));
-            break;
-        case bsTopLine:
-            line(r.topLeft(), r.topRight(), first);
-            line(r.topLeft() + QPoint(0, 1), r.topRight() + QPoint(0, 1), second);
-            break;
-        case bsBottomLine:
-            line(r.bottomLeft() - QPoint(0, 1), r.bottomRight() - QPoint(0, 1), first);
-            line(r.bottomLeft(), r.bottomRight(), second);
-            break;
-        case bsLeftLine:
-            line(r.topLeft(), r.bottomLeft(), first);
-            line(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0), second);
-            break;
-        case bsRightLine:
-            line(r.topRight() - QPoint(1, 0), r.bottomRight() - QPoint(1, 0), first);
-            line(r.topRight(), r.bottomRight(), second);
-            break;
-        case bsSpacer:
-            break;
-        }
+        RunGuardedDeferred([&] {
+            if (m_shape == bsSpacer)
+                return;
+            QPainter painter(this);
+            const QColor dark = palette().color(QPalette::Dark);
+            const QColor light = palette().color(QPalette::Light);
+            const QColor first = m_style == bsLowered ? dark : light;
+            const QColor second = m_style == bsLowered ? light : dark;
+            const QRect r = rect().adjusted(0, 0, -1, -1);
+            auto line = [&](QPoint a, QPoint b, const QColor &c) {
+                painter.setPen(c);
+                painter.drawLine(a, b);
+            };
+            switch (m_shape) {
+            case bsBox:
+                line(r.topLeft(), r.topRight(), first);
+                line(r.topLeft(), r.bottomLeft(), first);
+                line(r.bottomLeft(), r.bottomRight(), second);
+                line(r.topRight(), r.bottomRight(), second);
+                break;
+            case bsFrame:
+                painter.setPen(first);
+                painter.drawRect(r.adjusted(0, 0, -1, -1));
+                painter.setPen(second);
+                painter.drawRect(r.adjusted(1, 1, 0, 0));
+                break;
+            case bsTopLine:
+                line(r.topLeft(), r.topRight(), first);
+                line(r.topLeft() + QPoint(0, 1), r.topRight() + QPoint(0, 1), second);
+                break;
+            case bsBottomLine:
+                line(r.bottomLeft() - QPoint(0, 1), r.bottomRight() - QPoint(0, 1), first);
+                line(r.bottomLeft(), r.bottomRight(), second);
+                break;
+            case bsLeftLine:
+                line(r.topLeft(), r.bottomLeft(), first);
+                line(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0), second);
+                break;
+            case bsRightLine:
+                line(r.topRight() - QPoint(1, 0), r.bottomRight() - QPoint(1, 0), first);
+                line(r.topRight(), r.bottomRight(), second);
+                break;
+            case bsSpacer:
+                break;
+            }
+        });
     }
 
 private:

@@ -91,33 +91,39 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        if (event->source() == this && m_owner->Enabled())
-            QListWidget::dragEnterEvent(event);
-        else
-            event->ignore();
+        RunGuardedDeferred([&] {
+            if (event->source() == this && m_owner->Enabled())
+                QListWidget::dragEnterEvent(event);
+            else
+                event->ignore();
+        });
     }
 
     void dragMoveEvent(QDragMoveEvent *event) override
     {
-        if (event->source() == this && m_owner->Enabled()) {
-            event->setDropAction(Qt::MoveAction);
-            event->accept();
-        } else {
-            event->ignore();
-        }
+        RunGuardedDeferred([&] {
+            if (event->source() == this && m_owner->Enabled()) {
+                event->setDropAction(Qt::MoveAction);
+                event->accept();
+            } else {
+                event->ignore();
+            }
+        });
     }
 
     void dropEvent(QDropEvent *event) override
     {
-        if (event->source() != this || !m_owner->Enabled()) {
-            event->ignore();
-            return;
-        }
-        const QListWidgetItem *target = itemAt(event->position().toPoint());
-        m_owner->DropOn(target ? row(target) : -1);
-        // Copy: Qt must not remove the source row, the owner has moved it.
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
+        RunGuardedDeferred([&] {
+            if (event->source() != this || !m_owner->Enabled()) {
+                event->ignore();
+                return;
+            }
+            const QListWidgetItem *target = itemAt(event->position().toPoint());
+            m_owner->DropOn(target ? row(target) : -1);
+            // Copy: Qt must not remove the source row, the owner has moved it.
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        });
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "TMultiSpeedBtn.h"
+#include "EventGuard.h"
 
 #include "ControlTag.h"
 
@@ -25,39 +26,47 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (isEnabled() && !event->isAutoRepeat())
-                Click();
-            return;
-        default:
-            TImgSpeedBtn::keyPressEvent(event);
-        }
+        RunGuarded([&] {
+            switch (event->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (isEnabled() && !event->isAutoRepeat())
+                    Click();
+                return;
+            default:
+                TImgSpeedBtn::keyPressEvent(event);
+            }
+        });
     }
     void paintEvent(QPaintEvent *event) override
     {
-        TImgSpeedBtn::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QStyleOptionFocusRect mark;
-        mark.initFrom(this);
-        mark.rect = rect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        RunGuardedDeferred([&] {
+            TImgSpeedBtn::paintEvent(event);
+            if (!hasFocus())
+                return;
+            QPainter painter(this);
+            QStyleOptionFocusRect mark;
+            mark.initFrom(this);
+            mark.rect = rect().adjusted(2, 2, -2, -2);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+        });
     }
     void focusInEvent(QFocusEvent *event) override
     {
-        TImgSpeedBtn::focusInEvent(event);
-        FStack->update();
-        update();
+        RunGuarded([&] {
+            TImgSpeedBtn::focusInEvent(event);
+            FStack->update();
+            update();
+        });
     }
     void focusOutEvent(QFocusEvent *event) override
     {
-        TImgSpeedBtn::focusOutEvent(event);
-        FStack->update();
-        update();
+        RunGuarded([&] {
+            TImgSpeedBtn::focusOutEvent(event);
+            FStack->update();
+            update();
+        });
     }
 
 private:

@@ -84,12 +84,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        if (m_shown) {
-            painter.translate(1, 1);
-            DrawAufnOptSymbol(painter, m_number);
-        }
+        RunGuardedDeferred([&] {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            if (m_shown) {
+                painter.translate(1, 1);
+                DrawAufnOptSymbol(painter, m_number);
+            }
+        });
     }
 
 private:

@@ -81,67 +81,75 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override
     {
-        QDateEdit::focusInEvent(event);
-        m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
-        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
-            m_nextSection = 0;
-            m_typedRun.Clear();
-        }
+        RunGuarded([&] {
+            QDateEdit::focusInEvent(event);
+            m_dayOnRelease = event->reason() == Qt::MouseFocusReason;
+            if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+                m_nextSection = 0;
+                m_typedRun.Clear();
+            }
+        });
     }
     void focusOutEvent(QFocusEvent *event) override
     {
-        m_dayOnRelease = false;
-        // Left with a year part not all typed, the picker itself puts back
-        // the date it had.
-        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-            TakeTypedDate();
-        QDateEdit::focusOutEvent(event);
+        RunGuarded([&] {
+            m_dayOnRelease = false;
+            // Left with a year part not all typed, the picker itself puts back
+            // the date it had.
+            if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+                TakeTypedDate();
+            QDateEdit::focusOutEvent(event);
+        });
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            TakeTypedDate();
-        QDateEdit::keyPressEvent(event);
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        if (m_typedRun.Take(event, day, month, year)) {
-            const QDate whole(year, month, day);
-            if (whole.isValid()) {
-                setDate(whole);
-                m_nextSection = sectionCount();
-                return;
+        RunGuarded([&] {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                TakeTypedDate();
+            QDateEdit::keyPressEvent(event);
+            int day = 0;
+            int month = 0;
+            int year = 0;
+            if (m_typedRun.Take(event, day, month, year)) {
+                const QDate whole(year, month, day);
+                if (whole.isValid()) {
+                    setDate(whole);
+                    m_nextSection = sectionCount();
+                    return;
+                }
             }
-        }
-        const QString typed = event->text();
-        if (typed.size() != 1 || !typed.at(0).isDigit())
-            return;
-        // Behind the last digit the whole date is typed.
-        const bool atEnd = lineEdit()->cursorPosition() >= int(lineEdit()->text().size());
-        m_nextSection = std::max(m_nextSection, atEnd ? sectionCount() : currentSectionIndex());
+            const QString typed = event->text();
+            if (typed.size() != 1 || !typed.at(0).isDigit())
+                return;
+            // Behind the last digit the whole date is typed.
+            const bool atEnd = lineEdit()->cursorPosition() >= int(lineEdit()->text().size());
+            m_nextSection = std::max(m_nextSection, atEnd ? sectionCount() : currentSectionIndex());
+        });
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The press has placed the caret by now; the release moves it no
-        // more.
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-            m_typedRun.Clear();
-        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-            if (m_dayOnRelease) {
-                m_dayOnRelease = false;
-                setSelectedSection(currentSection());
-            } else if (!lineEdit()->hasSelectedText()
-                && lineEdit()->cursorPosition() >= int(lineEdit()->text().size())
-                && m_nextSection < sectionCount()) {
-                setSelectedSection(sectionAt(m_nextSection));
-            } else if (!lineEdit()->hasSelectedText()) {
-                // A caret inside a part took no digit: the part's text
-                // would grow past its length. The part clicked is typed
-                // over from its start, and the parts after it follow.
-                setSelectedSection(currentSection());
+        return RunGuarded(true, [&]() -> bool {
+            // The press has placed the caret by now; the release moves it no
+            // more.
+            if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+                m_typedRun.Clear();
+            if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+                if (m_dayOnRelease) {
+                    m_dayOnRelease = false;
+                    setSelectedSection(currentSection());
+                } else if (!lineEdit()->hasSelectedText()
+                    && lineEdit()->cursorPosition() >= int(lineEdit()->text().size())
+                    && m_nextSection < sectionCount()) {
+                    setSelectedSection(sectionAt(m_nextSection));
+                } else if (!lineEdit()->hasSelectedText()) {
+                    // A caret inside a part took no digit: the part's text
+                    // would grow past its length. The part clicked is typed
+                    // over from its start, and the parts after it follow.
+                    setSelectedSection(currentSection());
+                }
             }
-        }
-        return QDateEdit::eventFilter(watched, event);
+            return QDateEdit::eventFilter(watched, event);
+        });
     }
 
 private:

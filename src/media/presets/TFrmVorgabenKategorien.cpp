@@ -84,25 +84,31 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        QListWidget::dragEnterEvent(event);
-        if (FromAList(event))
-            event->acceptProposedAction();
+        RunGuardedDeferred([&] {
+            QListWidget::dragEnterEvent(event);
+            if (FromAList(event))
+                event->acceptProposedAction();
+        });
     }
     void dragMoveEvent(QDragMoveEvent *event) override
     {
-        QListWidget::dragMoveEvent(event);
-        if (FromAList(event))
-            event->accept();
+        RunGuardedDeferred([&] {
+            QListWidget::dragMoveEvent(event);
+            if (FromAList(event))
+                event->accept();
+        });
     }
     void dropEvent(QDropEvent *event) override
     {
-        // Accepted without an action: the drag takes no row away afterwards.
-        event->setDropAction(Qt::IgnoreAction);
-        event->accept();
-        setState(NoState);
-        viewport()->update();
-        if (OnDrop)
-            OnDrop(event->position().toPoint());
+        RunGuardedDeferred([&] {
+            // Accepted without an action: the drag takes no row away afterwards.
+            event->setDropAction(Qt::IgnoreAction);
+            event->accept();
+            setState(NoState);
+            viewport()->update();
+            if (OnDrop)
+                OnDrop(event->position().toPoint());
+        });
     }
 };
 

@@ -71,14 +71,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return RunGuarded(true, [&]() -> bool {
+            if (event->type() != QEvent::Show || !watched->isWidgetType())
+                return false;
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget == &m_dialog)
+                shown();
+            else if (widget->isWindow() && within(widget))
+                pageSetUpShown(widget);
             return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget == &m_dialog)
-            shown();
-        else if (widget->isWindow() && within(widget))
-            pageSetUpShown(widget);
-        return false;
+        });
     }
 
 private:

@@ -83,14 +83,16 @@ public:
     std::function<void()> OnDropDown;
     void showPopup() override
     {
-        if (OnDropDown)
-            OnDropDown();
-        int width = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
-            + view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
-        if (const QScreen *shown = screen())
-            width = std::min(width, shown->availableGeometry().width());
-        view()->setMinimumWidth(width);
-        QComboBox::showPopup();
+        RunGuarded([&] {
+            if (OnDropDown)
+                OnDropDown();
+            int width = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
+                + view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+            if (const QScreen *shown = screen())
+                width = std::min(width, shown->availableGeometry().width());
+            view()->setMinimumWidth(width);
+            QComboBox::showPopup();
+        });
     }
 };
 

@@ -23,11 +23,13 @@
 #include "TView.h"
 #include "TaggedText.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -108,41 +110,43 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == form->EdtSchnellSuche && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                TImgSpeedBtn *button = key == Qt::Key_Up ? form->BtnSchnellDec : form->BtnSchnellInc;
-                if (button->isEnabled())
-                    button->Click();
-                return true;
-            }
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && form->BtnSchnellSuche->isEnabled()) {
-                form->BtnSchnellSuche->click();
-                return true;
-            }
-        } else if (watched == form->TxtSchnellSuche) {
-            if (event->type() == QEvent::MouseButtonRelease) {
-                const auto *mouse = static_cast<QMouseEvent *>(event);
-                if (mouse->button() == Qt::RightButton)
+        return RunGuarded(true, [&]() -> bool {
+            if (watched == form->EdtSchnellSuche && event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                    TImgSpeedBtn *button = key == Qt::Key_Up ? form->BtnSchnellDec : form->BtnSchnellInc;
+                    if (button->isEnabled())
+                        button->Click();
+                    return true;
+                }
+                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && form->BtnSchnellSuche->isEnabled()) {
+                    form->BtnSchnellSuche->click();
+                    return true;
+                }
+            } else if (watched == form->TxtSchnellSuche) {
+                if (event->type() == QEvent::MouseButtonRelease) {
+                    const auto *mouse = static_cast<QMouseEvent *>(event);
+                    if (mouse->button() == Qt::RightButton)
+                        togglePopup();
+                    else if (mouse->button() == Qt::LeftButton)
+                        form->ShowQuickSearchHit(form->QuickSearchIndex);
+                } else if (event->type() == QEvent::MouseButtonDblClick) {
                     togglePopup();
-                else if (mouse->button() == Qt::LeftButton)
-                    form->ShowQuickSearchHit(form->QuickSearchIndex);
-            } else if (event->type() == QEvent::MouseButtonDblClick) {
-                togglePopup();
-                return true;
+                    return true;
+                }
+            } else if (event->type() == QEvent::Leave && form->PLBSchnellSuche->Window()
+                && watched == form->PLBSchnellSuche->GetListHandle()) {
+                PopupPointerMoved(false);
+            } else if (watched == form->PnQuickSearch && event->type() == QEvent::Resize) {
+                form->QuickSearchBarResized();
+            } else if (event->type() == QEvent::Resize && form->SBMedien) {
+                if (watched == form->SBMedien->viewport())
+                    form->LayoutQuickInfoGrid(form->SGMedien);
+                else if (watched == form->SBTitel->viewport())
+                    form->LayoutQuickInfoGrid(form->SGTitel);
             }
-        } else if (event->type() == QEvent::Leave && form->PLBSchnellSuche->Window()
-            && watched == form->PLBSchnellSuche->GetListHandle()) {
-            PopupPointerMoved(false);
-        } else if (watched == form->PnQuickSearch && event->type() == QEvent::Resize) {
-            form->QuickSearchBarResized();
-        } else if (event->type() == QEvent::Resize && form->SBMedien) {
-            if (watched == form->SBMedien->viewport())
-                form->LayoutQuickInfoGrid(form->SGMedien);
-            else if (watched == form->SBTitel->viewport())
-                form->LayoutQuickInfoGrid(form->SGTitel);
-        }
-        return QObject::eventFilter(watched, event);
+            return QObject::eventFilter(watched, event);
+        });
     }
 
 private:
@@ -472,10 +476,15 @@ void TFrmMenue::ShowQuickSearchHit(int index)
     if (index < 0 || index >= hits.Count())
         return;
     auto *r = hits.Item<TAufnInfo>(index);
+    // A page that selects the hit in a tree of its own would take the
+    // focus with it, and the user's next letters with the focus.
+    const QPointer<QWidget> typing = EdtSchnellSuche->hasFocus() ? EdtSchnellSuche : nullptr;
     if (ShownView == ViewMedienVerw)
         ShowMedienVerw(r);
     else
         ShowOrganisieren(-1, r->Medium, r);
+    if (typing && QApplication::focusWidget() != typing)
+        typing->setFocus();
     if (PLBSchnellSuche->GetItemIndex() != index)
         SyncPopup([this, index] { PLBSchnellSuche->SetItemIndex(index); });
     if (PLBSchnellSuche->Visible())

@@ -489,3 +489,43 @@ TEST_F(OrganizingUserTest, TheSoundAndExtraInfosOfThePresetsAreTheEntryWindowsBo
         (QStringList { "ExtraA-Test", "ExtraB-Test", "ExtraC-Test", "ExtraD-Test", "ExtraE-Test",
             "ExtraF-Test", "ExtraG-Test", "ExtraH-Test" }));
 }
+
+// Typing a title into the main window's quick search slowly, key by key,
+// while the organizing window shows a page: each hit is shown on the page,
+// and the field keeps the focus and every letter, whichever page selects
+// the hit in a list or tree of its own.
+TEST_F(OrganizingUserTest, TheQuickSearchKeepsEveryLetterTypedWhileAPageShowsTheHits)
+{
+    startProgram();
+    TFrmOrganisieren *view = ShowMediaPage();
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        const char *name;
+        int page;
+    } pages[] {
+        { "Medien", TFrmOrganisieren::PageMedien },
+        { "Aufnahmen", TFrmOrganisieren::PageAufnahmen },
+        { "Projekte", TFrmOrganisieren::PageProjekte },
+        { "Standorte", TFrmOrganisieren::PageStandorte },
+        { "Stichworte", TFrmOrganisieren::PageStichworte },
+        { "Personen", TFrmOrganisieren::PagePersonen },
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        ClickPage(view, page.page);
+        form->EdtSchnellSuche->clear();
+        form->EdtSchnellSuche->setFocus();
+        QApplication::processEvents();
+        for (const QChar c : QStringLiteral("Tator")) {
+            QWidget *focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, c.toLatin1());
+            // Slowly: the hit is shown before the next key comes.
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(form->EdtSchnellSuche->text(), "Tator");
+        EXPECT_EQ(QApplication::focusWidget(), form->EdtSchnellSuche);
+        EXPECT_GT(QuickSearchHits().Count(), 0);
+    }
+}

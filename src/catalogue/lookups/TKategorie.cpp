@@ -517,16 +517,31 @@ void SaveCategoryRanks()
 {
     const Fields &f = Categories().fields;
     Operation table;
-    engine::Transaction transaction(*table->database());
-    for (TKategorie *category : AllButTheFirst()) {
-        if (!table->findKey({ category->LfdNr }) || table->asInteger(f.rang) == category->Rang)
-            continue;
-        PostRow(*table, [&] {
-            table->edit();
-            table->setValue(f.rang, category->Rang);
-        });
+    try {
+        engine::Transaction transaction(*table->database());
+        for (TKategorie *category : AllButTheFirst()) {
+            if (!table->findKey({ category->LfdNr }) || table->asInteger(f.rang) == category->Rang)
+                continue;
+            PostRow(*table, [&] {
+                table->edit();
+                table->setValue(f.rang, category->Rang);
+            });
+        }
+        transaction.commit();
+    } catch (...) {
+        // The moves were made in memory only: a refused save takes back the
+        // ranks the table holds.
+        try {
+            for (TKategorie *category : AllButTheFirst()) {
+                if (table->findKey({ category->LfdNr }))
+                    category->Rang = int(table->asInteger(f.rang));
+            }
+        } catch (...) {
+            // The refusal is what the user hears of.
+        }
+        Categories().byRank.Resort();
+        throw;
     }
-    transaction.commit();
 }
 
 void MoveCategoryRank(TKategorie *category, int newRank)

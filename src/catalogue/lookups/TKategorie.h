@@ -102,6 +102,8 @@ TKategorie *NewCategory(const QString &name);
 void CopyCategory(const TKategorie &source, TKategorie &target);
 void SaveCategory(TKategorie *category);
 void DeleteCategory(TKategorie *category);
+// Writes the ranks MoveCategoryRank gave in memory; refused, it puts back
+// the ranks the table holds.
 void SaveCategoryRanks();
 void MoveCategoryRank(TKategorie *category, int newRank);
 int CompareCategories(const TKategorie *a, const TKategorie *b, bool byName);

@@ -339,60 +339,135 @@ bool BorrowerHasOpenLending(const TVerlPerson *borrower)
 
 bool SaveBorrower(TVerlPerson *borrower)
 {
+    return borrower ? SaveBorrower(borrower, *borrower) : false;
+}
+
+bool SaveBorrower(TVerlPerson *borrower, const TVerlPerson &values)
+{
     if (!borrower || borrower == DefaultBorrower())
         return false;
+    // A copy: `values` may be the record itself.
+    TVerlPerson stored = values;
     TMyTable *table = ModelTable(TableNames::VerlPersonen);
     const BorrowerFields fields(table);
     const bool appended = EditOrAppend(table, borrower->LfdNr);
     PostRow(table, [&] {
-        const auto texts = BorrowerTexts(borrower);
+        const auto texts = BorrowerTexts(&stored);
         for (std::size_t i = 0; i < texts.size(); ++i)
             table->setValue(fields.texts[i], *texts[i]);
     });
+    // Stored: only now does the record take the values.
+    stored.LfdNr = appended ? int(table->asInteger(fields.lfdNr)) : borrower->LfdNr;
+    const bool renumbered = stored.LfdNr != borrower->LfdNr;
+    *borrower = std::move(stored);
     TSortList &byNumber = BorrowersByNumber();
     TSortList &byName = BorrowersByName();
-    if (appended) {
-        // Also when the row had gone: the record takes the number it is
-        // stored under, and the number order is kept.
-        borrower->LfdNr = int(table->asInteger(fields.lfdNr));
-        if (byNumber.IndexOf(borrower) >= 0)
-            byNumber.Resort();
-    }
+    // Also when the row had gone: the record takes the number it is stored
+    // under, and the number order is kept.
+    if (renumbered && byNumber.IndexOf(borrower) >= 0)
+        byNumber.Resort();
     byNumber.AddUnique(borrower);
     byName.AddUnique(borrower);
     byName.Resort();
     return appended;
 }
 
+namespace {
+
+// Writes one lending's row; its number afterwards (a new one when appended).
+int WriteLendingRow(TMyTable *table, const LendingFields &fields, int number, const TVerlInfo &values)
+{
+    TVerlInfo row = values;
+    const bool appended = EditOrAppend(table, number);
+    PostRow(table, [&] {
+        table->setValue(fields.mediumNr, MediumNumberOf(&row));
+        table->setValue(fields.ausleiher, row.Ausleiher ? row.Ausleiher->LfdNr : -1);
+        table->setValue(fields.status, int(row.Status));
+        const auto dates = LendingDates(&row);
+        for (std::size_t i = 0; i < dates.size(); ++i)
+            table->setValue(fields.dates[i], *dates[i]);
+    });
+    return appended ? int(table->asInteger(fields.lfdNr)) : number;
+}
+
+// A stored lending's values into its record, its lists and the media's
+// references: the lending's medium refers to it while it is lent; a medium
+// that referred to it and no longer is its medium, or whose lending was
+// returned, refers to none.
+void TakeStoredLending(TVerlInfo *lending, const TVerlInfo &values, int number)
+{
+    TSortList &all = LendingsByNumber();
+    TSortList &open = OpenLendings();
+    TMediumInfo *previous = lending->Medium;
+    const bool renumbered = number != lending->LfdNr;
+    // The open list is in the media's order: out before the medium changes.
+    open.Remove(lending);
+    *lending = values;
+    lending->LfdNr = number;
+    if (renumbered && all.IndexOf(lending) >= 0)
+        all.Resort();
+    all.AddUnique(lending);
+    if (lending->Status == LendingLent)
+        open.AddUnique(lending);
+    if (previous && previous->Ausleihe == lending
+        && (previous != lending->Medium || lending->Status != LendingLent))
+        previous->Ausleihe = nullptr;
+    if (TMediumInfo *medium = lending->Medium) {
+        if (lending->Status == LendingLent)
+            medium->Ausleihe = lending;
+        else if (medium->Ausleihe == lending)
+            medium->Ausleihe = nullptr;
+    }
+}
+
+} // namespace
+
 bool SaveLending(TVerlInfo *lending)
 {
     if (!lending)
         return false;
+    const int before = lending->LfdNr;
+    StoreLendings({ { lending, *lending } });
+    return before < 0 || lending->LfdNr != before;
+}
+
+void StoreLendings(const QList<TLendingChange> &changes)
+{
+    if (changes.isEmpty())
+        return;
     TMyTable *table = ModelTable(TableNames::VerlInfos);
     const LendingFields fields(table);
-    const bool appended = EditOrAppend(table, lending->LfdNr);
-    PostRow(table, [&] {
-        table->setValue(fields.mediumNr, MediumNumberOf(lending));
-        table->setValue(fields.ausleiher, lending->Ausleiher ? lending->Ausleiher->LfdNr : -1);
-        table->setValue(fields.status, int(lending->Status));
-        const auto dates = LendingDates(lending);
-        for (std::size_t i = 0; i < dates.size(); ++i)
-            table->setValue(fields.dates[i], *dates[i]);
-    });
-    TSortList &all = LendingsByNumber();
-    TSortList &open = OpenLendings();
-    if (appended) {
-        lending->LfdNr = int(table->asInteger(fields.lfdNr));
-        if (all.IndexOf(lending) >= 0)
-            all.Resort();
+    QList<int> numbers;
+    {
+        engine::Transaction transaction(*table->database());
+        for (const TLendingChange &change : changes)
+            numbers.append(WriteLendingRow(table, fields, change.lending->LfdNr, change.values));
+        transaction.commit();
     }
-    all.AddUnique(lending);
-    if (lending->Status == LendingLent)
-        open.AddUnique(lending);
-    else if (lending->Status == LendingReturned)
-        open.Remove(lending);
-    return appended;
+    for (qsizetype i = 0; i < changes.size(); ++i)
+        TakeStoredLending(changes[i].lending, changes[i].values, numbers[i]);
 }
+
+TLendingChange ReturnedLending(TVerlInfo *lending, double moment)
+{
+    TLendingChange change { lending, *lending };
+    change.values.Status = LendingReturned;
+    change.values.Rueckgabe = moment;
+    return change;
+}
+
+namespace {
+
+// A lending whose row is gone leaves its medium and its lists, which frees it.
+void DropLending(TVerlInfo *lending)
+{
+    if (lending->Medium && lending->Medium->Ausleihe == lending)
+        lending->Medium->Ausleihe = nullptr;
+    OpenLendings().Remove(lending);
+    LendingsByNumber().Remove(lending);
+}
+
+} // namespace
 
 void DeleteBorrower(TVerlPerson *borrower)
 {
@@ -410,15 +485,37 @@ void DeleteBorrower(TVerlPerson *borrower)
     BorrowersByNumber().Remove(borrower);
 }
 
+void DeleteBorrowerWithLendings(TVerlPerson *borrower)
+{
+    if (!borrower || borrower == DefaultBorrower())
+        return;
+    QList<TVerlInfo *> own;
+    const TSortList &all = LendingsByNumber();
+    for (int i = 0; i < all.Count(); ++i) {
+        auto *lending = all.Item<TVerlInfo>(i);
+        if (lending->Ausleiher == borrower)
+            own.append(lending);
+    }
+    {
+        TMyTable *lendings = ModelTable(TableNames::VerlInfos);
+        engine::Transaction transaction(*lendings->database());
+        for (const TVerlInfo *lending : own)
+            DeleteRowOf(lendings, lending->LfdNr);
+        DeleteRowOf(ModelTable(TableNames::VerlPersonen), borrower->LfdNr);
+        transaction.commit();
+    }
+    for (TVerlInfo *lending : own)
+        DropLending(lending);
+    BorrowersByName().Remove(borrower);
+    BorrowersByNumber().Remove(borrower);
+}
+
 void DeleteLending(TVerlInfo *lending)
 {
     if (!lending)
         return;
     DeleteRowOf(ModelTable(TableNames::VerlInfos), lending->LfdNr);
-    if (lending->Medium && lending->Medium->Ausleihe == lending)
-        lending->Medium->Ausleihe = nullptr;
-    OpenLendings().Remove(lending);
-    LendingsByNumber().Remove(lending);
+    DropLending(lending);
 }
 
 void DeleteLendingRowsOfMedium(int mediumLfdNr)

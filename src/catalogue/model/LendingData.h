@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -88,15 +89,38 @@ TVerlInfo *NewLending();
 TVerlPerson *BorrowerByNumber(int number);
 bool BorrowerHasOpenLending(const TVerlPerson *borrower);
 
-// Write the record's row (edited when its number exists, else appended; true
-// when appended) and keep the lists in step. Keeping a medium's reference
-// to its open lending in step is the caller's part.
+// Write first, then change memory: every routine below writes its rows and
+// only after they are stored changes the records, the lists and the media's
+// references to their open lendings. A refused write (a read-only catalogue,
+// a full disk) raises and leaves memory as the table holds it; a new record
+// that was never listed stays the caller's.
+
+// Stores the values under the borrower's number (appended when it has none,
+// or its row had gone: true) and then takes them into the record and keeps
+// the lists in step. The one-argument form stores the record as it is.
+bool SaveBorrower(TVerlPerson *borrower, const TVerlPerson &values);
 bool SaveBorrower(TVerlPerson *borrower);
+
+// One user's change of lendings: the values for each lending, written as
+// one transaction, then taken into the records. A lent lending's medium
+// refers to it; a medium that referred to a lending that is returned now,
+// or lent another medium, refers to none.
+struct TLendingChange
+{
+    TVerlInfo *lending;
+    TVerlInfo values; // the number is the record's (given when appended)
+};
+void StoreLendings(const QList<TLendingChange> &changes);
+// The change that closes the lending as returned at that moment (days).
+TLendingChange ReturnedLending(TVerlInfo *lending, double moment);
+// StoreLendings of the record as it is; true when appended.
 bool SaveLending(TVerlInfo *lending);
-// Delete the row and take the record out of its lists, which frees it (a
-// record that was never listed stays the caller's). A borrower's lendings are deleted by
-// the caller first.
+
+// Delete the row and take the record out of its lists, which frees it. A
+// borrower's lendings are deleted by the caller first, or with him as one
+// change by DeleteBorrowerWithLendings.
 void DeleteBorrower(TVerlPerson *borrower);
+void DeleteBorrowerWithLendings(TVerlPerson *borrower);
 void DeleteLending(TVerlInfo *lending);
 
 // Deletes the lending rows of a medium and drops those lendings from the

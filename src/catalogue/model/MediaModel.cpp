@@ -686,6 +686,7 @@ void ChangeMedium(TMediumInfo *medium, int kind, const std::function<void(TMediu
         before.PutBack(medium);
         throw;
     }
+    NotifyMediumChanged(medium);
 }
 
 void SetMediumProjekt(TMediumInfo *medium, TProjektInfo *project)

@@ -121,7 +121,8 @@ void SetMediumKind(TMediumInfo *medium, int kind);
 // as one transaction: the kind first (SetMediumKind), then `apply` puts the
 // new values into the record (places included), then SaveMedium. When
 // anything fails, the tables and the record (its values, details and
-// places) are as they were, and the error reaches the caller.
+// places) are as they were, and the error reaches the caller; `apply` tells
+// no view (the views hear of the medium after the commit).
 void ChangeMedium(TMediumInfo *medium, int kind, const std::function<void(TMediumInfo *)> &apply);
 // Moves the medium to another project or location, writes only that column
 // and tells the views.

@@ -112,27 +112,3 @@ void SplitTypedMediumNumber(const QString &text, QString &prefix, int &number)
     }
     number = TrailingNumber(trimmed);
 }
-
-void SyncMediumLending(TVerlInfo *lending, TMediumInfo *previousMedium)
-{
-    if (previousMedium && previousMedium->Ausleihe == lending
-        && (previousMedium != lending->Medium || lending->Status != LendingLent))
-        previousMedium->Ausleihe = nullptr;
-    if (lending->Medium) {
-        if (lending->Status == LendingLent)
-            lending->Medium->Ausleihe = lending;
-        else if (lending->Medium->Ausleihe == lending)
-            lending->Medium->Ausleihe = nullptr;
-    }
-}
-
-void ReturnOpenLending(TMediumInfo *medium, const QDateTime &moment)
-{
-    TVerlInfo *open = medium ? medium->Ausleihe : nullptr;
-    if (!open)
-        return;
-    open->Status = LendingReturned;
-    open->Rueckgabe = LendingDays(moment);
-    SaveLending(open);
-    medium->Ausleihe = nullptr;
-}

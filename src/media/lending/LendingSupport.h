@@ -46,11 +46,3 @@ QString LendingPageText(int page, int pageCount);
 // separator, or the leading capital letters, or none when it begins with a
 // digit or prefixes are off) and the trailing digits.
 void SplitTypedMediumNumber(const QString &text, QString &prefix, int &number);
-
-// Brings the medium's reference to its open lending in step with the
-// lending: the lending's medium refers to it while it is lent; a medium
-// that referred to it and no longer is its medium, or whose lending was
-// returned, refers to none.
-void SyncMediumLending(TVerlInfo *lending, TMediumInfo *previousMedium);
-// Closes the medium's open lending as returned at that moment (stored).
-void ReturnOpenLending(TMediumInfo *medium, const QDateTime &moment);

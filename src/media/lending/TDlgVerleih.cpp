@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -326,7 +328,12 @@ bool TDlgVerleih::LendMedia(const QList<TMediumInfo *> &media)
         FMedia.clear();
         return false;
     }
-    lend();
+    try {
+        lend();
+    } catch (...) {
+        FMedia.clear();
+        throw;
+    }
     FMedia.clear();
     return true;
 }
@@ -373,18 +380,27 @@ void TDlgVerleih::lend()
     auto *borrower = static_cast<TVerlPerson *>(CBAusleiher->GetSelectedData());
     FBorrowerNr = borrower->LfdNr;
     FBorrowerDatabase = DatabaseIni ? DatabaseIni->FileName() : QString();
-    const QDateTime now = LendingNow();
+    // One change for every medium: its open lending closed, the new one
+    // stored; a refusal stores none of them and lends nothing.
+    const double now = LendingDays(LendingNow());
+    QList<TLendingChange> changes;
+    std::vector<std::unique_ptr<TVerlInfo>> made;
     for (TMediumInfo *medium : FMedia) {
-        ReturnOpenLending(medium, now);
-        TVerlInfo *lending = NewLending();
-        lending->Medium = medium;
-        lending->Ausleiher = borrower;
-        lending->Status = LendingLent;
-        lending->Von = LendingDays(DTPVon->date());
-        lending->Bis = LendingDays(DTPBis->date());
-        SaveLending(lending);
-        medium->Ausleihe = lending;
+        if (medium->Ausleihe)
+            changes.append(ReturnedLending(medium->Ausleihe, now));
+        made.push_back(std::unique_ptr<TVerlInfo>(NewLending()));
+        TLendingChange change { made.back().get(), *made.back() };
+        change.values.Medium = medium;
+        change.values.Ausleiher = borrower;
+        change.values.Status = LendingLent;
+        change.values.Von = LendingDays(DTPVon->date());
+        change.values.Bis = LendingDays(DTPBis->date());
+        changes.append(change);
     }
+    StoreLendings(changes);
+    // Stored: the lists own them now.
+    for (std::unique_ptr<TVerlInfo> &lending : made)
+        lending.release();
     if (TFrmVerleihVerw *window = FrmVerleihVerw())
         window->FillList();
 }

@@ -476,30 +476,27 @@ void TFrmVerleihVerw::BtnAuslUebernehmenClick()
         return;
     }
     const bool isNew = !ShownBorrower;
+    TVerlPerson values = isNew ? TVerlPerson() : *ShownBorrower;
+    values.Titel = EdtTitel->text();
+    values.Vorname = EdtVorname->text();
+    values.Nachname = EdtNachname->text();
+    values.Firma = EdtFirma->text();
+    values.Strasse = EdtStrasse->text();
+    values.Land = EdtLand->text();
+    values.PLZ = EdtPLZ->text();
+    values.Ort = EdtOrt->text();
+    values.TelPrivat = EdtTelPrivat->text();
+    values.TelDienst = EdtTelDienst->text();
+    values.EMail = EdtEMail->text();
+    values.Kommentar = MmKommentare->toPlainText();
     TVerlPerson *b = isNew ? NewBorrower() : ShownBorrower;
-    const bool orderChanged = isNew || b->Vorname != EdtVorname->text() || b->Nachname != EdtNachname->text()
-        || b->Ort != EdtOrt->text();
-    b->Titel = EdtTitel->text();
-    b->Vorname = EdtVorname->text();
-    b->Nachname = EdtNachname->text();
-    b->Firma = EdtFirma->text();
-    b->Strasse = EdtStrasse->text();
-    b->Land = EdtLand->text();
-    b->PLZ = EdtPLZ->text();
-    b->Ort = EdtOrt->text();
-    b->TelPrivat = EdtTelPrivat->text();
-    b->TelDienst = EdtTelDienst->text();
-    b->EMail = EdtEMail->text();
-    b->Kommentar = MmKommentare->toPlainText();
     try {
-        SaveBorrower(b);
+        SaveBorrower(b, values);
     } catch (...) {
         if (isNew && BorrowersByNumber().IndexOf(b) < 0)
             delete b;
         throw;
     }
-    if (orderChanged)
-        BorrowersByName().Resort();
     FillBorrowerChoices(b);
     ShownBorrower = b;
     setEditMode(false, false);
@@ -513,23 +510,11 @@ void TFrmVerleihVerw::BtnAuslDeleteClick()
     if (DlgAuslLoeschen->Execute() != mrYes)
         return;
     TVerlPerson *borrower = ShownBorrower;
-    QList<TVerlInfo *> own;
-    const TSortList &lendings = LendingsByNumber();
-    for (int i = 0; i < lendings.Count(); ++i) {
-        auto *l = lendings.Item<TVerlInfo>(i);
-        if (l->Ausleiher == borrower)
-            own.append(l);
-    }
+    // The list and the details let the lendings go only once they are gone.
+    DeleteBorrowerWithLendings(borrower);
     LVVerlInfos->Clear();
-    for (TVerlInfo *l : own) {
-        if (l == ShownLending)
-            ShowLending(nullptr);
-        if (l->Medium && l->Medium->Ausleihe == l)
-            l->Medium->Ausleihe = nullptr;
-        DeleteLending(l);
-    }
+    ShowLending(nullptr);
     ShownBorrower = nullptr;
-    DeleteBorrower(borrower);
     FillBorrowerChoices(nullptr);
     ShowBorrower(nullptr);
     FillList();
@@ -624,7 +609,7 @@ bool TFrmVerleihVerw::EdtInfoMediumExit()
     return false;
 }
 
-void TFrmVerleihVerw::lendingDates(TVerlInfo *l) const
+void TFrmVerleihVerw::lendingDates(TVerlInfo &l) const
 {
     // A date that was not touched keeps its stored moment (with its time).
     auto take = [](TDateEdit *edit, double &stored) {
@@ -632,13 +617,13 @@ void TFrmVerleihVerw::lendingDates(TVerlInfo *l) const
         if (shown != LendingDate(stored))
             stored = LendingDays(shown);
     };
-    take(DEInfoVon, l->Von);
-    take(DEInfoBis, l->Bis);
-    take(DEInfoMahn1, l->Mahn1);
-    take(DEInfoVerl1, l->Verl1);
-    take(DEInfoMahn2, l->Mahn2);
-    take(DEInfoVerl2, l->Verl2);
-    take(DEInfoRueckgabe, l->Rueckgabe);
+    take(DEInfoVon, l.Von);
+    take(DEInfoBis, l.Bis);
+    take(DEInfoMahn1, l.Mahn1);
+    take(DEInfoVerl1, l.Verl1);
+    take(DEInfoMahn2, l.Mahn2);
+    take(DEInfoVerl2, l.Verl2);
+    take(DEInfoRueckgabe, l.Rueckgabe);
 }
 
 void TFrmVerleihVerw::BtnInfoUebernehmenClick()
@@ -651,32 +636,33 @@ void TFrmVerleihVerw::BtnInfoUebernehmenClick()
     if (!ChosenMedium)
         return;
     const bool returned = DEInfoRueckgabe->GetDate().isValid();
+    QList<TLendingChange> changes;
     // A medium is lent to one borrower at a time: another open lending of
-    // the medium is closed first, or nothing is stored.
+    // the medium is closed in the same change, or nothing is stored.
     TVerlInfo *other = ChosenMedium->Ausleihe;
     if (!returned && other && other != ShownLending) {
         if (DlgSchonVerliehen->ExecuteFmt(
                 { MediumNumberText(ChosenMedium), BorrowerDisplayName(other->Ausleiher) })
             != mrYes)
             return;
-        ReturnOpenLending(ChosenMedium, LendingNow());
+        changes.append(ReturnedLending(other, LendingDays(LendingNow())));
     }
     const bool isNew = !ShownLending;
     TVerlInfo *l = isNew ? NewLending() : ShownLending;
-    TMediumInfo *previous = l->Medium;
+    TVerlInfo values = *l;
     auto *borrower = static_cast<TVerlPerson *>(CBInfoAusleiher->GetSelectedData());
-    l->Ausleiher = borrower ? borrower : DefaultBorrower();
-    l->Medium = ChosenMedium;
-    lendingDates(l);
-    l->Status = returned ? LendingReturned : LendingLent;
+    values.Ausleiher = borrower ? borrower : DefaultBorrower();
+    values.Medium = ChosenMedium;
+    lendingDates(values);
+    values.Status = returned ? LendingReturned : LendingLent;
+    changes.append({ l, values });
     try {
-        SaveLending(l);
+        StoreLendings(changes);
     } catch (...) {
         if (isNew && LendingsByNumber().IndexOf(l) < 0)
             delete l;
         throw;
     }
-    SyncMediumLending(l, previous);
     ShownLending = l;
     setEditMode(false, false);
     FillList();
@@ -807,11 +793,17 @@ void TFrmVerleihVerw::BtnInfoDeleteClick()
     if (!ShownLending || DlgInfoLoeschen->Execute() != mrYes)
         return;
     TVerlInfo *l = ShownLending;
-    ShowLending(nullptr);
+    // Off the list only once the row is gone.
     LVVerlInfos->RemoveItem(l);
-    if (l->Medium && l->Medium->Ausleihe == l)
-        l->Medium->Ausleihe = nullptr;
-    DeleteLending(l);
+    try {
+        DeleteLending(l);
+    } catch (...) {
+        FillList();
+        LVVerlInfos->SetSelectedItem(l);
+        ShowLending(l);
+        throw;
+    }
+    ShowLending(nullptr);
     FillList();
 }
 
@@ -820,11 +812,7 @@ void TFrmVerleihVerw::ReturnShownLending(int daysBack)
     if (!ShownLending || TCUebersicht->currentIndex() != 0)
         return;
     TVerlInfo *l = ShownLending;
-    l->Rueckgabe = LendingDays(LendingNow().addDays(-daysBack));
-    l->Status = LendingReturned;
-    SaveLending(l);
-    if (l->Medium && l->Medium->Ausleihe == l)
-        l->Medium->Ausleihe = nullptr;
+    StoreLendings({ ReturnedLending(l, LendingDays(LendingNow().addDays(-daysBack))) });
     // The lending leaves the tab, and with it the details: a closed lending
     // is no longer offered for change or delete here.
     FillList();

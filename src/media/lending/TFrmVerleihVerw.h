@@ -151,7 +151,7 @@ private:
     void rowSelected();
     int compareLendings(const TVerlInfo *a, const TVerlInfo *b) const;
     QString cellText(int column, const TVerlInfo *lending) const;
-    void lendingDates(TVerlInfo *lending) const;
+    void lendingDates(TVerlInfo &lending) const;
 
     void fitTextColumns();
     void splitForList();

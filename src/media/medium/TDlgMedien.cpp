@@ -468,7 +468,8 @@ bool TDlgMedien::storeFields(TMediumInfo *medium)
             e->Typ = lookup(mdExtTyp);
         }
     }
-    UpdateCassetteOccupancy(medium);
+    // Computed only: the views hear of the medium once it is stored.
+    ComputeCassetteOccupancy(medium);
 
     bool sortFlagsChanged = false;
     for (const TLookupField &field : FFields) {

@@ -389,7 +389,14 @@ void TFrmVorgaben::ApplyOrder(const ListBinding &binding)
     QListWidget *items = binding.view->GetItems();
     for (int row = 0; row < items->count(); ++row)
         order.append(static_cast<TLookupInfo *>(TExtListView::ItemData(items->item(row))));
-    lookup->ApplyOrder(order);
+    try {
+        lookup->ApplyOrder(order);
+    } catch (...) {
+        // Refused: the list shows the stored order again, and the order is
+        // not offered for saving once more.
+        FillList(binding);
+        throw;
+    }
     binding.view->Modified = false;
 }
 
@@ -537,17 +544,19 @@ void TFrmVorgaben::ActivatePage()
     QApplication::restoreOverrideCursor();
 }
 
+// A page is always left: a refused save is reported once, from here, and
+// the page shows what is stored.
 void TFrmVorgaben::LeavePage(int page)
 {
     if (page < 0 || page >= PageCount || !m_loaded[size_t(page)])
         return;
     if (page == PgKategorien) {
-        SaveCategoryRanksIfChanged();
+        RunGuarded([this] { SaveCategoryRanksIfChanged(); });
         return;
     }
     for (const ListBinding &binding : m_lists) {
         if (binding.def->page == page)
-            ApplyOrder(binding);
+            RunGuarded([&] { ApplyOrder(binding); });
     }
     if (page == PgAnwInfos) {
         // A label still being typed when the page goes is taken as well.

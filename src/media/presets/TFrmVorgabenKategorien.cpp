@@ -573,8 +573,16 @@ void TFrmVorgaben::SaveCategoryRanksIfChanged()
 {
     if (!m_orderChanged)
         return;
-    SaveCategoryRanks();
+    // Refused or not, the order is offered for saving once: a refusal puts
+    // the stored ranks back, and the list shows them.
     m_orderChanged = false;
+    try {
+        SaveCategoryRanks();
+    } catch (...) {
+        SortCategoryList();
+        UpdateMoveButtons();
+        throw;
+    }
 }
 
 void TFrmVorgaben::AcKatNeuExecute()
@@ -810,9 +818,11 @@ void TFrmVorgaben::AcKatLoeschenExecute()
     }
     if (DlgKatLoeschen->ExecuteFmt({ category->Name }) != mrYes)
         return;
-    delete ItemOf(category);
-    m_shown = nullptr;
+    // The row first: a refused delete leaves the list as the table holds it.
+    QListWidgetItem *item = ItemOf(category);
     DeleteCategory(category);
+    delete item;
+    m_shown = nullptr;
     if (LVKategorien->count() > 0) {
         LVKategorien->setCurrentRow(0);
         ShowCategory(CategoryOfItem(LVKategorien->item(0)));

@@ -1,6 +1,7 @@
 #include "LendingFixture.h"
 
 #include "InstallMediaLending.h"
+#include "RefusedWrites.h"
 #include "TDataComboBox.h"
 #include "TDateEdit.h"
 #include "TExtDialog.h"
@@ -67,6 +68,35 @@ void ClickIntoPicker(QDateEdit *picker, int position)
         at.setX(xs.at(xs.size() / 2));
     }
     QTest::mouseClick(text, Qt::LeftButton, {}, at);
+}
+
+// Every row of both tabs as the list shows it, each cell; the tab shown
+// before is shown again (the selection goes with the change of tab).
+QStringList Shown(TFrmVerleihVerw &w)
+{
+    QStringList rows;
+    const int tab = w.TCUebersicht->currentIndex();
+    for (const int t : { 0, 1 }) {
+        w.TCUebersicht->setCurrentIndex(t);
+        for (int row = 0; row < w.ListedCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 10; ++column)
+                cells << w.LVVerlInfos->GetCellText(column, row, false);
+            rows << w.TCUebersicht->tabText(t) + ": " + cells.join(" | ");
+        }
+    }
+    w.TCUebersicht->setCurrentIndex(tab);
+    return rows;
+}
+
+TVerlPerson *BorrowerNamed(const QString &first)
+{
+    for (int i = 0; i < BorrowersByNumber().Count(); ++i) {
+        auto *b = BorrowersByNumber().Item<TVerlPerson>(i);
+        if (b->Vorname == first)
+            return b;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -1170,4 +1200,211 @@ TEST_F(LendingWindowTest, TheColumnMenuHidesAndShowsColumnsAndKeepsTheLastOne)
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[0]->isEnabled()) << "the last visible column stays";
     EXPECT_EQ(menu->actions().last()->text(), "&Standard-Ansicht");
+}
+
+// ---- refused writes ------------------------------------------------------------------
+
+// After a write the catalogue refuses (read-only, a full disk), the window
+// shows what the table holds, and a later save that changes nothing stores
+// nothing of what was refused and discarded.
+
+TEST_F(LendingWindowTest, ARefusedChangeOfALendingIsDiscardedAndNotStoredByTheNextSave)
+{
+    Lending(Medium(5, "Urlaub"), Borrower("Meier", "Anna"), QDate(2030, 3, 1), QDate(2030, 3, 20));
+    TFrmVerleihVerw &w = Window();
+    const QStringList stored = Shown(w);
+    ASSERT_EQ(stored.size(), 1);
+    testsupport::CaughtReports reports;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        w.LVVerlInfos->SetSelectedItem(w.Listed(0));
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingLending);
+        w.DEInfoBis->SetDate(QDate(2031, 3, 20));
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        }
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(refusal.said)) << said[0].toStdString();
+        EXPECT_TRUE(w.EditingLending) << "the change stays to be accepted again or discarded";
+        QTest::mouseClick(w.BtnInfoVerwerfen, Qt::LeftButton);
+        EXPECT_EQ(w.DEInfoBis->GetDate(), QDate(2030, 3, 20));
+        EXPECT_EQ(Shown(w), stored);
+
+        w.LVVerlInfos->SetSelectedItem(w.Listed(0));
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        EXPECT_TRUE(reports.Take().isEmpty());
+        Reopen();
+        EXPECT_EQ(Shown(w), stored);
+    }
+}
+
+TEST_F(LendingWindowTest, ARefusedChangeOfTheBorrowerCardIsDiscardedAndNotStoredByTheNextSave)
+{
+    Borrower("Berger", "Bert");
+    TFrmVerleihVerw &w = Window();
+    testsupport::CaughtReports reports;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        QTest::mouseClick(w.BtnAuslEdit, Qt::LeftButton);
+        ASSERT_TRUE(w.EditingBorrower);
+        QTest::keyClick(w.EdtVorname, Qt::Key_End);
+        QTest::keyClicks(w.EdtVorname, "Z");
+        ASSERT_EQ(w.EdtVorname->text(), "BertZ");
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(w.BtnAuslUebernehmen, Qt::LeftButton);
+        }
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(refusal.said)) << said[0].toStdString();
+        EXPECT_TRUE(w.EditingBorrower);
+        QTest::mouseClick(w.BtnAuslVerwerfen, Qt::LeftButton);
+        EXPECT_EQ(w.EdtVorname->text(), "Bert");
+        EXPECT_EQ(w.CBAusleiher->currentText(), "Berger, Bert");
+
+        QTest::mouseClick(w.BtnAuslEdit, Qt::LeftButton);
+        QTest::mouseClick(w.BtnAuslUebernehmen, Qt::LeftButton);
+        EXPECT_TRUE(reports.Take().isEmpty());
+        Reopen();
+        EXPECT_EQ(w.EdtVorname->text(), "Bert");
+        EXPECT_NE(BorrowerNamed("Bert"), nullptr);
+    }
+}
+
+// "Ja" to closing the medium's other lending, then the new one refused: the
+// old lending is still lent, in the lists, on the medium and in the table.
+TEST_F(LendingWindowTest, ARefusedNewLendingOfALentMediumLeavesTheOldOneLent)
+{
+    TMediumInfo *m = Medium(5);
+    Borrower("Meier", "Anna");
+    Borrower("Berger", "Bert");
+    Lending(m, BorrowerNamed("Anna"), today.addDays(-10), today.addDays(-3));
+    TFrmVerleihVerw &w = Window();
+    const QStringList stored = Shown(w);
+    testsupport::CaughtReports reports;
+    DialogAnswers answers;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        ASSERT_EQ(w.ShownBorrower, BorrowerNamed("Bert"));
+        QTest::mouseClick(w.BtnInfoNew, Qt::LeftButton);
+        QTest::keyClicks(w.EdtInfoMedium, "5");
+        answers.Answer(mrYes);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        }
+        EXPECT_EQ(answers.Last().name, "DlgSchonVerliehen");
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(refusal.said)) << said[0].toStdString();
+        QTest::mouseClick(w.BtnInfoVerwerfen, Qt::LeftButton);
+        EXPECT_EQ(MediumBorrowerText(ByNumber(5), false), "Meier, Anna");
+        EXPECT_EQ(Shown(w), stored);
+        EXPECT_EQ(LendingsByNumber().Count(), 1);
+
+        // The old lending saved as it shows stays lent.
+        ASSERT_EQ(w.ListedCount(), 1);
+        w.LVVerlInfos->SetSelectedItem(w.Listed(0));
+        QTest::mouseClick(w.BtnInfoEdit, Qt::LeftButton);
+        QTest::mouseClick(w.BtnInfoUebernehmen, Qt::LeftButton);
+        EXPECT_TRUE(reports.Take().isEmpty());
+        Reopen();
+        EXPECT_EQ(Shown(w), stored);
+        EXPECT_EQ(MediumBorrowerText(ByNumber(5), false), "Meier, Anna");
+    }
+}
+
+// The list's own commands on a lending and the delete of a borrower: a
+// refusal leaves the list, the medium and the table as they were.
+TEST_F(LendingWindowTest, RefusedReturnsAndDeletesLeaveTheListAsStored)
+{
+    Lending(Medium(5), Borrower("Meier", "Anna"), today.addDays(-10), today.addDays(-3));
+    Lending(Medium(6), Borrower("Berger", "Bert"), today.addDays(-30), today.addDays(-20), true);
+    TFrmVerleihVerw &w = Window();
+    const QStringList stored = Shown(w);
+    ASSERT_EQ(stored.size(), 2);
+    testsupport::CaughtReports reports;
+    DialogAnswers answers;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        // "Rückgabe heute" (the menu entry's own call).
+        w.LVVerlInfos->SetSelectedItem(w.Listed(0));
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            EXPECT_ANY_THROW(w.ReturnShownLending(0));
+        }
+        EXPECT_EQ(MediumBorrowerText(ByNumber(5), false), "Meier, Anna");
+        EXPECT_EQ(Shown(w), stored);
+
+        // "Löschen" of the lending.
+        w.LVVerlInfos->SetSelectedItem(w.Listed(0));
+        answers.Answer(mrYes);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(w.BtnInfoDelete, Qt::LeftButton);
+        }
+        EXPECT_EQ(answers.Last().name, "DlgInfoLoeschen");
+        EXPECT_EQ(w.ListedCount(), 1) << "still listed";
+        EXPECT_EQ(MediumBorrowerText(ByNumber(5), false), "Meier, Anna");
+        EXPECT_EQ(Shown(w), stored);
+
+        // Bert, with his returned lending.
+        w.CBAusleiher->SetSelectedData(BorrowerNamed("Bert"));
+        w.CBAusleiherChange();
+        w.TCUebersicht->setCurrentIndex(1);
+        answers.Answer(mrYes);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(w.BtnAuslDelete, Qt::LeftButton);
+        }
+        EXPECT_EQ(answers.Last().name, "DlgAuslLoeschen");
+        EXPECT_EQ(w.ListedCount(), 1) << "his lending is still listed";
+        EXPECT_EQ(w.CBAusleiher->count(), 2);
+        EXPECT_EQ(w.ShownBorrower, BorrowerNamed("Bert"));
+        w.TCUebersicht->setCurrentIndex(0);
+        EXPECT_EQ(Shown(w), stored);
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 2);
+        for (const QString &text : said)
+            EXPECT_TRUE(text.contains(refusal.said)) << text.toStdString();
+
+        Reopen();
+        EXPECT_EQ(Shown(w), stored);
+        EXPECT_EQ(BorrowersByNumber().Count(), 2);
+    }
+}
+
+// The lend dialog hands a lent medium to another borrower, refused: the
+// old lending is not shown returned, the medium stays with its borrower.
+TEST_F(LendDialogTest, ARefusedLendingLeavesTheMediumWithItsBorrower)
+{
+    Lending(Medium(5), Borrower("Meier", "Anna"), today.addDays(-10), today.addDays(-3));
+    Borrower("Berger", "Bert");
+    TFrmVerleihVerw &w = Window();
+    const QStringList stored = Shown(w);
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        QString said;
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            try {
+                Lend({ ByNumber(5) }, [&](TDlgVerleih &d) {
+                    d.CBAusleiher->SetSelectedData(BorrowerNamed("Bert"));
+                    QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+                });
+            } catch (const engine::DatabaseError &error) {
+                said = error.message();
+            }
+        }
+        EXPECT_TRUE(said.contains(refusal.said)) << said.toStdString();
+        EXPECT_EQ(MediumBorrowerText(ByNumber(5), false), "Meier, Anna");
+        EXPECT_EQ(OpenLendings().Count(), 1);
+        EXPECT_EQ(Shown(w), stored);
+        Reopen();
+        EXPECT_EQ(Shown(w), stored);
+    }
 }

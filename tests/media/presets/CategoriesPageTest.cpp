@@ -2,6 +2,7 @@
 #include "PresetsFixture.h"
 
 #include "RecordingsModel.h"
+#include "RefusedWrites.h"
 #include "TAufnInfo.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
@@ -417,4 +418,49 @@ TEST_F(CategoriesPageTest, AClickOnTheTextOfAChoiceOpensItsList)
     window->PCKategorie->setCurrentIndex(0);
     clickOnItsText(window->CBKatBasis);
     window->BtnKatCancel->click();
+}
+
+// A delete or a new order of the categories that the catalogue refuses:
+// the refusal is said once, the list shows what the table holds, and the
+// page can be left.
+TEST_F(CategoriesPageTest, ARefusedDeleteOrOrderLeavesTheListAsStored)
+{
+    NewCategoryNamed(QStringLiteral("Einmalig"), QStringLiteral("Einm"));
+    const QStringList stored = Listed();
+    testsupport::CaughtReports reports;
+    DialogAnswers answers;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        window->LVKategorien->setCurrentRow(int(stored.indexOf("Einmalig")));
+        answers.Answer(mrYes);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(window->BtnKatLoeschen, Qt::LeftButton);
+        }
+        EXPECT_EQ(answers.Asked().last().name, "DlgKatLoeschen");
+        EXPECT_EQ(Listed(), stored);
+        ASSERT_NE(window->ShownCategory(), nullptr);
+        EXPECT_EQ(window->ShownCategory()->Name, "Einmalig");
+
+        window->LVKategorien->setCurrentRow(1);
+        QTest::mouseClick(window->BtnKatNachOben, Qt::LeftButton);
+        ASSERT_NE(Listed(), stored);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            window->SelectPage(TFrmVorgaben::PgAufnOpts);
+        }
+        EXPECT_EQ(window->ActivePage(), int(TFrmVorgaben::PgAufnOpts)) << "the page was left";
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 2);
+        for (const QString &text : said)
+            EXPECT_TRUE(text.contains(refusal.said)) << text.toStdString();
+        window->SelectPage(TFrmVorgaben::PgKategorien);
+        EXPECT_EQ(Listed(), stored);
+        window->SelectPage(TFrmVorgaben::PgMedienInfos);
+        window->HideView();
+        EXPECT_TRUE(reports.Take().isEmpty()) << "said once";
+        ReopenWithWindow();
+        window->SelectPage(TFrmVorgaben::PgKategorien);
+        EXPECT_EQ(Listed(), stored);
+    }
 }

@@ -6,9 +6,11 @@
 #include "DatabaseSettings.h"
 #include "MediaModel.h"
 #include "RecordingsModel.h"
+#include "RefusedWrites.h"
 #include "TAufnInfo.h"
 #include "TExtDialog.h"
 #include "TImgButton.h"
+#include "TImgSpeedBtn.h"
 #include "TKategorie.h"
 #include "TMediumInfo.h"
 #include "TMyComboBox.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -338,4 +341,45 @@ TEST_F(LookupListsTest, DeletingAFunctionRepointsTheCategoriesAndReloadsTheirPag
     EXPECT_FALSE(window->PageLoaded(TFrmVorgaben::PgKategorien));
     ReopenWithWindow();
     EXPECT_EQ(CategoryByNumber(1)->PersFkt6, PersFktsLookup->NoneEntry());
+}
+
+// A row moved down on "Aufnahme-Infos" whose ranks the catalogue refuses
+// when the page is left: the refusal is said once, the page is left, the
+// list shows the stored order, and no later way out says it again.
+TEST_F(LookupListsTest, ARefusedOrderIsSaidOnceAndTheStoredOrderShows)
+{
+    BildInfosLookup->Add(QStringLiteral("Zuerst"));
+    BildInfosLookup->Add(QStringLiteral("Zuletzt"));
+    Show(TFrmVorgaben::PgAufnInfos);
+    TExtListView *list = List("ELVBildInfos");
+    const QStringList stored = Captions(list);
+    ASSERT_GE(stored.size(), 2);
+    QTabBar *tabs = window->PageControl1->tabBar();
+    testsupport::CaughtReports reports;
+    for (const testsupport::WriteRefusal &refusal : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        SelectRow(list, stored.first());
+        QTest::mouseClick(list->BtnDown(), Qt::LeftButton);
+        ASSERT_TRUE(list->Modified);
+        ASSERT_NE(Captions(list), stored);
+        {
+            const std::shared_ptr<void> fault = refusal.refuse();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFrmVorgaben::PgAufnOpts).center());
+        }
+        EXPECT_EQ(window->ActivePage(), int(TFrmVorgaben::PgAufnOpts)) << "the page was left";
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(refusal.said)) << said[0].toStdString();
+        EXPECT_EQ(Captions(list), stored);
+
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFrmVorgaben::PgAufnInfos).center());
+        EXPECT_EQ(Captions(list), stored);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TFrmVorgaben::PgKategorien).center());
+        window->SelectPage(TFrmVorgaben::PgAufnInfos);
+        window->HideView();
+        EXPECT_TRUE(reports.Take().isEmpty()) << "said once";
+        ReopenWithWindow();
+        Show(TFrmVorgaben::PgAufnInfos);
+        EXPECT_EQ(Captions(list), stored);
+    }
 }

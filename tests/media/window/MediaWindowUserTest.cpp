@@ -12,6 +12,7 @@
 #include "MediaWindowFixture.h"
 #include "NumEdit.h"
 #include "RecordingEntry.h"
+#include "RefusedWrites.h"
 #include "TAufnInfo.h"
 #include "TAufnOpt.h"
 #include "TColorButton.h"
@@ -591,6 +592,65 @@ TEST_F(MediaWindowUserTest, AMediumsOwnPictogramIsDrawnInTheEditorAndStoredWithI
                          .toUtf8()
                          .constData()),
         0);
+}
+
+// A title change in the medium dialog that the catalogue refuses, then
+// "Verwerfen": the media window shows the stored title, not the refused
+// one, and the dialog accepted unchanged afterwards stores nothing of it.
+TEST_F(MediaWindowUserTest, ARefusedTitleChangeInTheMediumDialogNeverShowsInTheMediaWindow)
+{
+    makeDatabase(3, 1);
+    DialogAnswers answers;
+    InstallMediaMedium();
+    TFrmMedienVerw *view = showProgram();
+    ASSERT_NE(view, nullptr);
+    testsupport::CaughtReports reports;
+    const QString stored = view->TxtMediumTitel->text();
+    const testsupport::WriteRefusal *refusal = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<TDlgMedien *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (refusal) {
+            QTest::mouseClick(dialog->EdtTitel, Qt::LeftButton);
+            QTest::keyClick(dialog->EdtTitel, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog->EdtTitel, "Abgelehnt");
+            {
+                const std::shared_ptr<void> fault = refusal->refuse();
+                QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+            }
+            EXPECT_TRUE(dialog->isVisible()) << "the refused change stays in the open dialog";
+            EXPECT_EQ(view->TxtMediumTitel->text(), stored) << "while the dialog is open";
+            QTest::mouseClick(dialog->BtnCancel, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dialog->BtnOK, Qt::LeftButton);
+        }
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    poll.start(20);
+    for (const testsupport::WriteRefusal &each : testsupport::WriteRefusals()) {
+        SCOPED_TRACE(each.what);
+        refusal = &each;
+        QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+        const QStringList said = reports.Take();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(each.said)) << said[0].toStdString();
+        EXPECT_EQ(view->TxtMediumTitel->text(), stored);
+        EXPECT_EQ(CurrentMedium->Titel, stored);
+
+        refusal = nullptr;
+        QTest::mouseClick(view->BtnMediumAendern, Qt::LeftButton);
+        EXPECT_TRUE(reports.Take().isEmpty());
+        EXPECT_EQ(view->TxtMediumTitel->text(), stored);
+    }
+    poll.stop();
+    form->CloseDatabase(true);
+    form.reset();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM \"TVX2-Medien\" WHERE Titel = 'Abgelehnt'"), 0);
 }
 
 // A new medium with the longest value each of its fields takes, entered in

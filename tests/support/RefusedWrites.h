@@ -37,7 +37,7 @@ inline const WriteRefusal (&WriteRefusals())[2]
 }
 
 // Installs a handler that keeps each report's message, for as long as it
-// lives; the handler before comes back afterwards.
+// lives, and asks for them; the handler before comes back afterwards.
 class CaughtReports
 {
 public:
@@ -71,6 +71,8 @@ private:
         }
     }
 
+    // The reports are this test's to provoke.
+    ExpectedReports m_expected;
     QStringList m_texts;
     UnhandledExceptionHandler m_previous;
 };

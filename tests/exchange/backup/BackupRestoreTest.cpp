@@ -2,6 +2,7 @@
 #include "BackupFixture.h"
 #include "FullDisk.h"
 #include "ImageButtonKinds.h"
+#include "MountedDisk.h"
 
 #include <QFileInfo>
 #include <QRadioButton>
@@ -122,29 +123,46 @@ TEST_F(BackupTest, APartialRestoreOfTheProgramOptionsLeavesTheDatabaseAlone)
 }
 
 // A folder this program may not write (root included) takes no backup: a
-// German message names it before anything is closed or written, and no
-// file appears there. A catalogue made read-only while open is backed up
-// all the same, and only read: every file and folder of it stays as stat
-// and md5sum saw them.
+// German message names it and says what it is (write-protected, not
+// there, on a read-only disk) before anything is closed or written, and
+// no file appears there. A catalogue made read-only while open is backed
+// up all the same, and only read: every file and folder of it stays as
+// stat and md5sum saw them.
 TEST_F(BackupTest, ABackupSaysAFolderItCannotWriteAndOnlyReadsAReadOnlyCatalogue)
 {
     const QString locked = temp.file("Gesperrt");
     QDir().mkpath(locked);
-    {
-        testsupport::ReadOnlyFolder readOnly(locked);
+    const QString mounted = temp.file("Nurlesen");
+    QDir().mkpath(mounted);
+    const auto refusal = [this](const QString &where) -> std::string {
         DialogAnswers answers;
         answers.Answer(mrOk);
         auto d = dialog();
-        EXPECT_FALSE(d->WriteBackup(locked + "/sicherung.tx2bk", "sicherung", colDefault, 0, false));
-        EXPECT_TRUE(d->Refused);
-        ASSERT_EQ(answers.Asked().size(), 1);
-        EXPECT_EQ(answers.Last().name, "MsgZielGeschuetzt");
-        EXPECT_EQ(answers.Last().text,
-            "In das Verzeichnis\n\"" + locked
-                + "\"\nkann nicht geschrieben werden (keine Schreibrechte).\n\nDie Sicherung wurde nicht "
-                  "angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.");
+        const bool written = d->WriteBackup(where + "/sicherung.tx2bk", "sicherung", colDefault, 0, false);
+        if (written || !d->Refused || answers.Asked().size() != 1)
+            return "not refused";
+        const bool empty = !QFileInfo(where).isDir()
+            || QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+        return (answers.Last().name + ": " + answers.Last().text).toStdString() + (empty ? "" : " (written)");
+    };
+    const auto said = [](const QString &where, const char *cause) {
+        return ("MsgZielGeschuetzt: In das Verzeichnis\n\"" + where
+            + "\"\nkann nicht geschrieben werden: " + QString::fromUtf8(cause)
+            + ".\n\nDie Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.")
+            .toStdString();
+    };
+    {
+        testsupport::ReadOnlyFolder readOnly(locked);
+        EXPECT_EQ(refusal(locked), said(locked, "das Verzeichnis ist schreibgeschützt"));
     }
-    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(refusal(temp.file("Fehlt")), said(temp.file("Fehlt"), "das Verzeichnis gibt es nicht"));
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        mounted, testsupport::MountedDisk::ReadOnly, [] {}, [&] { return refusal(mounted); });
+    EXPECT_TRUE(run.ended);
+    const bool noMount = run.report == testsupport::NoMountReport;
+    if (!noMount) {
+        EXPECT_EQ(run.report, said(mounted, "der Datenträger ist schreibgeschützt"));
+    }
 
     DatabaseIni->UpdateFile();
     DatabaseIni->WriteInteger("Eigen", "Wert", 1);
@@ -159,6 +177,8 @@ TEST_F(BackupTest, ABackupSaysAFolderItCannotWriteAndOnlyReadsAReadOnlyCatalogue
     archive.SetCompressedFile(target);
     ASSERT_EQ(archive.FileCount(), 4);
     EXPECT_EQ(archive.Headers().Items(3).FileName(), "DB/Katalog.DB");
+    if (noMount)
+        GTEST_SKIP() << "this machine mounts no read-only disk in a namespace: that case was not tried";
 }
 
 // A catalogue without write permission, found so at the start (it never

@@ -71,15 +71,16 @@ inline void fill(const QString &mountPoint)
 
 } // namespace detail
 
-// Runs work in a child on the disk mounted at mountPoint (a folder that
-// exists), after prepare put there what the work needs.
+// Runs work in a child on a disk of the size mounted at mountPoint (a
+// folder that exists), after prepare put there what the work needs.
 inline FullDiskRun RunOnMountedDisk(const QString &mountPoint, MountedDisk kind,
-    const std::function<void()> &prepare, const std::function<std::string()> &work)
+    const std::function<void()> &prepare, const std::function<std::string()> &work, qint64 bytes = 256 << 10)
 {
     const QByteArray point = QFile::encodeName(mountPoint);
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
     return RunOnFullDisk(RLIM_INFINITY, [&]() -> std::string {
         if (!detail::enterMountNamespace()
-            || ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+            || ::mount("tmpfs", point.constData(), "tmpfs", 0, options.constData()) != 0)
             return NoMountReport;
         prepare();
         if (kind == MountedDisk::ReadOnly) {

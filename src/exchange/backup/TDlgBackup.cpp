@@ -442,6 +442,10 @@ void TDlgBackup::buildMessages()
                 QStringLiteral("kann nicht geschrieben werden: %s."), QString(),
                 QStringLiteral(
                     "Die Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.") });
+    // Ours: a folder "Neues Verzeichnis anlegen ..." could not make.
+    MsgNewDirFailed = makeDialog(this, "MsgNewDirFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Das Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kann nicht angelegt werden: %s.") });
     // Ours: a backup stopped by the user, and what it left.
     MsgSicherungAbbruch
         = makeDialog(this, "MsgSicherungAbbruch", QStringLiteral("Information"), mtInformation,

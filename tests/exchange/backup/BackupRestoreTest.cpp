@@ -4,6 +4,7 @@
 #include "ImageButtonKinds.h"
 #include "MountedDisk.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRadioButton>
 
@@ -403,6 +404,57 @@ TEST_F(BackupTest, ABackupOnAFullDiskIsSaidInGermanAndLeavesNoArchive)
         EXPECT_FALSE(active.isEmpty());
     }
     ASSERT_TRUE(backupTo(target)) << "once there is room";
+}
+
+// A restore onto a disk that is full (a real one: a small file system of
+// its own, filled to the last byte) names the folder the data was to go
+// to, and changes nothing there.
+TEST_F(BackupTest, ARestoreOnAFullDiskNamesTheFolder)
+{
+    const QString archive = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(archive));
+    CloseDatabaseFiles();
+    const QString kept = temp.file("Vorher");
+    QDir().mkpath(kept);
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    for (const QString &file : std::as_const(files)) {
+        QDir().mkpath(QFileInfo(kept + "/" + file).absolutePath());
+        ASSERT_TRUE(QFile::copy(folder + file, kept + "/" + file));
+    }
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        folder, testsupport::MountedDisk::Full,
+        [&] {
+            for (const QString &file : std::as_const(files)) {
+                QDir().mkpath(QFileInfo(folder + file).absolutePath());
+                QFile::copy(kept + "/" + file, folder + file);
+            }
+            openDatabase();
+        },
+        [&]() -> std::string {
+            const QByteArray before = fileHash(catalogue());
+            DialogAnswers answers;
+            agreeToEverything(answers);
+            restoreFrom(archive, answers);
+            QFile::remove(folder + "Füllung");
+            const QString left
+                = QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).join(' ');
+            return (answers.Last().name + ": " + answers.Last().text).toStdString()
+                + (fileHash(catalogue()) == before ? "" : " (changed)") + (left.isEmpty() ? "" : " left: ")
+                + left.toStdString();
+        },
+        8 << 20);
+    openDatabase();
+    ASSERT_TRUE(run.ended);
+    if (run.report == testsupport::NoMountReport)
+        GTEST_SKIP() << "this machine mounts no small disk in a namespace";
+    EXPECT_EQ(run.report,
+        ("MsgRestoreFehler: Die Wiederherstellung ist fehlgeschlagen:\nIn das Verzeichnis \"" + folder
+            + "\" kann nicht wiederhergestellt werden: der Datenträger ist voll.\n\nDie vorhandenen Daten "
+              "wurden "
+              "nicht verändert.")
+            .toStdString());
 }
 
 TEST_F(BackupTest, AbortDuringBackupLeavesNeitherTargetNorTemporary)

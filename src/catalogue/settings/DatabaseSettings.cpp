@@ -143,12 +143,9 @@ void CloseDatabaseIni()
 {
     if (!DatabaseIni)
         return;
-    try {
-        DatabaseIni->UpdateFile();
-    } catch (const EIniFileError &) {
-        // The database closes all the same.
-    }
-    DatabaseIni.reset();
+    // The database closes all the same; the user learns what was not kept.
+    const std::unique_ptr<TMyMemIniFile> ini = std::move(DatabaseIni);
+    ini->UpdateFile();
 }
 
 void DiscardDatabaseIni()

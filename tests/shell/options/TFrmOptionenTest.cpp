@@ -392,6 +392,8 @@ TEST_F(OptionsTest, SettingsFilesNotWrittenAtTheCloseOrTheEndAreSaid)
         start();
         ProgramOptions.ConfirmExit = false;
         ProgramIni->UpdateFile();
+        // Something the file does not hold yet, as a window's state.
+        DatabaseIni->WriteString(QStringLiteral("Test"), QStringLiteral("Merker"), QStringLiteral("neu"));
         const QString file = end ? ProgramIni->FileName() : DatabaseIni->FileName();
         const QFileDevice::Permissions permissions = QFile::permissions(file);
         ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));

@@ -391,10 +391,16 @@ void CloseDatabaseFiles()
         session.removeAllPasswords();
         session.clearPrivateDir();
     } catch (...) { }
-    if (keepSettingsFile)
+    if (keepSettingsFile) {
         DiscardDatabaseIni();
-    else
-        CloseDatabaseIni();
+    } else {
+        try {
+            CloseDatabaseIni();
+        } catch (const EIniFileError &) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

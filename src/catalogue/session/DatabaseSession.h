@@ -49,7 +49,9 @@ extern QString DatabaseVersionText;
 // database with CloseDatabaseFiles before anything else.
 quint8 OpenDatabaseFiles(const QString &tablesFolder);
 // Writes the current medium to the database settings, frees the catalogue,
-// closes every table, ends the engine session and closes DatabaseIni.
+// closes every table, ends the engine session and closes DatabaseIni. A
+// failure reaches the caller once all is closed: a settings file that could
+// not be written as EIniFileError, unless something failed before.
 // Safe to call when nothing is open; runs once more when the application
 // object goes, so an open database is always closed.
 void CloseDatabaseFiles();

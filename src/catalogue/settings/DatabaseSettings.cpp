@@ -5,6 +5,7 @@
 #include "SettingsTextLimits.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <cstring>
 #include <exception>
@@ -143,12 +144,15 @@ void CloseDatabaseIni()
 {
     if (!DatabaseIni)
         return;
-    try {
-        DatabaseIni->UpdateFile();
-    } catch (const EIniFileError &) {
-        // The database closes all the same.
-    }
-    DatabaseIni.reset();
+    // The database closes all the same; the user learns what was not kept.
+    // A file that holds what memory holds has nothing to lose: it is not
+    // written again, so a read-only catalogue that kept its settings closes
+    // without a word.
+    const std::unique_ptr<TMyMemIniFile> ini = std::move(DatabaseIni);
+    QFile stored(ini->FileName());
+    if (stored.open(QIODevice::ReadOnly) && stored.readAll() == ini->GetText().toUtf8())
+        return;
+    ini->UpdateFile();
 }
 
 void DiscardDatabaseIni()

@@ -105,7 +105,8 @@ QString DatabaseIniFileName(const QString &name);
 // be set already; the folder argument is not used), reads the settings
 // (a missing file gives every default) and the automatic-backup settings.
 void OpenDatabaseIni(const QString &folder, const QString &name);
-// Writes DatabaseIni back, ignoring a failure, and frees it.
+// Writes DatabaseIni back and frees it; a failed write raises EIniFileError
+// once it is freed.
 void CloseDatabaseIni();
 // Frees DatabaseIni without writing it (a database that failed to open).
 void DiscardDatabaseIni();

@@ -1,5 +1,6 @@
 #include "TPrinter.h"
 
+#include "FileErrors.h"
 #include "FontSubstitution.h"
 #include "PrinterDirectory.h"
 
@@ -9,8 +10,16 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::vector<int> TabStops;
 
@@ -22,6 +31,37 @@ const QString NotAvailable = QStringLiteral("Operation auf ausgewähltem Drucker
 const QString IndexOutOfRange = QStringLiteral("Druckerindex außerhalb des zulässigen Bereichs");
 const QString NoDefaultPrinter = QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt");
 const QString InvalidPrinter = QStringLiteral("Ausgewählter Drucker ist ungültig");
+
+[[noreturn]] void raisePdfFileError(const QString &file, const QString &cause)
+{
+    throw EFileError(
+        QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden: %2.").arg(file, cause));
+}
+
+// Qt's PDF writer neither checks its writes nor says that one failed: a
+// file that does not end with the trailer it writes last is incomplete.
+bool pdfComplete(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 8)
+        return false;
+    pdf.seek(pdf.size() - 8);
+    return pdf.read(8).trimmed().endsWith("%%EOF");
+}
+
+// Why the writes into the file failed, found by writing more of it: a
+// full disk (or a file-size limit) refuses again, with its error number.
+int writeFailure(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND);
+    if (fd < 0)
+        return errno;
+    const std::vector<char> block(size_t(1) << 16);
+    const ssize_t written = ::write(fd, block.data(), block.size());
+    const int error = written < 0 ? errno : written < ssize_t(block.size()) ? ENOSPC : EIO;
+    ::close(fd);
+    return error;
+}
 
 // Nearest integer, halves to even, as the runtime's Round.
 int roundEven(double value)
@@ -475,8 +515,13 @@ void TPrinter::BeginDoc()
     m_spooled = !device.PdfFile && CurrentPrinterDirectory().Spools(device.Device);
     m_nothingPrinted = false;
     const QStringList filesBefore = m_spooled ? openFiles() : QStringList();
-    if (!canvas.m_painter.begin(m_printer.get()))
+    if (device.PdfFile)
+        beginPdfFile(device.Port);
+    if (!canvas.m_painter.begin(m_printer.get())) {
+        if (!m_pdfTarget.isEmpty())
+            endPdfFile(false);
         RaisePrinterError(InvalidPrinter);
+    }
     m_spoolFile.clear();
     if (m_spooled) {
         const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
@@ -540,13 +585,15 @@ void TPrinter::EndDoc()
         removeSpoolFile();
     }
     GetCanvas().m_painter.end();
-    if (empty)
+    if (empty && m_pdfTarget.isEmpty())
         removePdfOutput();
     m_nothingPrinted = empty;
     m_printing = false;
     m_pageNumber = 0;
     m_pagePending = false;
     m_state = psHandleIC;
+    if (!m_pdfTarget.isEmpty())
+        endPdfFile(!empty && !m_aborted);
 }
 
 void TPrinter::Abort()
@@ -555,8 +602,12 @@ void TPrinter::Abort()
     m_printer->abort();
     removeSpoolFile();
     m_aborted = true;
+    // A file output's part is gone with EndDoc, and the file it would have
+    // replaced stays.
+    const bool pdfFile = !m_pdfTarget.isEmpty();
     EndDoc();
-    removePdfOutput();
+    if (!pdfFile)
+        removePdfOutput();
 }
 
 void TPrinter::Step()
@@ -583,6 +634,57 @@ void TPrinter::removePdfOutput()
     // A spooled job's file is the print system's, taken by removeSpoolFile.
     if (!m_spooled && !m_printer->outputFileName().isEmpty())
         QFile::remove(m_printer->outputFileName());
+}
+
+void TPrinter::beginPdfFile(const QString &target)
+{
+    const QFileInfo info(target);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        raisePdfFileError(
+            target, QStringLiteral("das Verzeichnis \"%1\" gibt es nicht").arg(folder.filePath()));
+    if (!folder.isDir())
+        raisePdfFileError(target, FileErrorCause(ENOTDIR));
+    if (info.isDir())
+        raisePdfFileError(target, FileErrorCause(EISDIR));
+    // The part has the suffix ".pdf", which keeps the device's PDF output.
+    QTemporaryFile part(
+        folder.filePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.pdf"));
+    part.setAutoRemove(false);
+    errno = 0;
+    if (!part.open()) {
+        const int error = errno;
+        raisePdfFileError(target,
+            FileErrorCause(error == 0 || error == EACCES ? WriteRefusalError(folder.filePath()) : error));
+    }
+    part.close();
+    m_pdfTarget = target;
+    m_printer->setOutputFileName(part.fileName());
+}
+
+void TPrinter::endPdfFile(bool keep)
+{
+    const QString part = m_printer->outputFileName();
+    const QString target = std::exchange(m_pdfTarget, QString());
+    m_printer->setOutputFileName(target);
+    if (!keep) {
+        QFile::remove(part);
+        return;
+    }
+    int error = pdfComplete(part) ? 0 : writeFailure(part);
+    if (error == 0) {
+        // The mode a file made by the user's programs has, not the part's
+        // private one.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(part).constData(), 0666 & ~mask);
+        errno = 0;
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0)
+            return;
+        error = errno;
+    }
+    QFile::remove(part);
+    raisePdfFileError(target, FileErrorCause(error));
 }
 
 void TPrinter::removeSpoolFile()

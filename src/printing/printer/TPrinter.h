@@ -225,6 +225,10 @@ private:
     void setState(TPrinterState state);
     void removePdfOutput();
     void removeSpoolFile();
+    // The PDF file output is written beside its file and takes its place
+    // only once whole; a failure names the file and its cause.
+    void beginPdfFile(const QString &target);
+    void endPdfFile(bool keep);
     // The regular files this process holds open.
     static QStringList openFiles();
 
@@ -248,6 +252,7 @@ private:
     std::function<bool()> m_stepper;
     bool m_spooled = false; // the job goes to the print system's spool
     QString m_spoolFile; // the print system's job while it is spooled
+    QString m_pdfTarget; // the PDF file a running job goes to, when it does
     bool m_nothingPrinted = false;
 
     int m_printLeft = 0;

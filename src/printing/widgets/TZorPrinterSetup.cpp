@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "ImageButtonKinds.h"
+#include "MessageParts.h"
 #include "TPrinter.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -161,6 +163,38 @@ private:
     bool m_shown = false;
 };
 
+// Qt's dialog refuses a file in a folder that does not exist as "ist
+// schreibgeschützt"; the set-up says what it is before Qt looks. Qt checks
+// the fields when its button box accepts, so the confirming button reaches
+// the box only through this check.
+void RefuseMissingFolders(QPrintDialog &dialog)
+{
+    auto *box = dialog.findChild<QDialogButtonBox *>();
+    QPushButton *ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+    if (!ok)
+        return;
+    QObject::disconnect(ok, &QAbstractButton::clicked, box, nullptr);
+    Connect(ok, &QAbstractButton::clicked, box, [&dialog, box, ok] {
+        const auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (printers && fileName && isFileOutputItem(printers)) {
+            const QString file = QDir::cleanPath(fileName->text());
+            const QString folder = QFileInfo(file).absolutePath();
+            if (!QFileInfo(folder).isDir()) {
+                TExtDialog *message = MakeMessage(&dialog, "MsgVerzeichnisFehlt", QString(), mtError,
+                    { QStringLiteral("Die PDF-Datei \"%s\" kann nicht geschrieben werden:"),
+                        QStringLiteral("das Verzeichnis \"%s\" gibt es nicht.") });
+                message->ExecuteFmt({ file, folder });
+                delete message;
+                fileName->setFocus();
+                return;
+            }
+        }
+        emit box->clicked(ok);
+        emit box->accepted();
+    });
+}
+
 } // namespace
 
 TZorPrinterSetup::TZorPrinterSetup(QObject *parent)
@@ -186,6 +220,7 @@ int TZorPrinterSetup::Execute(QWidget *owner)
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     const SetupLook look(dialog, printer.IsPdfOutput());
+    RefuseMissingFolders(dialog);
     const int result = runner() ? runner()(dialog) : dialog.exec();
     if (result == QDialog::Accepted || result == mrOk) {
         // Where the dialog left the output as it found it, the object keeps

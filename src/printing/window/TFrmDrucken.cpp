@@ -21,6 +21,7 @@
 #include "TZorPrinterSetup.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -227,6 +228,13 @@ void TFrmDrucken::buildFrame()
             QString(), QStringLiteral("Soll das letzte Blatt trotzdem ausgedruckt werden?") },
         { mbYes, mbNo, mbCancel });
     DlgLetztesBlatt->SetBtnDefault(2);
+    // Every print kind of the window writes the same file output, which the
+    // last job may have written: as a save dialog does, the user is asked.
+    DlgDateiErsetzen = MakeMessage(this, "DlgDateiErsetzen", QStringLiteral("Datei ersetzen?"),
+        mtConfirmation,
+        { QStringLiteral("Die Datei \"%s\" gibt es bereits."), QStringLiteral("Soll sie ersetzt werden?") },
+        { mbYes, mbNo });
+    DlgDateiErsetzen->SetBtnDefault(2);
     DlgDruckOK = MakeMessage(this, "DlgDruckOK", QStringLiteral("Druck beendet!"), mtConfirmation,
         { QStringLiteral("Es wurden %d %s an den Drucker gesendet."), QString(),
             QStringLiteral("Ist der Ausdruck O.K. und sollen die soeben gedruckten"),
@@ -391,8 +399,20 @@ void TFrmDrucken::ListRangeChanged()
     BtnDrucken->setEnabled(media > 0);
 }
 
+bool TFrmDrucken::pdfFileMayBeReplaced()
+{
+    TPrinter &printer = ZorPrinter();
+    const int index = printer.GetPrinterIndex();
+    if (index < 0 || !printer.IsPdfOutput())
+        return true;
+    const QString file = printer.Device(index).Port;
+    return !QFileInfo(file).isFile() || DlgDateiErsetzen->ExecuteFmt({ file }) == mrYes;
+}
+
 void TFrmDrucken::btnDruckenClick()
 {
+    if (!pdfFileMayBeReplaced())
+        return;
     const int tab = ActiveTab();
     QWidget *page = Register->currentWidget();
     setCursor(Qt::WaitCursor);

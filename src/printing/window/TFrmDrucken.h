@@ -170,6 +170,7 @@ public:
     TExtDialog *DlgDruckOK = nullptr;
     TExtDialog *MsgLayout = nullptr;
     TExtDialog *MsgKeinLayout = nullptr;
+    TExtDialog *DlgDateiErsetzen = nullptr;
 
     bool PrintAborted = false;
     int LabelsPerSheet = 99;
@@ -197,6 +198,8 @@ private:
     void wireRange(TQDLKassVonBis *range);
     void mediumKindsClick();
     void btnDruckenClick();
+    // Before a job writes over an existing PDF file: the user's yes.
+    bool pdfFileMayBeReplaced();
     void btnDruckerClick();
     void showPrinterStatus();
     void fillLayoutCombos();

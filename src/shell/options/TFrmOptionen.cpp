@@ -527,6 +527,8 @@ TFrmOptionen::TFrmOptionen(QWidget *parent)
             { QStringLiteral("Soll das Wort \"%s\" wirklich aus"),
                 QStringLiteral("der \"Artikel\"-Liste gelöscht werden?") },
             { mbYes, mbNo });
+    MsgNichtGespeichert = MakeMessage(this, "MsgNichtGespeichert", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("%s"), QString(), QStringLiteral("Die Änderungen wurden nicht übernommen.") });
     load();
 }
 
@@ -832,6 +834,54 @@ int TFrmOptionen::CheckPassword()
 
 // ---- writing -------------------------------------------------------------
 
+TFrmOptionen::StoredSettings::StoredSettings()
+    : Database(DatabaseSettings)
+    , Program(ProgramOptions)
+    , Sound(ExtDlgSound)
+    , DatabaseText(DatabaseIni ? DatabaseIni->GetText() : QString())
+    , ProgramText(ProgramIni ? ProgramIni->GetText() : QString())
+{ }
+
+void TFrmOptionen::StoredSettings::Restore() const
+{
+    DatabaseSettings = Database;
+    ProgramOptions = Program;
+    ExtDlgSound = Sound;
+    if (DatabaseIni)
+        DatabaseIni->SetText(DatabaseText);
+    if (ProgramIni)
+        ProgramIni->SetText(ProgramText);
+}
+
+bool TFrmOptionen::writeSettingsFiles(const StoredSettings &before)
+{
+    try {
+        if (DatabaseIni)
+            DatabaseIni->UpdateFile();
+    } catch (const EIniFileError &e) {
+        MsgNichtGespeichert->ExecuteFmt({ e.message() });
+        return false;
+    }
+    try {
+        if (ProgramIni)
+            ProgramIni->UpdateFile();
+    } catch (const EIniFileError &e) {
+        // The catalogue's file holds the new settings already: it gets back
+        // what it held, so that nothing of them is taken over.
+        if (DatabaseIni) {
+            DatabaseIni->SetText(before.DatabaseText);
+            try {
+                DatabaseIni->UpdateFile();
+            } catch (const EIniFileError &) {
+                // Written with its old settings when the database closes.
+            }
+        }
+        MsgNichtGespeichert->ExecuteFmt({ e.message() });
+        return false;
+    }
+    return true;
+}
+
 bool TFrmOptionen::Accept()
 {
     bool savePassword = false;
@@ -846,12 +896,14 @@ bool TFrmOptionen::Accept()
     else
         savePassword = FPwdModified && PnSchutz->isEnabled();
 
-    commitArticles();
+    // The settings files are written before anything else is taken over: a
+    // file that cannot be written leaves memory, the screen and both files
+    // as they were, and the dialog open with the user's choices.
+    const StoredSettings before;
     DatabaseSettings.ExtraInUse = { CBExtraA->isChecked(), CBExtraB->isChecked() };
     DatabaseSettings.ExtraCaption = { EdtExtraA->text(), EdtExtraB->text() };
     DatabaseSettings.TitleCheck = CBTitelCheck->isChecked();
     DatabaseSettings.TitleSort = CBTitelSort->isChecked();
-    ResplitArticles();
 
     ExtDlgSound = CBKlaenge->isChecked();
     ProgramOptions.Sounds = ExtDlgSound;
@@ -920,11 +972,16 @@ bool TFrmOptionen::Accept()
     DatabaseSettings.LeadingZeros = CBKassVornullen->isChecked();
     DatabaseSettings.Prefix = CBKassPraefix->isChecked();
     DatabaseSettings.Separator = EdtPraefixTrenner->text();
-    const bool uniqueBefore = DatabaseSettings.NumbersUniqueOverPrefixes;
     DatabaseSettings.PrefixNotUnique = RBKassNrEindeutig->isChecked();
     DatabaseSettings.UpdateDerived();
     SaveMediumNumberFormat();
-    if (uniqueBefore != DatabaseSettings.NumbersUniqueOverPrefixes)
+    if (!writeSettingsFiles(before)) {
+        before.Restore();
+        return false;
+    }
+    commitArticles();
+    ResplitArticles();
+    if (before.Database.NumbersUniqueOverPrefixes != DatabaseSettings.NumbersUniqueOverPrefixes)
         MediaInNumberOrder().Resort();
     if (savePassword) {
         // The salted hash replaces what was stored; switching the protection

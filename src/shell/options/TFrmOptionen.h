@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseSettings.h"
+#include "ProgramSettings.h"
 #include "TColor.h"
 
 #include <QDialog>
@@ -89,6 +91,7 @@ public:
     TExtDialog *DlgPassword = nullptr;
     TExtDialog *MsgZiffern = nullptr;
     TExtDialog *MsgZeichen = nullptr;
+    TExtDialog *MsgNichtGespeichert = nullptr;
     TExtDialog *DlgDoppelteBezNeu = nullptr;
     TExtDialog *DlgDoppelteBezAlt = nullptr;
     TExtDialog *DlgLeereEingabe = nullptr;
@@ -114,6 +117,21 @@ public:
     static int RememberedPage;
 
 private:
+    // What the settings were before "&Übernehmen", in memory and in their
+    // files' texts.
+    struct StoredSettings
+    {
+        StoredSettings();
+        void Restore() const;
+        TDatabaseSettings Database;
+        TProgramOptions Program;
+        bool Sound; // the colours are program options
+        QString DatabaseText;
+        QString ProgramText;
+    };
+    // Writes the catalogue's settings file, then the program's; false,
+    // with the user told which file failed, when either cannot be written.
+    bool writeSettingsFiles(const StoredSettings &before);
     void load();
     void commitArticles();
     TColor chosenColour(int tag) const;

@@ -1499,12 +1499,21 @@ void TFrmMenue::CloseDatabase(bool programEnd)
     if (wasOpen)
         CheckAutomaticBackup(this, { BackupMomentClosing, BackupMomentNewRecordings });
     UpdateToolButtons();
-    CloseDatabaseFiles();
+    // A settings file that could not be written is told once the database
+    // is closed: the close itself goes on.
+    QString notWritten;
+    try {
+        CloseDatabaseFiles();
+    } catch (const EIniFileError &e) {
+        notWritten = e.message();
+    }
     CurrentMedium = nullptr;
     if (!programEnd) {
         ShownView = 0;
         DisableDatabaseActions();
     }
+    if (!notWritten.isEmpty())
+        MsgFileError->ExecuteFmt({ notWritten });
 }
 
 bool TFrmMenue::ConfirmExitProgram()
@@ -1523,6 +1532,15 @@ bool TFrmMenue::ConfirmExitProgram()
             CloseDatabase(true);
         } catch (...) {
             // The program ends all the same.
+        }
+        // Written now, while a message can still say that it failed.
+        saveSettings();
+        if (ProgramIni) {
+            try {
+                ProgramIni->UpdateFile();
+            } catch (const EIniFileError &e) {
+                MsgFileError->ExecuteFmt({ e.message() });
+            }
         }
         terminate();
     }

@@ -337,11 +337,19 @@ TEST_F(DatabaseSettingsTest, WritersOfTheGroups)
     EXPECT_EQ(ReadLayoutNumber(QStringLiteral("Drucken\\Etiketten")), 0);
 }
 
-TEST_F(DatabaseSettingsTest, ClosingIgnoresAFailedWrite)
+// The settings go with the database whether or not they could be written;
+// the failure reaches the caller, which tells the user.
+TEST_F(DatabaseSettingsTest, ClosingFreesTheSettingsAndRaisesAFailedWrite)
 {
     open("[Optionen]\nTitelSort=1\n");
-    DatabaseIni->Rename(folder.file(QStringLiteral("weg/Filme.tx2db")), false);
-    EXPECT_NO_THROW(CloseDatabaseIni());
+    const QString file = folder.file(QStringLiteral("weg/Filme.tx2db"));
+    DatabaseIni->Rename(file, false);
+    try {
+        CloseDatabaseIni();
+        ADD_FAILURE() << "the failed write was dropped";
+    } catch (const EIniFileError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(file))) << e.message().toStdString();
+    }
     EXPECT_EQ(DatabaseIni, nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "TFrmPrintOptions.h"
 #include "TListFilterGroup.h"
 #include "TListPrintTab.h"
+#include "TMyRadioButton.h"
 
 #include <QRegularExpression>
 

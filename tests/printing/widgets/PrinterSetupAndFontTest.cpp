@@ -1,4 +1,5 @@
 #include "ChooseFont.h"
+#include "DialogSeam.h"
 #include "FakePrinters.h"
 #include "ImageButtonKinds.h"
 #include "PdfReader.h"
@@ -8,6 +9,7 @@
 #include "ZorRowPrinter.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -15,10 +17,12 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,52 @@ TEST(TZorPrinterSetupTest, BesideAQueueNamedPdfTheSetUpChoosesAndKeepsThePdfFile
     EXPECT_TRUE(testsupport::pdfText(file).contains("Etikett"));
     EXPECT_FALSE(QFile::exists(temp.file("PDF.job"))) << "nothing went to the queue";
     TZorPrinterSetup::SetRunner(nullptr);
+}
+
+// A file in a folder that does not exist is refused in the program's own
+// words, before Qt calls it write-protected: the dialog stays open on the
+// file's name, and the printer stays what it was.
+TEST(TZorPrinterSetupTest, AFileInAMissingFolderIsRefusedSayingSo)
+{
+    testsupport::TempFolder temp;
+    PrinterScope scope({ "Laser" }, "Laser", {}, temp.path());
+    TZorPrinterSetup setup;
+    const QString folder = temp.file("fehlt");
+    const QString file = folder + "/liste.pdf";
+    DialogAnswers answers;
+    answers.Answer(mrOk);
+    bool stayed = false;
+    TZorPrinterSetup::SetRunner([&](QPrintDialog &dialog) {
+        dialog.show();
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(fileOutputItem()));
+        auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        fileName->selectAll();
+        QTest::keyClicks(fileName, file);
+        // Qt's own refusal would wait for an answer no seam gives.
+        QTimer::singleShot(1000, &dialog, [] {
+            if (auto *own = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "Qt's message: " << own->text().toStdString();
+                own->reject();
+            }
+        });
+        QTest::mouseClick(
+            dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        stayed = dialog.isVisible() && dialog.focusWidget() == fileName;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return dialog.result();
+    });
+    EXPECT_EQ(setup.Execute(), mrCancel);
+    TZorPrinterSetup::SetRunner(nullptr);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(answers.Asked().size(), 1u);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgVerzeichnisFehlt"));
+    EXPECT_EQ(answers.Last().text,
+        QStringLiteral("Die PDF-Datei \"%1\" kann nicht geschrieben werden:\n"
+                       "das Verzeichnis \"%2\" gibt es nicht.")
+            .arg(file, folder));
+    EXPECT_EQ(ZorPrinter().PrinterName(), "Laser");
+    EXPECT_FALSE(QFile::exists(folder));
 }
 
 TEST(ChooseFontTest, SizesOutsideTheLimitsComeToTheNearestLimit)

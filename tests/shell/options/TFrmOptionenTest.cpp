@@ -4,6 +4,7 @@
 #include "DatabasePassword.h"
 #include "DialogSeam.h"
 #include "FocusShown.h"
+#include "FullDisk.h"
 #include "ImageButtonKinds.h"
 #include "LookupCaches.h"
 #include "TFrmOptionen.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -57,6 +62,10 @@ protected:
     {
         TMyMemIniFile fresh(DatabaseIni->FileName());
         return fresh.ReadString(QString::fromUtf8(section), QString::fromUtf8(key), QStringLiteral("<none>"));
+    }
+    static QByteArray Md5(const QString &file)
+    {
+        return QCryptographicHash::hash(testsupport::readBytes(file), QCryptographicHash::Md5).toHex();
     }
     QString ProgValue(const char *section, const char *key)
     {
@@ -282,6 +291,130 @@ TEST_F(OptionsTest, ArticlesAddedAndDeletedBeforeUebernehmenAreNotWritten)
     EXPECT_EQ(ArtikelLookup->Count(), before + 1);
     EXPECT_EQ(ArtikelLookup->ByName(QStringLiteral("los "))->LfdNr, -1);
     EXPECT_GE(ArtikelLookup->ByName(QStringLiteral("gli "))->LfdNr, 0);
+}
+
+// A settings file that cannot be written is said, naming it, when
+// "&Übernehmen" writes it: the dialog stays open with the user's choices,
+// and memory and both files keep what was stored.
+TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenIsSaidAndNothingIsTakenOver)
+{
+    enum Where { CatalogueFile, CatalogueFolder, ProgramFile, FullDisk };
+    const struct
+    {
+        const char *what;
+        Where where;
+        bool programNamed; // the message names the program's file, else the catalogue's
+        const char *cause;
+    } cases[] = {
+        { "the catalogue's settings file at 0444", CatalogueFile, false, "sie ist schreibgeschützt" },
+        { "a read-only catalogue folder", CatalogueFolder, false, "sie ist schreibgeschützt" },
+        { "the program's settings file at 0444", ProgramFile, true, "sie ist schreibgeschützt" },
+        { "a full disk", FullDisk, false, "der Datenträger ist voll" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        // Files and memory alike before the dialog.
+        DatabaseIni->UpdateFile();
+        ProgramIni->UpdateFile();
+        const QString dbFile = DatabaseIni->FileName();
+        const QString progFile = ProgramIni->FileName();
+        const QByteArray dbBefore = Md5(dbFile);
+        const QByteArray progBefore = Md5(progFile);
+        const bool zeros = DatabaseSettings.LeadingZeros;
+        const bool confirmExit = ProgramOptions.ConfirmExit;
+        const QString refused = c.where == CatalogueFolder ? databaseFolder
+            : c.where == ProgramFile                       ? progFile
+                                                           : dbFile;
+        const QFileDevice::Permissions permissions = QFile::permissions(refused);
+        if (c.where != FullDisk) {
+            ASSERT_TRUE(QFile::setPermissions(refused,
+                c.where == CatalogueFolder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                           : QFileDevice::ReadOwner));
+        }
+
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        bool ran = false;
+        SetOptionsRunner([&](TFrmOptionen &d) {
+            ran = true;
+            d.show();
+            d.PageControl1->setCurrentIndex(4);
+            QTest::mouseClick(
+                d.CBKassVornullen, Qt::LeftButton, {}, QPoint(6, d.CBKassVornullen->height() / 2));
+            EXPECT_NE(d.CBKassVornullen->isChecked(), zeros);
+            d.PageControl1->setCurrentIndex(6);
+            QTest::mouseClick(d.CBProgEnde, Qt::LeftButton, {}, QPoint(6, d.CBProgEnde->height() / 2));
+            {
+                std::optional<testsupport::ScopedFullDisk> full;
+                if (c.where == FullDisk)
+                    full.emplace(64);
+                QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+            }
+            // Still open, with what the user chose.
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_NE(d.CBKassVornullen->isChecked(), zeros);
+            QTest::mouseClick(d.BtnNein, Qt::LeftButton);
+            return d.result();
+        });
+        form->Action(QStringLiteral("AcExOptionen"))->trigger();
+        SetOptionsRunner({});
+        QFile::setPermissions(refused, permissions);
+        EXPECT_TRUE(ran);
+
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        const AskedDialog &asked = answers.Last();
+        EXPECT_EQ(asked.name, QStringLiteral("MsgNichtGespeichert"));
+        EXPECT_EQ(asked.text,
+            QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: %2.\n\n"
+                           "Die Änderungen wurden nicht übernommen.")
+                .arg(c.programNamed ? progFile : dbFile, QString::fromUtf8(c.cause)));
+        EXPECT_EQ(Md5(dbFile), dbBefore);
+        EXPECT_EQ(Md5(progFile), progBefore);
+        EXPECT_EQ(DatabaseSettings.LeadingZeros, zeros);
+        EXPECT_EQ(ProgramOptions.ConfirmExit, confirmExit);
+        EXPECT_EQ(DbValue("Medien-Nummern", "Vornullen"),
+            TMyMemIniFile(dbFile).ReadString(
+                QStringLiteral("Medien-Nummern"), QStringLiteral("Vornullen"), QStringLiteral("<none>")));
+        form->CloseDatabase(false);
+        form.reset();
+        SetCurrentDatabase(databaseFolder, QStringLiteral("Filme"));
+    }
+}
+
+// Closing the database and ending the program write the settings files
+// too; a file that cannot be written then is said, naming it, and the
+// close goes on.
+TEST_F(OptionsTest, SettingsFilesNotWrittenAtTheCloseOrTheEndAreSaid)
+{
+    for (const bool end : { false, true }) {
+        SCOPED_TRACE(end ? "program end" : "database closed");
+        start();
+        ProgramOptions.ConfirmExit = false;
+        ProgramIni->UpdateFile();
+        // Something the file does not hold yet, as a window's state.
+        DatabaseIni->WriteString(QStringLiteral("Test"), QStringLiteral("Merker"), QStringLiteral("neu"));
+        const QString file = end ? ProgramIni->FileName() : DatabaseIni->FileName();
+        const QFileDevice::Permissions permissions = QFile::permissions(file);
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        if (end)
+            EXPECT_TRUE(form->ConfirmExitProgram());
+        else
+            form->CloseDatabase(false);
+        QFile::setPermissions(file, permissions);
+        EXPECT_EQ(DatabaseIni, nullptr);
+        ASSERT_EQ(answers.Asked().size(), 1u);
+        EXPECT_EQ(answers.Last().name, QStringLiteral("MsgFileError"));
+        EXPECT_EQ(answers.Last().text,
+            QStringLiteral(
+                "Die Einstellungsdatei \"%1\" kann nicht geschrieben werden: sie ist schreibgeschützt.")
+                .arg(file));
+        form.reset();
+        ProgramOptions.ConfirmExit = true;
+        SetCurrentDatabase(databaseFolder, QStringLiteral("Filme"));
+    }
 }
 
 } // namespace

@@ -645,8 +645,13 @@ TEST_F(DatabaseCommandsTest, TheCopyOfAReadOnlyCatalogueStoresItsSettings)
         testsupport::ReadOnlyFolder readOnly(source);
         folderAnswers.append({ true, target, "Filmkopie", true });
         DialogAnswers answers;
+        answers.Answer(mrOk);
         trigger("AcDBKopieren");
-        EXPECT_TRUE(answers.Asked().isEmpty());
+        // The source, closed for the copy, could not keep its settings.
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().text,
+            "Die Einstellungsdatei \"" + source
+                + "Filme.tx2db\" kann nicht geschrieben werden: sie ist schreibgeschützt.");
         ASSERT_EQ(CurrentDBName, "Filmkopie");
         for (const QString &file : filesBelow(target))
             EXPECT_TRUE(QFileInfo(target + file).permissions() & QFile::WriteOwner) << file.toStdString();
@@ -816,8 +821,14 @@ TEST_F(DatabaseCommandsTest, ADatabaseMadeReadOnlyWhileOpenIsOnlyCopied)
 
     folderAnswers.append({ true, target, "Filmkopie", true });
     DialogAnswers answers;
+    answers.Answer(mrOk);
     trigger("AcDBKopieren");
-    EXPECT_TRUE(answers.Asked().isEmpty());
+    // The source, closed for the copy, could not keep its settings.
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, "MsgFileError");
+    EXPECT_EQ(answers.Last().text,
+        "Die Einstellungsdatei \"" + source
+            + "Filme.tx2db\" kann nicht geschrieben werden: sie ist schreibgeschützt.");
     EXPECT_TRUE(databaseOpen());
     EXPECT_EQ(CurrentDBName, "Filmkopie");
     EXPECT_EQ(CurrentDBFolder, target);

@@ -220,7 +220,7 @@ private:
 
 } // namespace
 
-void SetTabOrderByLayout(QWidget *root)
+void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField)
 {
     if (!root)
         return;
@@ -229,5 +229,20 @@ void SetTabOrderByLayout(QWidget *root)
     const std::vector<QWidget *> &stops = collector.stops;
     for (size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
+    // A field whose focus goes to the box around it (the edit of an
+    // editable combo box) joins Qt's chain at its end as the box becomes
+    // editable, where Shift+Tab from the first stop reached the box. The
+    // stops after the box follow the field instead, so the field lies
+    // behind the box; the field itself is never the one moved.
+    const auto at = std::find(stops.begin(), stops.end(), boxWithField);
+    if (at != stops.end() && at + 1 != stops.end()) {
+        QWidget *field = nullptr;
+        for (QWidget *child : boxWithField->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->focusProxy() == boxWithField)
+                field = child;
+        if (field)
+            for (auto stop = at + 1; stop != stops.end(); ++stop)
+                QWidget::setTabOrder(stop == at + 1 ? field : *(stop - 1), *stop);
+    }
     enterGroupsAtChecked(root);
 }

@@ -13,4 +13,12 @@ class QWidget;
 // Qt keeps a control where it joined the chain when it moves to another
 // parent of the same window, so a form that moves shared controls between
 // its pages calls this after each move.
-void SetTabOrderByLayout(QWidget *root);
+//
+// A box that makes its edit field after the chain was laid (an editable
+// combo box) passes itself as `boxWithField`: its field joins the chain
+// right behind it, where the field's stop is the box's own. Qt puts a new
+// field at the window's end, where Shift+Tab from the first control went to
+// the box. (Qt's setTabOrder cannot take such a field as the second, nor
+// the box before it: it links the field to itself, and the window's
+// deletion then writes through that link into the field deleted before.)
+void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField = nullptr);

@@ -46,11 +46,11 @@ QList<QAbstractButton *> exclusiveGroup(QAbstractButton *button)
     return list;
 }
 
-// Tab enters an exclusive group at its checked button, the arrow keys move
-// within it. Qt does so only once a button of the group has had the focus;
-// before that every button of the group is a stop of its own and Tab
-// entered at the first and left past the checked one.
-void enterGroupsAtChecked(QWidget *root)
+} // namespace
+
+// Before a button of a group had the focus every button of it was a stop of
+// its own, and Tab entered at the first and left past the checked one.
+void EnterGroupsAtChecked(QWidget *root)
 {
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
         if (!button->isCheckable() || !button->isChecked())
@@ -64,6 +64,8 @@ void enterGroupsAtChecked(QWidget *root)
                     b == button ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus));
     }
 }
+
+namespace {
 
 // A compound that hands the focus to a control inside it (a tab widget to
 // its bar, a number input to its edit) is no stop of its own: Qt's
@@ -244,5 +246,5 @@ void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField)
             for (auto stop = at + 1; stop != stops.end(); ++stop)
                 QWidget::setTabOrder(stop == at + 1 ? field : *(stop - 1), *stop);
     }
-    enterGroupsAtChecked(root);
+    EnterGroupsAtChecked(root);
 }

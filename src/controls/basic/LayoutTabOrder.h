@@ -22,3 +22,11 @@ class QWidget;
 // the box before it: it links the field to itself, and the window's
 // deletion then writes through that link into the field deleted before.)
 void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField = nullptr);
+
+// Tab enters each exclusive group of buttons under the root at its checked
+// button, from where the arrow keys choose another. Qt does so only once a
+// button of the group has had the focus; before that Tab entered at the
+// first or the last button, unchecked, and the arrows moved the focus
+// alone. SetTabOrderByLayout does this too; a form that keeps its own order
+// calls it after it checks a button itself.
+void EnterGroupsAtChecked(QWidget *root);

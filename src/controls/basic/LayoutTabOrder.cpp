@@ -46,11 +46,11 @@ QList<QAbstractButton *> exclusiveGroup(QAbstractButton *button)
     return list;
 }
 
-// Tab enters an exclusive group at its checked button, the arrow keys move
-// within it. Qt does so only once a button of the group has had the focus;
-// before that every button of the group is a stop of its own and Tab
-// entered at the first and left past the checked one.
-void enterGroupsAtChecked(QWidget *root)
+} // namespace
+
+// Before a button of a group had the focus every button of it was a stop of
+// its own, and Tab entered at the first and left past the checked one.
+void EnterGroupsAtChecked(QWidget *root)
 {
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
         if (!button->isCheckable() || !button->isChecked())
@@ -64,6 +64,8 @@ void enterGroupsAtChecked(QWidget *root)
                     b == button ? b->focusPolicy() | Qt::TabFocus : b->focusPolicy() & ~Qt::TabFocus));
     }
 }
+
+namespace {
 
 // A compound that hands the focus to a control inside it (a tab widget to
 // its bar, a number input to its edit) is no stop of its own: Qt's
@@ -220,7 +222,7 @@ private:
 
 } // namespace
 
-void SetTabOrderByLayout(QWidget *root)
+void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField)
 {
     if (!root)
         return;
@@ -229,5 +231,20 @@ void SetTabOrderByLayout(QWidget *root)
     const std::vector<QWidget *> &stops = collector.stops;
     for (size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
-    enterGroupsAtChecked(root);
+    // A field whose focus goes to the box around it (the edit of an
+    // editable combo box) joins Qt's chain at its end as the box becomes
+    // editable, where Shift+Tab from the first stop reached the box. The
+    // stops after the box follow the field instead, so the field lies
+    // behind the box; the field itself is never the one moved.
+    const auto at = std::find(stops.begin(), stops.end(), boxWithField);
+    if (at != stops.end() && at + 1 != stops.end()) {
+        QWidget *field = nullptr;
+        for (QWidget *child : boxWithField->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->focusProxy() == boxWithField)
+                field = child;
+        if (field)
+            for (auto stop = at + 1; stop != stops.end(); ++stop)
+                QWidget::setTabOrder(stop == at + 1 ? field : *(stop - 1), *stop);
+    }
+    EnterGroupsAtChecked(root);
 }

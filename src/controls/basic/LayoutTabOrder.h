@@ -13,4 +13,20 @@ class QWidget;
 // Qt keeps a control where it joined the chain when it moves to another
 // parent of the same window, so a form that moves shared controls between
 // its pages calls this after each move.
-void SetTabOrderByLayout(QWidget *root);
+//
+// A box that makes its edit field after the chain was laid (an editable
+// combo box) passes itself as `boxWithField`: its field joins the chain
+// right behind it, where the field's stop is the box's own. Qt puts a new
+// field at the window's end, where Shift+Tab from the first control went to
+// the box. (Qt's setTabOrder cannot take such a field as the second, nor
+// the box before it: it links the field to itself, and the window's
+// deletion then writes through that link into the field deleted before.)
+void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField = nullptr);
+
+// Tab enters each exclusive group of buttons under the root at its checked
+// button, from where the arrow keys choose another. Qt does so only once a
+// button of the group has had the focus; before that Tab entered at the
+// first or the last button, unchecked, and the arrows moved the focus
+// alone. SetTabOrderByLayout does this too; a form that keeps its own order
+// calls it after it checks a button itself.
+void EnterGroupsAtChecked(QWidget *root);

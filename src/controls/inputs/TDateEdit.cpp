@@ -211,6 +211,11 @@ bool TWholeDateRun::Leaving(int &day, int &month, int &year) const
     return month == 0 || day <= QDate(year, month, 1).daysInMonth();
 }
 
+bool TWholeDateRun::Named(int &day, int &month, int &year) const
+{
+    return ReadRun(m_run, true, day, month, year) || ReadRun(m_run, false, day, month, year);
+}
+
 QString DateZeroText(TDateZero zero)
 {
     switch (zero) {

@@ -67,7 +67,11 @@ public:
     // two-digit-year window. Until then the run may still grow into a
     // four-digit year.
     bool Leaving(int &day, int &month, int &year) const;
+    // True when the run holds a day, a month and a year of two or of four
+    // digits, whether or not they name a day that can be ("310275").
+    bool Named(int &day, int &month, int &year) const;
     void Clear() { m_run.clear(); }
+    bool Empty() const { return m_run.isEmpty(); }
 
 private:
     QString m_run;

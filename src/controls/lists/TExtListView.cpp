@@ -64,7 +64,9 @@ public:
     {
         if (!m_owner->BeginInPlaceEdit(m_owner->m_list->item(index.row())))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_owner->m_editor = editor;
+        return editor;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
@@ -351,6 +353,13 @@ void TExtListView::NewItem()
 
 void TExtListView::ChangeItem()
 {
+    // Clicked again while the name is edited in place, the pencil ends the
+    // edit with the name typed. It takes no focus, so the editor keeps it
+    // through the click, and a list that edits begins no second edit.
+    if (m_editing && m_editor) {
+        FinishInPlaceEdit();
+        return;
+    }
     QListWidgetItem *item = GetSelected();
     if (!item || !m_btnChange->isEnabled())
         return;
@@ -372,6 +381,17 @@ bool TExtListView::BeginInPlaceEdit(QListWidgetItem *item)
     if (OnBeginEdit)
         OnBeginEdit(this);
     return true;
+}
+
+void TExtListView::FinishInPlaceEdit()
+{
+    // As the delegate does when its editor loses the focus: the text is
+    // taken, then the editor closes and the list has the focus again.
+    QWidget *editor = m_editor;
+    QAbstractItemDelegate *delegate = m_list->itemDelegate();
+    emit delegate->commitData(editor);
+    if (m_editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void TExtListView::EndInPlaceEdit(QListWidgetItem *item, const QString *newText)

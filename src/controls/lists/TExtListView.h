@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QListWidget>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -106,6 +107,7 @@ private:
     void UpdateButtons();
     bool BeginInPlaceEdit(QListWidgetItem *item);
     void EndInPlaceEdit(QListWidgetItem *item, const QString *newText);
+    void FinishInPlaceEdit();
 
     TZorPanel *m_captionBar;
     TZorPanel *m_rankBar;
@@ -128,4 +130,6 @@ private:
     bool m_showRank = true;
     bool m_enabled = true;
     bool m_editing = false;
+    // The in-place editor while one is open.
+    QPointer<QWidget> m_editor;
 };

@@ -17,6 +17,7 @@
 #include "TSortList.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -65,19 +66,47 @@ public:
         lineEdit()->installEventFilter(this);
     }
 
-    // The date as the picker shows it, taken before anyone reads it: the
-    // "OK" of a mnemonic leaves the focus in the picker.
-    void TakeTypedDate()
+    // A date picked from the calendar is typed over from its first part,
+    // as after a click: the picker took the keys at the caret the calendar
+    // left before the year, and the year took no more digits.
+    void WatchCalendar()
     {
+        for (auto signal : { &QCalendarWidget::clicked, &QCalendarWidget::activated })
+            Connect(calendarWidget(), signal, this, [this](QDate) {
+                m_picked = true;
+                m_typedRun.Clear();
+                m_nextSection = 0;
+                if (hasFocus())
+                    selectFirstPart();
+            });
+    }
+
+    // The date as the picker shows it, taken before anyone reads it: the
+    // "OK" of a mnemonic leaves the focus in the picker. False when the
+    // keys typed name a day that cannot be, which is said; the picker then
+    // shows the date it had before them and keeps the focus.
+    bool TakeTypedDate()
+    {
+        // Refused as the picker was left by a click on "OK": the click
+        // does not go on with the date put back.
+        if (m_refused) {
+            m_refused = false;
+            return false;
+        }
         int day = 0;
         int month = 0;
         int year = 0;
+        if (m_runFromStart && m_typedRun.Named(day, month, year) && !QDate(year, month, day).isValid()) {
+            refuse(day, month, year);
+            return false;
+        }
         if ((m_typedRun.Leaving(day, month, year) || TwoDigitYearShown(lineEdit()->text(), day, month, year))
             && QDate(year, month, day).isValid())
             setDate(QDate(year, month, day));
         else
             interpretText();
         m_typedRun.Clear();
+        return true;
     }
 
 protected:
@@ -90,6 +119,8 @@ protected:
                 m_nextSection = 0;
                 m_typedRun.Clear();
             }
+            if (m_picked)
+                selectFirstPart();
         });
     }
     void focusOutEvent(QFocusEvent *event) override
@@ -98,29 +129,42 @@ protected:
             m_dayOnRelease = false;
             // Left with a year part not all typed, the picker itself puts back
             // the date it had.
-            if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+            if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason
+                && !m_refusing) {
+                m_picked = false;
                 TakeTypedDate();
+            }
             QDateEdit::focusOutEvent(event);
         });
     }
     void keyPressEvent(QKeyEvent *event) override
     {
         RunGuarded([&] {
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                TakeTypedDate();
+            m_picked = false;
+            m_refused = false;
+            if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !TakeTypedDate())
+                return;
+            const QString typed = event->text();
+            if (m_typedRun.Empty() && typed.size() == 1 && typed.at(0).isDigit()) {
+                m_dateBeforeRun = date();
+                m_runFromStart = currentSectionIndex() == 0;
+            }
             QDateEdit::keyPressEvent(event);
             int day = 0;
             int month = 0;
             int year = 0;
             if (m_typedRun.Take(event, day, month, year)) {
                 const QDate whole(year, month, day);
+                if (!whole.isValid() && m_runFromStart) {
+                    refuse(day, month, year);
+                    return;
+                }
                 if (whole.isValid()) {
                     setDate(whole);
                     m_nextSection = sectionCount();
                     return;
                 }
             }
-            const QString typed = event->text();
             if (typed.size() != 1 || !typed.at(0).isDigit())
                 return;
             // Behind the last digit the whole date is typed.
@@ -133,8 +177,10 @@ protected:
         return RunGuarded(true, [&]() -> bool {
             // The press has placed the caret by now; the release moves it no
             // more.
-            if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+            if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
                 m_typedRun.Clear();
+                m_picked = false;
+            }
             if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
                 if (m_dayOnRelease) {
                     m_dayOnRelease = false;
@@ -155,8 +201,45 @@ protected:
     }
 
 private:
+    void selectFirstPart()
+    {
+        m_picked = false;
+        setSelectedSection(sectionAt(0));
+    }
+
+    // The keys typed named a day that cannot be: the picker made another
+    // of them (31.02 became 28.02, and a year that made it no day was
+    // dropped). It is said, as the other date fields do, and the typing is
+    // taken back to the date before it, to be typed again.
+    void refuse(int day, int month, int year)
+    {
+        m_typedRun.Clear();
+        m_refusing = true;
+        TExtDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("DlgDatumFehler"));
+        dialog.Title = QStringLiteral("Fehler");
+        dialog.DialogType = mtError;
+        dialog.Info = { QStringLiteral("\"%s\" ist kein gültiges Datum!") };
+        dialog.ExecuteFmt({ FormatDateWith(DateEditMasks().DisplayFormat, year, month, day) });
+        if (m_dateBeforeRun.isValid())
+            setDate(m_dateBeforeRun);
+        setFocus(Qt::OtherFocusReason);
+        m_nextSection = 0;
+        setSelectedSection(sectionAt(0));
+        m_refusing = false;
+        m_refused = true;
+    }
+
     bool m_dayOnRelease = false;
+    bool m_picked = false;
+    bool m_refusing = false;
+    bool m_refused = false;
     int m_nextSection = 0;
+    // The date before the keys typed since the last click or caret move,
+    // and whether they began at the first part: then a day, a month and a
+    // year among them are a whole date, not the rest of one.
+    QDate m_dateBeforeRun;
+    bool m_runFromStart = false;
     // The digits and separators typed since the last click or caret move.
     TWholeDateRun m_typedRun;
 };
@@ -168,6 +251,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    picker->WatchCalendar();
     return picker;
 }
 
@@ -346,7 +430,8 @@ bool TDlgVerleih::LendMedium(TMediumInfo *medium)
 void TDlgVerleih::BtnOKClick()
 {
     for (QDateEdit *picker : { DTPVon, DTPBis })
-        static_cast<TDatePicker *>(picker)->TakeTypedDate();
+        if (!static_cast<TDatePicker *>(picker)->TakeTypedDate())
+            return;
     const QDate today = LendingNow().date();
     const QDate from = DTPVon->date();
     const QDate until = DTPBis->date();

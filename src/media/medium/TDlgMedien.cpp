@@ -9,6 +9,7 @@
 #include "FormHelpers.h"
 #include "HtmlHelp.h"
 #include "ItemStrings.h"
+#include "LayoutTabOrder.h"
 #include "LookupCaches.h"
 #include "MediaModel.h"
 #include "MediumDefaults.h"
@@ -216,6 +217,7 @@ void TDlgMedien::RGBArtClick()
     if (!accepted) {
         QRadioButton *const radios[] = { RBIntern, RBKassette, RBDVD, RBExtern };
         radios[CurrentKind - 1]->setChecked(true);
+        EnterGroupsAtChecked(PnNummer);
         return;
     }
     CurrentKind = chosen;
@@ -524,6 +526,9 @@ bool TDlgMedien::MediumAendern(TMediumInfo *&medium, const QString &prefix, int 
     fillLists();
     EditedMedium = medium;
     loadFields(medium, prefix, number, kind);
+    // Shift+Tab from "Vorgabe" enters the kinds at the medium's own, from
+    // where the arrows choose another.
+    EnterGroupsAtChecked(PnNummer);
     CenterOnMainForm(this);
     StoredMedium = nullptr;
     const int result = exec();

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -309,6 +310,14 @@ void TFrmDrucken::registerChange()
     // The shared controls have moved onto the tab shown: Tab follows the
     // screen there, not the order in which the controls first joined.
     SetTabOrderByLayout(this);
+    // A click on a tab takes the focus to its row. Qt's rows take it by Tab
+    // alone, and a click hands it to the first parent that takes it by a
+    // click: none inside this window, so the focus stayed where it was,
+    // often in the main window's quick search, where the keys typed next
+    // started a search. (The order above may take a row's Tab stop with its
+    // tab widget's, whose focus the row is.)
+    for (QTabWidget *tabs : findChildren<QTabWidget *>())
+        tabs->tabBar()->setFocusPolicy(Qt::FocusPolicy(tabs->tabBar()->focusPolicy() | Qt::ClickFocus));
 }
 
 void TFrmDrucken::showTab()

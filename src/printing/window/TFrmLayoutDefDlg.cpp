@@ -677,11 +677,9 @@ void TFrmLayoutDefDlg::keepTabOrder()
     // The label boxes make their inputs in the order of their tags, not as
     // their grids show them; Tab enters each choice at the button that
     // shows the value, which a loaded layout and a choice put back move; and
-    // the name's edit, made as an edit begins, joins the chain at its end,
-    // where Shift+Tab from the first control went to the name.
-    SetTabOrderByLayout(this);
-    if (QLineEdit *edit = nameChooser()->lineEdit())
-        QWidget::setTabOrder(nameChooser(), edit);
+    // the name's edit, made as an edit begins, joins the chain behind the
+    // name.
+    SetTabOrderByLayout(this, nameChooser());
 }
 
 void TFrmLayoutDefDlg::updateGroups()

@@ -10,6 +10,8 @@
 #include "TSortListView.h"
 #include "TView.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +356,109 @@ TEST_F(LendDialogTest, ATwoDigitYearIsStoredAsThePickerShowsItOnceLeft)
         m = ByNumber(c.number);
         ASSERT_NE(m->Ausleihe, nullptr);
         EXPECT_EQ(LendingDate(c.due ? m->Ausleihe->Bis : m->Ausleihe->Von), c.expected);
+    }
+    SetCurrentYearSource({});
+}
+
+// Keys that name a day that cannot be are said, as in the other date
+// fields, and taken back: the picker had made another day of them (31.02
+// became 28.02, and a year that made it no day was dropped). A date picked
+// from the calendar is typed over from its day.
+TEST_F(LendDialogTest, ADayThatCannotBeIsSaidAndAPickedDateIsTypedOverFromItsDay)
+{
+    SetCurrentYearSource([] { return quint16(2026); });
+    enum class Leave { Tab, OkClick, Return, None };
+    struct Case
+    {
+        const char *how;
+        int number;
+        bool pick; // the date is picked from the calendar first: the day after the one shown
+        const char *typed;
+        Leave leave;
+        const char *refused; // the date the message names; nullptr: none
+        const char *typedAgain; // after the message
+        QDate expected;
+    };
+    const QDate october(2026, 10, 17);
+    const Case cases[] = {
+        { "six digits, Tab", 51, false, "310275", Leave::Tab, "31.02.2075", "311027", QDate(2027, 10, 31) },
+        { "six digits, OK", 52, false, "310275", Leave::OkClick, "31.02.2075", "", october },
+        { "six digits, Return", 53, false, "300226", Leave::Return, "30.02.2026", "", october },
+        { "eight digits", 54, false, "31042027", Leave::None, "31.04.2027", "300427", QDate(2027, 4, 30) },
+        { "picked, then a day", 55, true, "27", Leave::OkClick, nullptr, "", QDate(2026, 10, 27) },
+        { "picked, then a whole date", 56, true, "050127", Leave::OkClick, nullptr, "", QDate(2027, 1, 5) },
+    };
+    Borrower("Berger", "Bert");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TMediumInfo *m = Medium(c.number);
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        EXPECT_TRUE(Lend({ m }, [&](TDlgVerleih &d) {
+            d.CBAusleiher->setCurrentIndex(0);
+            d.DTPVon->setDate(today);
+            d.DTPBis->setDate(october);
+            QDateEdit *picker = d.DTPBis;
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            if (c.pick) {
+                // The drop-down arrow at the right end opens the calendar.
+                QTest::mouseClick(
+                    picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+                QCalendarWidget *calendar = picker->calendarWidget();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return calendar->isVisible(); }, 2000));
+                auto *days = calendar->findChild<QAbstractItemView *>();
+                ASSERT_NE(days, nullptr);
+                QTest::keyClick(days, Qt::Key_Right);
+                QTest::keyClick(days, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isVisible(); }, 2000));
+                // The calendar hands the focus back as it closes; the
+                // offscreen platform leaves that to the test.
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                if (!picker->hasFocus())
+                    picker->setFocus(Qt::PopupFocusReason);
+                QApplication::processEvents();
+                EXPECT_EQ(picker->date(), october.addDays(1));
+                ASSERT_TRUE(picker->hasFocus());
+            } else {
+                ClickIntoPicker(picker, 1);
+            }
+            QTest::keyClicks(picker, c.typed);
+            switch (c.leave) {
+            case Leave::Tab:
+                QTest::keyClick(picker, Qt::Key_Tab);
+                break;
+            case Leave::OkClick:
+                QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+                break;
+            case Leave::Return:
+                QTest::keyClick(picker, Qt::Key_Return);
+                break;
+            case Leave::None:
+                break;
+            }
+            if (c.refused) {
+                ASSERT_EQ(answers.Asked().size(), 1);
+                EXPECT_EQ(answers.Asked().first().name, "DlgDatumFehler");
+                EXPECT_EQ(answers.Asked().first().title, "Fehler");
+                EXPECT_EQ(answers.Asked().first().text,
+                    QStringLiteral("\"%1\" ist kein gültiges Datum!").arg(c.refused));
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_TRUE(picker->hasFocus());
+                EXPECT_EQ(picker->date(), october);
+                EXPECT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
+                QTest::keyClicks(picker, c.typedAgain);
+                QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+            } else {
+                EXPECT_TRUE(answers.Asked().isEmpty());
+            }
+            EXPECT_FALSE(d.isVisible());
+        }));
+        Reopen();
+        m = ByNumber(c.number);
+        ASSERT_NE(m->Ausleihe, nullptr);
+        EXPECT_EQ(LendingDate(m->Ausleihe->Bis), c.expected);
     }
     SetCurrentYearSource({});
 }

@@ -1285,6 +1285,35 @@ TEST_F(TDlgMedienTest, TabLeavesTheInfosMemoAndTypesNoTabIntoIt)
     EXPECT_EQ(m->Infos, "Geschenk von Oma");
 }
 
+// Shift+Tab from "Vorgabe" enters the kinds at the one the medium has, and
+// the arrows then choose another, as a click would; the kind chosen so is
+// the one stored.
+TEST_F(TDlgMedienTest, ShiftTabEntersTheKindsAtTheMediumsOwnAndTheArrowsChooseAnother)
+{
+    int number = 0;
+    TMediumInfo *m = NewMedium(
+        [&](TDlgMedien &d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            number = d.NENummer->Value();
+            ASSERT_TRUE(d.RBKassette->isChecked());
+            d.CBMedienArtVorgabe->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.CBMedienArtVorgabe, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), d.RBKassette);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(QApplication::focusWidget(), d.RBDVD);
+            EXPECT_TRUE(d.RBDVD->isChecked());
+            EXPECT_EQ(d.PCArtInfos->currentIndex(), MediumKindDvd - 1);
+            QTest::mouseClick(d.BtnOK, Qt::LeftButton);
+        },
+        QString(), 1, MediumKindCassette);
+    ASSERT_NE(m, nullptr);
+    Reopen();
+    m = ByNumber(QString(), number);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->MedienArt, MediumKindDvd);
+}
+
 // "Hilfe" in the modal dialog: the help stands above the dialog (it is the
 // dialog's own window) and takes the user's clicks, so a link clicked in it
 // is followed; when the dialog closes the help stays open.

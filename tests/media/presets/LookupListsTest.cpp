@@ -264,6 +264,64 @@ TEST_F(LookupListsTest, ARenameToTheSameNameInOtherCaseIsRefused)
     EXPECT_EQ(TonInfosLookup->ByNumber(number)->Name, "Dolby Surround");
 }
 
+// The pencil begins the rename in place and, clicked again, ends it with
+// the name typed; it takes no focus, so the edit never loses it, and the
+// list must not be asked to edit again while it edits.
+TEST_F(LookupListsTest, ThePencilClickedAgainStoresTheNameTyped)
+{
+    const struct
+    {
+        int page;
+        const char *list;
+        const char *entry;
+        const char *typed;
+        TLookupClass *(*lookup)();
+    } cases[] = {
+        { TFrmVorgaben::PgMedienInfos, "ELVKassSysteme", "Secam", "Sx", [] { return KassSystemeLookup; } },
+        { TFrmVorgaben::PgAufnInfos, "ELVTonInfos", "Mono", "Mono 2", [] { return TonInfosLookup; } },
+        { TFrmVorgaben::PgPersStwInfos, "ELVPersFkts", "Regie", "Regisseur", [] { return PersFktsLookup; } },
+    };
+    std::vector<int> numbers;
+    for (const auto &c : cases) {
+        if (c.lookup()->ByName(QString::fromUtf8(c.entry)) == c.lookup()->NoneEntry())
+            c.lookup()->Add(QString::fromUtf8(c.entry));
+        numbers.push_back(c.lookup()->ByName(QString::fromUtf8(c.entry))->LfdNr);
+    }
+    static QStringList warnings;
+    warnings.clear();
+    static QtMessageHandler previous = nullptr;
+    previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+              if (type == QtWarningMsg)
+                  warnings << text;
+              previous(type, context, text);
+          });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        Show(c.page);
+        TExtListView *list = List(c.list);
+        SelectRow(list, QString::fromUtf8(c.entry));
+        QTest::mouseClick(list->BtnChange(), Qt::LeftButton);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(list->GetItems()->viewport()->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::mouseClick(list->BtnChange(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(list->Editing());
+        EXPECT_EQ(list->GetItems()->viewport()->findChild<QLineEdit *>(), nullptr);
+        EXPECT_GE(RowOf(list, QString::fromUtf8(c.typed)), 0);
+        EXPECT_TRUE(list->GetItems()->hasFocus());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.contains(QStringLiteral("edit: editing failed")))
+        << warnings.join('\n').toStdString();
+    ReopenWithWindow();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].lookup()->ByNumber(numbers[i])->Name, QString::fromUtf8(cases[i].typed));
+}
+
 // A moved list writes its ranks when its page is left; the other lists of
 // the page are not written.
 TEST_F(LookupListsTest, MovedItemsAreRankedWhenThePageIsLeft)

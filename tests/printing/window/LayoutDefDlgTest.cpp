@@ -17,8 +17,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,6 +31,31 @@ namespace {
 void clickRadio(QRadioButton *radio)
 {
     inputevents::click(radio, QPoint(6, radio->height() / 2));
+}
+
+// Where the dialog's Tab chain is broken: a link whose way back leads
+// elsewhere, or a control of the dialog that the chain does not pass.
+// Qt unlinks a control from the chain by its neighbours as it is deleted;
+// through a broken link the dialog's deletion reached a control deleted
+// before.
+QString BrokenChainLink(QWidget *window)
+{
+    QSet<QWidget *> passed;
+    QWidget *w = window;
+    do {
+        QWidget *next = w->nextInFocusChain();
+        if (next->previousInFocusChain() != w)
+            return QStringLiteral("%1 -> %2 <- %3")
+                .arg(w->objectName(), next->objectName(), next->previousInFocusChain()->objectName());
+        passed.insert(w);
+        w = next;
+    } while (w != window && passed.size() < 10000);
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (child->window() == window && !passed.contains(child))
+            return QStringLiteral("not passed: %1 (%2 in %3)")
+                .arg(child->objectName(), QString::fromLatin1(child->metaObject()->className()),
+                    child->parentWidget()->objectName());
+    return QString();
 }
 
 class LayoutDefDlgTest : public PrintWindowFixture
@@ -225,6 +253,88 @@ TEST_F(LayoutDefDlgTest, ACopyTakesTheShownValuesButNotTheDesign)
     ASSERT_TRUE(LoadLabelLayout(copy));
     EXPECT_EQ(BackLabelFormat.Reihen, 5);
     EXPECT_EQ(BackLabelFormat.Breite, 14700);
+}
+
+// The dialog in its own event loop, as the program runs it, closed after
+// an edit by each of its ways out: the print window goes on and shows the
+// layout the dialog left chosen.
+TEST_F(LayoutDefDlgTest, TheDialogClosesAfterEveryEditByEveryWayOut)
+{
+    enum Edit { Changed, Discarded, Copied };
+    enum Way { CloseButton, Escape, WindowClose };
+    int labels = 0, inlays = 0;
+    TFrmDrucken *w = OpenWith(labels, inlays);
+    int round = 0;
+    for (const bool forLabels : { true, false })
+        for (const Edit edit : { Changed, Discarded, Copied })
+            for (const Way way : { CloseButton, Escape, WindowClose }) {
+                SCOPED_TRACE(testing::Message()
+                    << (forLabels ? "labels" : "inlays") << ", edit " << edit << ", way out " << way);
+                const QString name = QStringLiteral("Layout %1").arg(++round);
+                DialogAnswers answers;
+                if (edit == Copied)
+                    answers.Answer(2); // "Kopie des angez. Layouts"
+                bool acted = false;
+                bool closed = false;
+                std::function<void(TFrmLayoutDefDlg &)> act;
+                QTimer timer;
+                QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+                    auto *d = qobject_cast<TFrmLayoutDefDlg *>(QApplication::activeModalWidget());
+                    if (!d)
+                        return;
+                    timer.stop();
+                    acted = true;
+                    QApplication::setActiveWindow(d);
+                    act(*d);
+                    // A failed step leaves no dialog open behind it.
+                    if (d->isVisible())
+                        d->done(0);
+                });
+                act = [&](TFrmLayoutDefDlg &dd) {
+                    TFrmLayoutDefDlg *d = &dd;
+                    TAdvComboBox *chooser = forLabels ? d->ACBEtikettName : d->ACBEinlegerName;
+                    EXPECT_EQ(BrokenChainLink(d), QString()) << "shown";
+                    inputevents::click(edit == Copied ? d->BtnNeu : d->BtnAendern);
+                    ASSERT_TRUE(d->Editing);
+                    // The name is typed where the focus is, as the user does.
+                    ASSERT_NE(chooser->lineEdit(), nullptr);
+                    QWidget *typing = QApplication::focusWidget();
+                    ASSERT_TRUE(typing == chooser || typing == chooser->lineEdit())
+                        << (typing ? typing->objectName().toStdString() : "no focus");
+                    chooser->lineEdit()->selectAll();
+                    Type(typing, name);
+                    EXPECT_EQ(BrokenChainLink(d), QString()) << "editing";
+                    inputevents::click(edit == Discarded ? d->BtnCancel : d->BtnOK);
+                    ASSERT_FALSE(d->Editing);
+                    EXPECT_EQ(BrokenChainLink(d), QString()) << "after the edit";
+                    switch (way) {
+                    case CloseButton:
+                        inputevents::click(d->BtnClose);
+                        break;
+                    case Escape:
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                        break;
+                    case WindowClose:
+                        d->close();
+                        break;
+                    }
+                    closed = !d->isVisible();
+                };
+                timer.start(5);
+                const QString before = (forLabels ? w->CBEtikettName : w->CBEinlegerName)->currentText();
+                inputevents::click(forLabels ? w->BtnEtiDefinieren : w->BtnEinDefinieren);
+                ASSERT_TRUE(acted);
+                EXPECT_TRUE(closed);
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                QComboBox *shown = forLabels ? w->CBEtikettName : w->CBEinlegerName;
+                EXPECT_EQ(shown->currentText(), edit == Discarded ? before : name);
+                TLayoutInfo *current = forLabels ? CurrentLabelLayout : CurrentInlayLayout;
+                ASSERT_NE(current, NoLayout);
+                EXPECT_EQ(current->Name, shown->currentText());
+            }
+    Reopen();
+    EXPECT_EQ(Names(LabelLayoutsByName()).size(), 4);
+    EXPECT_EQ(Names(InlayLayoutsByName()).size(), 4);
 }
 
 TEST_F(LayoutDefDlgTest, ANameMustBeGivenAndDifferFromTheOtherLayouts)

@@ -9,10 +9,12 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -113,6 +115,44 @@ TEST_F(PrintWindowTest, PrintFinishedAnswersToTheUnderlinedLetters)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
         EXPECT_EQ(window->result(), c.result);
     }
+}
+
+// A tab row takes no focus by Tab alone; clicked, it keeps the focus in the
+// print window, so the keys typed next stay there and never reach the main
+// window's quick search, whose typing would show the title list instead.
+TEST_F(PrintWindowTest, AClickOnATabLeavesTheFocusInThePrintWindow)
+{
+    start();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    auto *page = new QWidget;
+    auto *field = new QLineEdit(page);
+    w->AddTabPage({ TFrmDrucken::TabInhalt, QStringLiteral("Inhaltsverzeichnis"), 183, page, {}, {}, {} });
+    const struct
+    {
+        QTabWidget *tabs;
+        int index;
+    } clicks[] = { { w->Register, 1 }, { w->PCEinleger, 1 }, { w->Register, 2 }, { w->Register, 0 },
+        { w->PCEtiketten, 1 }, { w->PCEtiketten, 0 } };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.tabs->tabText(c.index).toStdString());
+        form->EdtSchnellSuche->clear();
+        form->EdtSchnellSuche->setFocus();
+        ASSERT_TRUE(form->EdtSchnellSuche->hasFocus());
+        QTabBar *bar = c.tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(c.index).center());
+        EXPECT_EQ(c.tabs->currentIndex(), c.index);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == bar || c.tabs->currentWidget()->isAncestorOf(focus))
+            << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        QTest::keyClicks(focus, QStringLiteral("ab"));
+        EXPECT_EQ(form->EdtSchnellSuche->text(), QString());
+        EXPECT_EQ(form->ShownViewForm, w);
+    }
+    EXPECT_EQ(field->text(), QString());
 }
 
 TEST_F(PrintWindowTest, TheKindBoxesKeepOneKindChosen)

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -311,7 +313,7 @@ void Database::checkWritable(const QString &table, const char *what) const
     if (refusesWrites())
         throw EngineError(ErrorCode::ReadOnly,
             QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: die Datenbank ist schreibgeschützt.")
-                .arg(table, QLatin1String(what)));
+                .arg(table, QString::fromUtf8(what)));
 }
 
 Database::Database(const QString &folder, Mode mode)
@@ -723,23 +725,175 @@ void Database::rebuildIndexes(const QString &table)
 
 void Database::rebuildIndex(const QString &table, const QString &indexName)
 {
-    const TableDef *definition = tableDef(table);
-    const IndexDef *index = definition ? definition->index(indexName) : nullptr;
-    if (!index)
+    const TableDef *stored = tableDef(table);
+    const IndexDef *storedIndex = stored ? stored->index(indexName) : nullptr;
+    if (!storedIndex)
         throw EngineError(ErrorCode::IndexMissing,
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
+    // Copies: a rollback loads the stored definitions again.
+    const TableDef definition = *stored;
+    const IndexDef index = *storedIndex;
     checkWritable(table, "geändert");
     suspendTables();
-    // The old index goes only together with the making of the new one: when
-    // building it fails (a duplicate key, a damaged table), the rollback
-    // brings the old one back, so a repair never leaves a table with fewer
-    // indexes than it had.
-    Transaction transaction(*this);
-    m_connection->exec(
-        QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
-    createIndex(*definition, *index);
-    transaction.commit();
+    try {
+        // The old index goes only together with the making of the new one:
+        // when building it fails (a duplicate key, a damaged table), the
+        // rollback brings the old one back, so a repair never leaves a table
+        // with fewer indexes than it had.
+        Transaction transaction(*this);
+        m_connection->exec(
+            QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition.name, index.name))));
+        createIndex(definition, index);
+        transaction.commit();
+    } catch (const EngineError &error) {
+        // What went wrong is told by what SQLite finds in the file: rows
+        // read from a damaged table page make duplicate keys of garbage.
+        bool tableDamaged = false;
+        bool indexDamaged = false;
+        for (const IntegrityFinding &finding : checkIntegrity(definition.name)) {
+            tableDamaged |= finding.concerns == IntegrityFinding::Concerns::Table;
+            indexDamaged |= finding.concerns == IntegrityFinding::Concerns::Index && finding.page
+                && finding.index.compare(index.name, Qt::CaseInsensitive) == 0;
+        }
+        if (tableDamaged)
+            throw EngineError(ErrorCode::Damaged,
+                QStringLiteral("Die Tabelle \"%1.DB\" ist beschädigt.").arg(definition.name), error.detail(),
+                definition.name);
+        if (!indexDamaged || m_depth > 0)
+            throw;
+        replaceUnreadableIndex(definition, index);
+    }
     noteChange();
+}
+
+void Database::replaceUnreadableIndex(const TableDef &definition, const IndexDef &index)
+{
+    // SQLite frees an index's pages by walking its tree, and a damaged page
+    // stops DROP INDEX, DROP TABLE and VACUUM alike. So the index's entry
+    // leaves the schema unread and the index is built anew from the table's
+    // rows, in one transaction; VACUUM then writes the file again from what
+    // the schema names, without the old tree's pages. The definitions and
+    // the auto-increment counters are rows of their own and stay.
+    suspendTables();
+    {
+        Transaction transaction(*this);
+        struct SchemaWrites
+        {
+            sqlite::Connection &connection;
+            explicit SchemaWrites(sqlite::Connection &c)
+                : connection(c)
+            {
+                connection.exec("PRAGMA writable_schema = ON");
+            }
+            // RESET also makes the connection read the schema again.
+            ~SchemaWrites()
+            {
+                try {
+                    connection.exec("PRAGMA writable_schema = RESET");
+                } catch (const EngineError &) {
+                    // The rollback that follows reads the schema again too.
+                }
+            }
+        };
+        {
+            SchemaWrites writes(*m_connection);
+            sqlite::Statement remove(
+                *m_connection, QStringLiteral("DELETE FROM sqlite_schema WHERE type = 'index' AND name = ?"));
+            remove.bind(1, sqlIndexName(definition.name, index.name).toUtf8(), false);
+            remove.run();
+        }
+        createIndex(definition, index);
+        transaction.commit();
+    }
+    m_connection->exec("VACUUM");
+}
+
+QList<IntegrityFinding> Database::checkIntegrity(const QString &table)
+{
+    const TableDef *definition = tableDef(table);
+    const QString name = definition ? definition->name : table;
+    QStringList texts;
+    try {
+        sqlite::Statement check(
+            *m_connection, QStringLiteral("PRAGMA integrity_check(%1)").arg(quoted(name)));
+        while (check.step()) {
+            const std::string_view row = check.columnBytes(0);
+            const QString text = QString::fromUtf8(row.data(), qsizetype(row.size()));
+            if (text != QLatin1String("ok"))
+                texts.append(text);
+        }
+    } catch (const EngineError &error) {
+        // A check that cannot go on has met damage: the damage its findings
+        // so far tell (SQLite stops at a damaged index after telling its
+        // pages), or, without any, damage of its own.
+        if (texts.isEmpty())
+            texts.append(error.detail().isEmpty() ? error.message() : error.detail());
+    }
+    // The definition's indexes by their SQL names, in lower case.
+    QHash<QString, QString> known;
+    if (definition) {
+        for (const IndexDef &index : definition->indexes)
+            known.insert(sqlIndexName(definition->name, index.name).toLower(), index.name);
+    }
+    // SQLite names an index whose entries disagree with the rows ("row 4
+    // missing from index X", "wrong # of entries in index X"), but only the
+    // page of a damaged b-tree ("On tree page 7 cell 14: …", "Page 7: …").
+    static const QRegularExpression namedIndex(QStringLiteral("\\bindex (.+)$"));
+    static const QRegularExpression namedPage(QStringLiteral("\\b[Pp]age (\\d+)"));
+    std::optional<QHash<qint64, QString>> owners;
+    QList<IntegrityFinding> findings;
+    for (const QString &text : std::as_const(texts)) {
+        IntegrityFinding finding;
+        finding.text = text;
+        QString tree;
+        if (const QRegularExpressionMatch match = namedIndex.match(text); match.hasMatch()) {
+            tree = match.captured(1);
+        } else if (const QRegularExpressionMatch page = namedPage.match(text); page.hasMatch()) {
+            if (!owners)
+                owners = pageOwners(name);
+            tree = owners->value(page.captured(1).toLongLong());
+            finding.page = true;
+        }
+        // A page of no index (or of none that could be read) is the table's.
+        if (!tree.isEmpty() && tree.compare(name, Qt::CaseInsensitive) != 0) {
+            const auto it = known.constFind(tree.toLower());
+            finding.concerns = it == known.constEnd() ? IntegrityFinding::Concerns::OtherIndex
+                                                      : IntegrityFinding::Concerns::Index;
+            if (it != known.constEnd())
+                finding.index = it.value();
+        }
+        findings.append(finding);
+    }
+    return findings;
+}
+
+QHash<qint64, QString> Database::pageOwners(const QString &table)
+{
+    QStringList trees { table };
+    sqlite::Statement indexes(*m_connection,
+        QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"));
+    indexes.bind(1, table.toUtf8(), false);
+    while (indexes.step()) {
+        const std::string_view name = indexes.columnBytes(0);
+        trees.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    // SQLite's page statistics walk one b-tree when asked for its name, and
+    // list a damaged page with the tree that leads to it.
+    QHash<qint64, QString> owners;
+    for (const QString &tree : std::as_const(trees)) {
+        try {
+            sqlite::Statement pages(
+                *m_connection, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?"));
+            pages.bind(1, tree.toUtf8(), false);
+            while (pages.step())
+                owners.insert(pages.columnInt(0), tree);
+        } catch (const EngineError &) {
+            // Without the statistics, or past a page they cannot read, the
+            // tree's other pages stay unknown: the table's.
+        }
+    }
+    return owners;
 }
 
 void Database::suspendTables()

@@ -2,6 +2,7 @@
 // dropped or damaged behind the engine's back.
 #include "TFrmDBIdxCheck.h"
 
+#include "Collation.h"
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "ExchangeMaintenance.h"
@@ -14,10 +15,11 @@
 #include "TablePassword.h"
 
 #include "FocusShown.h"
-#include "LeafPageDamage.h"
+#include "PageDamage.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTextEdit>
@@ -315,4 +317,140 @@ TEST_F(IndexCheckTest, TheFocusedLogShowsItsFocus)
     ASSERT_TRUE(look.reached);
     EXPECT_NE(look.focused, look.before);
     EXPECT_EQ(look.after, look.before);
+}
+
+namespace {
+
+// The first column of every row a query gives, read past the engine (with
+// the order of its case-insensitive indexes, which SQLite alone lacks).
+QStringList sqliteRows(const QString &catalogue, const QString &sql)
+{
+    QStringList result;
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_create_collation(db, engine::germanCollationName, SQLITE_UTF8, nullptr,
+        [](void *, int na, const void *a, int nb, const void *b) {
+            return engine::compareGerman(std::string_view(static_cast<const char *>(a), std::size_t(na)),
+                std::string_view(static_cast<const char *>(b), std::size_t(nb)));
+        });
+    sqlite3_stmt *query = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &query, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db) << " in " << sql.toStdString();
+    int rc = SQLITE_ROW;
+    while (query && (rc = sqlite3_step(query)) == SQLITE_ROW)
+        result << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db) << " in " << sql.toStdString();
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return result;
+}
+
+QString quotedName(const QString &name)
+{
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+// What the file holds, counted by SQLite itself: the rows of every table,
+// the entries of every index (read through that index alone), the stored
+// definitions and the auto-increment counters.
+QStringList census(const QString &catalogue)
+{
+    QStringList lines;
+    for (const QString &table :
+        sqliteRows(catalogue,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
+        lines << table + ": " + sqliteRows(catalogue, "SELECT count(*) FROM " + quotedName(table)).value(0);
+    const QStringList indexes = sqliteRows(catalogue,
+        "SELECT tbl_name || '|' || name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name");
+    for (const QString &entry : indexes) {
+        const QString table = entry.section('|', 0, 0);
+        const QString index = entry.section('|', 1);
+        // A condition on its first field makes SQLite read the index itself.
+        const QString first = sqliteRows(catalogue,
+            "SELECT name FROM pragma_index_info(" + quotedName(index).replace('"', '\'') + ") ORDER BY seqno")
+                                  .value(0);
+        lines << index + ": "
+                + sqliteRows(catalogue,
+                    "SELECT count(*) FROM " + quotedName(table) + " INDEXED BY " + quotedName(index)
+                        + " WHERE " + quotedName(first) + " IS NOT NULL")
+                      .value(0);
+    }
+    lines << sqliteRows(catalogue, "SELECT name || ' ' || definition FROM tvx_tables ORDER BY name");
+    lines << sqliteRows(catalogue, "SELECT name || ' ' || seq FROM sqlite_sequence ORDER BY name");
+    return lines;
+}
+
+} // namespace
+
+// A page of an index overwritten on the disk: the check names that index
+// with the real reason and builds it again from the table's rows, every row
+// and every other index kept, until SQLite finds nothing amiss in the file.
+// A page of the table itself stays the table's damage, which no index
+// repair can mend.
+TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable)
+{
+    // The recordings of 500 media, as a user keeps them: every index spans
+    // pages.
+    const QString master = temp.file("Muster") + "/";
+    MakeSampleCatalogue(master, "Filme", 500, 3, SampleContent::Full);
+    const struct
+    {
+        const char *tree;
+        const char *table;
+        const char *index;
+        const char *reason;
+    } cases[] = {
+        { "TVX2-Aufnahmen.PX", "TVX2-Aufnahmen", "Primary", "Grund: Eine Seite des Index ist beschädigt." },
+        { "TVX2-Medien.PX", "TVX2-Medien", "Primary", "Grund: Eine Seite des Index ist beschädigt." },
+        { "TVX2-Szenen.IdxAufnTime", "TVX2-Szenen", "IdxAufnTime",
+            "Grund: Eine Seite des Index ist beschädigt." },
+        { "TVX2-Szenen", "TVX2-Szenen", "Primary", "Grund: Die Tabelle \"TVX2-Szenen.DB\" ist beschädigt." },
+    };
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tree);
+        folder = temp.file(QString::number(++run)) + "/";
+        ASSERT_TRUE(QDir().mkpath(folder + "DB"));
+        catalogue = folder + "DB/Katalog.DB";
+        ASSERT_TRUE(QFile::copy(master + "DB/Katalog.DB", catalogue));
+        SetCurrentDatabase(folder, "Filme");
+        const QStringList before = census(catalogue);
+        const QStringList indexesBefore = sqlIndexes(catalogue);
+        const bool ofTable = QString(c.tree) == c.table;
+        damageTreePage(catalogue, c.tree);
+
+        QStringList lines;
+        TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+            window.show();
+            QTest::mouseClick(window.BtnExecute, Qt::LeftButton);
+            lines = window.LogLines();
+            return int(mrCancel);
+        });
+        EXPECT_EQ(RunIndexCheck(nullptr), !ofTable);
+        CloseDatabaseFiles();
+        const QString log = lines.join('\n');
+        const QString damaged
+            = QStringLiteral("Tabelle \"%1\", Index \"%2\" ist beschädigt!").arg(c.table, c.index);
+        ASSERT_GE(count(lines, damaged), 1) << log.toStdString();
+        EXPECT_EQ(lines.value(lines.indexOf(damaged) + 1).toStdString(), c.reason);
+        EXPECT_EQ(lines.filter("ist beschädigt!"), QStringList(count(lines, damaged), damaged))
+            << "no other index is blamed\n"
+            << log.toStdString();
+        EXPECT_FALSE(log.contains("Doppelter")) << log.toStdString();
+        if (ofTable) {
+            EXPECT_EQ(count(lines, "Index \"Primary\" konnte NICHT wiederhergestellt werden!"), 1);
+            EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
+                "Es wurde 1 Fehler entdeckt!\nDavon wurden 0 Fehler automatisch korrigiert!");
+            EXPECT_EQ(sqlIndexes(catalogue), indexesBefore) << "no index is lost";
+            continue;
+        }
+        EXPECT_EQ(count(lines, QStringLiteral("Index \"%1\" wiederhergestellt!").arg(c.index)), 1)
+            << log.toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
+            "Es wurde 1 Fehler entdeckt!\nDavon wurde 1 Fehler automatisch korrigiert!");
+        EXPECT_EQ(sqliteRows(catalogue, "PRAGMA integrity_check"), QStringList { "ok" });
+        EXPECT_EQ(census(catalogue).join('\n').toStdString(), before.join('\n').toStdString());
+    }
 }

@@ -7,23 +7,25 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-// Overwrites 200 bytes inside the cells of a leaf page of the table, as a
-// failing disk would; the page found through SQLite's page statistics.
-inline void damageLeafPage(const QString &catalogue, const QString &table)
+// Overwrites 200 bytes inside the cells of a page of a b-tree, as a failing
+// disk would: the first page of the kind ("leaf" or "internal", as SQLite's
+// page statistics call them) of the tree named, a table ("TVX2-Szenen") or an
+// index by its SQL name ("TVX2-Szenen.IdxAufnTime"). The catalogue is closed.
+inline void damageTreePage(const QString &catalogue, const QString &tree, const char *pageType = "leaf")
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
         SQLITE_OK);
     sqlite3_stmt *query = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db,
-            "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY pageno LIMIT 1",
-            -1, &query, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                  "SELECT pageno, pgsize FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno LIMIT 1",
+                  -1, &query, nullptr),
         SQLITE_OK)
         << sqlite3_errmsg(db);
-    const QByteArray name = table.toUtf8();
+    const QByteArray name = tree.toUtf8();
     sqlite3_bind_text(query, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    sqlite3_bind_text(query, 2, pageType, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW) << "no " << pageType << " page of " << name.constData();
     const qint64 page = sqlite3_column_int64(query, 0);
     const qint64 size = sqlite3_column_int64(query, 1);
     sqlite3_finalize(query);
@@ -39,4 +41,10 @@ inline void damageLeafPage(const QString &catalogue, const QString &table)
     ASSERT_LE(cells + 200, size) << "200 bytes of cells";
     ASSERT_TRUE(file.seek((page - 1) * size + cells));
     ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
+}
+
+// The table's own first leaf page.
+inline void damageLeafPage(const QString &catalogue, const QString &table)
+{
+    damageTreePage(catalogue, table, "leaf");
 }

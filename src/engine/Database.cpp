@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -864,33 +865,81 @@ QList<IntegrityFinding> Database::checkIntegrity(const QString &table)
         }
         findings.append(finding);
     }
+    // Rows read from a damaged page of the table are missing from its
+    // indexes or differ from their entries: that is the table's damage too.
+    const bool tablePages = std::any_of(findings.cbegin(), findings.cend(),
+        [](const IntegrityFinding &f) { return f.page && f.concerns == IntegrityFinding::Concerns::Table; });
+    for (IntegrityFinding &finding : findings) {
+        if (tablePages && !finding.page && finding.concerns == IntegrityFinding::Concerns::Index) {
+            finding.concerns = IntegrityFinding::Concerns::Table;
+            finding.index.clear();
+        }
+    }
     return findings;
 }
 
 QHash<qint64, QString> Database::pageOwners(const QString &table)
 {
-    QStringList trees { table };
-    sqlite::Statement indexes(*m_connection,
+    struct Tree
+    {
+        QString name;
+        qint64 root;
+    };
+    std::vector<Tree> trees;
+    sqlite::Statement roots(*m_connection,
         QStringLiteral(
-            "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"));
-    indexes.bind(1, table.toUtf8(), false);
-    while (indexes.step()) {
-        const std::string_view name = indexes.columnBytes(0);
-        trees.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            "SELECT name, rootpage FROM sqlite_schema WHERE type IN ('table', 'index') AND tbl_name = ? "
+            "COLLATE NOCASE AND rootpage > 0"));
+    roots.bind(1, table.toUtf8(), false);
+    while (roots.step()) {
+        const std::string_view name = roots.columnBytes(0);
+        trees.push_back({ QString::fromUtf8(name.data(), qsizetype(name.size())), roots.columnInt(1) });
     }
-    // SQLite's page statistics walk one b-tree when asked for its name, and
-    // list a damaged page with the tree that leads to it.
+    sqlite::Statement size(*m_connection, QStringLiteral("PRAGMA page_size"));
+    const qint64 pageSize = size.step() ? size.columnInt(0) : 0;
+    size.reset();
+
+    // The pages each tree's interior pages lead to, read from the file
+    // itself: SQLite's page statistics stop at a damaged page, even at the
+    // root, and the interior pages above a damaged page are sound as a rule.
+    // What the file holds is what was committed: the check runs outside
+    // transactions.
     QHash<qint64, QString> owners;
-    for (const QString &tree : std::as_const(trees)) {
-        try {
-            sqlite::Statement pages(
-                *m_connection, QStringLiteral("SELECT pageno FROM dbstat WHERE name = ?"));
-            pages.bind(1, tree.toUtf8(), false);
-            while (pages.step())
-                owners.insert(pages.columnInt(0), tree);
-        } catch (const EngineError &) {
-            // Without the statistics, or past a page they cannot read, the
-            // tree's other pages stay unknown: the table's.
+    QFile file(catalogueFile(m_folder));
+    if (pageSize < 512 || !file.open(QIODevice::ReadOnly))
+        return owners;
+    const qint64 pageCount = file.size() / pageSize;
+    for (const Tree &tree : trees) {
+        std::vector<qint64> pending { tree.root };
+        while (!pending.empty()) {
+            const qint64 page = pending.back();
+            pending.pop_back();
+            if (page < 1 || page > pageCount || owners.contains(page))
+                continue;
+            owners.insert(page, tree.name);
+            if (!file.seek((page - 1) * pageSize))
+                continue;
+            const QByteArray bytes = file.read(pageSize);
+            if (bytes.size() != pageSize)
+                continue;
+            // The first page begins with the file's header of 100 bytes.
+            const qint64 header = page == 1 ? 100 : 0;
+            const auto byte = [&bytes](qint64 at) { return qint64(quint8(bytes[at])); };
+            const auto number = [&](qint64 at) {
+                return (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
+            };
+            // Only interior pages (2: of an index, 5: of a table) lead on:
+            // the child page begins each cell, the right-most one is in the
+            // page's header.
+            if (byte(header) != 2 && byte(header) != 5)
+                continue;
+            pending.push_back(number(header + 8));
+            const qint64 cells = (byte(header + 3) << 8) | byte(header + 4);
+            for (qint64 i = 0; i < cells && header + 12 + 2 * i + 2 <= pageSize; ++i) {
+                const qint64 cell = (byte(header + 12 + 2 * i) << 8) | byte(header + 13 + 2 * i);
+                if (cell + 4 <= pageSize)
+                    pending.push_back(number(cell));
+            }
         }
     }
     return owners;

@@ -42,7 +42,9 @@ bool isWritablePath(const QString &path);
 struct IntegrityFinding
 {
     enum class Concerns {
-        Table, // the table's own pages, or a finding that names no b-tree
+        // the table's own pages (with what their rows make of its indexes'
+        // entries), or a finding that names no b-tree
+        Table,
         Index, // one of the indexes of the table's definition
         OtherIndex, // an index in the file that the definition does not know
     };
@@ -172,7 +174,8 @@ private:
     void storeDefinition(const TableDef &definition);
     void createIndex(const TableDef &definition, const IndexDef &index);
     void replaceUnreadableIndex(const TableDef &definition, const IndexDef &index);
-    // The b-tree of each page of the table and of its indexes (SQL names).
+    // The b-tree (its SQL name) that leads to each page of the table and of
+    // its indexes.
     QHash<qint64, QString> pageOwners(const QString &table);
     void suspendTables();
     void runLevelStatement(

@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-// Overwrites 200 bytes inside the cells of a page of a b-tree, as a failing
+// Overwrites up to 200 bytes inside the cells of a page of a b-tree, as a failing
 // disk would: the first page of the kind ("leaf" or "internal", as SQLite's
 // page statistics call them) of the tree named, a table ("TVX2-Szenen") or an
 // index by its SQL name ("TVX2-Szenen.IdxAufnTime"). The catalogue is closed.
@@ -38,9 +39,11 @@ inline void damageTreePage(const QString &catalogue, const QString &tree, const 
     const QByteArray bytes = file.read(size);
     const qint64 cells = (quint8(bytes[5]) << 8) | quint8(bytes[6]);
     ASSERT_GT(cells, 0);
-    ASSERT_LE(cells + 200, size) << "200 bytes of cells";
+    // An interior page may hold fewer.
+    const qint64 length = std::min<qint64>(200, size - cells);
+    ASSERT_GE(length, 8) << "cells to overwrite";
     ASSERT_TRUE(file.seek((page - 1) * size + cells));
-    ASSERT_EQ(file.write(QByteArray(200, '\xA5')), 200);
+    ASSERT_EQ(file.write(QByteArray(length, '\xA5')), length);
 }
 
 // The table's own first leaf page.

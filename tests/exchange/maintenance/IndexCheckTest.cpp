@@ -454,3 +454,66 @@ TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable
         EXPECT_EQ(census(catalogue).join('\n').toStdString(), before.join('\n').toStdString());
     }
 }
+
+// What the check cannot repair on a read-only catalogue is said in German
+// as the engine says it, umlauts and all; the file stays as it was.
+TEST_F(IndexCheckTest, ARepairRefusedByAReadOnlyCatalogueIsSaid)
+{
+    sqliteRun(catalogue, "DROP INDEX \"TVX2-Szenen.IdxAufnTime\"");
+    const QByteArray before = testsupport::readBytes(catalogue);
+    const QFile::Permissions writable = QFile::permissions(catalogue);
+    ASSERT_TRUE(QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QStringList lines;
+    TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+        QTest::mouseClick(window.BtnExecute, Qt::LeftButton);
+        lines = window.LogLines();
+        return int(mrCancel);
+    });
+    EXPECT_FALSE(RunIndexCheck(nullptr));
+    CloseDatabaseFiles();
+    ASSERT_TRUE(QFile::setPermissions(catalogue, writable));
+    EXPECT_EQ(count(lines,
+                  "Grund: Tabelle \"TVX2-Szenen\" kann nicht geändert werden: die Datenbank ist "
+                  "schreibgeschützt."),
+        1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(count(lines, "Index \"IdxAufnTime\" konnte NICHT wiederhergestellt werden!"), 1);
+    EXPECT_EQ(testsupport::readBytes(catalogue), before);
+}
+
+// An index in the file that the table's definition does not know, however
+// damaged, is none of the check's: neither its own error nor the table's.
+TEST_F(IndexCheckTest, AnIndexOutsideTheDefinitionIsNoDamageOfItsTable)
+{
+    const QString standort = "CREATE INDEX \"TVX2-Medien.Fremd\" ON \"TVX2-Medien\" (\"Standort\")";
+    const struct
+    {
+        const char *damage;
+        QStringList statements;
+    } cases[] = {
+        // SQLite names the index: "wrong # of entries in index TVX2-Medien.Fremd".
+        { "its entries",
+            { standort + " WHERE \"LfdNr\" <> 2",
+                "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '"
+                    + QString(standort).replace('\'', "''") + "' WHERE name = 'TVX2-Medien.Fremd'" } },
+        // SQLite names only the page of the index.
+        { "its page", { standort } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const QString &statement : c.statements)
+            sqliteRun(catalogue, statement);
+        if (QLatin1String(c.damage) == QLatin1String("its page"))
+            damageTreePage(catalogue, "TVX2-Medien.Fremd");
+        {
+            TFrmDBIdxCheck window;
+            window.CheckAll();
+            const QStringList lines = window.LogLines();
+            EXPECT_EQ(lines.mid(lines.size() - 2).join('\n').toStdString(),
+                "Es wurden keine Fehler entdeckt.\nÜberprüfung beendet!")
+                << lines.join('\n').toStdString();
+        }
+        sqliteRun(catalogue,
+            "PRAGMA writable_schema=ON; DELETE FROM sqlite_master WHERE name = 'TVX2-Medien.Fremd'");
+    }
+}

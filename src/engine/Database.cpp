@@ -806,7 +806,16 @@ void Database::replaceUnreadableIndex(const TableDef &definition, const IndexDef
         createIndex(definition, index);
         transaction.commit();
     }
-    m_connection->exec("VACUUM");
+    try {
+        m_connection->exec("VACUUM");
+    } catch (const EngineError &error) {
+        // Another damaged tree stops it too: that damage is told and
+        // repaired on its own, and the VACUUM of that repair, or a later
+        // one, leaves this tree's pages behind as well. The index itself is
+        // whole.
+        if (error.code() != ErrorCode::Damaged)
+            throw;
+    }
 }
 
 QList<IntegrityFinding> Database::checkIntegrity(const QString &table)

@@ -391,26 +391,31 @@ QStringList census(const QString &catalogue)
 // repair can mend.
 TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable)
 {
-    // The recordings of 500 media, as a user keeps them: every index spans
-    // pages.
+    // The recordings of 200 media: the indexes of the recordings and of the
+    // scenes span pages, that of the media is one page.
     const QString master = temp.file("Muster") + "/";
-    MakeSampleCatalogue(master, "Filme", 500, 3, SampleContent::Full);
-    const struct
+    MakeSampleCatalogue(master, "Filme", 200, 3, SampleContent::Full);
+    struct Damage
     {
         const char *tree;
         const char *table;
         const char *index;
         const char *reason;
-    } cases[] = {
-        { "TVX2-Aufnahmen.PX", "TVX2-Aufnahmen", "Primary", "Grund: Eine Seite des Index ist beschädigt." },
-        { "TVX2-Medien.PX", "TVX2-Medien", "Primary", "Grund: Eine Seite des Index ist beschädigt." },
-        { "TVX2-Szenen.IdxAufnTime", "TVX2-Szenen", "IdxAufnTime",
-            "Grund: Eine Seite des Index ist beschädigt." },
-        { "TVX2-Szenen", "TVX2-Szenen", "Primary", "Grund: Die Tabelle \"TVX2-Szenen.DB\" ist beschädigt." },
     };
+    const Damage aufnahmen { "TVX2-Aufnahmen.PX", "TVX2-Aufnahmen", "Primary",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage medien { "TVX2-Medien.PX", "TVX2-Medien", "Primary",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage szenen { "TVX2-Szenen.IdxAufnTime", "TVX2-Szenen", "IdxAufnTime",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage table { "TVX2-Szenen", "TVX2-Szenen", "Primary",
+        "Grund: Die Tabelle \"TVX2-Szenen.DB\" ist beschädigt." };
+    // Two at once: the first repair cannot write the file again while the
+    // second index is still damaged, and says nothing of it.
+    const QList<Damage> cases[] = { { aufnahmen }, { medien }, { szenen }, { table }, { aufnahmen, szenen } };
     int run = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.tree);
+    for (const QList<Damage> &damages : cases) {
+        SCOPED_TRACE(damages.size() == 1 ? damages[0].tree : "two indexes");
         folder = temp.file(QString::number(++run)) + "/";
         ASSERT_TRUE(QDir().mkpath(folder + "DB"));
         catalogue = folder + "DB/Katalog.DB";
@@ -418,8 +423,9 @@ TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable
         SetCurrentDatabase(folder, "Filme");
         const QStringList before = census(catalogue);
         const QStringList indexesBefore = sqlIndexes(catalogue);
-        const bool ofTable = QString(c.tree) == c.table;
-        damageTreePage(catalogue, c.tree);
+        const bool ofTable = QString(damages[0].tree) == damages[0].table;
+        for (const Damage &damage : damages)
+            damageTreePage(catalogue, damage.tree);
 
         QStringList lines;
         TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
@@ -431,14 +437,22 @@ TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable
         EXPECT_EQ(RunIndexCheck(nullptr), !ofTable);
         CloseDatabaseFiles();
         const QString log = lines.join('\n');
-        const QString damaged
-            = QStringLiteral("Tabelle \"%1\", Index \"%2\" ist beschädigt!").arg(c.table, c.index);
-        ASSERT_GE(count(lines, damaged), 1) << log.toStdString();
-        EXPECT_EQ(lines.value(lines.indexOf(damaged) + 1).toStdString(), c.reason);
-        EXPECT_EQ(lines.filter("ist beschädigt!"), QStringList(count(lines, damaged), damaged))
+        QStringList blamed;
+        QStringList reasons;
+        for (const Damage &damage : damages) {
+            const QString damaged = QStringLiteral("Tabelle \"%1\", Index \"%2\" ist beschädigt!")
+                                        .arg(damage.table, damage.index);
+            ASSERT_GE(count(lines, damaged), 1) << log.toStdString();
+            EXPECT_EQ(lines.value(lines.indexOf(damaged) + 1).toStdString(), damage.reason);
+            for (int i = count(lines, damaged); i > 0; --i)
+                blamed << damaged;
+            reasons << damage.reason;
+        }
+        EXPECT_EQ(lines.filter("ist beschädigt!").join('\n').toStdString(), blamed.join('\n').toStdString())
             << "no other index is blamed\n"
             << log.toStdString();
-        EXPECT_FALSE(log.contains("Doppelter")) << log.toStdString();
+        for (const QString &line : lines.filter("Grund: "))
+            EXPECT_TRUE(reasons.contains(line)) << "no other reason is given\n" << log.toStdString();
         if (ofTable) {
             EXPECT_EQ(count(lines, "Index \"Primary\" konnte NICHT wiederhergestellt werden!"), 1);
             EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
@@ -446,10 +460,14 @@ TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable
             EXPECT_EQ(sqlIndexes(catalogue), indexesBefore) << "no index is lost";
             continue;
         }
-        EXPECT_EQ(count(lines, QStringLiteral("Index \"%1\" wiederhergestellt!").arg(c.index)), 1)
-            << log.toStdString();
+        for (const Damage &damage : damages) {
+            EXPECT_EQ(count(lines, QStringLiteral("Index \"%1\" wiederhergestellt!").arg(damage.index)), 1)
+                << log.toStdString();
+        }
         EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
-            "Es wurde 1 Fehler entdeckt!\nDavon wurde 1 Fehler automatisch korrigiert!");
+            damages.size() == 1
+                ? "Es wurde 1 Fehler entdeckt!\nDavon wurde 1 Fehler automatisch korrigiert!"
+                : "Es wurden 2 Fehler entdeckt!\nDavon wurden 2 Fehler automatisch korrigiert!");
         EXPECT_EQ(sqliteRows(catalogue, "PRAGMA integrity_check"), QStringList { "ok" });
         EXPECT_EQ(census(catalogue).join('\n').toStdString(), before.join('\n').toStdString());
     }

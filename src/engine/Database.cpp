@@ -13,13 +13,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -321,7 +324,7 @@ void Database::checkWritable(const QString &table, const char *what) const
     if (refusesWrites())
         throw EngineError(ErrorCode::ReadOnly,
             QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: %3.")
-                .arg(table, QLatin1String(what), FileCauseText(writeRefusal())),
+                .arg(table, QString::fromUtf8(what), FileCauseText(writeRefusal())),
             {}, {}, writeRefusal());
 }
 
@@ -734,23 +737,232 @@ void Database::rebuildIndexes(const QString &table)
 
 void Database::rebuildIndex(const QString &table, const QString &indexName)
 {
-    const TableDef *definition = tableDef(table);
-    const IndexDef *index = definition ? definition->index(indexName) : nullptr;
-    if (!index)
+    const TableDef *stored = tableDef(table);
+    const IndexDef *storedIndex = stored ? stored->index(indexName) : nullptr;
+    if (!storedIndex)
         throw EngineError(ErrorCode::IndexMissing,
             QStringLiteral("Index \"%1\" der Tabelle \"%2.DB\" nicht gefunden.").arg(indexName, table));
+    // Copies: a rollback loads the stored definitions again.
+    const TableDef definition = *stored;
+    const IndexDef index = *storedIndex;
     checkWritable(table, "geändert");
     suspendTables();
-    // The old index goes only together with the making of the new one: when
-    // building it fails (a duplicate key, a damaged table), the rollback
-    // brings the old one back, so a repair never leaves a table with fewer
-    // indexes than it had.
-    Transaction transaction(*this);
-    m_connection->exec(
-        QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition->name, index->name))));
-    createIndex(*definition, *index);
-    transaction.commit();
+    try {
+        // The old index goes only together with the making of the new one:
+        // when building it fails (a duplicate key, a damaged table), the
+        // rollback brings the old one back, so a repair never leaves a table
+        // with fewer indexes than it had.
+        Transaction transaction(*this);
+        m_connection->exec(
+            QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(sqlIndexName(definition.name, index.name))));
+        createIndex(definition, index);
+        transaction.commit();
+    } catch (const EngineError &error) {
+        // What went wrong is told by what SQLite finds in the file: rows
+        // read from a damaged table page make duplicate keys of garbage.
+        bool tableDamaged = false;
+        bool indexDamaged = false;
+        for (const IntegrityFinding &finding : checkIntegrity(definition.name)) {
+            tableDamaged |= finding.concerns == IntegrityFinding::Concerns::Table;
+            indexDamaged |= finding.concerns == IntegrityFinding::Concerns::Index && finding.page
+                && finding.index.compare(index.name, Qt::CaseInsensitive) == 0;
+        }
+        if (tableDamaged)
+            throw EngineError(ErrorCode::Damaged,
+                QStringLiteral("Die Tabelle \"%1.DB\" ist beschädigt.").arg(definition.name), error.detail(),
+                definition.name);
+        if (!indexDamaged || m_depth > 0)
+            throw;
+        replaceUnreadableIndex(definition, index);
+    }
     noteChange();
+}
+
+void Database::replaceUnreadableIndex(const TableDef &definition, const IndexDef &index)
+{
+    // SQLite frees an index's pages by walking its tree, and a damaged page
+    // stops DROP INDEX, DROP TABLE and VACUUM alike. So the index's entry
+    // leaves the schema unread and the index is built anew from the table's
+    // rows, in one transaction; VACUUM then writes the file again from what
+    // the schema names, without the old tree's pages. The definitions and
+    // the auto-increment counters are rows of their own and stay.
+    suspendTables();
+    {
+        Transaction transaction(*this);
+        struct SchemaWrites
+        {
+            sqlite::Connection &connection;
+            explicit SchemaWrites(sqlite::Connection &c)
+                : connection(c)
+            {
+                connection.exec("PRAGMA writable_schema = ON");
+            }
+            // RESET also makes the connection read the schema again.
+            ~SchemaWrites()
+            {
+                try {
+                    connection.exec("PRAGMA writable_schema = RESET");
+                } catch (const EngineError &) {
+                    // The rollback that follows reads the schema again too.
+                }
+            }
+        };
+        {
+            SchemaWrites writes(*m_connection);
+            sqlite::Statement remove(
+                *m_connection, QStringLiteral("DELETE FROM sqlite_schema WHERE type = 'index' AND name = ?"));
+            remove.bind(1, sqlIndexName(definition.name, index.name).toUtf8(), false);
+            remove.run();
+        }
+        createIndex(definition, index);
+        transaction.commit();
+    }
+    try {
+        m_connection->exec("VACUUM");
+    } catch (const EngineError &error) {
+        // Another damaged tree stops it too: that damage is told and
+        // repaired on its own, and the VACUUM of that repair, or a later
+        // one, leaves this tree's pages behind as well. The index itself is
+        // whole.
+        if (error.code() != ErrorCode::Damaged)
+            throw;
+    }
+}
+
+QList<IntegrityFinding> Database::checkIntegrity(const QString &table)
+{
+    const TableDef *definition = tableDef(table);
+    const QString name = definition ? definition->name : table;
+    QStringList texts;
+    try {
+        sqlite::Statement check(
+            *m_connection, QStringLiteral("PRAGMA integrity_check(%1)").arg(quoted(name)));
+        while (check.step()) {
+            const std::string_view row = check.columnBytes(0);
+            const QString text = QString::fromUtf8(row.data(), qsizetype(row.size()));
+            if (text != QLatin1String("ok"))
+                texts.append(text);
+        }
+    } catch (const EngineError &error) {
+        // A check that cannot go on has met damage: the damage its findings
+        // so far tell (SQLite stops at a damaged index after telling its
+        // pages), or, without any, damage of its own.
+        if (texts.isEmpty())
+            texts.append(error.detail().isEmpty() ? error.message() : error.detail());
+    }
+    // The definition's indexes by their SQL names, in lower case.
+    QHash<QString, QString> known;
+    if (definition) {
+        for (const IndexDef &index : definition->indexes)
+            known.insert(sqlIndexName(definition->name, index.name).toLower(), index.name);
+    }
+    // SQLite names an index whose entries disagree with the rows ("row 4
+    // missing from index X", "wrong # of entries in index X"), but only the
+    // page of a damaged b-tree ("On tree page 7 cell 14: …", "Page 7: …").
+    static const QRegularExpression namedIndex(QStringLiteral("\\bindex (.+)$"));
+    static const QRegularExpression namedPage(QStringLiteral("\\b[Pp]age (\\d+)"));
+    std::optional<QHash<qint64, QString>> owners;
+    QList<IntegrityFinding> findings;
+    for (const QString &text : std::as_const(texts)) {
+        IntegrityFinding finding;
+        finding.text = text;
+        QString tree;
+        if (const QRegularExpressionMatch match = namedIndex.match(text); match.hasMatch()) {
+            tree = match.captured(1);
+        } else if (const QRegularExpressionMatch page = namedPage.match(text); page.hasMatch()) {
+            if (!owners)
+                owners = pageOwners(name);
+            tree = owners->value(page.captured(1).toLongLong());
+            finding.page = true;
+        }
+        // A page of no index (or of none that could be read) is the table's.
+        if (!tree.isEmpty() && tree.compare(name, Qt::CaseInsensitive) != 0) {
+            const auto it = known.constFind(tree.toLower());
+            finding.concerns = it == known.constEnd() ? IntegrityFinding::Concerns::OtherIndex
+                                                      : IntegrityFinding::Concerns::Index;
+            if (it != known.constEnd())
+                finding.index = it.value();
+        }
+        findings.append(finding);
+    }
+    // Rows read from a damaged page of the table are missing from its
+    // indexes or differ from their entries: that is the table's damage too.
+    const bool tablePages = std::any_of(findings.cbegin(), findings.cend(),
+        [](const IntegrityFinding &f) { return f.page && f.concerns == IntegrityFinding::Concerns::Table; });
+    for (IntegrityFinding &finding : findings) {
+        if (tablePages && !finding.page && finding.concerns == IntegrityFinding::Concerns::Index) {
+            finding.concerns = IntegrityFinding::Concerns::Table;
+            finding.index.clear();
+        }
+    }
+    return findings;
+}
+
+QHash<qint64, QString> Database::pageOwners(const QString &table)
+{
+    struct Tree
+    {
+        QString name;
+        qint64 root;
+    };
+    std::vector<Tree> trees;
+    sqlite::Statement roots(*m_connection,
+        QStringLiteral(
+            "SELECT name, rootpage FROM sqlite_schema WHERE type IN ('table', 'index') AND tbl_name = ? "
+            "COLLATE NOCASE AND rootpage > 0"));
+    roots.bind(1, table.toUtf8(), false);
+    while (roots.step()) {
+        const std::string_view name = roots.columnBytes(0);
+        trees.push_back({ QString::fromUtf8(name.data(), qsizetype(name.size())), roots.columnInt(1) });
+    }
+    sqlite::Statement size(*m_connection, QStringLiteral("PRAGMA page_size"));
+    const qint64 pageSize = size.step() ? size.columnInt(0) : 0;
+    size.reset();
+
+    // The pages each tree's interior pages lead to, read from the file
+    // itself: SQLite's page statistics stop at a damaged page, even at the
+    // root, and the interior pages above a damaged page are sound as a rule.
+    // What the file holds is what was committed: the check runs outside
+    // transactions.
+    QHash<qint64, QString> owners;
+    QFile file(catalogueFile(m_folder));
+    if (pageSize < 512 || !file.open(QIODevice::ReadOnly))
+        return owners;
+    const qint64 pageCount = file.size() / pageSize;
+    for (const Tree &tree : trees) {
+        std::vector<qint64> pending { tree.root };
+        while (!pending.empty()) {
+            const qint64 page = pending.back();
+            pending.pop_back();
+            if (page < 1 || page > pageCount || owners.contains(page))
+                continue;
+            owners.insert(page, tree.name);
+            if (!file.seek((page - 1) * pageSize))
+                continue;
+            const QByteArray bytes = file.read(pageSize);
+            if (bytes.size() != pageSize)
+                continue;
+            // The first page begins with the file's header of 100 bytes.
+            const qint64 header = page == 1 ? 100 : 0;
+            const auto byte = [&bytes](qint64 at) { return qint64(quint8(bytes[at])); };
+            const auto number = [&](qint64 at) {
+                return (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
+            };
+            // Only interior pages (2: of an index, 5: of a table) lead on:
+            // the child page begins each cell, the right-most one is in the
+            // page's header.
+            if (byte(header) != 2 && byte(header) != 5)
+                continue;
+            pending.push_back(number(header + 8));
+            const qint64 cells = (byte(header + 3) << 8) | byte(header + 4);
+            for (qint64 i = 0; i < cells && header + 12 + 2 * i + 2 <= pageSize; ++i) {
+                const qint64 cell = (byte(header + 12 + 2 * i) << 8) | byte(header + 13 + 2 * i);
+                if (cell + 4 <= pageSize)
+                    pending.push_back(number(cell));
+            }
+        }
+    }
+    return owners;
 }
 
 void Database::suspendTables()

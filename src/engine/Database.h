@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,26 @@ protected:
 // Whether this program may write the file or folder: the file errors'
 // MayWrite, under the engine's name.
 bool isWritablePath(const QString &path);
+
+// One finding of SQLite's integrity check over a table: its text (SQLite's
+// English, for an error's detail, never for the user) and what it concerns.
+struct IntegrityFinding
+{
+    enum class Concerns {
+        // the table's own pages (with what their rows make of its indexes'
+        // entries), or a finding that names no b-tree
+        Table,
+        Index, // one of the indexes of the table's definition
+        OtherIndex, // an index in the file that the definition does not know
+    };
+    QString text;
+    Concerns concerns = Concerns::Table;
+    // Concerns::Index: the index's name in the definition ("" the primary one).
+    QString index;
+    // The finding is about a page of the file ("On tree page 7 cell 14: …"),
+    // not about entries that disagree with the table's rows.
+    bool page = false;
+};
 
 // The catalogue of one database: a single SQLite file in its tables folder
 // ("<folder>/Katalog.DB") that holds every table, so that one connection
@@ -105,10 +126,16 @@ public:
     void dropIndex(const QString &table, const QString &indexName);
     void rebuildIndexes(const QString &table);
     // Drops one index ("" the primary one) and builds it again from the
-    // table's definition; the table's other indexes are left alone. Throws
-    // what building it throws (a duplicate key in a unique index), and then
-    // the old index is still there.
+    // table's rows and definition; the table's other indexes are left alone.
+    // An index whose pages are damaged, which SQLite cannot drop, is left
+    // behind unread and the file rewritten without it (outside a
+    // transaction only). Throws what building it throws (a duplicate key in
+    // a unique index; a damaged table as the table's damage, whatever its
+    // rows made of the build), and then the old index is still there.
     void rebuildIndex(const QString &table, const QString &indexName);
+    // What SQLite's integrity check finds in the table and its indexes, each
+    // finding told to the b-tree it concerns; empty when all is well.
+    QList<IntegrityFinding> checkIntegrity(const QString &table);
 
     // Reclaims the space of deleted rows and rebuilds the table's indexes,
     // keeping its auto-increment counter; with a password, makes it the
@@ -149,6 +176,10 @@ private:
     void loadDefinitions();
     void storeDefinition(const TableDef &definition);
     void createIndex(const TableDef &definition, const IndexDef &index);
+    void replaceUnreadableIndex(const TableDef &definition, const IndexDef &index);
+    // The b-tree (its SQL name) that leads to each page of the table and of
+    // its indexes.
+    QHash<qint64, QString> pageOwners(const QString &table);
     void suspendTables();
     void runLevelStatement(
         std::vector<std::unique_ptr<sqlite::Statement>> &statements, const char *verb, int level);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -544,6 +545,10 @@ TEST_F(EngineTest, PermissionTakenWhileOpenRefusesTheNextWrite)
                 ADD_FAILURE() << "a read-only catalogue was written";
             } catch (const EngineError &error) {
                 EXPECT_EQ(error.code(), engine::ErrorCode::ReadOnly);
+                // Said in German, umlauts as written.
+                static const QRegularExpression said(
+                    QStringLiteral("kann nicht (geändert|gelöscht|angelegt|angepasst|gepackt) werden: "));
+                EXPECT_TRUE(said.match(error.message()).hasMatch()) << error.message().toStdString();
             }
             ASSERT_TRUE(QFile::setPermissions(path, writable));
             outer.reset();

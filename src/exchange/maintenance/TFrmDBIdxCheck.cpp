@@ -11,7 +11,6 @@
 #include "ProgramSettings.h"
 #include "Session.h"
 #include "ShellCommands.h"
-#include "Sqlite.h"
 #include "TImgButton.h"
 #include "Table.h"
 #include "TablePassword.h"
@@ -22,8 +21,6 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -226,54 +223,12 @@ void TFrmDBIdxCheck::BtnExecuteClick()
     CheckAll();
 }
 
-QList<TFrmDBIdxCheck::TIntegrityProblem> TFrmDBIdxCheck::integrityProblems(const QString &table)
+const QList<engine::IntegrityFinding> &TFrmDBIdxCheck::integrityFindings(const QString &table)
 {
-    if (auto it = FIntegrity.constFind(table); it != FIntegrity.constEnd())
-        return it.value();
-    QStringList texts;
-    const auto database = engine::Database::open(CurrentDBTablesFolder);
-    sqlite3 *handle = database->connection().handle();
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray sql = QByteArray("PRAGMA integrity_check(\"")
-        + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + QByteArray("\")");
-    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            const QString row
-                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-            if (row != QLatin1String("ok"))
-                texts.append(row);
-        }
-        // A check that cannot go on has found damage of its own.
-        if (rc != SQLITE_DONE)
-            texts.append(QString::fromUtf8(sqlite3_errmsg(handle)));
-    } else {
-        texts.append(QString::fromUtf8(sqlite3_errmsg(handle)));
-    }
-    sqlite3_finalize(statement);
-
-    // A finding is the index's that it names; any other is damage of the
-    // table's pages ("On tree page 7 cell 14: Rowid ... out of order"),
-    // which SQLite tells without naming the tree.
-    QStringList indexes;
-    if (const engine::TableDef *definition = database->tableDef(table)) {
-        for (const engine::IndexDef &index : definition->indexes)
-            indexes.append(engine::Database::sqlIndexName(definition->name, index.name));
-    }
-    QList<TIntegrityProblem> problems;
-    for (const QString &text : std::as_const(texts)) {
-        TIntegrityProblem problem { text, QString() };
-        for (const QString &index : std::as_const(indexes)) {
-            if (text.contains(index, Qt::CaseInsensitive))
-                problem.Index = index;
-        }
-        // An index the table's definition does not know: none of the check's.
-        if (problem.Index.isEmpty() && text.contains(QLatin1String(" index ")))
-            continue;
-        problems.append(problem);
-    }
-    FIntegrity.insert(table, problems);
-    return problems;
+    auto it = FIntegrity.find(table);
+    if (it == FIntegrity.end())
+        it = FIntegrity.insert(table, engine::Database::open(CurrentDBTablesFolder)->checkIntegrity(table));
+    return it.value();
 }
 
 bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
@@ -294,20 +249,28 @@ bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
         cursor.setExclusive(true);
         cursor.open();
         cursor.close();
-        // What the engine's own integrity check finds in this index.
-        const QString sqlName = engine::Database::sqlIndexName(table, engineIndexName(index));
-        for (const TIntegrityProblem &problem : integrityProblems(table)) {
-            // The check's own words are SQLite's English: they stay in the
-            // error's detail, the log says it in German. Damage of the
-            // table's own pages is told with the primary index, as the
-            // table's damage, with its name.
-            if (problem.Index.isEmpty() && index == PrimaryName)
+        // What the engine's own integrity check finds in this index. Its
+        // words are SQLite's English: they stay in the error's detail, the
+        // log says it in German. Damage of the table's own pages is told
+        // with the primary index, as the table's damage, with its name; an
+        // index the definition does not know is none of the check's.
+        using Concerns = engine::IntegrityFinding::Concerns;
+        const engine::IntegrityFinding *own = nullptr;
+        for (const engine::IntegrityFinding &finding : integrityFindings(table)) {
+            if (finding.concerns == Concerns::Table && index == PrimaryName)
                 throw engine::EngineError(engine::ErrorCode::Damaged,
-                    QStringLiteral("Die Tabelle \"%1.DB\" ist beschädigt.").arg(table), problem.Text, table);
-            if (!problem.Index.isEmpty() && problem.Index.compare(sqlName, Qt::CaseInsensitive) == 0)
-                throw engine::EngineError(engine::ErrorCode::IndexOutOfDate,
-                    QStringLiteral("Der Index stimmt nicht mit der Tabelle überein."), problem.Text, table);
+                    QStringLiteral("Die Tabelle \"%1.DB\" ist beschädigt.").arg(table), finding.text, table);
+            if (finding.concerns == Concerns::Index
+                && finding.index.compare(engineIndexName(index), Qt::CaseInsensitive) == 0
+                && (!own || (finding.page && !own->page)))
+                own = &finding;
         }
+        if (own && own->page)
+            throw engine::EngineError(engine::ErrorCode::IndexOutOfDate,
+                QStringLiteral("Eine Seite des Index ist beschädigt."), own->text, table);
+        if (own)
+            throw engine::EngineError(engine::ErrorCode::IndexOutOfDate,
+                QStringLiteral("Der Index stimmt nicht mit der Tabelle überein."), own->text, table);
         Log(QStringLiteral("Tabelle \"%1\", Index \"%2\" ist vermutlich OK!").arg(table, index), Green);
         ok = true;
     } catch (const engine::EngineError &error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Database.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -55,18 +57,12 @@ public:
     static void SetModalRunner(TModalRunner runner);
 
 private:
-    // One finding of the engine's integrity check: its text (SQLite's
-    // English, kept as the error's detail) and the SQL name of the index it
-    // names, empty when it names none: then it is the table's damage.
-    struct TIntegrityProblem
-    {
-        QString Text;
-        QString Index;
-    };
-    QList<TIntegrityProblem> integrityProblems(const QString &table);
+    // What the engine's integrity check finds in a table, asked once per
+    // table and run (the repair asks again).
+    const QList<engine::IntegrityFinding> &integrityFindings(const QString &table);
 
     QStringList FLines;
-    QHash<QString, QList<TIntegrityProblem>> FIntegrity;
+    QHash<QString, QList<engine::IntegrityFinding>> FIntegrity;
 };
 
 // The counters of the last run of this program session.

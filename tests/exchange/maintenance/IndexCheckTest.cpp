@@ -2,6 +2,7 @@
 // dropped or damaged behind the engine's back.
 #include "TFrmDBIdxCheck.h"
 
+#include "Collation.h"
 #include "Database.h"
 #include "DatabaseSession.h"
 #include "ExchangeMaintenance.h"
@@ -14,10 +15,11 @@
 #include "TablePassword.h"
 
 #include "FocusShown.h"
-#include "LeafPageDamage.h"
+#include "PageDamage.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTextEdit>
@@ -315,4 +317,221 @@ TEST_F(IndexCheckTest, TheFocusedLogShowsItsFocus)
     ASSERT_TRUE(look.reached);
     EXPECT_NE(look.focused, look.before);
     EXPECT_EQ(look.after, look.before);
+}
+
+namespace {
+
+// The first column of every row a query gives, read past the engine (with
+// the order of its case-insensitive indexes, which SQLite alone lacks).
+QStringList sqliteRows(const QString &catalogue, const QString &sql)
+{
+    QStringList result;
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(catalogue).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_create_collation(db, engine::germanCollationName, SQLITE_UTF8, nullptr,
+        [](void *, int na, const void *a, int nb, const void *b) {
+            return engine::compareGerman(std::string_view(static_cast<const char *>(a), std::size_t(na)),
+                std::string_view(static_cast<const char *>(b), std::size_t(nb)));
+        });
+    sqlite3_stmt *query = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &query, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db) << " in " << sql.toStdString();
+    int rc = SQLITE_ROW;
+    while (query && (rc = sqlite3_step(query)) == SQLITE_ROW)
+        result << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db) << " in " << sql.toStdString();
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return result;
+}
+
+QString quotedName(const QString &name)
+{
+    return '"' + QString(name).replace('"', "\"\"") + '"';
+}
+
+// What the file holds, counted by SQLite itself: the rows of every table,
+// the entries of every index (read through that index alone), the stored
+// definitions and the auto-increment counters.
+QStringList census(const QString &catalogue)
+{
+    QStringList lines;
+    for (const QString &table :
+        sqliteRows(catalogue,
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))
+        lines << table + ": " + sqliteRows(catalogue, "SELECT count(*) FROM " + quotedName(table)).value(0);
+    const QStringList indexes = sqliteRows(catalogue,
+        "SELECT tbl_name || '|' || name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name");
+    for (const QString &entry : indexes) {
+        const QString table = entry.section('|', 0, 0);
+        const QString index = entry.section('|', 1);
+        // A condition on its first field makes SQLite read the index itself.
+        const QString first = sqliteRows(catalogue,
+            "SELECT name FROM pragma_index_info(" + quotedName(index).replace('"', '\'') + ") ORDER BY seqno")
+                                  .value(0);
+        lines << index + ": "
+                + sqliteRows(catalogue,
+                    "SELECT count(*) FROM " + quotedName(table) + " INDEXED BY " + quotedName(index)
+                        + " WHERE " + quotedName(first) + " IS NOT NULL")
+                      .value(0);
+    }
+    lines << sqliteRows(catalogue, "SELECT name || ' ' || definition FROM tvx_tables ORDER BY name");
+    lines << sqliteRows(catalogue, "SELECT name || ' ' || seq FROM sqlite_sequence ORDER BY name");
+    return lines;
+}
+
+} // namespace
+
+// A page of an index overwritten on the disk: the check names that index
+// with the real reason and builds it again from the table's rows, every row
+// and every other index kept, until SQLite finds nothing amiss in the file.
+// A page of the table itself stays the table's damage, which no index
+// repair can mend.
+TEST_F(IndexCheckTest, ADamagedIndexPageIsNamedAndTheIndexBuiltAgainFromTheTable)
+{
+    // The recordings of 200 media: the indexes of the recordings and of the
+    // scenes span pages, that of the media is one page.
+    const QString master = temp.file("Muster") + "/";
+    MakeSampleCatalogue(master, "Filme", 200, 3, SampleContent::Full);
+    struct Damage
+    {
+        const char *tree;
+        const char *table;
+        const char *index;
+        const char *reason;
+    };
+    const Damage aufnahmen { "TVX2-Aufnahmen.PX", "TVX2-Aufnahmen", "Primary",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage medien { "TVX2-Medien.PX", "TVX2-Medien", "Primary",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage szenen { "TVX2-Szenen.IdxAufnTime", "TVX2-Szenen", "IdxAufnTime",
+        "Grund: Eine Seite des Index ist beschädigt." };
+    const Damage table { "TVX2-Szenen", "TVX2-Szenen", "Primary",
+        "Grund: Die Tabelle \"TVX2-Szenen.DB\" ist beschädigt." };
+    // Two at once: the first repair cannot write the file again while the
+    // second index is still damaged, and says nothing of it.
+    const QList<Damage> cases[] = { { aufnahmen }, { medien }, { szenen }, { table }, { aufnahmen, szenen } };
+    int run = 0;
+    for (const QList<Damage> &damages : cases) {
+        SCOPED_TRACE(damages.size() == 1 ? damages[0].tree : "two indexes");
+        folder = temp.file(QString::number(++run)) + "/";
+        ASSERT_TRUE(QDir().mkpath(folder + "DB"));
+        catalogue = folder + "DB/Katalog.DB";
+        ASSERT_TRUE(QFile::copy(master + "DB/Katalog.DB", catalogue));
+        SetCurrentDatabase(folder, "Filme");
+        const QStringList before = census(catalogue);
+        const QStringList indexesBefore = sqlIndexes(catalogue);
+        const bool ofTable = QString(damages[0].tree) == damages[0].table;
+        for (const Damage &damage : damages)
+            damageTreePage(catalogue, damage.tree);
+
+        QStringList lines;
+        TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+            window.show();
+            QTest::mouseClick(window.BtnExecute, Qt::LeftButton);
+            lines = window.LogLines();
+            return int(mrCancel);
+        });
+        EXPECT_EQ(RunIndexCheck(nullptr), !ofTable);
+        CloseDatabaseFiles();
+        const QString log = lines.join('\n');
+        QStringList blamed;
+        QStringList reasons;
+        for (const Damage &damage : damages) {
+            const QString damaged = QStringLiteral("Tabelle \"%1\", Index \"%2\" ist beschädigt!")
+                                        .arg(damage.table, damage.index);
+            ASSERT_GE(count(lines, damaged), 1) << log.toStdString();
+            EXPECT_EQ(lines.value(lines.indexOf(damaged) + 1).toStdString(), damage.reason);
+            for (int i = count(lines, damaged); i > 0; --i)
+                blamed << damaged;
+            reasons << damage.reason;
+        }
+        EXPECT_EQ(lines.filter("ist beschädigt!").join('\n').toStdString(), blamed.join('\n').toStdString())
+            << "no other index is blamed\n"
+            << log.toStdString();
+        for (const QString &line : lines.filter("Grund: "))
+            EXPECT_TRUE(reasons.contains(line)) << "no other reason is given\n" << log.toStdString();
+        if (ofTable) {
+            EXPECT_EQ(count(lines, "Index \"Primary\" konnte NICHT wiederhergestellt werden!"), 1);
+            EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
+                "Es wurde 1 Fehler entdeckt!\nDavon wurden 0 Fehler automatisch korrigiert!");
+            EXPECT_EQ(sqlIndexes(catalogue), indexesBefore) << "no index is lost";
+            continue;
+        }
+        for (const Damage &damage : damages) {
+            EXPECT_EQ(count(lines, QStringLiteral("Index \"%1\" wiederhergestellt!").arg(damage.index)), 1)
+                << log.toStdString();
+        }
+        EXPECT_EQ(lines.mid(lines.size() - 3, 2).join('\n').toStdString(),
+            damages.size() == 1
+                ? "Es wurde 1 Fehler entdeckt!\nDavon wurde 1 Fehler automatisch korrigiert!"
+                : "Es wurden 2 Fehler entdeckt!\nDavon wurden 2 Fehler automatisch korrigiert!");
+        EXPECT_EQ(sqliteRows(catalogue, "PRAGMA integrity_check"), QStringList { "ok" });
+        EXPECT_EQ(census(catalogue).join('\n').toStdString(), before.join('\n').toStdString());
+    }
+}
+
+// What the check cannot repair on a read-only catalogue is said in German
+// as the engine says it, umlauts and all; the file stays as it was.
+TEST_F(IndexCheckTest, ARepairRefusedByAReadOnlyCatalogueIsSaid)
+{
+    sqliteRun(catalogue, "DROP INDEX \"TVX2-Szenen.IdxAufnTime\"");
+    const QByteArray before = testsupport::readBytes(catalogue);
+    const QFile::Permissions writable = QFile::permissions(catalogue);
+    ASSERT_TRUE(QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QStringList lines;
+    TFrmDBIdxCheck::SetModalRunner([&](TFrmDBIdxCheck &window) {
+        QTest::mouseClick(window.BtnExecute, Qt::LeftButton);
+        lines = window.LogLines();
+        return int(mrCancel);
+    });
+    EXPECT_FALSE(RunIndexCheck(nullptr));
+    CloseDatabaseFiles();
+    ASSERT_TRUE(QFile::setPermissions(catalogue, writable));
+    EXPECT_EQ(count(lines,
+                  "Grund: Tabelle \"TVX2-Szenen\" kann nicht geändert werden: die Datenbank ist "
+                  "schreibgeschützt."),
+        1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(count(lines, "Index \"IdxAufnTime\" konnte NICHT wiederhergestellt werden!"), 1);
+    EXPECT_EQ(testsupport::readBytes(catalogue), before);
+}
+
+// An index in the file that the table's definition does not know, however
+// damaged, is none of the check's: neither its own error nor the table's.
+TEST_F(IndexCheckTest, AnIndexOutsideTheDefinitionIsNoDamageOfItsTable)
+{
+    const QString standort = "CREATE INDEX \"TVX2-Medien.Fremd\" ON \"TVX2-Medien\" (\"Standort\")";
+    const struct
+    {
+        const char *damage;
+        QStringList statements;
+    } cases[] = {
+        // SQLite names the index: "wrong # of entries in index TVX2-Medien.Fremd".
+        { "its entries",
+            { standort + " WHERE \"LfdNr\" <> 2",
+                "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = '"
+                    + QString(standort).replace('\'', "''") + "' WHERE name = 'TVX2-Medien.Fremd'" } },
+        // SQLite names only the page of the index.
+        { "its page", { standort } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.damage);
+        for (const QString &statement : c.statements)
+            sqliteRun(catalogue, statement);
+        if (QLatin1String(c.damage) == QLatin1String("its page"))
+            damageTreePage(catalogue, "TVX2-Medien.Fremd");
+        {
+            TFrmDBIdxCheck window;
+            window.CheckAll();
+            const QStringList lines = window.LogLines();
+            EXPECT_EQ(lines.mid(lines.size() - 2).join('\n').toStdString(),
+                "Es wurden keine Fehler entdeckt.\nÜberprüfung beendet!")
+                << lines.join('\n').toStdString();
+        }
+        sqliteRun(catalogue,
+            "PRAGMA writable_schema=ON; DELETE FROM sqlite_master WHERE name = 'TVX2-Medien.Fremd'");
+    }
 }

@@ -799,6 +799,7 @@ TEST_F(DatabaseCommandsTest, AMoveThatCannotFinishLeavesTheDatabaseWholeAndOpenW
             testsupport::writeBytes(c.target + file, "fremd");
         }
         const QStringList baseBefore = filesBelow(c.base);
+        const QString picturesBefore = testsupport::folderState(source + "Bilder");
         folderAnswers.append({ true, c.target, "Filme", true });
         DialogAnswers answers;
         answers.Answer(mrOk);
@@ -817,6 +818,11 @@ TEST_F(DatabaseCommandsTest, AMoveThatCannotFinishLeavesTheDatabaseWholeAndOpenW
                 + ".\n\nDie Datenbank ist vollständig an ihrem bisherigen Ort geblieben;\nwas im "
                   "Ziel-Verzeichnis angelegt wurde, wurde wieder entfernt.");
         EXPECT_EQ(contents(source), sourceBefore);
+        // Onto another file system nothing of the database is moved before
+        // the copy is complete: its pictures are the very files they were.
+        if (c.base != sameDisk) {
+            EXPECT_EQ(testsupport::folderState(source + "Bilder"), picturesBefore);
+        }
         EXPECT_EQ(filesBelow(c.base), baseBefore);
         if (c.held.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(c.target)) << "no folder made for the target stays";

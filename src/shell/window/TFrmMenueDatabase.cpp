@@ -198,9 +198,8 @@ QStringList EntriesAddedBelow(const QString &folder, const QSet<QString> &before
 
 // Where an entry a move put below the target came from: its settings file,
 // its tables folder or its pictures folder; empty for anything else.
-class MovedDatabase
+struct MovedDatabase
 {
-public:
     QString Target;
     QString TargetSettingsFile;
     QString Tables;
@@ -223,6 +222,45 @@ public:
         return QString();
     }
 };
+
+// After a complete copy onto another file system: the originals of what
+// the copy made go, and the lock, which a copy leaves behind.
+void RemoveMovedOriginals(const MovedDatabase &moved, const QStringList &added)
+{
+    QFile::remove(QDir(moved.Tables).filePath(QString::fromLatin1(engine::Database::lockFileName)));
+    for (auto it = added.crbegin(); it != added.crend(); ++it) {
+        const QString source = moved.SourceOf(*it);
+        if (source.isEmpty() || source == QDir::cleanPath(moved.Tables)
+            || source == QDir::cleanPath(moved.Pictures))
+            continue;
+        if (QFileInfo(*it).isDir())
+            QDir().rmdir(source);
+        else
+            QFile::remove(source);
+    }
+}
+
+// After a rename on one file system that did not finish: everything goes
+// back where it was, and the folders made for it at the target go. A file
+// that cannot go back stays at the target rather than nowhere.
+void RenameBack(const MovedDatabase &moved, const QStringList &added)
+{
+    for (const QString &path : added) {
+        const QString source = moved.SourceOf(path);
+        if (source.isEmpty())
+            continue;
+        if (QFileInfo(path).isDir()) {
+            QDir().mkpath(source);
+        } else {
+            QDir().mkpath(QFileInfo(source).absolutePath());
+            QFile::rename(path, source);
+        }
+    }
+    for (auto it = added.crbegin(); it != added.crend(); ++it) {
+        if (QFileInfo(*it).isDir() && !QFileInfo(*it).isSymLink())
+            QDir().rmdir(*it);
+    }
+}
 
 // A picture of the source whose path the target's pictures folder holds
 // already: a copy would replace it, a move never does.
@@ -797,45 +835,15 @@ void TFrmMenue::AcDBVerschiebenExecute()
             complete = renamed ? MoveFiles(from, target, file) : CopyFiles(from, target, file);
         }
         const QStringList added = EntriesAddedBelow(target, before);
-        if (complete && !renamed) {
-            // The copy is complete: the originals go, and the lock, which
-            // a copy leaves behind.
-            QFile::remove(QDir(moved.Tables).filePath(QString::fromLatin1(engine::Database::lockFileName)));
-            for (auto it = added.crbegin(); it != added.crend(); ++it) {
-                const QString source = moved.SourceOf(*it);
-                if (source.isEmpty() || source == QDir::cleanPath(moved.Tables)
-                    || source == QDir::cleanPath(moved.Pictures))
-                    continue;
-                if (QFileInfo(*it).isDir())
-                    QDir().rmdir(source);
-                else
-                    QFile::remove(source);
-            }
-        } else if (!complete) {
-            if (renamed) {
-                // Everything goes back where it was; a file that cannot stays
-                // at the target rather than nowhere.
-                for (const QString &path : added) {
-                    const QString source = moved.SourceOf(path);
-                    if (source.isEmpty())
-                        continue;
-                    if (QFileInfo(path).isDir()) {
-                        QDir().mkpath(source);
-                    } else {
-                        QDir().mkpath(QFileInfo(source).absolutePath());
-                        QFile::rename(path, source);
-                    }
-                }
-                for (auto it = added.crbegin(); it != added.crend(); ++it) {
-                    if (QFileInfo(*it).isDir() && !QFileInfo(*it).isSymLink())
-                        QDir().rmdir(*it);
-                }
-            } else {
+        if (!complete) {
+            if (renamed)
+                RenameBack(moved, added);
+            else
                 RemoveEntriesAddedBelow(target, before);
-            }
             RemoveFoldersMadeUpTo(target, targetExisted);
-        }
-        if (complete) {
+        } else {
+            if (!renamed)
+                RemoveMovedOriginals(moved, added);
             RemoveFolderWhenEmpty(moved.Tables);
             RemoveFolderWhenEmpty(moved.Pictures);
             RemoveFolderWhenEmpty(oldFolder);

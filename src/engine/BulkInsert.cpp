@@ -35,9 +35,8 @@ BulkInsert::BulkInsert(Table &table)
 {
     if (m_database->isReadOnly())
         throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1.DB\" kann nicht geändert werden: die Datei ist "
-                           "schreibgeschützt.")
-                .arg(m_def.name));
+            causeMessage(ErrorCode::ReadOnly, m_def.name, m_database->writeRefusal()), {}, {},
+            m_database->writeRefusal());
     const int n = int(m_def.fields.size());
     m_parameters.assign(std::size_t(n), 0);
     m_indexed.assign(std::size_t(n), false);
@@ -257,7 +256,8 @@ void BulkInsert::write(std::size_t firstRow, int rows, std::vector<std::int64_t>
         statement.run();
     } catch (const EngineError &error) {
         // Worded as a refused post of the table is, so the import says why.
-        throw EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail());
+        throw EngineError(error.code(), causeMessage(error.code(), m_def.name, error.cause()), error.detail(),
+            {}, error.cause());
     }
     // The rows of one statement get consecutive numbers, the last one the
     // file reports.

@@ -288,8 +288,18 @@ bool Database::primaryIndexMayExist(const QString &folder, const QString &table)
 
 bool isWritablePath(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isWritable() && (info.permissions() & QFileDevice::WriteOwner);
+    return MayWrite(path);
+}
+
+FileCause Database::writeRefusal() const
+{
+    for (const QString &path : { catalogueFile(m_folder), m_folder }) {
+        const FileCause cause = WriteRefusal(path);
+        if (cause != FileCause::None)
+            return cause;
+    }
+    // Opened read-only while it could not be written, and writable since.
+    return FileCause::ReadOnlyFile;
 }
 
 bool Database::isReadOnly() const
@@ -310,8 +320,9 @@ void Database::checkWritable(const QString &table, const char *what) const
 {
     if (refusesWrites())
         throw EngineError(ErrorCode::ReadOnly,
-            QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: die Datenbank ist schreibgeschützt.")
-                .arg(table, QLatin1String(what)));
+            QStringLiteral("Tabelle \"%1\" kann nicht %2 werden: %3.")
+                .arg(table, QLatin1String(what), FileCauseText(writeRefusal())),
+            {}, {}, writeRefusal());
 }
 
 Database::Database(const QString &folder, Mode mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileErrors.h"
 #include "TableDefinition.h"
 
 #include <QByteArray>
@@ -31,9 +32,8 @@ protected:
     ~AttachedTable() = default;
 };
 
-// Whether this program may write the file or folder: it must exist and
-// carry its owner's write permission, which counts for root too, as a
-// read-only file would on the desktop the catalogue comes from.
+// Whether this program may write the file or folder: the file errors'
+// MayWrite, under the engine's name.
 bool isWritablePath(const QString &path);
 
 // The catalogue of one database: a single SQLite file in its tables folder
@@ -69,6 +69,9 @@ public:
     // Judged again at every call, so that a catalogue whose write permission
     // went while it was open refuses the next write, for root too.
     bool isReadOnly() const;
+    // Why the catalogue cannot be written, when isReadOnly() says so: the
+    // catalogue file's cause, else its folder's.
+    FileCause writeRefusal() const;
     // Whether the write about to be made is refused. Asking the file system
     // costs more than writing a row, so it is judged once per burst of
     // writes: for every write outside a transaction and for the first write

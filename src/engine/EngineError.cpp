@@ -7,15 +7,33 @@ DatabaseError::DatabaseError(const QString &message)
     , m_message(message)
 { }
 
-EngineError::EngineError(int code, const QString &message, const QString &detail, const QString &table)
+EngineError::EngineError(
+    int code, const QString &message, const QString &detail, const QString &table, FileCause cause)
     : DatabaseError(message)
     , m_code(code)
     , m_detail(detail)
     , m_table(table)
+    , m_cause(cause == FileCause::None ? fileCauseOfCode(code) : cause)
 { }
 
-QString causeMessage(int code, const QString &table)
+FileCause fileCauseOfCode(int code)
 {
+    switch (code) {
+    case ErrorCode::ReadOnly:
+        return FileCause::ReadOnlyFile;
+    case ErrorCode::DiskFull:
+        return FileCause::DiskFull;
+    case ErrorCode::WriteFailed:
+        return FileCause::InputOutput;
+    default:
+        return FileCause::None;
+    }
+}
+
+QString causeMessage(int code, const QString &table, FileCause cause)
+{
+    if (cause == FileCause::None)
+        cause = fileCauseOfCode(code);
     const bool named = !table.isEmpty();
     const QString subject
         = named ? QStringLiteral("Tabelle \"%1.DB\"").arg(table) : QStringLiteral("Die Datenbank");
@@ -28,13 +46,12 @@ QString causeMessage(int code, const QString &table)
         return subject
             + QStringLiteral(" kann nicht geändert werden: die Datenbank hat die Änderung abgewiesen.");
     case ErrorCode::ReadOnly:
-        return subject + QStringLiteral(" kann nicht geändert werden: die Datei ist schreibgeschützt.");
+        return subject + QStringLiteral(" kann nicht geändert werden: ") + FileCauseText(cause)
+            + QLatin1Char('.');
     case ErrorCode::DiskFull:
-        return subject + QStringLiteral(" kann nicht geschrieben werden: der Datenträger ist voll.");
     case ErrorCode::WriteFailed:
-        return subject
-            + QStringLiteral(
-                " kann nicht geschrieben werden: Ein-/Ausgabefehler beim Zugriff auf die Datei.");
+        return subject + QStringLiteral(" kann nicht geschrieben werden: ") + FileCauseText(cause)
+            + QLatin1Char('.');
     case ErrorCode::FileLocked:
     case ErrorCode::TableBusy:
         return subject + QStringLiteral(" ist gesperrt: ein anderes Programm hält die Datenbank.");

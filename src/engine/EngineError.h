@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileErrors.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -22,19 +24,24 @@ private:
 // An error reported by the engine, with the numeric code callers classify
 // (lock conflicts, damaged files, key violations ...). The message is the
 // German text the user reads; what SQLite said stays in the detail, for
-// the debug log only. A failure of one table's read or write names it.
+// the debug log only. A failure of one table's read or write names it. A
+// file that cannot be written keeps the cause in the file errors' terms,
+// so that a caller naming the table again says the same cause.
 class EngineError : public DatabaseError
 {
 public:
-    EngineError(int code, const QString &message, const QString &detail = {}, const QString &table = {});
+    EngineError(int code, const QString &message, const QString &detail = {}, const QString &table = {},
+        FileCause cause = FileCause::None);
     int code() const { return m_code; }
     QString detail() const { return m_detail; }
     QString table() const { return m_table; }
+    FileCause cause() const { return m_cause; }
 
 private:
     int m_code;
     QString m_detail;
     QString m_table;
+    FileCause m_cause;
 };
 
 // The codes the rest of the program relies on. Their values follow the
@@ -62,7 +69,12 @@ constexpr int Refused = 9733; // the file refused the change, though no key is d
 
 // The German message of a cause the store reports (the codes above that a
 // failed SQLite call can give): naming the table when one is given, else
-// the database.
-QString causeMessage(int code, const QString &table = {});
+// the database. A file that cannot be written (ReadOnly, DiskFull,
+// WriteFailed) is said with the file errors' cause; without one, the
+// code's own (a write-protected file, a full disk, a failed device).
+QString causeMessage(int code, const QString &table = {}, FileCause cause = FileCause::None);
+
+// The cause a code stands for, where it is a file's (None otherwise).
+FileCause fileCauseOfCode(int code);
 
 } // namespace engine

@@ -43,7 +43,8 @@ bool readSecret(Database &database, const QString &name, QByteArray &salt, QByte
 void setSecret(Database &database, const QString &name, const QString &text)
 {
     if (database.isReadOnly())
-        throw EngineError(ErrorCode::ReadOnly, QStringLiteral("Die Datenbank kann nicht geändert werden."));
+        throw EngineError(ErrorCode::ReadOnly, causeMessage(ErrorCode::ReadOnly, {}, database.writeRefusal()),
+            {}, {}, database.writeRefusal());
     Transaction transaction(database);
     database.connection().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + sqlite::quoted(kTable)
         + QStringLiteral(" (name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL)"));

@@ -55,10 +55,35 @@ int classify(int rc, int systemError)
     }
 }
 
+// The same cause in the file errors' terms, where it is a file's: a
+// catalogue deleted while open is missing, not write-protected.
+FileCause fileCause(int rc, int systemError)
+{
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return FileCause::Missing;
+    switch (rc & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        if (systemError == EROFS || systemError == EACCES || systemError == EPERM)
+            return FileCauseOfError(systemError);
+        return FileCause::ReadOnlyFile;
+    case SQLITE_FULL:
+        return FileCause::DiskFull;
+    case SQLITE_IOERR:
+        if (FileCauseOfError(systemError) == FileCause::DiskFull)
+            return FileCause::DiskFull;
+        return FileCause::InputOutput;
+    default:
+        return FileCause::None;
+    }
+}
+
 [[noreturn]] void raise(sqlite3 *db, int rc, const QString &detail)
 {
-    const int code = classify(rc, db ? sqlite3_system_errno(db) : 0);
-    throw EngineError(code, causeMessage(code), detail);
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const int code = classify(rc, systemError);
+    const FileCause cause = fileCause(rc, systemError);
+    throw EngineError(code, causeMessage(code, {}, cause), detail, {}, cause);
 }
 
 } // namespace
@@ -76,10 +101,12 @@ Connection::Connection(const QString &file, bool readOnly, bool create)
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
-        const int code = classify(rc, m_db ? sqlite3_system_errno(m_db) : 0);
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+        const int code = classify(rc, systemError);
+        const FileCause cause = fileCause(rc, systemError);
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw EngineError(code, causeMessage(code), detail);
+        throw EngineError(code, causeMessage(code, {}, cause), detail, {}, cause);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_create_collation(m_db, germanCollationName, SQLITE_UTF8, nullptr, collateGerman);

@@ -699,7 +699,9 @@ void Table::cancelRange()
 void Table::checkWritable() const
 {
     if (m_database->refusesWrites())
-        throw EngineError(ErrorCode::ReadOnly, causeMessage(ErrorCode::ReadOnly, m_def.name));
+        throw EngineError(ErrorCode::ReadOnly,
+            causeMessage(ErrorCode::ReadOnly, m_def.name, m_database->writeRefusal()), {}, m_def.name,
+            m_database->writeRefusal());
 }
 
 void Table::edit()
@@ -871,7 +873,8 @@ EngineError Table::failureOfTable(const EngineError &error) const
     // The table's own failures (a deleted row, an exhausted counter) name it already.
     if (error.code() == ErrorCode::RecordDeleted || error.code() == ErrorCode::OutOfRange)
         return error;
-    return EngineError(error.code(), causeMessage(error.code(), m_def.name), error.detail(), m_def.name);
+    return EngineError(error.code(), causeMessage(error.code(), m_def.name, error.cause()), error.detail(),
+        m_def.name, error.cause());
 }
 
 void Table::post()

@@ -150,7 +150,8 @@ bool TableReader::next()
     try {
         return readNext();
     } catch (const EngineError &error) {
-        throw EngineError(error.code(), causeMessage(error.code(), m_table), error.detail(), m_table);
+        throw EngineError(error.code(), causeMessage(error.code(), m_table, error.cause()), error.detail(),
+            m_table, error.cause());
     }
 }
 

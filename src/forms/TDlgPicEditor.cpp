@@ -516,6 +516,24 @@ void TDlgPicEditor::BtnSpeichernClick()
         QStringLiteral("Alle Dateien (*.*)|*.*|Bitmaps (*.bmp)|*.bmp"), 2, QStringLiteral("bmp"));
     if (file.isEmpty())
         return;
+    const auto refuse = [this, &file](const QString &cause) {
+        TExtDialog message(this);
+        message.setObjectName(QStringLiteral("MsgSpeichern"));
+        message.DialogType = mtError;
+        message.Info
+            = { QStringLiteral("Die Datei \"%s\" kann nicht geschrieben werden."), QStringLiteral("%s") };
+        message.ExecuteFmt({ file, cause + QLatin1Char('.') });
+    };
+    // The folder and a file to be replaced are judged as every other
+    // file the program writes (the owner's write bit, root too).
+    const QFileInfo info(file);
+    FileCause refusal = WriteRefusal(info.absolutePath());
+    if (refusal == FileCause::None && info.exists())
+        refusal = WriteRefusal(file);
+    if (refusal != FileCause::None) {
+        refuse(FileCauseText(refusal));
+        return;
+    }
     // Written whole or not at all; the cause in German, not the system's words.
     QSaveFile out(file);
     errno = 0;
@@ -532,14 +550,8 @@ void TDlgPicEditor::BtnSpeichernClick()
             error = errno;
         }
     }
-    if (!written) {
-        TExtDialog message(this);
-        message.setObjectName(QStringLiteral("MsgSpeichern"));
-        message.DialogType = mtError;
-        message.Info
-            = { QStringLiteral("Die Datei \"%s\" kann nicht geschrieben werden."), QStringLiteral("%s") };
-        message.ExecuteFmt({ file, FileErrorCause(out, error) + QLatin1Char('.') });
-    }
+    if (!written)
+        refuse(FileErrorCause(out, error));
 }
 
 bool TDlgPicEditor::Execute(QImage &bitmap)

@@ -6,6 +6,7 @@
 #include "FullDisk.h"
 #include "Sqlite.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -143,6 +144,49 @@ TEST_F(FailedWriteTest, EachCauseHasItsOwnMessage)
         EXPECT_EQ(error.message(),
             QStringLiteral(
                 "Tabelle \"Titel.DB\" kann nicht geändert werden: die Datei ist schreibgeschützt."));
+    }
+}
+
+// Each way a catalogue cannot be written is told as what it is: a file or
+// a folder without its write bit is write-protected, a catalogue deleted
+// while open is gone.
+TEST_F(FailedWriteTest, ARefusedWriteSaysWhyTheCatalogueCannotBeWritten)
+{
+    const QString file = engine::Database::catalogueFile(folder);
+    const auto editTitle = [](engine::Table &t, const char *text) {
+        t.edit();
+        t.setValue(1, QString::fromLatin1(text));
+        t.post();
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> refuse;
+        const char *cause;
+    };
+    const Case cases[] = {
+        { "file without write bit", [&] { QFile::setPermissions(file, QFile::ReadOwner); },
+            "die Datei ist schreibgeschützt" },
+        { "folder without write bit",
+            [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
+            "das Verzeichnis ist schreibgeschützt" },
+        { "deleted while open", [&] { QFile::remove(file); },
+            "das Verzeichnis oder die Datei gibt es nicht" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        titles.reset();
+        QDir(folder).removeRecursively();
+        SetUp();
+        std::string said = "written";
+        try {
+            c.refuse();
+            editTitle(*titles, "neu");
+        } catch (const EngineError &error) {
+            said = error.message().toStdString();
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(said, "Tabelle \"Titel.DB\" kann nicht geändert werden: " + std::string(c.cause) + ".");
     }
 }
 

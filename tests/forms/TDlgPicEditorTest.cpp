@@ -261,12 +261,25 @@ TEST(PicEditor, AQuickDragPaintsEveryCellPassed)
 }
 
 // A picture that cannot be saved says why in German, and leaves no half
-// file: a folder that does not exist, a full disk.
+// file: a folder that does not exist, a full disk, a folder or a file
+// without its write bit (for root too, as every other file the program
+// writes).
 TEST(PicEditor, APictureThatCannotBeSavedSaysWhyInGerman)
 {
     testsupport::TempFolder folder;
     const QString missing = folder.file("fehlt/bild.bmp");
     const QString full = folder.file("voll.bmp");
+    QDir().mkpath(folder.file("gesperrt"));
+    const QString locked = folder.file("gesperrt/bild.bmp");
+    testsupport::ReadOnlyFolder lockedFolder(folder.file("gesperrt"));
+    QDir().mkpath(folder.file("alt"));
+    const QString old = folder.file("alt/bild.bmp");
+    {
+        QFile oldFile(old);
+        ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+        oldFile.write("altes Bild");
+    }
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner));
     struct Case
     {
         QString file;
@@ -274,7 +287,9 @@ TEST(PicEditor, APictureThatCannotBeSavedSaysWhyInGerman)
         QString cause;
     };
     for (const Case &c : { Case { missing, RLIM_INFINITY, "das Verzeichnis oder die Datei gibt es nicht." },
-             Case { full, 100, "der Datenträger ist voll." } }) {
+             Case { full, 100, "der Datenträger ist voll." },
+             Case { locked, RLIM_INFINITY, "das Verzeichnis ist schreibgeschützt." },
+             Case { old, RLIM_INFINITY, "die Datei ist schreibgeschützt." } }) {
         SCOPED_TRACE(c.file.toStdString());
         SetPictureFileQuestion(
             [&](bool, const QString &, const QString &, int, const QString &) { return c.file; });
@@ -289,9 +304,14 @@ TEST(PicEditor, APictureThatCannotBeSavedSaysWhyInGerman)
         EXPECT_EQ(dialogs.Last().name, "MsgSpeichern");
         EXPECT_EQ(
             dialogs.Last().text, "Die Datei \"" + c.file + "\" kann nicht geschrieben werden.\n" + c.cause);
-        EXPECT_FALSE(QFileInfo::exists(c.file));
+        EXPECT_EQ(QFileInfo::exists(c.file), c.file == old);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(QFileInfo(c.file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+            c.file == old ? QStringList { "bild.bmp" } : QStringList());
     }
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(oldFile.readAll(), "altes Bild");
     SetPictureFileQuestion({});
 }
 

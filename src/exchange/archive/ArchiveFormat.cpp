@@ -201,8 +201,10 @@ void TFileHeaders::ReadHeaders(QIODevice &stream, qint64 offset)
         throw EYCFHCannotReadHeaderCount();
     const qint32 count = qFromLittleEndian<qint32>(start);
     const quint8 flag = quint8(start[4]);
+    // The byte is the format's own; a file of another kind has anything
+    // there, which tells the user nothing.
     if (flag > 1)
-        damaged(QStringLiteral("unbekannte Anordnung %1.").arg(flag));
+        damaged(QStringLiteral("die Datei beginnt nicht wie eine Sicherung."));
     // Every entry needs its header in this file; a count the file cannot
     // hold is refused before a single header is read.
     if (count < 0 || qint64(count) > (size - offset - ArchiveStartSize) / FileHeaderSize)

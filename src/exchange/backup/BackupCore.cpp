@@ -602,7 +602,7 @@ QString RestoreTargetProblem(
         replaced << folder + name + QStringLiteral(".tx2db");
     for (const QString &path : std::as_const(replaced)) {
         // What is not there yet is made; the folder above it must take it.
-        if (QFileInfo::exists(path) && !engine::isWritablePath(path))
+        if (QFileInfo::exists(path) && !MayWrite(path))
             return QStringLiteral("Die Datenbank \"%1\" im Verzeichnis \"%2\" ist schreibgeschützt und kann "
                                   "daher nicht wiederhergestellt werden.")
                 .arg(name, folder);
@@ -623,8 +623,14 @@ QString ArchiveFileProblem(const QString &path)
     return QString();
 }
 
-QString RestoreFailureText(const std::exception_ptr &error)
+QString RestoreFailureText(const std::exception_ptr &error, const QString &databaseFolder)
 {
+    const auto noRoom = [&databaseFolder] {
+        if (databaseFolder.isEmpty())
+            return FileCauseSentence(FileCause::DiskFull);
+        return QStringLiteral("In das Verzeichnis \"%1\" kann nicht wiederhergestellt werden: %2.")
+            .arg(QDir::toNativeSeparators(databaseFolder), FileCauseText(FileCause::DiskFull));
+    };
     try {
         std::rethrow_exception(error);
     } catch (const EYCVolumeMissing &e) {
@@ -640,9 +646,9 @@ QString RestoreFailureText(const std::exception_ptr &error)
     } catch (const EYCCouldNotCreateFile &e) {
         return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(e.FileName);
     } catch (const EYCNotEnoughSpace &) {
-        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+        return noRoom();
     } catch (const EYCDiskFull &) {
-        return QStringLiteral("Der Datenträger ist voll.");
+        return noRoom();
     } catch (const EYCCannotCreateTemp &) {
         return QStringLiteral("Es kann kein Verzeichnis für die Wiederherstellung angelegt werden.");
     } catch (const EYCFH &) {
@@ -671,9 +677,9 @@ QString BackupWriteFailureText(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const EYCDiskFull &) {
-        return QStringLiteral("Der Datenträger ist voll.");
+        return FileCauseSentence(FileCause::DiskFull);
     } catch (const EYCNotEnoughSpace &) {
-        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+        return FileCauseSentence(FileCause::DiskFull);
     } catch (const EYCCouldNotCreateFile &e) {
         return QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.")
             .arg(QDir::toNativeSeparators(e.FileName));
@@ -686,6 +692,18 @@ QString BackupWriteFailureText(const std::exception_ptr &error)
     } catch (...) {
         return QString();
     }
+}
+
+QString BackupTargetProblem(const QString &folder)
+{
+    // The backup makes no folder: one that is not there is said as such.
+    const QFileInfo info(QDir::cleanPath(folder));
+    if (!info.exists())
+        return FileCauseText(FileCause::MissingFolder);
+    if (!info.isDir())
+        return FileCauseText(FileCause::NotAFolder);
+    const FileCause cause = WriteRefusal(info.absoluteFilePath());
+    return cause == FileCause::None ? QString() : FileCauseText(cause);
 }
 
 QString GenerationFile(const QString &folder, const QString &databaseName, int number)

@@ -148,12 +148,18 @@ QString RestoreTargetProblem(
 QString ArchiveFileProblem(const QString &path);
 
 // What a user reads when a restore fails: the German text of the error,
-// never the English one of the archive format or of the C++ library.
-QString RestoreFailureText(const std::exception_ptr &error);
+// never the English one of the archive format or of the C++ library. A
+// disk without room names the database folder the data was to go to.
+QString RestoreFailureText(const std::exception_ptr &error, const QString &databaseFolder = {});
 // What a backup that failed while writing says in German: a full disk, a
 // file that cannot be made, a settings file that cannot be written first.
 // Empty for any other failure, which is no matter of the disk.
 QString BackupWriteFailureText(const std::exception_ptr &error);
+
+// Why a backup cannot be written into the folder, as the file errors say
+// it ("das Verzeichnis gibt es nicht", "der Datenträger ist
+// schreibgeschützt", ...); empty when it can.
+QString BackupTargetProblem(const QString &folder);
 
 // Rotates the automatic backups "<name>_<n>.tx2bk" of the folder: file
 // n - 1 becomes n for n = generations down to 1 (a rename over the older

@@ -439,9 +439,13 @@ void TDlgBackup::buildMessages()
     MsgZielGeschuetzt
         = makeDialog(this, "MsgZielGeschuetzt", QStringLiteral("Problem beim Sichern!"), mtError,
             { QStringLiteral("In das Verzeichnis"), QStringLiteral("\"%s\""),
-                QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
+                QStringLiteral("kann nicht geschrieben werden: %s."), QString(),
                 QStringLiteral(
                     "Die Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.") });
+    // Ours: a folder "Neues Verzeichnis anlegen ..." could not make.
+    MsgNewDirFailed = makeDialog(this, "MsgNewDirFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Das Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("kann nicht angelegt werden: %s.") });
     // Ours: a backup stopped by the user, and what it left.
     MsgSicherungAbbruch
         = makeDialog(this, "MsgSicherungAbbruch", QStringLiteral("Information"), mtInformation,
@@ -526,9 +530,9 @@ bool TDlgBackup::WriteBackup(const QString &target, const QString &displayName, 
     FrmDBKopieren->Restore = false;
     Refused = false;
     const QFileInfo targetFolder(QFileInfo(target).absolutePath());
-    if (!targetFolder.isDir() || !FolderTakesFiles(targetFolder.absoluteFilePath())) {
+    if (const QString problem = BackupTargetProblem(targetFolder.absoluteFilePath()); !problem.isEmpty()) {
         Refused = true;
-        MsgZielGeschuetzt->ExecuteFmt({ QDir::toNativeSeparators(targetFolder.absoluteFilePath()) });
+        MsgZielGeschuetzt->ExecuteFmt({ QDir::toNativeSeparators(targetFolder.absoluteFilePath()), problem });
         return false;
     }
     if (progressMode != 1) {

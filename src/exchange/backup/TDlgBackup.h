@@ -143,6 +143,7 @@ public:
     TExtDialog *MsgZielGeschuetzt = nullptr;
     TExtDialog *MsgSicherungFehler = nullptr;
     TExtDialog *MsgSicherungAbbruch = nullptr;
+    TExtDialog *MsgNewDirFailed = nullptr;
 
     bool BackupPending = false;
     bool RestorePending = false;

@@ -4,8 +4,10 @@
 
 #include "AutoBackupSettings.h"
 #include "BackupSeams.h"
+#include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "ExtInputQuery.h"
+#include "FileErrors.h"
 #include "ImageButtonKinds.h"
 #include "ProgramSettings.h"
 #include "TDirTreeView.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
@@ -159,17 +162,34 @@ void TDlgBackup::MomentClicked()
 
 void TDlgBackup::CreateFolder()
 {
-    QString folder = Verzeichnis->Directory();
+    const QString current = Verzeichnis->Directory();
+    QString folder = current;
     if (!ExtInputQuery(QStringLiteral("Neues Verzeichnis"),
             QStringLiteral("Bitte geben Sie ein neues Verzeichnis an:"), folder))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDir().mkpath(folder);
-    QApplication::restoreOverrideCursor();
+    // A name alone is made in the folder the tree shows, never in the
+    // program's working folder.
+    folder = folder.trimmed();
+    if (QDir::isRelativePath(folder))
+        folder = QDir(current.isEmpty() ? QDir::homePath() : current).absoluteFilePath(folder);
+    folder = QDir::cleanPath(folder);
+    // Judged as the backup judges its target (the owner's write bit, root
+    // too), before anything is made.
+    if (QFileInfo(folder).isDir() || FolderTakesFiles(folder)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QDir().mkpath(folder);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!QFileInfo(folder).isDir()) {
+        MsgNewDirFailed->ExecuteFmt(
+            { QDir::toNativeSeparators(folder), FileErrorCause(WriteRefusalError(folder)) });
+        return;
+    }
     Verzeichnis->Reload();
-    Verzeichnis->SetDirectory(folder);
+    Verzeichnis->SetDirectory(FolderWithSlash(folder));
     Verzeichnis->setFocus();
-    TxtDBPath->setText(Verzeichnis->Directory());
+    // A folder on a drive the tree does not list is still the one shown.
+    TxtDBPath->setText(Verzeichnis->Directory().isEmpty() ? folder : Verzeichnis->Directory());
 }
 
 bool TDlgBackup::CheckAutoBackupFolder()

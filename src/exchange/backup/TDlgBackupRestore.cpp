@@ -80,7 +80,7 @@ void TDlgBackup::restoreArchive(const QString &archivePath)
         runRestore(archivePath, installing);
     } catch (...) {
         Refused = true;
-        const QString why = RestoreFailureText(std::current_exception());
+        const QString why = RestoreFailureText(std::current_exception(), CurrentDBFolder);
         MsgRestoreFehler->ExecuteFmt({ why,
             installing ? QStringLiteral("Die Daten wurden möglicherweise nur zum Teil wiederhergestellt.")
                        : QStringLiteral("Die vorhandenen Daten wurden nicht verändert.") });

@@ -72,7 +72,7 @@ public:
             throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: das Verzeichnis "
                                                "\"%2\" gibt es nicht.")
                                     .arg(fileName, folder));
-        if (!engine::isWritablePath(info.absolutePath())) {
+        if (!MayWrite(info.absolutePath())) {
             if (WriteRefusalError(info.absolutePath()) == EROFS)
                 throw EXMLFileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2.")
                                         .arg(fileName, FileErrorCause(EROFS)));
@@ -81,7 +81,7 @@ public:
                                                "Schreibrechte).")
                                     .arg(fileName, folder));
         }
-        if (info.exists() && !engine::isWritablePath(fileName))
+        if (info.exists() && !MayWrite(fileName))
             throw EXMLFileError(
                 QStringLiteral("Die Datei \"%1\" kann nicht überschrieben werden: sie ist schreibgeschützt.")
                     .arg(fileName));

@@ -1351,10 +1351,18 @@ bool RunPass(QFile &file, TMediumInfo *medium, int kind, Pass pass, TAufnInfo **
     return false;
 }
 
+// Whether the last failed import failed in its import pass.
+bool &FailedWhileImporting()
+{
+    static bool importing = false;
+    return importing;
+}
+
 bool RunXMLImport(
     const QString &fileName, TMediumInfo *medium, TAufnInfo **recording, QString &errorText, int kind)
 {
     errorText.clear();
+    FailedWhileImporting() = false;
     QFile file(fileName);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -1397,12 +1405,14 @@ bool RunXMLImport(
             transaction.commit();
         else
             rolledBack = true;
+        FailedWhileImporting() = failed;
     } catch (const std::exception &error) {
         // The commit itself failed: the transaction is rolled back.
         errorText
             = QStringLiteral("Fehler beim Importieren der Daten:") + QLatin1Char('\r') + ExceptionText(error);
         failed = true;
         rolledBack = true;
+        FailedWhileImporting() = true;
     }
     if (rolledBack) {
         // Memory holds what the tables no longer do: load the catalogue
@@ -1420,6 +1430,13 @@ bool RunXMLImport(
 }
 
 } // namespace
+
+QString XMLImportFailureLine()
+{
+    return FailedWhileImporting()
+        ? QStringLiteral("Beim Importieren der Datei \"%s\" trat folgender Fehler auf:")
+        : QStringLiteral("Beim Überprüfen der Datei \"%s\" trat folgender Fehler auf:");
+}
 
 int NextImportNumber(const QString &prefix)
 {

@@ -30,6 +30,12 @@ bool ImportMedienXML(const QString &fileName, QString &errorText);
 bool ImportAufnahmenXML(
     const QString &fileName, TMediumInfo *medium, TAufnInfo *&recording, QString &errorText);
 
+// The first line of the message that a failed import shows, with "%s" for
+// the file: the check pass names the checking, the import pass (a full
+// disk, a catalogue that refuses the rows) the importing, so that the user
+// is not told the file was at fault when the disk was.
+QString XMLImportFailureLine();
+
 // What a media import does with an imported medium whose number exists.
 enum class TImportNumberMode {
     Ask = 0, // the window asks for a new number (SetImportMediumNumberQuestion)

@@ -122,8 +122,8 @@ void AcDBImportierenExecute()
     QString error;
     if (ImportDatenbankXML(file, error)) {
         ShowMessage("MsgImportError", QStringLiteral("Fehler!"), mtError,
-            { QStringLiteral("Beim Überprüfen der Datei \"%s\" trat folgender Fehler auf:"), QString(),
-                QStringLiteral("%s"), QString(), QStringLiteral("Es wurden keine Daten importiert!") },
+            { XMLImportFailureLine(), QString(), QStringLiteral("%s"), QString(),
+                QStringLiteral("Es wurden keine Daten importiert!") },
             { file, error });
         return;
     }

@@ -20,6 +20,7 @@
 #include "TSortList.h"
 #include "TSortListView.h"
 #include "TStandortInfo.h"
+#include "XMLImport.h"
 
 #include <QMenu>
 
@@ -40,8 +41,8 @@ bool HasRealMedium(const TAufnInfo *recording)
 void ImportFailed(QWidget *owner, const QString &file, const QString &error)
 {
     Ask(owner, "MsgImportError", QStringLiteral("Fehler!"), mtError,
-        { QStringLiteral("Beim Überprüfen der Datei \"%s\" trat folgender Fehler auf:"), QString(),
-            QStringLiteral("%s"), QString(), QStringLiteral("Es wurden keine Daten importiert!") },
+        { XMLImportFailureLine(), QString(), QStringLiteral("%s"), QString(),
+            QStringLiteral("Es wurden keine Daten importiert!") },
         { mbOK }, { file, error });
 }
 

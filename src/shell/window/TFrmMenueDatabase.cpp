@@ -728,7 +728,9 @@ void TFrmMenue::AcDBKopierenExecute()
     // complete takes away exactly what it made.
     const QSet<QString> before = EntriesBelow(target);
     const QString targetExisted = ExistingFolderAbove(target);
-    if (!copyOrMoveTargetFree(target, name, false) || !makeTargetFolders(target, name, false))
+    // A refusal names the database that was not copied, not the copy's name.
+    if (!copyOrMoveTargetFree(target, CurrentDBName, false)
+        || !makeTargetFolders(target, CurrentDBName, false))
         return;
     const QString settingsFile = DatabaseIniFileName(CurrentDBName);
     const QString sourceFolder = CurrentDBFolder;

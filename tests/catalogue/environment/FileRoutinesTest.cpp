@@ -105,10 +105,20 @@ TEST_F(FileRoutinesTest, CountingFindsFilesByMaskButNoFolders)
     EXPECT_EQ(count, 3);
 }
 
+// A copy keeps the time and the mode bits of its source exactly: Qt's
+// permissions carry the asking user's rights too, which for root would
+// give a read-only file write bits.
 TEST_F(FileRoutinesTest, CopyOverwritesAndStepsOncePerFile)
 {
     makeTables();
     write(target() + "/TVX2-Medien.DB", "altes Ziel");
+    const auto mode = [](const QString &path) {
+        struct stat status = {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return status.st_mode & 07777;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(source() + "/TVX2-Medien.DB").constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source() + "/tvx2-aufnahmen.db").constData(), 0640), 0);
     QStringList failed;
     EXPECT_TRUE(CopyFiles(source(), target() + "/", "*.db", &failed));
     EXPECT_TRUE(failed.isEmpty());
@@ -118,6 +128,8 @@ TEST_F(FileRoutinesTest, CopyOverwritesAndStepsOncePerFile)
     EXPECT_EQ(read(source() + "/TVX2-Medien.DB"), "medien");
     EXPECT_EQ(QFileInfo(target() + "/TVX2-Medien.DB").lastModified(),
         QFileInfo(source() + "/TVX2-Medien.DB").lastModified());
+    EXPECT_EQ(mode(target() + "/TVX2-Medien.DB"), 0444u);
+    EXPECT_EQ(mode(target() + "/tvx2-aufnahmen.db"), 0640u);
 }
 
 TEST_F(FileRoutinesTest, MoveNeverReplacesAnExistingFile)

@@ -163,14 +163,20 @@ TEST(MemIniFile, AFullDiskIsSaidAndARewrittenFileKeepsItsOwner)
 
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root writes another user's file";
-    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
-    ini.UpdateFile();
-    struct stat status = {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
-    EXPECT_EQ(status.st_uid, 65534u);
-    EXPECT_EQ(status.st_gid, 65534u);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    // The mode exactly, also where Qt's permissions cannot say it (they
+    // carry the asking user's rights, which root always has, and no
+    // set-group-ID bit).
+    for (const mode_t mode : { mode_t(0640), mode_t(0200), mode_t(02640) }) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        ini.UpdateFile();
+        struct stat status = {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
     EXPECT_EQ(TMyMemIniFile(file).ReadString(QStringLiteral("Neu"), QStringLiteral("Text"), QString()).size(),
         5000);
 }

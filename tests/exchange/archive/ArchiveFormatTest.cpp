@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileArchive,
         HostileCase { "bad-short-header.tx2bk", "EYCDamagedArchive", "Einträge passen nicht" },
         HostileCase { "bad-short-start.tx2bk", "EYCFHCannotReadHeaders", "file headers" },
         HostileCase { "bad-dotdot.tx2bk", "EYCDamagedArchive", "außerhalb des Ziel-Verzeichnisses" },
-        HostileCase { "bad-flag.tx2bk", "EYCDamagedArchive", "Anordnung 7" },
+        HostileCase { "bad-flag.tx2bk", "EYCDamagedArchive",
+            "dieses Programms: die Datei beginnt nicht wie eine Sicherung." },
         HostileCase { "bad-interrupted.tx2bk", "EYCDamagedArchive", "unmögliche Größe" }),
     [](const auto &info) {
         QString n = QString::fromLatin1(info.param.file).section(QLatin1Char('.'), 0, 0);

@@ -2,7 +2,9 @@
 #include "BackupFixture.h"
 #include "FullDisk.h"
 #include "ImageButtonKinds.h"
+#include "MountedDisk.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRadioButton>
 
@@ -122,29 +124,46 @@ TEST_F(BackupTest, APartialRestoreOfTheProgramOptionsLeavesTheDatabaseAlone)
 }
 
 // A folder this program may not write (root included) takes no backup: a
-// German message names it before anything is closed or written, and no
-// file appears there. A catalogue made read-only while open is backed up
-// all the same, and only read: every file and folder of it stays as stat
-// and md5sum saw them.
+// German message names it and says what it is (write-protected, not
+// there, on a read-only disk) before anything is closed or written, and
+// no file appears there. A catalogue made read-only while open is backed
+// up all the same, and only read: every file and folder of it stays as
+// stat and md5sum saw them.
 TEST_F(BackupTest, ABackupSaysAFolderItCannotWriteAndOnlyReadsAReadOnlyCatalogue)
 {
     const QString locked = temp.file("Gesperrt");
     QDir().mkpath(locked);
-    {
-        testsupport::ReadOnlyFolder readOnly(locked);
+    const QString mounted = temp.file("Nurlesen");
+    QDir().mkpath(mounted);
+    const auto refusal = [this](const QString &where) -> std::string {
         DialogAnswers answers;
         answers.Answer(mrOk);
         auto d = dialog();
-        EXPECT_FALSE(d->WriteBackup(locked + "/sicherung.tx2bk", "sicherung", colDefault, 0, false));
-        EXPECT_TRUE(d->Refused);
-        ASSERT_EQ(answers.Asked().size(), 1);
-        EXPECT_EQ(answers.Last().name, "MsgZielGeschuetzt");
-        EXPECT_EQ(answers.Last().text,
-            "In das Verzeichnis\n\"" + locked
-                + "\"\nkann nicht geschrieben werden (keine Schreibrechte).\n\nDie Sicherung wurde nicht "
-                  "angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.");
+        const bool written = d->WriteBackup(where + "/sicherung.tx2bk", "sicherung", colDefault, 0, false);
+        if (written || !d->Refused || answers.Asked().size() != 1)
+            return "not refused";
+        const bool empty = !QFileInfo(where).isDir()
+            || QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty();
+        return (answers.Last().name + ": " + answers.Last().text).toStdString() + (empty ? "" : " (written)");
+    };
+    const auto said = [](const QString &where, const char *cause) {
+        return ("MsgZielGeschuetzt: In das Verzeichnis\n\"" + where
+            + "\"\nkann nicht geschrieben werden: " + QString::fromUtf8(cause)
+            + ".\n\nDie Sicherung wurde nicht angelegt. Bitte wählen Sie ein anderes Verzeichnis aus.")
+            .toStdString();
+    };
+    {
+        testsupport::ReadOnlyFolder readOnly(locked);
+        EXPECT_EQ(refusal(locked), said(locked, "das Verzeichnis ist schreibgeschützt"));
     }
-    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(refusal(temp.file("Fehlt")), said(temp.file("Fehlt"), "das Verzeichnis gibt es nicht"));
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        mounted, testsupport::MountedDisk::ReadOnly, [] {}, [&] { return refusal(mounted); });
+    EXPECT_TRUE(run.ended);
+    const bool noMount = run.report == testsupport::NoMountReport;
+    if (!noMount) {
+        EXPECT_EQ(run.report, said(mounted, "der Datenträger ist schreibgeschützt"));
+    }
 
     DatabaseIni->UpdateFile();
     DatabaseIni->WriteInteger("Eigen", "Wert", 1);
@@ -159,6 +178,8 @@ TEST_F(BackupTest, ABackupSaysAFolderItCannotWriteAndOnlyReadsAReadOnlyCatalogue
     archive.SetCompressedFile(target);
     ASSERT_EQ(archive.FileCount(), 4);
     EXPECT_EQ(archive.Headers().Items(3).FileName(), "DB/Katalog.DB");
+    if (noMount)
+        GTEST_SKIP() << "this machine mounts no read-only disk in a namespace: that case was not tried";
 }
 
 // A catalogue without write permission, found so at the start (it never
@@ -383,6 +404,57 @@ TEST_F(BackupTest, ABackupOnAFullDiskIsSaidInGermanAndLeavesNoArchive)
         EXPECT_FALSE(active.isEmpty());
     }
     ASSERT_TRUE(backupTo(target)) << "once there is room";
+}
+
+// A restore onto a disk that is full (a real one: a small file system of
+// its own, filled to the last byte) names the folder the data was to go
+// to, and changes nothing there.
+TEST_F(BackupTest, ARestoreOnAFullDiskNamesTheFolder)
+{
+    const QString archive = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(archive));
+    CloseDatabaseFiles();
+    const QString kept = temp.file("Vorher");
+    QDir().mkpath(kept);
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    for (const QString &file : std::as_const(files)) {
+        QDir().mkpath(QFileInfo(kept + "/" + file).absolutePath());
+        ASSERT_TRUE(QFile::copy(folder + file, kept + "/" + file));
+    }
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        folder, testsupport::MountedDisk::Full,
+        [&] {
+            for (const QString &file : std::as_const(files)) {
+                QDir().mkpath(QFileInfo(folder + file).absolutePath());
+                QFile::copy(kept + "/" + file, folder + file);
+            }
+            openDatabase();
+        },
+        [&]() -> std::string {
+            const QByteArray before = fileHash(catalogue());
+            DialogAnswers answers;
+            agreeToEverything(answers);
+            restoreFrom(archive, answers);
+            QFile::remove(folder + "Füllung");
+            const QString left
+                = QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).join(' ');
+            return (answers.Last().name + ": " + answers.Last().text).toStdString()
+                + (fileHash(catalogue()) == before ? "" : " (changed)") + (left.isEmpty() ? "" : " left: ")
+                + left.toStdString();
+        },
+        8 << 20);
+    openDatabase();
+    ASSERT_TRUE(run.ended);
+    if (run.report == testsupport::NoMountReport)
+        GTEST_SKIP() << "this machine mounts no small disk in a namespace";
+    EXPECT_EQ(run.report,
+        ("MsgRestoreFehler: Die Wiederherstellung ist fehlgeschlagen:\nIn das Verzeichnis \"" + folder
+            + "\" kann nicht wiederhergestellt werden: der Datenträger ist voll.\n\nDie vorhandenen Daten "
+              "wurden "
+              "nicht verändert.")
+            .toStdString());
 }
 
 TEST_F(BackupTest, AbortDuringBackupLeavesNeitherTargetNorTemporary)

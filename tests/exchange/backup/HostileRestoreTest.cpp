@@ -399,6 +399,7 @@ TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
     {
         std::exception_ptr error;
         const char *text;
+        const char *databaseFolder = ""; // where the data was to go
     } cases[] = {
         { std::make_exception_ptr(EYCVolumeMissing(3)),
             "Der Datenträger #3 der Sicherung wurde nicht gefunden." },
@@ -410,7 +411,15 @@ TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
             "beschädigt." },
         { std::make_exception_ptr(EYCCouldNotOpenCompressedFile("/x/a.tx2bk")),
             "Die Sicherungs-Datei \"/x/a.tx2bk\" kann nicht geöffnet werden." },
-        { std::make_exception_ptr(EYCNotEnoughSpace()), "Auf dem Datenträger ist nicht genug Platz frei." },
+        { std::make_exception_ptr(EYCNotEnoughSpace()), "Der Datenträger ist voll." },
+        { std::make_exception_ptr(EYCNotEnoughSpace()),
+            "In das Verzeichnis \"/daten/Filme/\" kann nicht wiederhergestellt werden: der Datenträger ist "
+            "voll.",
+            "/daten/Filme/" },
+        { std::make_exception_ptr(EYCDiskFull()),
+            "In das Verzeichnis \"/daten/Filme/\" kann nicht wiederhergestellt werden: der Datenträger ist "
+            "voll.",
+            "/daten/Filme/" },
         { std::make_exception_ptr(EYCNewDiskEventNotAssigned()),
             "Die Sicherungs-Datei kann nicht gelesen werden." },
         { std::make_exception_ptr(EYCDamagedArchive("Der Eintrag ist beschädigt.")),
@@ -421,5 +430,5 @@ TEST(RestoreFailureText, NoEnglishTextReachesTheUser)
             "Bei der Wiederherstellung trat ein unerwarteter Fehler auf." },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RestoreFailureText(c.error), QString::fromUtf8(c.text));
+        EXPECT_EQ(RestoreFailureText(c.error, QString::fromUtf8(c.databaseFolder)).toStdString(), c.text);
 }

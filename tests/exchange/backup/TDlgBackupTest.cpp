@@ -175,6 +175,53 @@ TEST_F(BackupTest, TheSettingsPageSavesAndAsksForAFolder)
     EXPECT_FALSE(onDisk.ValueExists("Auto-Sicherung", "Datum"));
 }
 
+// "Neues Verzeichnis anlegen ..." makes a name typed alone inside the
+// folder the tree shows (never in the program's working folder), and the
+// reloaded tree selects and focuses it; a folder that cannot be made is
+// said with its cause and leaves the tree as it was.
+TEST_F(BackupTest, ANewBackupFolderIsMadeInTheShownFolderAndSelected)
+{
+    auto d = dialog();
+    d->Prepare(0);
+    d->ZeitpunktItems[1]->click();
+    const QString shown = temp.file("Sicherungen");
+    QDir().mkpath(shown);
+    d->Verzeichnis->SetDirectory(shown + "/");
+    QApplication::processEvents();
+    if (d->Verzeichnis->Directory().isEmpty())
+        GTEST_SKIP() << "the folder tree cannot reach the temporary folder here";
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(temp.path());
+    const auto restoreWorking = qScopeGuard([&] { QDir::setCurrent(working); });
+    {
+        DialogAnswers answers;
+        answers.AnswerInput("Neu");
+        QTest::mouseClick(d->BtnCreate, Qt::LeftButton);
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().title, "Neues Verzeichnis");
+        EXPECT_EQ(answers.Last().inputText, shown + "/");
+    }
+    EXPECT_TRUE(QFileInfo(shown + "/Neu").isDir());
+    EXPECT_FALSE(QFileInfo::exists(temp.file("Neu"))) << "made in the working folder";
+    EXPECT_EQ(d->Verzeichnis->Directory(), shown + "/Neu/");
+    EXPECT_EQ(d->focusWidget(), d->Verzeichnis);
+    EXPECT_EQ(d->TxtDBPath->text(), d->Verzeichnis->Directory());
+
+    const QString locked = temp.file("Gesperrt");
+    QDir().mkpath(locked);
+    testsupport::ReadOnlyFolder readOnly(locked);
+    DialogAnswers answers;
+    answers.AnswerInput(locked + "/Neu").Answer(mrOk);
+    QTest::mouseClick(d->BtnCreate, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(locked + "/Neu"));
+    EXPECT_EQ(answers.Last().name, "MsgNewDirFailed");
+    EXPECT_EQ(answers.Last().text,
+        "Das Verzeichnis\n\"" + locked
+            + "/Neu\"\nkann nicht angelegt werden: es fehlen die notwendigen "
+              "Zugriffsrechte.");
+    EXPECT_EQ(d->Verzeichnis->Directory(), shown + "/Neu/");
+}
+
 TEST_F(BackupTest, InstallPutsTheCommandsAndTheCheckInPlace)
 {
     InstallExchangeBackup();

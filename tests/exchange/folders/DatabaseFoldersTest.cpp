@@ -25,6 +25,7 @@
 #include "TView.h"
 
 #include "FocusShown.h"
+#include "MountedDisk.h"
 #include "TabChainWalk.h"
 #include "testsupport.h"
 
@@ -494,28 +495,46 @@ TEST_F(FoldersTest, FoldersTheDialogMadeAndThatWereNotChosenAreRemovedAgain)
 }
 
 // A new folder that cannot be made (inside a folder without write
-// permission, root too, as the database commands judge their targets) is
-// said in German, naming it; the dialog stays as it was.
+// permission, root too, as the database commands judge their targets, or
+// on a read-only disk) is said in German, naming it and its cause; the
+// dialog stays as it was.
 TEST_F(FoldersTest, ANewFolderThatCannotBeMadeIsSaidWithItsCause)
 {
+    // What the dialog said, when it made nothing and kept its folder.
+    const auto refusal = [this](const QString &parent) -> std::string {
+        const QString wanted = parent + "/Neu";
+        DialogAnswers answers;
+        answers.AnswerInput(wanted);
+        answers.Answer(mrOk);
+        std::string said = "not refused";
+        runFolderDialog(dfmCopy, parent, "Kopie1", [&](TDlgDBVerzeichnis &dialog) {
+            dialog.BtnNewDir->click();
+            if (!QFileInfo::exists(wanted) && dialog.ChosenFolder() == parent + "/")
+                said = (answers.Last().name + " " + answers.Last().title + " " + answers.Last().text)
+                           .toStdString();
+            return int(mrCancel);
+        });
+        return said;
+    };
+    const auto message = [](const QString &parent, const char *cause) {
+        return ("MsgNewDirFailed Fehler! Das Dateiverzeichnis\n\"" + parent
+            + "/Neu\"\nkann nicht angelegt werden: " + QString::fromUtf8(cause) + ".")
+            .toStdString();
+    };
     const QString locked = temp.file("Gesperrt");
-    const QString wanted = locked + "/Neu";
     QDir().mkpath(locked);
-    testsupport::ReadOnlyFolder readOnly(locked);
-    DialogAnswers answers;
-    answers.AnswerInput(wanted);
-    answers.Answer(mrOk);
-    runFolderDialog(dfmCopy, locked, "Kopie1", [&](TDlgDBVerzeichnis &dialog) {
-        dialog.BtnNewDir->click();
-        EXPECT_FALSE(QFileInfo::exists(wanted));
-        EXPECT_EQ(answers.Last().name, "MsgNewDirFailed");
-        EXPECT_EQ(answers.Last().title, "Fehler!");
-        EXPECT_EQ(answers.Last().text,
-            "Das Dateiverzeichnis\n\"" + wanted
-                + "\"\nkann nicht angelegt werden: es fehlen die notwendigen Zugriffsrechte.");
-        EXPECT_EQ(dialog.ChosenFolder(), locked + "/");
-        return int(mrCancel);
-    });
+    {
+        testsupport::ReadOnlyFolder readOnly(locked);
+        EXPECT_EQ(refusal(locked), message(locked, "es fehlen die notwendigen Zugriffsrechte"));
+    }
+    const QString mounted = temp.file("Nurlesen");
+    QDir().mkpath(mounted);
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        mounted, testsupport::MountedDisk::ReadOnly, [] {}, [&] { return refusal(mounted); });
+    ASSERT_TRUE(run.ended);
+    if (run.report == testsupport::NoMountReport)
+        GTEST_SKIP() << "this machine mounts no read-only disk in a namespace: that case was not tried";
+    EXPECT_EQ(run.report, message(mounted, "der Datenträger ist schreibgeschützt"));
 }
 
 TEST_F(FoldersTest, TheWalkFindsDatabaseFoldersOnceThroughLinkLoopsAndNotInsideOthers)

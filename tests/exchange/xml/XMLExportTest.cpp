@@ -1,6 +1,7 @@
 #include "XmlTestFixture.h"
 
 #include "FullDisk.h"
+#include "MountedDisk.h"
 #include "testsupport.h"
 
 #include <sched.h>
@@ -160,6 +161,37 @@ TEST_F(XMLExportTest, AFileThatCannotBeWrittenIsSaidInGermanAndLeavesNoHalfFile)
             QStringList { QStringLiteral("alt.xml") });
         EXPECT_EQ(Read(old), QByteArray("alter Export"));
     }
+}
+
+// A file system that is really full (no file-size limit: the system's own
+// "no space left") is said as full, and the export leaves nothing there.
+TEST_F(XMLExportTest, AFullFileSystemIsSaidAsFull)
+{
+    const QString mountPoint = File(QStringLiteral("vollplatte"));
+    QDir().mkpath(mountPoint);
+    const QString file = mountPoint + QStringLiteral("/d.xml");
+    const testsupport::FullDiskRun run = testsupport::RunOnMountedDisk(
+        mountPoint, testsupport::MountedDisk::Full, [] {},
+        [&]() -> std::string {
+            std::string said = "written";
+            try {
+                ExportDatenbankXML(file);
+            } catch (const EXMLFileError &e) {
+                said = e.message().toStdString();
+            }
+            const QStringList left
+                = QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return said
+                + (left == QStringList { QStringLiteral("Füllung") }
+                        ? ""
+                        : " left: " + left.join(' ').toStdString());
+        });
+    ASSERT_TRUE(run.ended);
+    if (run.report == testsupport::NoMountReport)
+        GTEST_SKIP() << "this machine mounts no small disk in a namespace";
+    EXPECT_EQ(run.report,
+        ("Die Datei \"" + file + "\" kann nicht geschrieben werden: der Datenträger ist voll.")
+            .toStdString());
 }
 
 // A folder on a read-only file system is said as such. The file system is

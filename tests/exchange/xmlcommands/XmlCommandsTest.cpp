@@ -4,6 +4,7 @@
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
+#include "FullDisk.h"
 #include "ImageButtonKinds.h"
 #include "InstallMediaWindow.h"
 #include "MediaModel.h"
@@ -170,6 +171,34 @@ TEST_F(XmlCommandsTest, AFailedImportNamesTheFileAndTheReason)
             "14\nGrund: Es wurde der Identifikations-Tag <tvx2-datenbank> erwartet,\nes wurde aber der Tag "
             "<tvx2-medien> gefunden.\n\nEs wurden keine Daten importiert!")
             .arg(file));
+    EXPECT_EQ(MediaByLfdNr().Count(), 0);
+}
+
+// A file that checked well and failed while its data went in (a full
+// disk) is not blamed on the check: the message says the importing.
+TEST_F(XmlCommandsTest, AnImportThatFailsWhileImportingSaysSo)
+{
+    Open(QStringLiteral("Quelle"), 2);
+    const QString file = folder.filePath(QStringLiteral("alles.xml"));
+    AnswerFile(file);
+    Command(QStringLiteral("AcDBExportieren"))();
+    Open(QStringLiteral("Leer"), 0);
+    DialogAnswers answers;
+    answers.Answer(1);
+    {
+        testsupport::ScopedFullDisk full(0);
+        Command(QStringLiteral("AcDBImportieren"))();
+    }
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Last().name, QStringLiteral("MsgImportError"));
+    const QString text = answers.Last().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Beim Importieren der Datei \"%1\" trat folgender Fehler auf:\n\nFehler beim Importieren "
+        "der Daten:")
+                                    .arg(file)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("der Datenträger ist voll."))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Es wurden keine Daten importiert!"))) << text.toStdString();
     EXPECT_EQ(MediaByLfdNr().Count(), 0);
 }
 

@@ -912,8 +912,8 @@ TEST_F(DatabaseCommandsTest, CopyingOrMovingOntoAFolderThatHoldsADatabaseChanges
         EXPECT_EQ(answers.Last().text,
             "In dem Verzeichnis\n\"" + occupied
                 + "\"\nbefindet sich bereits eine Datenbank!\n\nDie Datenbank \""
-                + (move ? QString("Filme") : QString("Filmkopie")) + "\" wurde daher nicht "
-                + (move ? "verschoben" : "kopiert") + ".\n\nBitte wählen Sie ein anderes Verzeichnis aus.");
+                + "Filme\" wurde daher nicht " + (move ? "verschoben" : "kopiert")
+                + ".\n\nBitte wählen Sie ein anderes Verzeichnis aus.");
         EXPECT_TRUE(databaseOpen()) << "the database stays open";
         EXPECT_EQ(CurrentDBName, "Filme");
         EXPECT_EQ(CurrentDBFolder, source);
@@ -1033,8 +1033,7 @@ TEST_F(DatabaseCommandsTest, ADatabaseMadeReadOnlyWhileOpenIsOnlyCopied)
             EXPECT_EQ(answers.Last().text,
                 "In das Verzeichnis\n\"" + locked
                     + "\"\nkann nicht geschrieben werden (keine Schreibrechte).\n\nDie Datenbank \""
-                    + (move ? QString("Filme") : QString("Filmkopie")) + "\" wurde daher nicht "
-                    + (move ? "verschoben" : "kopiert")
+                    + "Filme\" wurde daher nicht " + (move ? "verschoben" : "kopiert")
                     + ".\n\nBitte wählen Sie ein anderes Verzeichnis aus.");
             EXPECT_TRUE(databaseOpen());
             EXPECT_EQ(CurrentDBFolder, source);

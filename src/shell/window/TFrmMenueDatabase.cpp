@@ -566,9 +566,12 @@ void TFrmMenue::AcDBNeueExecute()
             if (FolderTakesFiles(path))
                 continue;
             const QString refused = ExistingFolderAbove(path);
+            FileCause cause = QFileInfo(refused).isDir() ? WriteRefusal(refused) : FileCause::NotAFolder;
+            if (cause == FileCause::None)
+                cause = FileCause::NoRights;
             MsgDBCreateFailed->ExecuteFmt({ name, folder,
                 QStringLiteral("In das Verzeichnis \"%1\" kann nicht geschrieben werden: %2.")
-                    .arg(refused, FileErrorCause(WriteRefusalError(refused))) });
+                    .arg(refused, FileCauseText(cause)) });
             return;
         }
     }
@@ -815,7 +818,7 @@ void TFrmMenue::AcDBVerschiebenExecute()
     // that a disk that fills midway leaves it whole where it was.
     const bool renamed = OnOneFileSystem(moved.Tables, targetExisted);
     if (!renamed && PictureInTheWay(moved.Pictures, target + QStringLiteral("Bilder/"))) {
-        MsgDBMoveFailed->ExecuteFmt({ name, target, FileErrorCause(EEXIST) });
+        MsgDBMoveFailed->ExecuteFmt({ name, target, FileCauseText(FileCause::Exists) });
         return;
     }
     if (!makeTargetFolders(target, name, true))

@@ -356,7 +356,7 @@ TEST_F(DatabaseCommandsTest, ANewDatabaseThatCannotBeWrittenLeavesNothingAndTheO
     const Case cases[] = {
         { "a folder that may not be written", locked, locked + "/", {}, true, 0,
             "In das Verzeichnis \"" + locked
-                + "\" kann nicht geschrieben werden: es fehlen die notwendigen Zugriffsrechte." },
+                + "\" kann nicht geschrieben werden: das Verzeichnis ist schreibgeschützt." },
         { "a full disk", temp.path(), temp.file("Voll/Neu") + "/", {}, false, 64 * 1024,
             "Die Datenbank kann nicht geschrieben werden: " },
         { "a folder where the settings file would be", taken, taken + "/", { "Sammlung.tx2db" }, false, 0,

@@ -102,8 +102,10 @@ bool pathExists(const QString &path)
 // A move that never replaces an existing file: rename(2) would.
 bool moveFileNoReplace(const QString &source, const QString &target)
 {
-    if (pathExists(target))
-        return false;
+    if (pathExists(target)) {
+        errno = EEXIST;
+        return copyFailed();
+    }
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -114,12 +116,11 @@ bool moveFileNoReplace(const QString &source, const QString &target)
             return true;
     }
     if (errno != EXDEV)
-        return false;
+        return copyFailed();
     // Onto another file system: copy, then remove the original; when that
     // fails the copy goes again, so that the file is in one place only.
-    if (!QFile::copy(source, target))
+    if (!copyFileOver(source, target))
         return false;
-    keepTimesAndRights(source, target);
     if (QFile::remove(source))
         return true;
     QFile::remove(target);

@@ -40,8 +40,9 @@ void CountFiles(const QString &folder, const QString &mask, int &count);
 // never overwritten: that move fails.
 [[nodiscard]] bool MoveFiles(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
     QStringList *failed = nullptr);
-// The system's error number of the last copy that failed (ENOSPC for a
-// full disk), 0 after ClearLastCopyError when none failed since.
+// The system's error number of the last copy or move that failed (ENOSPC
+// for a full disk, EEXIST for a move onto a file), 0 after
+// ClearLastCopyError when none failed since.
 int LastCopyError();
 void ClearLastCopyError();
 [[nodiscard]] bool DeleteFiles(const QString &folder, const QString &mask, QStringList *failed = nullptr);

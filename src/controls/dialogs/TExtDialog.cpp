@@ -296,11 +296,15 @@ void TExtDlgForm::keyPressEvent(QKeyEvent *event)
 void TExtDlgForm::closeEvent(QCloseEvent *event)
 {
     RunGuarded([&] {
-        // No close box: the window closes only through its buttons.
-        if (result() == 0)
+        // The window closes only through its buttons: closing it presses the
+        // cancel button, as Escape does; without one it stays.
+        if (result() == 0) {
             event->ignore();
-        else
+            if (TImgButton *cancel = CancelButton())
+                cancel->click();
+        } else {
             QDialog::closeEvent(event);
+        }
     });
 }
 
@@ -571,6 +575,9 @@ std::unique_ptr<TExtDlgForm> TExtDialog::CreateWindow(const QString &givenText) 
         ok->SetCaption(QuestionButtonCaption(bkOK));
         place(ok);
     }
+    // A box that can be cancelled has a close box, which cancels it.
+    if (form->CancelButton())
+        form->setWindowFlag(Qt::WindowCloseButtonHint);
     if (HelpContext != 0) {
         auto *help = new TImgButton(form.get());
         help->SetCaption(QuestionButtonCaption(bkHelp));

@@ -846,6 +846,8 @@ void TFrmMenue::createDialogs()
     SetOwnButtons(DlgNoDatabase,
         { QStringLiteral("&suchen"), QStringLiteral("&wiederherstellen"), QStringLiteral("&Andere Datenbank"),
             QStringLiteral("&Neue Datenbank") });
+    // Escape and the close box take the choice that does nothing more.
+    DlgNoDatabase->DlgButtons.last().Cancel = true;
     DlgNoDatabase->CheckBoxCaption
         = QStringLiteral("Hinweise auf diese Datenbank aus dem Programm entfernen.");
     MsgNoAccess = MakeMessage(this, "MsgNoAccess", QStringLiteral("Keine Zugriffsrechte!"), mtError,

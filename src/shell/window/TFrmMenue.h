@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QHBoxLayout;
@@ -112,6 +113,8 @@ public:
     TExtDialog *MsgDBReadOnly = nullptr;
     TExtDialog *MsgDBTargetReadOnly = nullptr;
     TExtDialog *MsgDBCopyFailed = nullptr;
+    TExtDialog *MsgDBMoveFailed = nullptr;
+    TExtDialog *MsgDBCreateFailed = nullptr;
     TExtDialog *MsgDBFileExists = nullptr;
 
     QAction *Action(const QString &name) const;
@@ -283,6 +286,9 @@ private:
     // Makes the target's tables and pictures folders, or says why it cannot
     // take them and gives false (leaving nothing made).
     bool makeTargetFolders(const QString &target, const QString &name, bool move);
+    // Makes the new database's folders, tables and settings file; gives
+    // the German cause when one of them cannot be made.
+    std::optional<QString> createDatabaseFiles(const QString &folder, const QString &name);
     QAction *addAction(
         const QString &name, const QString &caption, int tag = 0, const QString &hint = QString());
     void setActionEnabled(const QString &name, bool enabled);

@@ -35,6 +35,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
 TDatabaseFolderDialog folderDialog;
@@ -157,6 +160,127 @@ void RemoveFolderWhenEmpty(const QString &folder)
         path.chop(1);
     if (!path.isEmpty())
         QDir().rmdir(path);
+}
+
+// The folder, or the nearest one above it that exists.
+QString ExistingFolderAbove(const QString &folder)
+{
+    QFileInfo info(QDir::cleanPath(folder));
+    while (!info.exists() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info = QFileInfo(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+// Removes the folder and those above it up to the one that existed before
+// a command made them, each only when empty.
+void RemoveFoldersMadeUpTo(const QString &folder, const QString &existed)
+{
+    QString path = QDir::cleanPath(folder);
+    const QString kept = QDir::cleanPath(existed);
+    while (path.size() > kept.size() && path.startsWith(kept) && QDir().rmdir(path))
+        path = QFileInfo(path).absolutePath();
+}
+
+// The entries that came below the folder since `before` was taken, parents
+// before what they hold.
+QStringList EntriesAddedBelow(const QString &folder, const QSet<QString> &before)
+{
+    QStringList added;
+    for (const QString &path : EntriesBelow(folder)) {
+        if (!before.contains(path))
+            added.append(path);
+    }
+    std::sort(added.begin(), added.end(), [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return added;
+}
+
+// Where an entry a move put below the target came from: its settings file,
+// its tables folder or its pictures folder; empty for anything else.
+struct MovedDatabase
+{
+    QString Target;
+    QString TargetSettingsFile;
+    QString Tables;
+    QString Pictures;
+    QString SettingsFile;
+
+    QString SourceOf(const QString &targetPath) const
+    {
+        const QString path = QDir::cleanPath(targetPath);
+        if (path == QDir::cleanPath(TargetSettingsFile))
+            return SettingsFile;
+        const QString relative = QDir(Target).relativeFilePath(path);
+        for (const auto &[below, source] :
+            { std::pair(QStringLiteral("DB"), Tables), std::pair(QStringLiteral("Bilder"), Pictures) }) {
+            if (relative == below)
+                return QDir::cleanPath(source);
+            if (relative.startsWith(below + QLatin1Char('/')))
+                return QDir::cleanPath(source) + relative.mid(below.size());
+        }
+        return QString();
+    }
+};
+
+// After a complete copy onto another file system: the originals of what
+// the copy made go, and the lock, which a copy leaves behind.
+void RemoveMovedOriginals(const MovedDatabase &moved, const QStringList &added)
+{
+    QFile::remove(QDir(moved.Tables).filePath(QString::fromLatin1(engine::Database::lockFileName)));
+    for (auto it = added.crbegin(); it != added.crend(); ++it) {
+        const QString source = moved.SourceOf(*it);
+        if (source.isEmpty() || source == QDir::cleanPath(moved.Tables)
+            || source == QDir::cleanPath(moved.Pictures))
+            continue;
+        if (QFileInfo(*it).isDir())
+            QDir().rmdir(source);
+        else
+            QFile::remove(source);
+    }
+}
+
+// After a rename on one file system that did not finish: everything goes
+// back where it was, and the folders made for it at the target go. A file
+// that cannot go back stays at the target rather than nowhere.
+void RenameBack(const MovedDatabase &moved, const QStringList &added)
+{
+    for (const QString &path : added) {
+        const QString source = moved.SourceOf(path);
+        if (source.isEmpty())
+            continue;
+        if (QFileInfo(path).isDir()) {
+            QDir().mkpath(source);
+        } else {
+            QDir().mkpath(QFileInfo(source).absolutePath());
+            QFile::rename(path, source);
+        }
+    }
+    for (auto it = added.crbegin(); it != added.crend(); ++it) {
+        if (QFileInfo(*it).isDir() && !QFileInfo(*it).isSymLink())
+            QDir().rmdir(*it);
+    }
+}
+
+// A picture of the source whose path the target's pictures folder holds
+// already: a copy would replace it, a move never does.
+bool PictureInTheWay(const QString &pictures, const QString &targetPictures)
+{
+    QDirIterator it(pictures, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo::exists(targetPictures + QDir(pictures).relativeFilePath(path)))
+            return true;
+    }
+    return false;
+}
+
+bool OnOneFileSystem(const QString &a, const QString &b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev;
 }
 
 std::optional<QString> AskWithFileDialog(QWidget *owner, const QString &startFolder)
@@ -332,6 +456,18 @@ void TFrmMenue::createDatabaseDialogs()
         { QStringLiteral("Die Datenbank \"%s\" konnte nicht in das Verzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("kopiert werden: %s."), QString(),
             QStringLiteral("Die unvollständige Kopie wurde wieder entfernt.") });
+    // Ours: a move that cannot finish (a full disk) leaves the database
+    // whole where it was, and open.
+    MsgDBMoveFailed = MakeMessage(this, "MsgDBMoveFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Die Datenbank \"%s\" konnte nicht in das Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("verschoben werden: %s."), QString(),
+            QStringLiteral("Die Datenbank ist vollständig an ihrem bisherigen Ort geblieben;"),
+            QStringLiteral("was im Ziel-Verzeichnis angelegt wurde, wurde wieder entfernt.") });
+    // Ours: a new database that cannot be made leaves nothing of it behind.
+    MsgDBCreateFailed = MakeMessage(this, "MsgDBCreateFailed", QStringLiteral("Fehler!"), mtError,
+        { QStringLiteral("Die Datenbank \"%s\" konnte im Verzeichnis"), QStringLiteral("\"%s\""),
+            QStringLiteral("nicht angelegt werden."), QString(), QStringLiteral("Grund: %s"), QString(),
+            QStringLiteral("Von der neuen Datenbank ist dort nichts zurückgeblieben.") });
     MsgDBTargetReadOnly = MakeMessage(this, "MsgDBTargetReadOnly", QStringLiteral("Fehler!"), mtError,
         { QStringLiteral("In das Verzeichnis"), QStringLiteral("\"%s\""),
             QStringLiteral("kann nicht geschrieben werden (keine Schreibrechte)."), QString(),
@@ -422,24 +558,67 @@ void TFrmMenue::AcDBNeueExecute()
     if (!RunDatabaseFolderDialog(this, mode, folder, name, create))
         return;
     folder = WithTrailingSlash(folder);
+    // A folder that cannot take the database is said before anything is
+    // made or closed (judged as the engine judges it: root too).
+    if (create) {
+        for (const QString &path :
+            { folder, folder + QStringLiteral("DB"), folder + QStringLiteral("Bilder") }) {
+            if (FolderTakesFiles(path))
+                continue;
+            const QString refused = ExistingFolderAbove(path);
+            FileCause cause = QFileInfo(refused).isDir() ? WriteRefusal(refused) : FileCause::NotAFolder;
+            if (cause == FileCause::None)
+                cause = FileCause::NoRights;
+            MsgDBCreateFailed->ExecuteFmt({ name, folder,
+                QStringLiteral("In das Verzeichnis \"%1\" kann nicht geschrieben werden: %2.")
+                    .arg(refused, FileCauseText(cause)) });
+            return;
+        }
+    }
+    const QString previousFolder = CurrentDBFolder;
+    const QString previousName = CurrentDBName;
+    const bool previousOpen = DatabaseIsOpen();
     CloseDatabase(false);
     if (create) {
-        QDir().mkpath(folder + QStringLiteral("DB"));
-        QDir().mkpath(folder + QStringLiteral("Bilder/"));
-        CreateDatabaseTables(folder + QStringLiteral("DB"));
-        // The new database starts with the medium-number options in use now.
-        std::unique_ptr<TMyMemIniFile> open = std::move(DatabaseIni);
-        DatabaseIni = std::make_unique<TMyMemIniFile>(folder + name + QStringLiteral(".tx2db"));
-        SaveMediumNumberFormat();
-        try {
-            DatabaseIni->UpdateFile();
-        } catch (...) {
-            DatabaseIni = std::move(open);
-            throw;
+        const QString existed = ExistingFolderAbove(folder);
+        const QSet<QString> before = EntriesBelow(folder);
+        if (const std::optional<QString> cause = createDatabaseFiles(folder, name)) {
+            RemoveEntriesAddedBelow(folder, before);
+            RemoveFoldersMadeUpTo(folder, existed);
+            // Open again before the message, so that it stands over the database.
+            if (previousOpen)
+                OpenDatabase(previousFolder, previousName);
+            MsgDBCreateFailed->ExecuteFmt({ name, folder, *cause });
+            return;
         }
-        DatabaseIni = std::move(open);
     }
     OpenDatabase(folder, name);
+}
+
+std::optional<QString> TFrmMenue::createDatabaseFiles(const QString &folder, const QString &name)
+{
+    for (const QString &path : { folder + QStringLiteral("DB"), folder + QStringLiteral("Bilder") }) {
+        errno = 0;
+        if (!QDir().mkpath(path))
+            return QStringLiteral("Das Verzeichnis \"%1\" kann nicht angelegt werden: %2.")
+                .arg(path, FileErrorCause(errno != 0 ? errno : EIO));
+    }
+    std::unique_ptr<TMyMemIniFile> open = std::move(DatabaseIni);
+    try {
+        CreateDatabaseTables(folder + QStringLiteral("DB"));
+        // The new database starts with the medium-number options in use now.
+        DatabaseIni = std::make_unique<TMyMemIniFile>(folder + name + QStringLiteral(".tx2db"));
+        SaveMediumNumberFormat();
+        DatabaseIni->UpdateFile();
+    } catch (const EDatabaseError &error) {
+        DatabaseIni = std::move(open);
+        return error.message();
+    } catch (const Exception &error) {
+        DatabaseIni = std::move(open);
+        return error.message();
+    }
+    DatabaseIni = std::move(open);
+    return std::nullopt;
 }
 
 void TFrmMenue::AcDBSuchenExecute()
@@ -551,7 +730,7 @@ void TFrmMenue::AcDBKopierenExecute()
     // What the target held before the copy, so that a copy that does not
     // complete takes away exactly what it made.
     const QSet<QString> before = EntriesBelow(target);
-    const bool targetExisted = QFileInfo(target).isDir();
+    const QString targetExisted = ExistingFolderAbove(target);
     // A refusal names the database that was not copied, not the copy's name.
     if (!copyOrMoveTargetFree(target, CurrentDBName, false)
         || !makeTargetFolders(target, CurrentDBName, false))
@@ -592,8 +771,7 @@ void TFrmMenue::AcDBKopierenExecute()
         // taken from stays the open one.
         if (!complete) {
             RemoveEntriesAddedBelow(target, before);
-            if (!targetExisted)
-                RemoveFolderWhenEmpty(target);
+            RemoveFoldersMadeUpTo(target, targetExisted);
         }
     }
     if (!complete) {
@@ -621,23 +799,69 @@ void TFrmMenue::AcDBVerschiebenExecute()
     // A moved database keeps its name, whatever the dialog gave back.
     name = CurrentDBName;
     const QString target = WithTrailingSlash(folder);
-    if (!copyOrMoveTargetFree(target, name, true) || !makeTargetFolders(target, name, true))
+    // What the target held before, so that a move that cannot finish
+    // takes away exactly what it made there.
+    const QSet<QString> before = EntriesBelow(target);
+    const QString targetExisted = ExistingFolderAbove(target);
+    if (!copyOrMoveTargetFree(target, name, true))
         return;
     const QString oldFolder = CurrentDBFolder;
-    const QString oldTables = CurrentDBTablesFolder;
-    const QString oldPictures = CurrentDBPicturesFolder;
-    const QString settingsFile = DatabaseIniFileName(name);
+    MovedDatabase moved;
+    moved.Target = target;
+    moved.TargetSettingsFile = target + name + QStringLiteral(".tx2db");
+    moved.Tables = CurrentDBTablesFolder;
+    moved.Pictures = CurrentDBPicturesFolder;
+    moved.SettingsFile = DatabaseIniFileName(name);
+    // On one file system every file is renamed, which takes no room and
+    // can be undone by renaming back. Onto another one the database is
+    // copied first and its files go only once the copy is complete, so
+    // that a disk that fills midway leaves it whole where it was.
+    const bool renamed = OnOneFileSystem(moved.Tables, targetExisted);
+    if (!renamed && PictureInTheWay(moved.Pictures, target + QStringLiteral("Bilder/"))) {
+        MsgDBMoveFailed->ExecuteFmt({ name, target, FileCauseText(FileCause::Exists) });
+        return;
+    }
+    if (!makeTargetFolders(target, name, true))
+        return;
+    ClearLastCopyError();
+    bool complete = true;
     {
         StatusShown status(QStringLiteral("Bilder-Dateien werden verschoben ..."));
-        (void)MovePictureFiles(target);
+        complete = renamed ? MovePictureFiles(target) : CopyPictureFiles(target);
         CloseDatabase(false);
         ProgressLine->Finish();
         status.Show(QStringLiteral("Datenbank-Tabellen werden verschoben ..."));
-        (void)MoveDatabaseFiles(target);
-        QFile::rename(settingsFile, target + name + QStringLiteral(".tx2db"));
-        RemoveFolderWhenEmpty(oldTables);
-        RemoveFolderWhenEmpty(oldPictures);
-        RemoveFolderWhenEmpty(oldFolder);
+        if (complete)
+            complete = renamed ? MoveDatabaseFiles(target) : CopyDatabaseFiles(target);
+        // A database whose settings were never written has none to move.
+        if (complete && QFileInfo::exists(moved.SettingsFile)) {
+            const QString from = QFileInfo(moved.SettingsFile).absolutePath();
+            const QString file = QFileInfo(moved.SettingsFile).fileName();
+            complete = renamed ? MoveFiles(from, target, file) : CopyFiles(from, target, file);
+        }
+        const QStringList added = EntriesAddedBelow(target, before);
+        if (!complete) {
+            if (renamed)
+                RenameBack(moved, added);
+            else
+                RemoveEntriesAddedBelow(target, before);
+            RemoveFoldersMadeUpTo(target, targetExisted);
+        } else {
+            if (!renamed)
+                RemoveMovedOriginals(moved, added);
+            RemoveFolderWhenEmpty(moved.Tables);
+            RemoveFolderWhenEmpty(moved.Pictures);
+            RemoveFolderWhenEmpty(oldFolder);
+        }
+    }
+    if (!complete) {
+        // Open again before the message, so that it stands over the database.
+        const int error = LastCopyError();
+        OpenDatabase(oldFolder, name);
+        MsgDBMoveFailed->ExecuteFmt({ name, target,
+            error != 0 ? FileErrorCause(error)
+                       : QStringLiteral("nicht jede Datei konnte verschoben werden") });
+        return;
     }
     ProgramIni->WriteString(QStringLiteral("Datenbanken"), DatabaseNameToKey(name), target);
     OpenDatabase(target, name);

@@ -159,6 +159,38 @@ TEST(ExtDialog, EscapePressesAnOwnButtonMarkedToCancel)
     EXPECT_EQ(answers.Last().cancelButton, 3);
 }
 
+// The close box of a box that can be cancelled cancels it, as Escape
+// does; a box without a cancel button has none and stays.
+TEST(ExtDialog, TheCloseBoxPressesTheCancelButton)
+{
+    struct Case
+    {
+        const char *what;
+        TBtnSystemSet buttons;
+        bool ownCancel;
+        int result; // 0: the box stays
+    };
+    for (const Case &c : { Case { "Cancel", { mbYes, mbNo, mbCancel }, false, mrCancel },
+             Case { "an own button marked to cancel", {}, true, 2 },
+             Case { "no cancel", { mbOK, mbRetry }, false, 0 } }) {
+        SCOPED_TRACE(c.what);
+        TExtDialog dialog;
+        dialog.Info = QStringList { QStringLiteral("Text") };
+        if (c.ownCancel) {
+            dialog.AddButton(QStringLiteral("&Weiter"), true, -1, -1);
+            dialog.AddButton(QStringLiteral("&Abbruch"), true, -1, -1);
+            dialog.DlgButtons.last().Cancel = true;
+        }
+        dialog.SetBtnSystem(c.buttons);
+        auto window = dialog.CreateWindow(dialog.PreparedText());
+        EXPECT_EQ(bool(window->windowFlags() & Qt::WindowCloseButtonHint), c.result != 0);
+        window->open();
+        window->close();
+        EXPECT_EQ(window->isVisible(), c.result == 0);
+        EXPECT_EQ(window->result(), c.result);
+    }
+}
+
 TEST(ExtDialog, ReturnPressesTheFocusedButtonTheDefaultOnlyWhileItHasTheFocus)
 {
     struct Case

@@ -25,16 +25,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -320,6 +324,85 @@ TEST_F(DatabaseCommandsTest, ANewDatabaseIsCreatedInTheChosenFolderOpenedAndKnow
     EXPECT_EQ(storedKnown(), (QStringList { "Filme", "Sammlung" }));
     EXPECT_EQ(switchEntries(), QStringList { "Filme" });
     EXPECT_FALSE(status->isVisible());
+}
+
+// A new database where nothing can be written: a folder that cannot take
+// files is said before anything is made or closed (its owner's write bit
+// decides, for root too); a disk that fills or a settings file that cannot
+// be made is said with its cause, naming the place, and what was made goes
+// again. Each time the database open before stays open, its catalogue
+// byte for byte as it was.
+TEST_F(DatabaseCommandsTest, ANewDatabaseThatCannotBeWrittenLeavesNothingAndTheOpenOneOpen)
+{
+    const QString open = makeDatabase("Filme", 4, 2);
+    start();
+    ASSERT_TRUE(databaseOpen());
+    const QByteArray catalogue = testsupport::readBytes(open + "DB/Katalog.DB");
+    const QStringList known = knownNames();
+    const QStringList stored = storedKnown();
+
+    struct Case
+    {
+        const char *what;
+        QString base; // the folder that was there before
+        QString folder; // the folder chosen
+        QStringList held; // folders it held before
+        bool readOnly;
+        rlim_t limit; // 0: no limit
+        QString cause; // how the reason begins
+    };
+    const QString locked = temp.file("Gesperrt");
+    const QString taken = temp.file("Belegt");
+    const Case cases[] = {
+        { "a folder that may not be written", locked, locked + "/", {}, true, 0,
+            "In das Verzeichnis \"" + locked
+                + "\" kann nicht geschrieben werden: das Verzeichnis ist schreibgeschützt." },
+        { "a full disk", temp.path(), temp.file("Voll/Neu") + "/", {}, false, 64 * 1024,
+            "Die Datenbank kann nicht geschrieben werden: " },
+        { "a folder where the settings file would be", taken, taken + "/", { "Sammlung.tx2db" }, false, 0,
+            "Die Einstellungsdatei \"" + taken + "/Sammlung.tx2db\" kann nicht geschrieben werden: " },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(c.base);
+        for (const QString &held : c.held)
+            QDir().mkpath(c.folder + held);
+        const QStringList before
+            = QDir(c.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        folderAnswers.append({ true, c.folder, "Sammlung", true });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        {
+            std::optional<testsupport::ReadOnlyFolder> readOnly;
+            if (c.readOnly)
+                readOnly.emplace(c.folder);
+            std::optional<testsupport::ScopedFullDisk> full;
+            if (c.limit != 0)
+                full.emplace(c.limit);
+            trigger("AcDBNeue");
+        }
+        ASSERT_EQ(answers.Asked().size(), 1) << answers.Last().name.toStdString();
+        EXPECT_EQ(answers.Last().name, "MsgDBCreateFailed");
+        EXPECT_EQ(answers.Last().title, "Fehler!");
+        const QString text = answers.Last().text;
+        EXPECT_TRUE(text.startsWith("Die Datenbank \"Sammlung\" konnte im Verzeichnis\n\"" + c.folder
+            + "\"\nnicht angelegt werden.\n\nGrund: " + c.cause))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(".\n\nVon der neuen Datenbank ist dort nichts zurückgeblieben."))
+            << text.toStdString();
+        EXPECT_EQ(QDir(c.base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        for (const QString &held : c.held)
+            EXPECT_EQ(filesBelow(c.folder), QStringList()) << "only " << held.toStdString() << " stays";
+        EXPECT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBName, "Filme");
+        EXPECT_EQ(CurrentDBFolder, open);
+        EXPECT_EQ(MediaByLfdNr().Count(), 4);
+        EXPECT_EQ(knownNames(), known);
+        EXPECT_EQ(storedKnown(), stored);
+        EXPECT_FALSE(status->isVisible());
+    }
+    form.reset();
+    EXPECT_EQ(testsupport::readBytes(open + "DB/Katalog.DB"), catalogue);
 }
 
 TEST_F(
@@ -629,6 +712,152 @@ TEST_F(DatabaseCommandsTest, ACopyOntoAFullDiskIsSaidAndLeavesNoHalfCopy)
     trigger("AcDBKopieren");
     EXPECT_EQ(CurrentDBName, "KopieVoll");
     EXPECT_EQ(MediaByLfdNr().Count(), 4);
+}
+
+// A copy that does not complete also takes away the folders it made for
+// its target, up to the one that was there before.
+TEST_F(DatabaseCommandsTest, ACopyOntoAFullDiskTakesAwayTheFoldersItMadeForTheTarget)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    start();
+    for (const char *below : { "Voll", "Neu/Voll" }) {
+        SCOPED_TRACE(below);
+        const QString target = temp.file(below) + "/";
+        folderAnswers.append({ true, target, "KopieVoll", true });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        {
+            testsupport::ScopedFullDisk full(rlim_t(QFileInfo(source + "DB/Katalog.DB").size() - 1));
+            trigger("AcDBKopieren");
+        }
+        ASSERT_EQ(answers.Asked().size(), 1);
+        EXPECT_EQ(answers.Last().name, "MsgDBCopyFailed");
+        const QString first = QString::fromLatin1(below).section('/', 0, 0);
+        EXPECT_FALSE(QFileInfo::exists(temp.file(first)))
+            << filesBelow(temp.file(first)).join(", ").toStdString();
+        EXPECT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBFolder, source);
+    }
+}
+
+// A move that cannot finish leaves the database whole where it was (every
+// file with its bytes), takes away what it made at the target, says why,
+// naming the target, and the database stays open there, known as before.
+// Onto another file system the database is copied before anything of it
+// goes, so a disk that fills midway cannot split it; on one file system
+// every renamed file goes back.
+TEST_F(DatabaseCommandsTest, AMoveThatCannotFinishLeavesTheDatabaseWholeAndOpenWhereItWas)
+{
+    const QString source = makeDatabase("Filme", 4, 2);
+    addPictures(source);
+    makeDatabase("Serien", 1, 1);
+    start();
+    ASSERT_TRUE(databaseOpen());
+    // Closing writes the settings file: once so before it is taken in.
+    form->OpenDatabase(source, "Filme");
+    ASSERT_TRUE(databaseOpen());
+    const QStringList known = knownNames();
+    const QStringList stored = storedKnown();
+    const auto contents = [](const QString &folder) {
+        QStringList lines;
+        for (const QString &file : filesBelow(folder))
+            lines.append(file + " "
+                + QCryptographicHash::hash(testsupport::readBytes(folder + file), QCryptographicHash::Md5)
+                      .toHex());
+        return lines;
+    };
+    const QStringList sourceBefore = contents(source);
+    ASSERT_TRUE(sourceBefore.filter("DB/Katalog.DB").size() == 1);
+
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/tvx-move-XXXXXX"));
+    const bool twoDisks
+        = otherDisk.isValid() && QStorageInfo(otherDisk.path()).device() != QStorageInfo(source).device();
+    struct Case
+    {
+        const char *what;
+        QString base; // the folder that was there before the move
+        QString target;
+        QStringList held; // what the target held before
+        rlim_t limit; // 0: no limit
+        const char *cause;
+    };
+    const QString sameDisk = temp.file("Ziel");
+    const Case cases[] = {
+        { "a full disk of another file system", otherDisk.path(), otherDisk.filePath("Neu/Filme") + "/", {},
+            rlim_t(QFileInfo(source + "DB/Katalog.DB").size() - 1), "der Datenträger ist voll" },
+        { "a picture in the way, one file system", sameDisk, sameDisk + "/", { "Bilder/titel.jpg" }, 0,
+            "eine Datei dieses Namens gibt es bereits" },
+        { "a picture in the way, another file system", otherDisk.path(), otherDisk.filePath("Bild") + "/",
+            { "Bilder/titel.jpg" }, 0, "eine Datei dieses Namens gibt es bereits" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.base.startsWith("/dev/shm") && !twoDisks)
+            continue;
+        for (const QString &file : c.held) {
+            QDir().mkpath(QFileInfo(c.target + file).absolutePath());
+            testsupport::writeBytes(c.target + file, "fremd");
+        }
+        const QStringList baseBefore = filesBelow(c.base);
+        const QString picturesBefore = testsupport::folderState(source + "Bilder");
+        folderAnswers.append({ true, c.target, "Filme", true });
+        DialogAnswers answers;
+        answers.Answer(mrOk);
+        {
+            std::optional<testsupport::ScopedFullDisk> full;
+            if (c.limit != 0)
+                full.emplace(c.limit);
+            trigger("AcDBVerschieben");
+        }
+        ASSERT_EQ(answers.Asked().size(), 1) << answers.Last().name.toStdString();
+        EXPECT_EQ(answers.Last().name, "MsgDBMoveFailed");
+        EXPECT_EQ(answers.Last().title, "Fehler!");
+        EXPECT_EQ(answers.Last().text,
+            "Die Datenbank \"Filme\" konnte nicht in das Verzeichnis\n\"" + c.target
+                + "\"\nverschoben werden: " + QString::fromUtf8(c.cause)
+                + ".\n\nDie Datenbank ist vollständig an ihrem bisherigen Ort geblieben;\nwas im "
+                  "Ziel-Verzeichnis angelegt wurde, wurde wieder entfernt.");
+        EXPECT_EQ(contents(source), sourceBefore);
+        // Onto another file system nothing of the database is moved before
+        // the copy is complete: its pictures are the very files they were.
+        if (c.base != sameDisk) {
+            EXPECT_EQ(testsupport::folderState(source + "Bilder"), picturesBefore);
+        }
+        EXPECT_EQ(filesBelow(c.base), baseBefore);
+        if (c.held.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.target)) << "no folder made for the target stays";
+        }
+        for (const QString &file : c.held)
+            EXPECT_EQ(testsupport::readBytes(c.target + file), QByteArray("fremd"));
+        EXPECT_TRUE(databaseOpen());
+        EXPECT_EQ(CurrentDBName, "Filme");
+        EXPECT_EQ(CurrentDBFolder, source);
+        EXPECT_EQ(MediaByLfdNr().Count(), 4);
+        EXPECT_EQ(knownNames(), known);
+        EXPECT_EQ(storedKnown(), stored);
+        EXPECT_FALSE(status->isVisible());
+    }
+    if (!twoDisks)
+        GTEST_SKIP() << "no second file system to move to";
+
+    // With room on the other disk the move is made, and nothing of the
+    // database stays at its old place.
+    const QString target = otherDisk.filePath("Neu/Filme") + "/";
+    folderAnswers.append({ true, target, "Filme", true });
+    DialogAnswers answers;
+    trigger("AcDBVerschieben");
+    EXPECT_TRUE(answers.Asked().isEmpty()) << answers.Last().name.toStdString();
+    EXPECT_TRUE(databaseOpen());
+    EXPECT_EQ(CurrentDBFolder, target);
+    EXPECT_EQ(MediaByLfdNr().Count(), 4);
+    EXPECT_FALSE(QFileInfo::exists(source)) << filesBelow(source).join(", ").toStdString();
+    QStringList moved = contents(target);
+    moved.removeIf([](const QString &line) { return line.startsWith("DB/Katalog.lck"); });
+    QStringList expected = sourceBefore;
+    expected.removeIf([](const QString &line) { return line.startsWith("DB/Katalog.lck"); });
+    EXPECT_EQ(moved.filter("Bilder/"), expected.filter("Bilder/")) << "every picture with its bytes";
+    EXPECT_EQ(moved.size(), expected.size());
+    EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), target);
 }
 
 // The copy of a catalogue that may not be written is the user's to

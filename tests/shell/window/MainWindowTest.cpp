@@ -22,6 +22,8 @@
 #include "TAufnInfo.h"
 #include "TDlgPassword.h"
 #include "TDlgProgInfos.h"
+#include "TExtDialog.h"
+#include "TExtDlgForm.h"
 #include "TFrmWillkommen.h"
 #include "TImgButton.h"
 #include "TMsgMemoryError.h"
@@ -438,6 +440,42 @@ TEST_F(MainWindowTest, AMissingStartDatabaseCanBeForgottenAndTheNewDatabaseComma
     EXPECT_TRUE(QDir(folder).exists()) << "the folder itself stays";
     EXPECT_TRUE(CurrentDBFolder.isEmpty());
     EXPECT_EQ(log, QStringList { "AcDBNeue" });
+}
+
+// The missing-database question is cancelled by Escape and by its close
+// box, both as "&Neue Datenbank", which does nothing more here: at the
+// start the new-database command follows.
+TEST_F(MainWindowTest, TheMissingDatabaseQuestionTakesEscapeAndItsCloseBox)
+{
+    const QString folder = temp.file("Weg") + "/";
+    makeDatabase("Andere");
+    knowDatabase("Weg");
+    knowDatabase("Andere");
+    SetCurrentDatabase(folder, "Weg");
+    registerViews();
+    SetCommand("AcDBNeue", [this] { log.append("AcDBNeue"); });
+    DialogAnswers answers;
+    answers.Escape();
+    answers.Answer(mrOk);
+    start();
+    ASSERT_FALSE(answers.Asked().isEmpty());
+    EXPECT_EQ(answers.Asked()[0].name, "DlgNoDatabase");
+    EXPECT_EQ(answers.Asked()[0].cancelButton, 4);
+    EXPECT_EQ(log, QStringList { "AcDBNeue" });
+
+    TExtDialog *question = form->DlgNoDatabase;
+    for (const bool escape : { true, false }) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        auto window = question->CreateWindow(question->PreparedText());
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+        window->open();
+        if (escape)
+            inputevents::keyPress(window->Buttons().first(), Qt::Key_Escape);
+        else
+            window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), 4);
+    }
 }
 
 // A start database in a folder this user may not enter (another user's

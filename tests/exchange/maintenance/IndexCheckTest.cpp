@@ -491,7 +491,7 @@ TEST_F(IndexCheckTest, ARepairRefusedByAReadOnlyCatalogueIsSaid)
     CloseDatabaseFiles();
     ASSERT_TRUE(QFile::setPermissions(catalogue, writable));
     EXPECT_EQ(count(lines,
-                  "Grund: Tabelle \"TVX2-Szenen\" kann nicht geändert werden: die Datenbank ist "
+                  "Grund: Tabelle \"TVX2-Szenen\" kann nicht geändert werden: die Datei ist "
                   "schreibgeschützt."),
         1)
         << lines.join('\n').toStdString();

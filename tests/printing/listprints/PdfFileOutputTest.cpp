@@ -5,6 +5,7 @@
 // part.
 
 #include "ListPrintWindowFixture.h"
+#include "testsupport.h"
 
 #include "EventGuard.h"
 #include "FileErrors.h"
@@ -73,7 +74,11 @@ protected:
                 reported.append(QStringLiteral("other: ") + QString::fromUtf8(e.what()));
             }
         });
-        QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+        {
+            // The refusals are this test's to provoke.
+            const testsupport::ExpectedReports expected;
+            QTest::mouseClick(w->BtnDrucken, Qt::LeftButton);
+        }
         SetUnhandledExceptionHandler(std::exchange(m_handler, {}));
     }
 

@@ -858,6 +858,9 @@ TEST_F(DatabaseCommandsTest, AMoveThatCannotFinishLeavesTheDatabaseWholeAndOpenW
     EXPECT_EQ(moved.filter("Bilder/"), expected.filter("Bilder/")) << "every picture with its bytes";
     EXPECT_EQ(moved.size(), expected.size());
     EXPECT_EQ(ProgramIni->ReadString("Datenbanken", "Filme", ""), target);
+    // Closed while the other disk's folder is still there: closing writes
+    // its settings file.
+    form->CloseDatabase(true);
 }
 
 // The copy of a catalogue that may not be written is the user's to

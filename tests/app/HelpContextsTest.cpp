@@ -2,23 +2,8 @@
 // with every view of the program, each view on each of its pages, and the
 // program's dialogs as they are made. Every context found on a window, a
 // page, a control or a menu entry opens a page of its own, not the contents.
-#include "DatabaseFolderDialogs.h"
 #include "DatabaseSettings.h"
-#include "ExchangeFolders.h"
-#include "ExchangeMaintenance.h"
-#include "ExchangeVersionOne.h"
 #include "HtmlHelp.h"
-#include "InstallExchangeBackup.h"
-#include "InstallListPrints.h"
-#include "InstallMediaLending.h"
-#include "InstallMediaMedium.h"
-#include "InstallMediaPresets.h"
-#include "InstallMediaWindow.h"
-#include "InstallOrganizingWindow.h"
-#include "InstallPrinting.h"
-#include "InstallSearchWindow.h"
-#include "InstallStatisticsWindow.h"
-#include "MediaEntry.h"
 #include "RecordingEntry.h"
 #include "SampleDatabaseFixture.h"
 #include "ShellCommands.h"
@@ -45,7 +30,7 @@
 #include "TFrmPrintOptions.h"
 #include "TImgButton.h"
 #include "TView.h"
-#include "XmlCommands.h"
+#include "WholeProgram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,17 +52,7 @@ protected:
 
     void TearDown() override
     {
-        if (form) {
-            form->CloseDatabase(true);
-            form.reset();
-        }
-        // What the windows gave away to be deleted later goes now.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int n = 1; n <= ViewCount; ++n)
-            RegisterView(n, {});
-        CommandLineDatabaseFile.clear();
-        ClearShellCommands();
-        SetRecordingEntryWindows({});
+        EndWholeProgram(form);
         UnloadHtmlHelp();
         if (!DatabaseIni)
             Open();
@@ -85,33 +60,7 @@ protected:
     }
 
     // The program as its body starts it, on the sample database.
-    void startProgram()
-    {
-        CommandLineDatabaseFile = databaseFolder + "Filme.tx2db";
-        InstallMediaWindow();
-        InstallOrganizingWindow();
-        form = std::make_unique<TFrmMenue>();
-        InstallMediaMedium();
-        InstallMediaLending();
-        InstallMediaPresets();
-        InstallListPrints();
-        InstallSearchWindow();
-        InstallOptionsDialog();
-        InstallStatisticsWindow();
-        InstallPrinting();
-        InstallDatabaseCommands();
-        InstallExchangeFolders();
-        InstallExchangeBackup();
-        InstallMediaEntry();
-        InstallExchangeMaintenance();
-        InstallExchangeVersionOne();
-        InstallExchangeXml();
-        form->resize(1100, 800);
-        form->show();
-        form->StartUpFirstIdle();
-        form->StartUpSecondIdle();
-        QApplication::processEvents();
-    }
+    void startProgram() { form = StartWholeProgram(databaseFolder + "Filme.tx2db", QSize(1100, 800)); }
 
     void note(int context, const QString &where)
     {

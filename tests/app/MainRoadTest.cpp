@@ -5,35 +5,18 @@
 // presets window. The test main fails the test on any failure the guard
 // reports that a step did not ask for, so a fault that only shows as a box
 // (or as a line on the error output) fails here.
-#include "DatabaseFolderDialogs.h"
+#include "CreateDatabase.h"
 #include "DatabaseSession.h"
 #include "DatabaseSettings.h"
 #include "DialogSeam.h"
-#include "ExchangeFolders.h"
-#include "ExchangeMaintenance.h"
-#include "ExchangeVersionOne.h"
 #include "ImageButtonKinds.h"
 #include "InputEvents.h"
-#include "InstallExchangeBackup.h"
-#include "InstallListPrints.h"
-#include "InstallMediaLending.h"
-#include "InstallMediaMedium.h"
-#include "InstallMediaPresets.h"
-#include "InstallMediaWindow.h"
-#include "InstallOrganizingWindow.h"
-#include "InstallPrinting.h"
-#include "InstallSearchWindow.h"
-#include "InstallStatisticsWindow.h"
-#include "MediaEntry.h"
 #include "ProgramFolders.h"
 #include "ProgramSettings.h"
-#include "RecordingEntry.h"
 #include "SampleCatalogue.h"
-#include "ShellCommands.h"
 #include "TExtListView.h"
 #include "TFrmMedienVerw.h"
 #include "TFrmMenue.h"
-#include "TFrmOptionen.h"
 #include "TFrmVerleihVerw.h"
 #include "TFrmVorgaben.h"
 #include "TImgButton.h"
@@ -45,7 +28,7 @@
 #include "TPopupListBoxWindow.h"
 #include "TSortListView.h"
 #include "TView.h"
-#include "XmlCommands.h"
+#include "WholeProgram.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -69,6 +52,9 @@ protected:
     {
         InitBasics(QStringList());
         InitSettings();
+#ifdef TVX_BITMAPS_DIR
+        SetBitmapFolder(QStringLiteral(TVX_BITMAPS_DIR));
+#endif
         KnownDatabases.clear();
         ProgramOptions.ConfirmExit = false;
         folder = temp.file("S300") + "/";
@@ -78,16 +64,8 @@ protected:
 
     void TearDown() override
     {
-        if (form) {
-            form->CloseDatabase(true);
-            form.reset();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (int n = 1; n <= ViewCount; ++n)
-            RegisterView(n, {});
-        CommandLineDatabaseFile.clear();
-        ClearShellCommands();
-        SetRecordingEntryWindows({});
+        EndWholeProgram(form);
+        SetBitmapFolder(QString());
         CloseDatabaseFiles();
         SetCurrentDatabase(QString(), QString());
         const QString file = ProgramIni->FileName();
@@ -95,32 +73,11 @@ protected:
         QFile::remove(file);
     }
 
-    // The program as its body starts it, on the sample.
+    // The program as its body starts it, on the sample, at the smaller
+    // screen's size.
     void startProgram()
     {
-        CommandLineDatabaseFile = folder + "S300.tx2db";
-        InstallMediaWindow();
-        InstallOrganizingWindow();
-        form = std::make_unique<TFrmMenue>();
-        InstallMediaMedium();
-        InstallMediaLending();
-        InstallMediaPresets();
-        InstallListPrints();
-        InstallSearchWindow();
-        InstallOptionsDialog();
-        InstallStatisticsWindow();
-        InstallPrinting();
-        InstallDatabaseCommands();
-        InstallExchangeFolders();
-        InstallExchangeBackup();
-        InstallMediaEntry();
-        InstallExchangeMaintenance();
-        InstallExchangeVersionOne();
-        InstallExchangeXml();
-        form->resize(1024, 768);
-        form->show();
-        form->StartUpFirstIdle();
-        form->StartUpSecondIdle();
+        form = StartWholeProgram(folder + "S300.tx2db", QSize(1024, 768));
         QApplication::setActiveWindow(form.get());
         QApplication::processEvents();
     }
@@ -268,10 +225,7 @@ TEST_F(MainRoadTest, TheQuickSearchTheContextMenusAndARefusedDeleteWorkAndReport
     EXPECT_EQ(captions(groups), before) << "the refused group stays in the list";
 
     // A fresh start shows what the table holds.
-    form->CloseDatabase(true);
-    form.reset();
-    for (int n = 1; n <= ViewCount; ++n)
-        RegisterView(n, {});
+    EndWholeProgram(form);
     startProgram();
     form->Action("AcVorgaben")->trigger();
     ASSERT_NE(FrmVorgaben, nullptr);

@@ -75,13 +75,8 @@ TEST(LayoutTabOrder, TabAndShiftTabFollowTheScreenAndLeaveNothingBehindTheLastCo
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         SetTabOrderByLayout(&dialog);
-        const auto expected = tabchain::screenOrder(&dialog);
-        EXPECT_EQ(tabchain::names(expected), c.order);
         // Round the whole chain and back to the first control, both ways.
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), c.order);
-        QStringList backwards = c.order;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.back(), &dialog, true)), backwards);
+        EXPECT_EQ(tabchain::names(tabchain::checkBothWays(&dialog).expected), c.order);
     }
 }
 

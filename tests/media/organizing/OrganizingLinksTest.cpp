@@ -751,13 +751,7 @@ TEST_F(LinkPagesKeyboardTest, TabFollowsTheScreenBothWays)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QWidget *scope = window->Pages[page];
-        const auto expected = tabchain::screenOrder(scope);
-        ASSERT_GE(expected.size(), 6U);
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), scope)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(
-            tabchain::names(tabchain::walk(backwards.front(), scope, true)), tabchain::names(backwards));
+        EXPECT_GE(tabchain::checkBothWays(scope).expected.size(), 6U);
     }
 }
 

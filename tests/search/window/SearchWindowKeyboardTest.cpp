@@ -52,13 +52,7 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
         TFrmSuchen *w = FrmSuchen();
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->ActivePage(), page);
-        QApplication::processEvents();
-        const auto expected = tabchain::screenOrder(w);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), w)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), w, true)), tabchain::names(backwards));
+        tabchain::checkBothWays(w);
     }
 }
 
@@ -66,13 +60,7 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
 // each looking otherwise once Tab has brought the focus to it.
 void WalkShowingFocus(QWidget *window)
 {
-    QApplication::processEvents();
-    const auto expected = tabchain::screenOrder(window);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), window)), tabchain::names(expected));
-    auto backwards = expected;
-    std::reverse(backwards.begin(), backwards.end());
-    EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), window, true)), tabchain::names(backwards));
+    const auto expected = tabchain::checkBothWays(window).expected;
     // Each stop looks otherwise once Tab has brought the focus to it.
     EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
 }

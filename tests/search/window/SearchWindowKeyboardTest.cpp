@@ -56,6 +56,35 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
     }
 }
 
+// The sets of the keyword page (the person page's are built by the same
+// routine) are stops while they are empty too: Tab onto one shows where the
+// focus is.
+TEST_F(SearchWindowKeyboardTest, AnEmptySetShowsTheFocusTabGivesIt)
+{
+    start();
+    form->resize(1024, 740);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    {
+        form->ShowViewNumber(ViewSuchen, PageStichworte);
+        TFrmSuchen *w = FrmSuchen();
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        const auto chain = tabchain::screenOrder(w);
+        std::vector<QWidget *> sets;
+        for (QWidget *stop : chain)
+            if (auto *list = qobject_cast<QListWidget *>(stop);
+                list && list->objectName().contains(QLatin1String("Menge")) && list->count() == 0)
+                sets.push_back(stop);
+        ASSERT_FALSE(sets.empty());
+        const QStringList faults = tabchain::stopsShowingNoFocus(chain);
+        for (QWidget *set : sets)
+            EXPECT_FALSE(faults.contains(tabchain::describe(set) + QStringLiteral(" shows no focus")))
+                << tabchain::describe(set).toStdString();
+    }
+}
+
 // Tab and Shift+Tab over a window: every control once, in screen order,
 // each looking otherwise once Tab has brought the focus to it.
 void WalkShowingFocus(QWidget *window)

@@ -30,10 +30,12 @@
 #include "XmlCommands.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QLocale>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -171,6 +173,12 @@ int main(int argc, char **argv)
         // starts the program under a machine locale that is not German).
         if (qEnvironmentVariableIsSet("TVX_REPORT_LOCALE"))
             ReportLocale();
+        // TVX_REPORT_STYLE: the class of the application's style, as a line
+        // "style <class>" (for the test that the windows show their focus).
+        if (qEnvironmentVariableIsSet("TVX_REPORT_STYLE")) {
+            std::printf("style %s\n", QApplication::style()->metaObject()->className());
+            std::fflush(stdout);
+        }
         if (closeRequested)
             QTimer::singleShot(closeAfter, form, [form] { form->close(); });
     });

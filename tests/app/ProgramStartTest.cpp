@@ -284,6 +284,30 @@ TEST(ProgramStart, DatesNumbersAndQtsDialogTextsAreGermanUnderAnyMachineLocale)
     }
 }
 
+// The program's windows show the focus on every button: the program itself
+// puts its focus style over the desktop's at start, not each window.
+TEST(ProgramStart, TheProgramRunsWithItsFocusStyle)
+{
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Filme") + "/";
+    MakeSampleCatalogue(folder, "Filme", 2, 1);
+    SetCurrentDatabase(QString(), QString());
+    const QString home = temp.file("home");
+    QDir().mkpath(home + "/data/Tramvex");
+    {
+        QFile options(home + "/data/Tramvex/TVX2_Main.inf");
+        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+        options.write("[Optionen]\nDlgProgEnde=0\n");
+    }
+    QProcessEnvironment env = privateEnvironment(home);
+    env.insert("TVX_REPORT_STYLE", "1");
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(RunUntilClosed(program, env, folder + "Filme.tx2db"));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(reported(output, "style").join(QLatin1Char(',')).toStdString(), "FocusFrameStyle");
+}
+
 namespace {
 
 // Whether the system backs memory with huge pages where a process asks.

@@ -398,15 +398,7 @@ TEST(PicEditorKeyboard, TabFollowsTheScreenAndEveryStopShowsItsFocus)
     editor.show();
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    const auto expected = tabchain::screenOrder(&editor);
-    ASSERT_FALSE(expected.empty());
-    const auto joined = [](const std::vector<QWidget *> &stops) {
-        return tabchain::names(stops).join(QStringLiteral(" | ")).toStdString();
-    };
-    EXPECT_EQ(joined(tabchain::walk(expected.front(), &editor)), joined(expected));
-    auto backwards = expected;
-    std::reverse(backwards.begin(), backwards.end());
-    EXPECT_EQ(joined(tabchain::walk(backwards.front(), &editor, true)), joined(backwards));
+    const auto expected = tabchain::checkBothWays(&editor).expected;
     // Each stop looks otherwise once Tab has brought the focus to it.
     EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     // In the palette the arrows move to the next colour, which is then the

@@ -20,6 +20,8 @@
 //   const auto expected = tabchain::screenOrder(page);
 //   const auto reached = tabchain::walk(expected.front(), page);
 //   EXPECT_EQ(tabchain::names(reached), tabchain::names(expected));
+// or, both ways at once:
+//   const tabchain::Walks walks = tabchain::checkBothWays(page);
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,8 +35,11 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tabchain {
@@ -241,6 +246,40 @@ inline QStringList names(const std::vector<QWidget *> &widgets)
     for (const QWidget *w : widgets)
         list << describe(w);
     return list;
+}
+
+// The stops in screen order and what Tab from the first and Shift+Tab from
+// the last reached.
+struct Walks
+{
+    std::vector<QWidget *> expected;
+    std::vector<QWidget *> forward;
+    std::vector<QWidget *> backward; // in the order Shift+Tab reached them
+};
+
+inline std::string joined(const std::vector<QWidget *> &widgets)
+{
+    return names(widgets).join(QStringLiteral(" | ")).toStdString();
+}
+
+// Walks the scope's chain with Tab from its first stop and with Shift+Tab
+// from its last, and expects each walk to reach every stop once, in screen
+// order (a scope without a stop fails).
+inline Walks checkBothWays(QWidget *scope)
+{
+    QApplication::processEvents();
+    Walks walks;
+    walks.expected = screenOrder(scope);
+    if (walks.expected.empty()) {
+        ADD_FAILURE() << describe(scope).toStdString() << " has no stop";
+        return walks;
+    }
+    walks.forward = walk(walks.expected.front(), scope);
+    EXPECT_EQ(joined(walks.forward), joined(walks.expected)) << "Tab";
+    walks.backward = walk(walks.expected.back(), scope, true);
+    std::vector<QWidget *> backwards(walks.expected.rbegin(), walks.expected.rend());
+    EXPECT_EQ(joined(walks.backward), joined(backwards)) << "Shift+Tab";
+    return walks;
 }
 
 // Tabs onto each stop of `chain` from the one before it (onto the first

@@ -16,19 +16,13 @@
 
 namespace {
 
-// What joins the chain: a control that takes the focus by Tab itself, not
-// through a proxy. Hidden and disabled ones keep their place for when they
-// show.
-bool joinsChain(const QWidget *w)
+// What takes a place in the chain: every widget of the window but one that
+// hands the focus to a widget outside itself (a spin box's edit to its
+// box), which Qt keeps beside that widget. Hidden, disabled and unfocusable
+// ones keep their place for when they show or take a stop.
+bool takesPlace(const QWidget *w)
 {
-    if (w->focusProxy())
-        return false;
-    // A button of an exclusive group joins even while Qt has taken its
-    // stop away: Qt gives it back when the button is checked and focused.
-    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
-        if (button->isCheckable() && (button->group() || button->autoExclusive()))
-            return true;
-    return w->focusPolicy() & Qt::TabFocus;
+    return !w->focusProxy();
 }
 
 // The buttons of the exclusive group a button belongs to.
@@ -67,16 +61,54 @@ void EnterGroupsAtChecked(QWidget *root)
 
 namespace {
 
-// A compound that hands the focus to a control inside it (a tab widget to
-// its bar, a number input to its edit) is no stop of its own: Qt's
-// setTabOrder moves it with everything inside, and wherever it is left in
-// the chain Tab lands on it and the focus jumps back to its proxy. Its
-// proxy is the stop.
-void dropCompoundStop(QWidget *w)
+// The whole window is laid in the order of its layouts, not only its
+// stops, for two of Qt's rules:
+// - A compound that hands the focus to a control inside it (a tab widget to
+//   its bar, a number input to its edit) has a place in the chain of its
+//   own, and Tab stops there whenever its proxy takes the focus by Tab,
+//   whatever its own policy says, handing the focus on to the proxy. As a
+//   proxy is linked Qt moves the compound before the first of its children
+//   in the chain, so all of them follow it in layout order; a compound left
+//   where it first joined drew Tab there from the window's last control,
+//   and its policy taken away took its proxy's with it.
+// - setTabOrder moves a compound together with the controls that follow it
+//   inside it and passes over a widget that takes no focus: while the chain
+//   is laid, compounds are plain widgets and every widget takes the focus.
+class ChainLaying
 {
-    if ((w->focusPolicy() & Qt::TabFocus) && w->focusProxy() && w->isAncestorOf(w->focusProxy()))
-        w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
-}
+public:
+    explicit ChainLaying(QWidget *root)
+    {
+        QList<QWidget *> widgets = root->findChildren<QWidget *>();
+        widgets.prepend(root);
+        for (QWidget *w : widgets) {
+            if (w->window() != root->window())
+                continue;
+            if (QWidget *proxy = w->focusProxy(); proxy && w->isAncestorOf(proxy)) {
+                m_links.emplace_back(w, proxy);
+                w->setFocusProxy(nullptr);
+            }
+        }
+        for (QWidget *w : widgets)
+            if (w->window() == root->window() && !w->focusProxy() && w->focusPolicy() == Qt::NoFocus) {
+                m_unfocusable.push_back(w);
+                w->setFocusPolicy(Qt::TabFocus);
+            }
+    }
+    ~ChainLaying()
+    {
+        for (QWidget *w : m_unfocusable)
+            w->setFocusPolicy(Qt::NoFocus);
+        for (const auto &[compound, proxy] : m_links)
+            compound->setFocusProxy(proxy);
+    }
+    ChainLaying(const ChainLaying &) = delete;
+    ChainLaying &operator=(const ChainLaying &) = delete;
+
+private:
+    std::vector<std::pair<QWidget *, QWidget *>> m_links;
+    std::vector<QWidget *> m_unfocusable;
+};
 
 class Collector
 {
@@ -87,16 +119,15 @@ public:
         : m_root(root)
     { }
 
-    std::vector<QWidget *> stops;
+    std::vector<QWidget *> places;
 
     void widget(QWidget *w)
     {
         if ((w->isWindow() && w != m_root) || m_seen.contains(w))
             return;
         m_seen.insert(w);
-        dropCompoundStop(w);
-        if (joinsChain(w))
-            stops.push_back(w);
+        if (takesPlace(w))
+            places.push_back(w);
         if (auto *tabs = qobject_cast<QTabWidget *>(w))
             widget(tabs->tabBar());
         if (QLayout *own = w->layout())
@@ -226,25 +257,30 @@ void SetTabOrderByLayout(QWidget *root, QWidget *boxWithField)
 {
     if (!root)
         return;
-    Collector collector(root);
-    collector.widget(root);
-    const std::vector<QWidget *> &stops = collector.stops;
-    for (size_t i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1], stops[i]);
-    // A field whose focus goes to the box around it (the edit of an
-    // editable combo box) joins Qt's chain at its end as the box becomes
-    // editable, where Shift+Tab from the first stop reached the box. The
-    // stops after the box follow the field instead, so the field lies
-    // behind the box; the field itself is never the one moved.
-    const auto at = std::find(stops.begin(), stops.end(), boxWithField);
-    if (at != stops.end() && at + 1 != stops.end()) {
-        QWidget *field = nullptr;
-        for (QWidget *child : boxWithField->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child->focusProxy() == boxWithField)
-                field = child;
-        if (field)
-            for (auto stop = at + 1; stop != stops.end(); ++stop)
-                QWidget::setTabOrder(stop == at + 1 ? field : *(stop - 1), *stop);
+    {
+        const ChainLaying laying(root);
+        Collector collector(root);
+        collector.widget(root);
+        const std::vector<QWidget *> &places = collector.places;
+        for (size_t i = 1; i < places.size(); ++i)
+            QWidget::setTabOrder(places[i - 1], places[i]);
+        // A field whose focus goes to the box around it (the edit of an
+        // editable combo box) joins Qt's chain at its end as the box becomes
+        // editable, where Shift+Tab from the first stop reached the box. The
+        // places after the box follow the field instead, so the field lies
+        // behind the box; the field itself is never the one moved. Inside
+        // the laying, so that the places that take no focus are still
+        // linked.
+        const auto at = std::find(places.begin(), places.end(), boxWithField);
+        if (at != places.end() && at + 1 != places.end()) {
+            QWidget *field = nullptr;
+            for (QWidget *child : boxWithField->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (child->focusProxy() == boxWithField)
+                    field = child;
+            if (field)
+                for (auto place = at + 1; place != places.end(); ++place)
+                    QWidget::setTabOrder(place == at + 1 ? field : *(place - 1), *place);
+        }
     }
     EnterGroupsAtChecked(root);
 }

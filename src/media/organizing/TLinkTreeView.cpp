@@ -2,6 +2,7 @@
 
 #include "Collation.h"
 #include "EventGuard.h"
+#include "FocusFrame.h"
 #include "NodePictures.h"
 #include "TDMPiktogramme.h"
 
@@ -33,6 +34,8 @@ TLinkTreeView::TLinkTreeView(TLinkPage page, TLinkSide side, QWidget *parent)
     , m_drag(this)
 {
     setIconSize(QSize(PictogramSize, PictogramSize));
+    // Empty (no keyword or person yet) the tree has no row to frame.
+    ShowFocusFrame(this);
     DropTrees.append(this);
     m_drag.CanStart = [this](QTreeWidgetItem *pressed) {
         m_dragged = NodeOf(pressed);

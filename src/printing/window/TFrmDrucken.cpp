@@ -20,6 +20,7 @@
 #include "TQDLKassVonBis.h"
 #include "TZorPrinterSetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -115,6 +116,14 @@ void TFrmDrucken::buildFrame()
     // The box scrolls to the control that Tab reaches; as a stop of its own
     // it would take the focus and show none.
     scroll->setFocusPolicy(Qt::NoFocus);
+    // Qt scrolls the box only for a Tab from a control inside it: the focus
+    // coming in from the main window's toolbar, or round from the last
+    // control, found the window still scrolled down and "Drucken" out of view.
+    Connect(qApp, &QApplication::focusChanged, this, [scroll](QWidget *old, QWidget *now) {
+        QWidget *client = scroll->widget();
+        if (client && now && client->isAncestorOf(now) && !(old && client->isAncestorOf(old)))
+            scroll->ensureWidgetVisible(now);
+    });
     frame->addWidget(scroll);
     auto *client = new QWidget(scroll);
     client->setObjectName(QStringLiteral("PnClient"));

@@ -6,6 +6,7 @@
 #include "CheckBoxSet.h"
 #include "ColumnMenu.h"
 #include "ControlTag.h"
+#include "FocusFrame.h"
 #include "FormHelpers.h"
 #include "MessageParts.h"
 #include "TFilterBox.h"
@@ -448,6 +449,8 @@ void TFrmSuchen::buildSetGroup(TSetControls &set, QWidget *parent, const QString
     set.List = new QListWidget(group);
     set.List->setObjectName(QString::fromLatin1(persons ? "LVPersMenge%1" : "LVStwMenge%1").arg(n));
     set.List->setViewMode(QListView::ListMode);
+    // An empty set is a stop with no row to frame.
+    ShowFocusFrame(set.List);
     set.Plus = new QToolButton(group);
     set.Plus->setText(QStringLiteral("+"));
     set.Minus = new QToolButton(group);

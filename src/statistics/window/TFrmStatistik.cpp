@@ -126,6 +126,8 @@ TFrmStatistik::TFrmStatistik(QWidget *parent)
     Diagramm = new QChartView(new QChart, this);
     Diagramm->setObjectName(QStringLiteral("Diagramm"));
     Diagramm->setRenderHint(QPainter::Antialiasing);
+    // A picture that takes no key: as a Tab stop it showed no focus.
+    Diagramm->setFocusPolicy(Qt::NoFocus);
     Diagramm->chart()->legend()->hide();
     // Marks and axes write numbers the German way ("7,22 %").
     Diagramm->chart()->setLocale(QLocale(QLocale::German, QLocale::Germany));

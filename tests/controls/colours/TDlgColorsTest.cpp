@@ -212,11 +212,6 @@ TEST(TDlgColors, NumberFieldsFollowAndLead)
 
 namespace {
 
-std::string Joined(const std::vector<QWidget *> &stops)
-{
-    return tabchain::names(stops).join(QStringLiteral(" | ")).toStdString();
-}
-
 void Activate(TDlgColors &dialog)
 {
     dialog.activateWindow();
@@ -233,13 +228,7 @@ TEST(TDlgColorsKeyboard, TabFollowsTheScreenOnBothPages)
         for (int page = 0; page < 2; ++page) {
             SCOPED_TRACE(page);
             dialog.PageControl()->setCurrentIndex(page);
-            QApplication::processEvents();
-            const auto expected = tabchain::screenOrder(&dialog);
-            ASSERT_FALSE(expected.empty());
-            EXPECT_EQ(Joined(tabchain::walk(expected.front(), &dialog)), Joined(expected));
-            auto backwards = expected;
-            std::reverse(backwards.begin(), backwards.end());
-            EXPECT_EQ(Joined(tabchain::walk(backwards.front(), &dialog, true)), Joined(backwards));
+            tabchain::checkBothWays(&dialog);
         }
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
     });

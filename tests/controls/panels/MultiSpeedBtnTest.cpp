@@ -1,9 +1,13 @@
 #include "ControlTag.h"
+#include "FocusShown.h"
 #include "RenderSupport.h"
 #include "TMultiSpeedBtn.h"
 #include "TPanels.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +70,51 @@ TEST(MultiSpeedBtn, OneButtonPerVisiblePanelFollowsTheScrolling)
     stack.SetCount(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(button->Instances().size(), 1);
+}
+
+// The current panel's button is a stop: focused, it shows the focus (the
+// style draws none on an image button); when the panels shrink under it,
+// the focus stays with the recordings, not with the next control.
+TEST(MultiSpeedBtn, AFocusedButtonShowsItsFocusAndAGoneOneLeavesTheFocusInTheStack)
+{
+    QWidget window;
+    window.resize(220, 260);
+    auto *before = new QLineEdit(&window);
+    before->setGeometry(0, 0, 200, 24);
+    auto *stack = new TPanels(&window);
+    stack->setGeometry(0, 30, 200, 180);
+    stack->SetCount(3);
+    auto *button = new TMultiSpeedBtn(stack);
+    button->setGeometry(150, 10, 25, 25);
+    button->SetDefaultImages(true);
+    button->SetEnabledIndex(14);
+    // Flat: no frame of the style marks its focus, only its own ring.
+    button->SetFlat(true);
+    auto *after = new QLineEdit(&window);
+    after->setGeometry(0, 220, 200, 24);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    stack->SetCurrent(2);
+    button->UpdateButtons();
+    const auto instances = button->Instances();
+    ASSERT_EQ(instances.size(), 3);
+    TImgSpeedBtn *current = instances[2];
+    ASSERT_TRUE(current->focusPolicy() & Qt::TabFocus);
+    // Tab to the stack (which presses the current panel), then onto the
+    // panel's button.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(stack->hasFocus());
+    const focusshown::Look look = focusshown::tabThrough(current);
+    ASSERT_TRUE(look.reached);
+    EXPECT_NE(look.focused, look.before) << "the focused button looks as without the focus";
+
+    current->setFocus(Qt::TabFocusReason);
+    stack->SetCount(1);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), stack);
+    EXPECT_FALSE(after->hasFocus());
 }
 
 } // namespace

@@ -228,12 +228,7 @@ TEST_F(FoldersTest, TheFolderDialogsTabOrderFollowsTheScreen)
             dialog.show();
             dialog.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            const auto expected = tabchain::screenOrder(&dialog);
-            EXPECT_GE(expected.size(), size_t(4));
-            EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &dialog)), tabchain::names(expected));
-            auto back = tabchain::walk(expected.back(), &dialog, true);
-            std::reverse(back.begin(), back.end());
-            EXPECT_EQ(tabchain::names(back), tabchain::names(expected));
+            EXPECT_GE(tabchain::checkBothWays(&dialog).expected.size(), size_t(4));
             return int(mrCancel);
         });
     }

@@ -612,11 +612,7 @@ TEST_F(PickDialogsTest, TheRenameDialogWorksByKeyboard)
         const auto expected = tabchain::screenOrder(&rename);
         EXPECT_EQ(
             tabchain::names(expected), QStringList({ "EdtNachname", "EdtVorname", "BtnOK", "BtnVerwerfen" }));
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &rename)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(
-            tabchain::names(tabchain::walk(backwards.front(), &rename, true)), tabchain::names(backwards));
+        tabchain::checkBothWays(&rename);
         // Each stop looks otherwise once Tab has brought the focus to it.
         EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
         rename.EdtVorname->setFocus(Qt::TabFocusReason);

@@ -34,11 +34,6 @@ protected:
         DatabaseSettings.TitleCheck = false;
     }
 
-    static std::string Joined(const QStringList &names)
-    {
-        return names.join(QStringLiteral(" | ")).toStdString();
-    }
-
     static void PickCategory(TFrmEingabe *w, int index)
     {
         w->CBKategorie->setCurrentIndex(index);
@@ -63,12 +58,7 @@ protected:
         // would show no focus, least of all when it holds no control.
         for (QWidget *stop : expected)
             EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << tabchain::describe(stop).toStdString();
-        EXPECT_EQ(
-            Joined(tabchain::names(tabchain::walk(expected.front(), w))), Joined(tabchain::names(expected)));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), w, true))),
-            Joined(tabchain::names(backwards)));
+        tabchain::checkBothWays(w);
         // Each stop looks otherwise once Tab has brought the focus to it.
         EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     }

@@ -79,12 +79,8 @@ TEST_F(TFrmAufnInfoTest, TabFollowsTheScreenBothWays)
 {
     TAufnInfo *shown = b;
     Show(shown, [&](TFrmAufnInfo *v) {
-        const auto expected = tabchain::screenOrder(v);
+        const auto expected = tabchain::checkBothWays(v).expected;
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), v)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), v, true)), tabchain::names(backwards));
         EXPECT_EQ(tabchain::names(expected).mid(0, 4),
             QStringList({ "BtnAendern", "BtnKopieren", "BtnPosDec", "BtnPosInc" }));
         EXPECT_EQ(tabchain::names(expected).last(), "BtnClose");

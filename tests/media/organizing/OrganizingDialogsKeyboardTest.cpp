@@ -26,11 +26,6 @@ namespace {
 class OrganizingDialogsKeyboardTest : public OrganizingFixture
 {
 protected:
-    static std::string Joined(const std::vector<QWidget *> &stops)
-    {
-        return tabchain::names(stops).join(QStringLiteral(" | ")).toStdString();
-    }
-
     static void Activate(QWidget *dialog)
     {
         dialog->activateWindow();
@@ -41,13 +36,7 @@ protected:
     // otherwise once Tab has brought the focus to it.
     static void WalkShowingFocus(QWidget *dialog)
     {
-        QApplication::processEvents();
-        const auto expected = tabchain::screenOrder(dialog);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(Joined(tabchain::walk(expected.front(), dialog)), Joined(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(Joined(tabchain::walk(backwards.front(), dialog, true)), Joined(backwards));
+        const auto expected = tabchain::checkBothWays(dialog).expected;
         // Each stop looks otherwise once Tab has brought the focus to it.
         EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     }

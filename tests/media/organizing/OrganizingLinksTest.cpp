@@ -31,6 +31,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -751,13 +752,29 @@ TEST_F(LinkPagesKeyboardTest, TabFollowsTheScreenBothWays)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QWidget *scope = window->Pages[page];
-        const auto expected = tabchain::screenOrder(scope);
-        ASSERT_GE(expected.size(), 6U);
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), scope)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(
-            tabchain::names(tabchain::walk(backwards.front(), scope, true)), tabchain::names(backwards));
+        EXPECT_GE(tabchain::checkBothWays(scope).expected.size(), 6U);
+    }
+}
+
+// A tree with nothing in it (no keyword, no person yet) is a stop all the
+// same: Tab onto it shows where the focus is.
+TEST_F(LinkPagesKeyboardTest, AnEmptyTreeShowsTheFocusTabGivesIt)
+{
+    for (const int page : { TFrmOrganisieren::PageStichworte, TFrmOrganisieren::PagePersonen }) {
+        SCOPED_TRACE(page);
+        ShowWindow(page, 1000, 700);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const auto chain = tabchain::screenOrder(window->Pages[page]);
+        const QStringList faults = tabchain::stopsShowingNoFocus(chain);
+        int empty = 0;
+        for (QWidget *stop : chain)
+            if (auto *tree = qobject_cast<QTreeWidget *>(stop); tree && tree->topLevelItemCount() == 0) {
+                ++empty;
+                EXPECT_FALSE(faults.contains(tabchain::describe(tree) + QStringLiteral(" shows no focus")))
+                    << tabchain::describe(tree).toStdString();
+            }
+        EXPECT_GT(empty, 0) << "no empty tree to look at";
     }
 }
 

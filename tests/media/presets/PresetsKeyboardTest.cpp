@@ -16,10 +16,6 @@ namespace {
 class PresetsKeyboardTest : public PresetsFixture
 {
 protected:
-    static std::string Joined(const QStringList &names)
-    {
-        return names.join(QStringLiteral(" | ")).toStdString();
-    }
     void WalkBothWays()
     {
         QApplication::processEvents();
@@ -28,14 +24,7 @@ protected:
         const auto before = tabchain::screenOrder(window.get());
         ASSERT_FALSE(before.empty());
         tabchain::walk(before.front(), window.get());
-        const auto expected = tabchain::screenOrder(window.get());
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(expected.front(), window.get()))),
-            Joined(tabchain::names(expected)));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(Joined(tabchain::names(tabchain::walk(backwards.front(), window.get(), true))),
-            Joined(tabchain::names(backwards)));
+        const auto expected = tabchain::checkBothWays(window.get()).expected;
         // Each stop looks otherwise once Tab has brought the focus to it.
         EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
     }

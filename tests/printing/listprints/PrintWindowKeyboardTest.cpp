@@ -3,8 +3,12 @@
 // order.
 #include "ListPrintWindowFixture.h"
 
+#include "TIntInput.h"
+#include "TMyCheckBox.h"
+#include "TQDLLayoutItem.h"
 #include "TabChainWalk.h"
 
+#include <QScrollArea>
 #include <QTabBar>
 
 #include <algorithm>
@@ -28,15 +32,7 @@ protected:
     }
 
     // The window's chain both ways against its screen order.
-    static void WalkBothWays(TFrmDrucken *w)
-    {
-        const auto expected = tabchain::screenOrder(w);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), w)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), w, true)), tabchain::names(backwards));
-    }
+    static void WalkBothWays(TFrmDrucken *w) { tabchain::checkBothWays(w); }
 };
 
 TEST_F(PrintWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrder)
@@ -75,6 +71,45 @@ TEST_F(PrintWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrder
             WalkBothWays(w);
         }
     }
+}
+
+// On a small screen the window scrolls to the control Tab reaches; coming
+// back in from the main window, Tab finds the top row ("Drucken", "Drucker
+// einrichten") whole again, not the window still scrolled down to the line
+// layout.
+TEST_F(PrintWindowKeyboardTest, TabBackIntoTheScrolledWindowShowsItsTopRowWhole)
+{
+    start();
+    const int labels = LabelLayout(QStringLiteral("Etiketten"), 2, 8, 4);
+    Cassettes(3);
+    TFrmDrucken *w = Shown(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    Choose(w->CBEtikettName, labels);
+    // The room a main window leaves the view on a screen of 1024 x 768.
+    form->resize(1024, 600);
+    QApplication::processEvents();
+    // Whole: inside the part of the window its scroll box shows.
+    QWidget *shown = w->findChild<QScrollArea *>(QStringLiteral("SCMain"))->viewport();
+    auto whole = [shown](QWidget *control) {
+        return shown->rect().contains(QRect(control->mapTo(shown, QPoint(0, 0)), control->size()));
+    };
+    ASSERT_TRUE(whole(w->BtnDrucker));
+    // Tab down to the last line's width: the window scrolls there.
+    QWidget *last = w->LIItems[LayoutItemCount - 1]->WidthInput()->NumEdit();
+    w->LIItems[LayoutItemCount - 1]->CheckBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    ASSERT_TRUE(whole(last));
+    ASSERT_FALSE(whole(w->BtnDrucker)) << "the window is too tall to show both";
+    // From the quick search of the main window Tab goes on into the window.
+    form->EdtSchnellSuche->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 40 && !w->isAncestorOf(QApplication::focusWidget()); ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *entered = QApplication::focusWidget();
+    ASSERT_TRUE(w->isAncestorOf(entered)) << tabchain::describe(entered).toStdString();
+    EXPECT_TRUE(whole(entered)) << tabchain::describe(entered).toStdString();
+    EXPECT_TRUE(whole(w->BtnDrucken));
+    EXPECT_TRUE(whole(w->BtnDrucker));
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "ListPrintWindowFixture.h"
 
 #include "DatabaseSettings.h"
+#include "TDataComboBox.h"
 #include "TImgSpeedBtn.h"
+#include "TabChainWalk.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -138,6 +140,56 @@ TEST_F(RangeControlsTest, TheNumberInputsShowNoUpDownButtons)
             // The edit takes the whole input.
             EXPECT_GE(input->NumEdit()->width(), input->width() - 4);
         }
+    });
+}
+
+// A keyboard user chooses the media of every tab: from the tab row Tab
+// reaches the from-number, the check box and the to-number, and the typed
+// numbers make the range.
+TEST_F(RangeControlsTest, TabReachesBothNumbersAndTheTypedNumbersMakeTheRange)
+{
+    start();
+    const std::vector<TMediumInfo *> tapes = Cassettes(6);
+    CurrentMedium = tapes[0];
+    form->resize(1024, 768);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TFrmDrucken *w = Open(TFrmDrucken::TabEtiketten);
+    ASSERT_NE(w, nullptr);
+    OnEveryTab(w, [&](TQDLKassVonBis *range) {
+        ASSERT_FALSE(range->Checked());
+        QTabBar *row = w->Register->tabBar();
+        row->setFocus(Qt::TabFocusReason);
+        QLineEdit *from = range->EdtVonNummer->NumEdit();
+        for (int press = 0; press < 12 && QApplication::focusWidget() != from; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), from) << "Tab never reached the from-number";
+        QTest::keyClicks(from, QStringLiteral("3"));
+        QTest::keyClick(from, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), range->CBBis);
+        QTest::keyClick(range->CBBis, Qt::Key_Space);
+        ASSERT_TRUE(range->Checked());
+        QTest::keyClick(range->CBBis, Qt::Key_Tab);
+        if (DatabaseSettings.Prefix) {
+            ASSERT_EQ(QApplication::focusWidget(), range->CBBisPraefix);
+            QTest::keyClick(range->CBBisPraefix, Qt::Key_Tab);
+        }
+        QLineEdit *to = range->EdtBisNummer->NumEdit();
+        ASSERT_EQ(QApplication::focusWidget(), to)
+            << tabchain::describe(QApplication::focusWidget()).toStdString();
+        QTest::keyClicks(to, QStringLiteral("5"));
+        QTest::keyClick(to, Qt::Key_Tab);
+        EXPECT_EQ(range->FromMedium, tapes[2]);
+        EXPECT_EQ(range->ToMedium, tapes[4]);
+        EXPECT_EQ(w->SBStatus[1]->text(), QStringLiteral("3"));
+        // Shift+Tab goes back the same way, to the tab row.
+        to->setFocus(Qt::TabFocusReason);
+        for (int press = 0; press < 12 && QApplication::focusWidget() != row; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), row) << "Shift+Tab never reached the tab row";
+        range->CBBis->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(range->CBBis, Qt::Key_Space);
     });
 }
 

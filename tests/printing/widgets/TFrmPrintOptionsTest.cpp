@@ -307,12 +307,7 @@ TEST_F(PrintOptionsTest, ByKeyboardTabPassesThePageInputsAndTypingChoosesTheirRa
 TEST_F(PrintOptionsTest, TabAndShiftTabReachEveryControlOnceInScreenOrder)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    const auto expected = tabchain::screenOrder(&form);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), &form)), tabchain::names(expected));
-    auto backwards = expected;
-    std::reverse(backwards.begin(), backwards.end());
-    EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), &form, true)), tabchain::names(backwards));
+    tabchain::checkBothWays(&form);
     // Walking changed no choice.
     EXPECT_TRUE(form.RBBereichAlles->isChecked());
 }

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -217,6 +218,67 @@ TEST_F(DesignPagesTest, AClickOnAColourBoxPicksTheBackgroundInTheColourDialog)
         for (int x = 0; x < picture.width(); ++x)
             shown += picture.pixelColor(x, y) == expected;
     EXPECT_GT(shown, 100);
+}
+
+// Each line of "Zeilen-Layout" is reached by Tab at its position, its box
+// and its width; a width typed there is the design's and is stored with the
+// layout.
+TEST_F(DesignPagesTest, TabReachesEachLinesPositionAndWidthAndATypedWidthIsStored)
+{
+    start();
+    const int layout = LabelLayout(QStringLiteral("Kombi"), 2, 5, 3);
+    form->resize(1024, 740);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TFrmDrucken *w = Open(0, layout);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    // "Titel" is always on; the others, in the order of the lines.
+    TQDLLayoutItem *first = w->LIItems[0];
+    first->PositionInput()->NumEdit()->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int press = 0; press < 3 * LayoutItemCount; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        auto *item = focus ? qobject_cast<TQDLLayoutItem *>(focus->parentWidget()) : nullptr;
+        if (!item)
+            item = focus && focus->parentWidget()
+                ? qobject_cast<TQDLLayoutItem *>(focus->parentWidget()->parentWidget())
+                : nullptr;
+        if (!item)
+            break;
+        reached << item->Caption() + QLatin1Char(':')
+                + (focus->parentWidget() == item ? QStringLiteral("Box")
+                                                 : focus->parentWidget()->objectName());
+    }
+    QStringList expected { QStringLiteral("Titel:WidthInput") };
+    std::vector<TQDLLayoutItem *> lines(w->LIItems + 1, w->LIItems + LayoutItemCount);
+    std::sort(lines.begin(), lines.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+    for (TQDLLayoutItem *item : lines)
+        for (const char *part : { "PositionInput", "Box", "WidthInput" })
+            expected << item->Caption() + QLatin1Char(':') + QLatin1String(part);
+    EXPECT_EQ(reached.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+
+    // The width of "Position" typed: 12 mm.
+    TQDLLayoutItem *position = w->LIItems[1];
+    QLineEdit *width = position->WidthInput()->NumEdit();
+    position->CheckBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(position->CheckBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), width);
+    QTest::keyClicks(width, QStringLiteral("12"));
+    QTest::keyClick(width, Qt::Key_Tab);
+    EXPECT_EQ(PrintDesigns()[pdBackLabel].ItemsByKind[1].Width, 1200);
+    // Leaving the tab stores the layout's designs.
+    w->ShowTab(TFrmDrucken::TabEinleger);
+    form->CloseDatabase(true);
+    form.reset();
+    PrintDesigns()[pdBackLabel] = DefaultPrintDesign(pdBackLabel);
+    start();
+    w = Open(0, layout);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(PrintDesigns()[pdBackLabel].ItemsByKind[1].Width, 1200);
+    EXPECT_EQ(w->LIItems[1]->WidthValue(), 12);
 }
 
 TEST_F(DesignPagesTest, TheLineItemsReadInAWindowOfTheSmallScreen)

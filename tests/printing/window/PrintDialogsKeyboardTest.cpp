@@ -33,10 +33,7 @@ protected:
     // choice that offers an enabled button is reached at one of them.
     static void WalkBothWays(QWidget *dialog)
     {
-        const auto expected = tabchain::screenOrder(dialog);
-        ASSERT_FALSE(expected.empty());
-        const auto reached = tabchain::walk(expected.front(), dialog);
-        EXPECT_EQ(tabchain::names(reached), tabchain::names(expected));
+        const auto reached = tabchain::checkBothWays(dialog).forward;
         for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
             if (!radio->isVisibleTo(dialog) || !radio->isEnabled())
                 continue;
@@ -45,10 +42,6 @@ protected:
                 return w->parentWidget() == choice;
             })) << choice->objectName().toStdString();
         }
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(
-            tabchain::names(tabchain::walk(backwards.front(), dialog, true)), tabchain::names(backwards));
     }
 
     TFrmDrucken *Shown(int tab, int labels, int inlays)

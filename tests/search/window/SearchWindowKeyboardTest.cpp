@@ -52,13 +52,36 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
         TFrmSuchen *w = FrmSuchen();
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->ActivePage(), page);
+        tabchain::checkBothWays(w);
+    }
+}
+
+// The sets of the keyword page (the person page's are built by the same
+// routine) are stops while they are empty too: Tab onto one shows where the
+// focus is.
+TEST_F(SearchWindowKeyboardTest, AnEmptySetShowsTheFocusTabGivesIt)
+{
+    start();
+    form->resize(1024, 740);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    {
+        form->ShowViewNumber(ViewSuchen, PageStichworte);
+        TFrmSuchen *w = FrmSuchen();
+        ASSERT_NE(w, nullptr);
         QApplication::processEvents();
-        const auto expected = tabchain::screenOrder(w);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), w)), tabchain::names(expected));
-        auto backwards = expected;
-        std::reverse(backwards.begin(), backwards.end());
-        EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), w, true)), tabchain::names(backwards));
+        const auto chain = tabchain::screenOrder(w);
+        std::vector<QWidget *> sets;
+        for (QWidget *stop : chain)
+            if (auto *list = qobject_cast<QListWidget *>(stop);
+                list && list->objectName().contains(QLatin1String("Menge")) && list->count() == 0)
+                sets.push_back(stop);
+        ASSERT_FALSE(sets.empty());
+        const QStringList faults = tabchain::stopsShowingNoFocus(chain);
+        for (QWidget *set : sets)
+            EXPECT_FALSE(faults.contains(tabchain::describe(set) + QStringLiteral(" shows no focus")))
+                << tabchain::describe(set).toStdString();
     }
 }
 
@@ -66,13 +89,7 @@ TEST_F(SearchWindowKeyboardTest, TabReachesEveryControlOfEachTabOnceInScreenOrde
 // each looking otherwise once Tab has brought the focus to it.
 void WalkShowingFocus(QWidget *window)
 {
-    QApplication::processEvents();
-    const auto expected = tabchain::screenOrder(window);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), window)), tabchain::names(expected));
-    auto backwards = expected;
-    std::reverse(backwards.begin(), backwards.end());
-    EXPECT_EQ(tabchain::names(tabchain::walk(backwards.front(), window, true)), tabchain::names(backwards));
+    const auto expected = tabchain::checkBothWays(window).expected;
     // Each stop looks otherwise once Tab has brought the focus to it.
     EXPECT_EQ(tabchain::stopsShowingNoFocus(expected), QStringList());
 }

@@ -471,11 +471,7 @@ TEST_F(MediaCommandsTest, TheFreeCapacityWindowsTabOrderFollowsTheScreen)
                 QTest::keyClick(box, Qt::Key_Space);
             EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
         }
-        const auto expected = tabchain::screenOrder(dialog);
-        EXPECT_EQ(tabchain::names(tabchain::walk(expected.front(), dialog)), tabchain::names(expected));
-        auto back = tabchain::walk(expected.back(), dialog, true);
-        std::reverse(back.begin(), back.end());
-        EXPECT_EQ(tabchain::names(back), tabchain::names(expected));
+        tabchain::checkBothWays(dialog);
         QTest::mouseClick(dialog->BtnSchliessen, Qt::LeftButton);
     });
     EXPECT_TRUE(ran);

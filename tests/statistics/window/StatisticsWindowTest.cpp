@@ -4,6 +4,7 @@
 #include "LookupCaches.h"
 #include "TFrmStatistik.h"
 #include "TLookupClass.h"
+#include "TabChainWalk.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
@@ -135,6 +136,29 @@ TEST_F(StatisticsWindowTest, AnEmptyCatalogueGivesEmptyChartsWithoutNan)
 // The window is built anew each time it is shown after a minute away: the
 // chart view made a chart of its own, gave it up for the window's and left
 // it behind, some 30 KB a visit. A visit leaves no chart.
+// Tab goes from the tab row to the window's choices: the chart is a picture
+// that takes no key, and as a stop it showed no focus. Every stop of the
+// window shows the focus Tab gives it.
+TEST_F(StatisticsWindowTest, TabGoesFromTheTabRowToTheChoicesAndEveryStopShowsItsFocus)
+{
+    start();
+    EightRecordings();
+    form->resize(1024, 740);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TFrmStatistik *w = Open(1);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    const auto chain = tabchain::checkBothWays(w).expected;
+    ASSERT_GE(chain.size(), 2U);
+    EXPECT_EQ(chain.front(), w->TCRegister);
+    EXPECT_EQ(std::find(chain.begin(), chain.end(), w->Diagramm), chain.end());
+    // Round from the last stop Tab goes on into the main window, so only
+    // what each stop shows is asked here.
+    EXPECT_EQ(tabchain::stopsShowingNoFocus(chain).filter(QStringLiteral(" shows no focus")), QStringList());
+}
+
 TEST_F(StatisticsWindowTest, AVisitLeavesNoChartBehind)
 {
     start();

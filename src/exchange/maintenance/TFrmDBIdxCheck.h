@@ -54,6 +54,9 @@ public:
     using TModalRunner = std::function<int(TFrmDBIdxCheck &window)>;
     static void SetModalRunner(TModalRunner runner);
 
+    // The window stays while its check runs (Escape, its close button).
+    void reject() override;
+
 private:
     // One finding of the engine's integrity check: its text (SQLite's
     // English, kept as the error's detail) and the SQL name of the index it

@@ -39,6 +39,10 @@ bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
     // Shortcuts go to actions and shortcut objects, which are no widgets.
     if (!watched->isWidgetType())
         return event->type() == QEvent::Shortcut;
+    // The word that refuses a close during the print takes its own answer.
+    if (QWidget *modal = QApplication::activeModalWidget();
+        modal && static_cast<QWidget *>(watched)->window() == modal)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -54,6 +58,7 @@ bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Close:
         // A close event that is filtered but still accepted would close.
         event->ignore();
+        RefuseEndDuringLongWork();
         return true;
     default:
         return false;

@@ -1,5 +1,6 @@
 #include "TFrmStatus.h"
 
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "PendingMessages.h"
 #include "PopupAnimation.h"
@@ -9,6 +10,7 @@
 #include "TProgressLine.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -65,6 +67,7 @@ TFrmStatus::~TFrmStatus()
 void TFrmStatus::ShowStatus(const QString &text)
 {
     TxtMsg->SetCaption(text);
+    FWorkShown = true;
     ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents);
     show();
     raise();
@@ -77,6 +80,7 @@ void TFrmStatus::ShowStatus(const QString &text)
 
 void TFrmStatus::HideStatus()
 {
+    FWorkShown = false;
     if (FAnimated && isVisible()) {
         GlobalProgressBar = nullptr;
         AnimatePopup(this, PopupAnimation::SlideOutToRight);
@@ -108,4 +112,17 @@ void TFrmStatus::hideEvent(QHideEvent *event)
     if (GlobalProgressBar == MyProgressBar)
         GlobalProgressBar = nullptr;
     QWidget::hideEvent(event);
+}
+
+void TFrmStatus::closeEvent(QCloseEvent *event)
+{
+    RunGuarded([&] {
+        if (!FWorkShown) {
+            QWidget::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        if (LongWorkRunning())
+            RefuseEndDuringLongWork();
+    });
 }

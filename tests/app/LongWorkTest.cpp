@@ -443,8 +443,9 @@ QList<ProgramWork> ProgramWorks()
 
 } // namespace
 
-// Each kind of long work, with every command of the main menu and the
-// toolbar chosen at its first progress step, a key in the quick search and
+// Each kind of long work, every message it lets run inside the one pump
+// that refuses, with every command of the main menu and the toolbar chosen
+// at its first progress step, a key in the quick search and
 // a click on the quick-info button: each is refused with a word and none
 // runs (the menu's "Löschen", "Öffnen", "Index überprüfen", a second
 // export or a switch to another database would work on the tables under
@@ -496,7 +497,16 @@ TEST(LongWorkInTheProgram, NoCommandOfTheMainWindowRunsInsideLongWork)
                 for (qsizetype i = before; i < answers.Asked().size(); ++i)
                     said << answers.Asked()[i].name;
             });
+            // Every message that runs during the work runs inside the pump
+            // that refuses (the work is started outside any message loop).
+            int uncounted = 0;
+            QTimer everyPass;
+            everyPass.setInterval(0);
+            QObject::connect(&everyPass, &QTimer::timeout, [&] { uncounted += !LongWorkRunning(); });
+            everyPass.start();
             work.run(program, temp);
+            everyPass.stop();
+            EXPECT_EQ(uncounted, 0);
             EXPECT_TRUE(attempted) << "the work let no messages run";
             // The database commands, the views, the searches, prints and
             // the exchange: the main window's whole menu.

@@ -44,6 +44,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -470,6 +471,7 @@ TEST(LongWorkInTheProgram, NoCommandOfTheMainWindowRunsInsideLongWork)
     TFrmMenue::SetTerminateHook([] { ADD_FAILURE() << "the program ended"; });
     {
         ProgramWindows program(folder, "Filme");
+        program.Target = temp.file("Ziel") + "/";
         ASSERT_FALSE(DatabaseOpenFailed());
         for (const ProgramWork &work : ProgramWorks()) {
             SCOPED_TRACE(work.name);
@@ -480,6 +482,7 @@ TEST(LongWorkInTheProgram, NoCommandOfTheMainWindowRunsInsideLongWork)
             QStringList commandNames;
             QString typed;
             bool quickInfo = false;
+            bool packingWaits = false;
             QTimer::singleShot(0, program.form.get(), [&] {
                 attempted = LongWorkRunning();
                 const qsizetype before = answers.Asked().size();
@@ -494,9 +497,25 @@ TEST(LongWorkInTheProgram, NoCommandOfTheMainWindowRunsInsideLongWork)
                 const bool shown = info->isChecked();
                 QTest::mouseClick(info, Qt::LeftButton);
                 quickInfo = info->isChecked() != shown;
+                // Five minutes without input pack the tables, but not
+                // inside the work: the next pause brings it.
+                program.form->Timer1Timer();
+                packingWaits = program.form->Timer1->isActive();
                 for (qsizetype i = before; i < answers.Asked().size(); ++i)
                     said << answers.Asked()[i].name;
             });
+            // A window that a command would open inside the work is a
+            // failure, and goes (the progress window is the work's own).
+            QTimer windows;
+            windows.setInterval(50);
+            QObject::connect(&windows, &QTimer::timeout, [&] {
+                auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (modal && modal->objectName() != QLatin1String("FrmDBKopieren")) {
+                    ADD_FAILURE() << "opened inside the work: " << modal->objectName().toStdString();
+                    modal->done(QDialog::Rejected);
+                }
+            });
+            windows.start();
             // Every message that runs during the work runs inside the pump
             // that refuses (the work is started outside any message loop).
             int uncounted = 0;
@@ -518,6 +537,7 @@ TEST(LongWorkInTheProgram, NoCommandOfTheMainWindowRunsInsideLongWork)
                 << commandNames.join(", ").toStdString();
             EXPECT_TRUE(typed.isEmpty()) << typed.toStdString();
             EXPECT_FALSE(quickInfo);
+            EXPECT_TRUE(packingWaits);
             QApplication::processEvents();
             EXPECT_FALSE(LongWorkRunning());
         }

@@ -608,6 +608,9 @@ TVX_CHILD_ROUTINE(longWorkUntilTheEnd)
                 SetBackupFileQuestion([archive](QWidget *, const TBackupFileQuestion &) { return archive; });
                 dialog->ChooseSource();
                 dialog->StartRestore();
+            } else if (kind == "XML-Import") {
+                QString error;
+                ImportDatenbankXML(base + "/alles.xml", error);
             } else if (kind == "Kopieren") {
                 program.Target = base + "/Kopie/";
                 program.form->Action(QStringLiteral("AcDBKopieren"))->trigger();
@@ -676,7 +679,8 @@ QStringList FilesBelow(const QString &folder)
 
 // SIGTERM, as the desktop sends it at a logout, in the middle of each kind
 // of long work that changes files: the work stops as its cancel would, or
-// runs to its end where it has none, and the program ends of itself;
+// runs to its end where it has none (an import), and the program ends of
+// itself;
 // nothing half stays (no part-written archive, no staging folder of a
 // restore, no half copy, no pictures split between two folders), and the
 // catalogue opens at the next start.
@@ -687,12 +691,13 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
         const char *kind;
         // Where the catalogue is afterwards, below the temporary folder,
         // with the recordings it held before (a restore stopped before it
-        // moved its parts in).
+        // moved its parts in), or all those of the file an import reads.
         const char *at;
     };
     const Case cases[] = {
         { "Sicherung", "Filme" },
         { "Wiederherstellung", "Filme" },
+        { "XML-Import", "Filme" },
         { "Kopieren", "Kopie" },
         { "Verschieben", "Verschoben" },
     };
@@ -702,7 +707,22 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
         SCOPED_TRACE(c.kind);
         testsupport::TempFolder temp;
         const QString folder = temp.file("Filme") + "/";
-        MakeSampleCatalogue(folder, "Filme", 300, 6);
+        const QLatin1String kind(c.kind);
+        int expected = -1;
+        if (kind == QLatin1String("XML-Import")) {
+            // The file of a whole catalogue, read into an empty one.
+            const QString source = temp.file("Quelle") + "/";
+            MakeSampleCatalogue(source, "Filme", 300, 6);
+            expected = RecordingCount(source);
+            SetCurrentDatabase(source, "Filme");
+            OpenDatabaseIni(source, "Filme");
+            ASSERT_EQ(OpenDatabaseFiles(CurrentDBTablesFolder), OpenResultOK);
+            ExportDatenbankXML(temp.file("alles.xml"));
+            CloseDatabaseFiles();
+            MakeSampleCatalogue(folder, "Filme", 0, 0);
+        } else {
+            MakeSampleCatalogue(folder, "Filme", 300, 6);
+        }
         QDir().mkpath(folder + "Bilder/Serie");
         for (int n = 0; n < 40; ++n) {
             QFile picture(folder + QStringLiteral("Bilder/Serie/bild%1.jpg").arg(n));
@@ -722,7 +742,9 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
             sqlExec(folder + "DB/Katalog.DB", "DELETE FROM \"TVX2-Aufnahmen\" WHERE rowid % 2 = 0");
         }
         const int before = RecordingCount(folder);
-        ASSERT_GT(before, 0);
+        if (expected < 0)
+            expected = before;
+        ASSERT_GT(expected, 0);
         const testsupport::ChildResult child
             = testsupport::runChild("longWorkUntilTheEnd", { c.kind, folder, temp.path() });
         EXPECT_EQ(child.signal, 0) << child.output.toStdString();
@@ -736,7 +758,6 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
             EXPECT_FALSE(file.endsWith(".~tx")) << file.toStdString();
             EXPECT_FALSE(file.contains(".tvx2-restore-")) << file.toStdString();
         }
-        const QLatin1String kind(c.kind);
         if (kind == QLatin1String("Sicherung")) {
             EXPECT_FALSE(QFileInfo::exists(folder + "Filme.tx2bk"));
         }
@@ -747,7 +768,7 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
         if (kind == QLatin1String("Verschieben")) {
             EXPECT_FALSE(QFileInfo::exists(folder)) << FilesBelow(folder).join(", ").toStdString();
         }
-        EXPECT_EQ(RecordingCount(at), before);
+        EXPECT_EQ(RecordingCount(at), expected);
     }
     DoneSettings();
 }

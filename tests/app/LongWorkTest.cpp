@@ -608,6 +608,18 @@ TVX_CHILD_ROUTINE(longWorkUntilTheEnd)
                 SetBackupFileQuestion([archive](QWidget *, const TBackupFileQuestion &) { return archive; });
                 dialog->ChooseSource();
                 dialog->StartRestore();
+            } else if (kind == "Fragen") {
+                // A window that asks, and asks once more when it is
+                // answered by its cancel.
+                QDialog inner(program.form.get());
+                inner.setObjectName(QStringLiteral("Nachfrage"));
+                QDialog outer(program.form.get());
+                QObject::connect(&outer, &QDialog::rejected, [&inner] { inner.exec(); });
+                started = false;
+                QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+                outer.exec();
+                std::fputs("requested\n", stdout);
+                std::fflush(stdout);
             } else if (kind == "XML-Import") {
                 QString error;
                 ImportDatenbankXML(base + "/alles.xml", error);
@@ -770,5 +782,24 @@ TEST(LongWorkInTheProgram, ALogoutDuringLongWorkLeavesNothingHalf)
         }
         EXPECT_EQ(RecordingCount(at), expected);
     }
+    DoneSettings();
+}
+
+// SIGTERM outside long work, while a window asks: it is answered as by its
+// cancel, and so is the question it asks then; the program ends as by
+// "Beenden", without its question, the database closed.
+TEST(LongWorkInTheProgram, ALogoutWhileAWindowAsksAnswersEveryQuestionAndEnds)
+{
+    InitBasics(QStringList());
+    InitSettings();
+    testsupport::TempFolder temp;
+    const QString folder = temp.file("Filme") + "/";
+    MakeSampleCatalogue(folder, "Filme", 3, 2);
+    const testsupport::ChildResult child
+        = testsupport::runChild("longWorkUntilTheEnd", { "Fragen", folder, temp.path() }, 20000);
+    EXPECT_EQ(child.signal, 0) << child.output.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("ended")) << child.output.toStdString();
+    EXPECT_EQ(RecordingCount(folder), 6);
     DoneSettings();
 }

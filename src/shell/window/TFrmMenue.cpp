@@ -1590,25 +1590,29 @@ void TFrmMenue::endWhenIdle()
         if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal
             && (modal->objectName() == MsgNichtBeenden->objectName()
                 || modal->objectName() == MsgVorgangLaeuft->objectName()))
-            modal->reject();
+            QMetaObject::invokeMethod(modal, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
     // Every window that asks is answered as by its cancel, the questions of
-    // the closing too.
+    // the closing too. The answer goes from the message loop, not from this
+    // timer: a question its window asks then runs a loop of its own, in
+    // which this timer must come again.
     if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-        modal->reject();
+        QMetaObject::invokeMethod(modal, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
     if (FEnding)
         return;
     FEnding = true;
-    try {
-        CloseDatabase(true);
-    } catch (...) {
-        // The program ends all the same.
-    }
-    FEndTimer->stop();
-    terminate();
+    QTimer::singleShot(0, this, [this] {
+        try {
+            CloseDatabase(true);
+        } catch (...) {
+            // The program ends all the same.
+        }
+        FEndTimer->stop();
+        terminate();
+    });
 }
 
 void TFrmMenue::terminate()

@@ -16,10 +16,22 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+int printGuards = 0;
+
+} // namespace
+
 PrintInputGuard::PrintInputGuard(QWidget *abortButton)
     : m_abort(abortButton)
 {
+    ++printGuards;
     qApp->installEventFilter(this);
+}
+
+bool PrintInputGuard::Active()
+{
+    return printGuards > 0;
 }
 
 PrintInputGuard::~PrintInputGuard()
@@ -29,6 +41,7 @@ PrintInputGuard::~PrintInputGuard()
     // here instead of landing on the question or button that follows.
     ProcessPendingMessages();
     qApp->removeEventFilter(this);
+    --printGuards;
 }
 
 bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)

@@ -40,6 +40,7 @@
 #include "TPartialDate.h"
 #include "TPopupListBox.h"
 #include "TPopupListBoxWindow.h"
+#include "TPrintProgress.h"
 #include "TSortList.h"
 #include "TView.h"
 #include "VersionInfos.h"
@@ -1590,7 +1591,7 @@ void TFrmMenue::endWhenIdle()
         if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal
             && (modal->objectName() == MsgNichtBeenden->objectName()
                 || modal->objectName() == MsgVorgangLaeuft->objectName()))
-            QMetaObject::invokeMethod(modal, &QDialog::reject, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(modal, Guarded([modal] { modal->reject(); }), Qt::QueuedConnection);
         return;
     }
     // Every window that asks is answered as by its cancel, the questions of
@@ -1598,13 +1599,13 @@ void TFrmMenue::endWhenIdle()
     // timer: a question its window asks then runs a loop of its own, in
     // which this timer must come again.
     if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-        QMetaObject::invokeMethod(modal, &QDialog::reject, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(modal, Guarded([modal] { modal->reject(); }), Qt::QueuedConnection);
         return;
     }
     if (FEnding)
         return;
     FEnding = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, Guarded([this] {
         try {
             CloseDatabase(true);
         } catch (...) {
@@ -1612,7 +1613,7 @@ void TFrmMenue::endWhenIdle()
         }
         FEndTimer->stop();
         terminate();
-    });
+    }));
 }
 
 void TFrmMenue::terminate()
@@ -1679,6 +1680,9 @@ bool TFrmMenue::inputToTheViews(QObject *watched, QEvent *event)
     default:
         return false;
     }
+    // A print takes the input itself, and lets its abort button have it.
+    if (PrintInputGuard::Active())
+        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;

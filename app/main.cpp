@@ -1,6 +1,7 @@
 // The program body: the application object, the welcome popup, the main
 // window and the status popup; the message loop; the orderly end.
 #include "DatabaseFolderDialogs.h"
+#include "EndSignal.h"
 #include "ExchangeFolders.h"
 #include "ExchangeMaintenance.h"
 #include "ExchangeVersionOne.h"
@@ -206,6 +207,8 @@ int main(int argc, char **argv)
         watch->start();
     }
 
+    // A logout ends the program as "Beenden" does, after the work running.
+    InstallEndSignal([form] { form->EndOnRequest(); });
     form->StartUp();
     const int result = app.exec();
 

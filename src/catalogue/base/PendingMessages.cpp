@@ -5,6 +5,8 @@
 namespace {
 
 int pumping = 0;
+bool endRequested = false;
+std::function<void()> endRefusal;
 
 } // namespace
 
@@ -24,4 +26,30 @@ void ProcessPendingMessages(QEventLoop::ProcessEventsFlags flags, int maxTime)
 bool LongWorkRunning()
 {
     return pumping > 0;
+}
+
+void SetEndRefusal(std::function<void()> refusal)
+{
+    endRefusal = std::move(refusal);
+}
+
+void RefuseEndDuringLongWork()
+{
+    if (endRefusal)
+        endRefusal();
+}
+
+void RequestEnd()
+{
+    endRequested = true;
+}
+
+bool EndRequested()
+{
+    return endRequested;
+}
+
+void ClearEndRequest()
+{
+    endRequested = false;
 }

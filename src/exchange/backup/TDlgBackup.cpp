@@ -508,7 +508,7 @@ void TDlgBackup::Prepare(int mode)
 
 void TDlgBackup::showArchiveProgress(TYsflCompress &archive, const TlzhFileStats &stats)
 {
-    if (FrmDBKopieren->AbortRequested)
+    if (FrmDBKopieren->StopWanted())
         archive.Abort = true;
     (FrmDBKopieren->Restore ? FrmDBKopieren->LbZiel : FrmDBKopieren->LbQuelle)->setText(stats.FileName);
     FrmDBKopieren->ProgressBar1->setValue(stats.TotalPercent);
@@ -706,8 +706,10 @@ void TDlgBackup::CloseRequested()
     // A backup or restore that lets messages run goes on when they are
     // done: the dialog stays with it (the pending question would start a
     // second one), and the progress window's "Abbrechen" stops it.
-    if (LongWorkRunning())
+    if (LongWorkRunning()) {
+        RefuseEndDuringLongWork();
         return;
+    }
     if (BackupPending) {
         if (DlgNoBackup->Execute() == mrYes) {
             StartBackup();

@@ -218,7 +218,7 @@ void TDlgBackup::runRestore(const QString &archivePath, bool &installing)
     // user asked for meanwhile still finds nothing changed. From here on
     // the parts are moved in, and "Abbrechen" can stop nothing.
     ProcessPendingMessages();
-    if (FrmDBKopieren->AbortRequested) {
+    if (FrmDBKopieren->StopWanted()) {
         stopped();
         return;
     }

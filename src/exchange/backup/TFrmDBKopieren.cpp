@@ -112,6 +112,9 @@ void colour(QLabel *label, const QColor &c)
 
 void showCentred(QDialog *window)
 {
+    // Modal to its dialog, so that the dialog never comes over it and
+    // hides "Abbrechen".
+    window->setWindowModality(Qt::WindowModal);
     window->adjustSize();
     if (QScreen *screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
@@ -156,6 +159,13 @@ bool TFrmDBKopieren::event(QEvent *event)
             StopAnimation();
         return QDialog::event(event);
     });
+}
+
+bool TFrmDBKopieren::StopWanted()
+{
+    if (EndRequested() && BtnAbbruch->isEnabled())
+        AbortRequested = true;
+    return AbortRequested;
 }
 
 void TFrmDBKopieren::reject()

@@ -46,6 +46,9 @@ public:
     // progress call and nothing half-done is kept.
     QPushButton *BtnAbbruch = nullptr;
     bool AbortRequested = false;
+    // Whether the work should stop now: "Abbrechen" was pressed, or the
+    // desktop asks the program to end while "Abbrechen" can still stop it.
+    bool StopWanted();
 
     void ShowBackup(const QString &target);
     void ShowRestore(const QString &source);

@@ -8,6 +8,7 @@
 #include "TExtProgressBar.h"
 #include "TInfoLabel.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -201,4 +202,16 @@ void TFrmActionStatus::Timer1Timer()
     Timer1->stop();
     if (DoneFraction(PBTotal) < 0.6 || DoneFraction(PBItem) < 0.6)
         showAnimated();
+}
+
+void TFrmActionStatus::closeEvent(QCloseEvent *event)
+{
+    RunGuarded([&] {
+        if (!LongWorkRunning()) {
+            QWidget::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        RefuseEndDuringLongWork();
+    });
 }

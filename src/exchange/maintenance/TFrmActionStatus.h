@@ -51,6 +51,10 @@ public:
     // How much of a bar is done, 0 to 1; a bar without steps counts as done.
     static double DoneFraction(const TExtProgressBar *bar);
 
+protected:
+    // The window stays while its work lets messages run.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void showAnimated();
     void hideAnimated();

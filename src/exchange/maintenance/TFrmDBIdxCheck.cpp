@@ -287,6 +287,15 @@ bool TFrmDBIdxCheck::CheckIndex(const QString &table, const QString &index)
     return ok;
 }
 
+void TFrmDBIdxCheck::reject()
+{
+    if (LongWorkRunning()) {
+        RefuseEndDuringLongWork();
+        return;
+    }
+    QDialog::reject();
+}
+
 bool TFrmDBIdxCheck::RepairIndex(const QString &table, const QString &index, const QString &fields)
 {
     Q_UNUSED(fields); // the table's definition holds them

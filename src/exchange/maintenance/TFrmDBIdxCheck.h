@@ -56,6 +56,9 @@ public:
     using TModalRunner = std::function<int(TFrmDBIdxCheck &window)>;
     static void SetModalRunner(TModalRunner runner);
 
+    // The window stays while its check runs (Escape, its close button).
+    void reject() override;
+
 private:
     // What the engine's integrity check finds in a table, asked once per
     // table and run (the repair asks again).

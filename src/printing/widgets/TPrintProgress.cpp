@@ -16,10 +16,22 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+
+int printGuards = 0;
+
+} // namespace
+
 PrintInputGuard::PrintInputGuard(QWidget *abortButton)
     : m_abort(abortButton)
 {
+    ++printGuards;
     qApp->installEventFilter(this);
+}
+
+bool PrintInputGuard::Active()
+{
+    return printGuards > 0;
 }
 
 PrintInputGuard::~PrintInputGuard()
@@ -29,6 +41,7 @@ PrintInputGuard::~PrintInputGuard()
     // here instead of landing on the question or button that follows.
     ProcessPendingMessages();
     qApp->removeEventFilter(this);
+    --printGuards;
 }
 
 bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
@@ -40,6 +53,10 @@ bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
         // Shortcuts go to actions and shortcut objects, which are no widgets.
         if (!watched->isWidgetType())
             return event->type() == QEvent::Shortcut;
+        // The word that refuses a close during the print takes its own answer.
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && static_cast<QWidget *>(watched)->window() == modal)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -55,6 +72,7 @@ bool PrintInputGuard::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Close:
             // A close event that is filtered but still accepted would close.
             event->ignore();
+            RefuseEndDuringLongWork();
             return true;
         default:
             return false;

@@ -20,6 +20,10 @@ public:
     explicit PrintInputGuard(QWidget *abortButton);
     ~PrintInputGuard() override;
 
+    // Whether a print takes the input now (the other windows' filters
+    // leave it to the guard, so that its abort button is reached).
+    static bool Active();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -42,6 +42,7 @@
 #include "TPartialDate.h"
 #include "TPopupListBox.h"
 #include "TPopupListBoxWindow.h"
+#include "TPrintProgress.h"
 #include "TSortList.h"
 #include "TView.h"
 #include "VersionInfos.h"
@@ -50,11 +51,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,6 +90,14 @@ bool KnownEntryIs(const TKnownDatabase &known, const QString &folder, const QStr
 
 TFrmMenue *mainForm = nullptr;
 std::function<void()> terminateHook;
+
+// The checkable main entry of view n (1 to 7), nullptr for none.
+const char *MainViewAction(int number)
+{
+    static const char *const mainActions[] = { nullptr, "AcMedienVerw", "AcOrganisieren", "AcSuchen",
+        "AcDrucken", "AcStatistik", "AcExVerleihVerw", "AcVorgaben" };
+    return number > 0 && number < int(std::size(mainActions)) ? mainActions[number] : nullptr;
+}
 // The handler of failures caught at the boundary to Qt before this window
 // took them (the tests' own, or none).
 UnhandledExceptionHandler handlerBeforeMainWindow;
@@ -355,12 +366,14 @@ TFrmMenue::TFrmMenue(QWidget *parent)
     // New and changed pictograms are drawn in the pictogram editor.
     TDlgPicEditor::Install();
     SetSecondStartHandler([this](const QStringList &) { ShowForAnotherStart(); });
+    SetEndRefusal([this] { MsgNichtBeenden->Execute(); });
 }
 
 TFrmMenue::~TFrmMenue()
 {
     SetUnhandledExceptionHandler(std::exchange(handlerBeforeMainWindow, {}));
     SetSecondStartHandler({});
+    SetEndRefusal({});
     SetPictogramEditor({});
     saveSettings();
     if (QApplication::overrideCursor())
@@ -532,12 +545,16 @@ void TFrmMenue::createActions()
     }
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcut(Qt::Key_F1);
     FActions.value(QStringLiteral("MIHilfeDirekt"))->setShortcutContext(Qt::ApplicationShortcut);
-    Connect(FActions.value(QStringLiteral("MIDruEinrichten")), &QAction::triggered, this,
-        &TFrmMenue::MIDruEinrichtenClick);
+    Connect(FActions.value(QStringLiteral("MIDruEinrichten")), &QAction::triggered, this, [this] {
+        if (!refusedDuringLongWork())
+            MIDruEinrichtenClick();
+    });
     Connect(FActions.value(QStringLiteral("AcProgExit")), &QAction::triggered, this,
         [this] { ConfirmExitProgram(); });
-    Connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this,
-        &TFrmMenue::CheckIndexesAndReopen);
+    Connect(FActions.value(QStringLiteral("AcDBIndexCheck")), &QAction::triggered, this, [this] {
+        if (!refusedDuringLongWork())
+            CheckIndexesAndReopen();
+    });
     Connect(FActions.value(QStringLiteral("MIHilfeDirekt")), &QAction::triggered, this, [this] {
         // A window of its own above the main window (the recording info)
         // answers with its own context; the main window with its view's.
@@ -561,6 +578,8 @@ void TFrmMenue::createActions()
     FActions.value(QStringLiteral("AcExScanner"))->setVisible(false);
     FActions.value(QStringLiteral("MIDBSchliessen"))->setVisible(false);
     Connect(FActions.value(QStringLiteral("MIDBSchliessen")), &QAction::triggered, this, [this] {
+        if (refusedDuringLongWork())
+            return;
         if (!CommandInstalled(QStringLiteral("MIDBSchliessen")))
             CloseDatabase(false);
     });
@@ -587,6 +606,8 @@ void TFrmMenue::createMenus()
     medien->setObjectName(QStringLiteral("MnMedienVerw"));
     FActions.insert(medien->objectName(), medien);
     Connect(medien, &QAction::triggered, this, [this] {
+        if (refusedDuringLongWork())
+            return;
         QAction *main = FActions.value(QStringLiteral("AcMedienVerw"));
         if (main->isEnabled() && !main->isChecked())
             main->trigger();
@@ -798,6 +819,11 @@ void TFrmMenue::createDialogs()
     MsgNichtBeenden = MakeMessage(this, "MsgNichtBeenden", QStringLiteral("Programm beenden"), mtInformation,
         { QStringLiteral("Das Programm kann erst beendet werden,"),
             QStringLiteral("wenn der laufende Vorgang abgeschlossen ist.") });
+    // Ours: a command asked for in the middle of long work.
+    MsgVorgangLaeuft
+        = MakeMessage(this, "MsgVorgangLaeuft", QStringLiteral("Bitte warten ..."), mtInformation,
+            { QStringLiteral("Dieser Befehl ist erst möglich,"),
+                QStringLiteral("wenn der laufende Vorgang abgeschlossen ist.") });
     MsgMaskError = MakeMessage(this, "MsgMaskError", QStringLiteral("Falsche Eingabe!"), mtInformation,
         { QStringLiteral("Bei der Eingabe ist folgender Fehler aufgetreten:"), QStringLiteral("%s") });
     MsgException = MakeMessage(this, "MsgException", QStringLiteral("Schwerer Programm-Fehler"), mtError,
@@ -991,6 +1017,8 @@ void TFrmMenue::setActionEnabled(const QString &name, bool enabled)
 
 void TFrmMenue::runCommand(const QString &name)
 {
+    if (refusedDuringLongWork())
+        return;
     if (TCommandHandler handler = Command(name)) {
         handler();
         return;
@@ -1010,6 +1038,16 @@ void TFrmMenue::ApplyOptionsToViews()
 
 void TFrmMenue::viewActionTriggered(int number, QAction *action)
 {
+    if (refusedDuringLongWork()) {
+        // The group checked the entry as it was triggered: the view shown
+        // stays the checked one.
+        if (action->isCheckable()) {
+            action->setChecked(false);
+            if (QAction *shown = FActions.value(QString::fromLatin1(MainViewAction(ShownView))))
+                shown->setChecked(true);
+        }
+        return;
+    }
     // The main entries of the media and lending windows only act when the
     // view is not shown yet; every other entry selects its page.
     const QString name = action->objectName();
@@ -1048,9 +1086,7 @@ void TFrmMenue::ShowViewNumber(int number, int page)
     view->ShowView(page);
     SwitchView(form);
     ShownView = number;
-    static const char *const mainActions[] = { nullptr, "AcMedienVerw", "AcOrganisieren", "AcSuchen",
-        "AcDrucken", "AcStatistik", "AcExVerleihVerw", "AcVorgaben" };
-    FActions.value(QString::fromLatin1(mainActions[number]))->setChecked(true);
+    FActions.value(QString::fromLatin1(MainViewAction(number)))->setChecked(true);
     UpdateQuickInfoPanel();
     UpdateToolButtons();
 }
@@ -1250,7 +1286,7 @@ void TFrmMenue::FillSwitchDatabaseMenu()
         QAction *item = menu->addAction(KnownDatabases[i].Name);
         item->setProperty("Tag", int(i));
         Connect(item, &QAction::triggered, this, [this, i] {
-            if (i >= KnownDatabases.size())
+            if (i >= KnownDatabases.size() || refusedDuringLongWork())
                 return;
             const TKnownDatabase target = KnownDatabases[i];
             CloseDatabase(false);
@@ -1523,7 +1559,7 @@ bool TFrmMenue::ConfirmExitProgram()
     // Long work that lets messages run goes on when they are done: ended
     // here, it would go on without the main window and keep the catalogue.
     if (LongWorkRunning()) {
-        MsgNichtBeenden->Execute();
+        RefuseEndDuringLongWork();
         return false;
     }
     bool result = true;
@@ -1547,6 +1583,59 @@ bool TFrmMenue::ConfirmExitProgram()
         terminate();
     }
     return result;
+}
+
+bool TFrmMenue::refusedDuringLongWork()
+{
+    if (!LongWorkRunning())
+        return false;
+    MsgVorgangLaeuft->Execute();
+    return true;
+}
+
+void TFrmMenue::EndOnRequest()
+{
+    RequestEnd();
+    if (!FEndTimer) {
+        FEndTimer = new QTimer(this);
+        FEndTimer->setInterval(10);
+        Connect(FEndTimer, &QTimer::timeout, this, [this] { endWhenIdle(); });
+    }
+    FEndTimer->start();
+}
+
+void TFrmMenue::endWhenIdle()
+{
+    // The work running now ends first: its cancel reads the request, or it
+    // runs to its end.
+    if (LongWorkRunning()) {
+        // Our own word inside the work would hold it up.
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal
+            && (modal->objectName() == MsgNichtBeenden->objectName()
+                || modal->objectName() == MsgVorgangLaeuft->objectName()))
+            QMetaObject::invokeMethod(modal, Guarded([modal] { modal->reject(); }), Qt::QueuedConnection);
+        return;
+    }
+    // Every window that asks is answered as by its cancel, the questions of
+    // the closing too. The answer goes from the message loop, not from this
+    // timer: a question its window asks then runs a loop of its own, in
+    // which this timer must come again.
+    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        QMetaObject::invokeMethod(modal, Guarded([modal] { modal->reject(); }), Qt::QueuedConnection);
+        return;
+    }
+    if (FEnding)
+        return;
+    FEnding = true;
+    QTimer::singleShot(0, this, Guarded([this] {
+        try {
+            CloseDatabase(true);
+        } catch (...) {
+            // The program ends all the same.
+        }
+        FEndTimer->stop();
+        terminate();
+    }));
 }
 
 void TFrmMenue::terminate()
@@ -1584,6 +1673,52 @@ void TFrmMenue::saveSettings()
         FButtons.value(QStringLiteral("TBQuickInfo"))->isChecked());
 }
 
+bool TFrmMenue::inputToTheViews(QObject *watched, QEvent *event)
+{
+    bool said = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+        said = true;
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Meta:
+            break;
+        default:
+            said = true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        break;
+    default:
+        return false;
+    }
+    // A print takes the input itself, and lets its abort button have it.
+    if (PrintInputGuard::Active())
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    // The menu bar and the toolbar's command buttons lead to the commands,
+    // which say why they are refused.
+    if (widget == menuBar() || menuBar()->isAncestorOf(widget))
+        return false;
+    if (auto *button = qobject_cast<QToolButton *>(widget); button && button->defaultAction())
+        return false;
+    if (said)
+        MsgVorgangLaeuft->Execute();
+    return true;
+}
+
 bool TFrmMenue::eventFilter(QObject *watched, QEvent *event)
 {
     return RunGuarded(true, [&] {
@@ -1608,6 +1743,8 @@ bool TFrmMenue::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+        if (LongWorkRunning() && inputToTheViews(watched, event))
+            return true;
         return QMainWindow::eventFilter(watched, event);
     });
 }
@@ -1619,6 +1756,9 @@ void TFrmMenue::keyReleaseEvent(QKeyEvent *event)
 
 void TFrmMenue::Timer1Timer()
 {
+    // No packing inside long work: the next pause brings it.
+    if (LongWorkRunning())
+        return;
     Timer1->stop();
     PackTablesIfNeeded(false);
 }

@@ -86,6 +86,7 @@ public:
 
     TExtDialog *DlgExitProgram = nullptr;
     TExtDialog *MsgNichtBeenden = nullptr;
+    TExtDialog *MsgVorgangLaeuft = nullptr;
     TExtDialog *MsgMaskError = nullptr;
     TExtDialog *MsgException = nullptr;
     TExtDialog *MsgFileError = nullptr;
@@ -197,6 +198,10 @@ public:
     void ShowForAnotherStart();
     // How the program ends (tests replace it).
     static void SetTerminateHook(std::function<void()> hook);
+    // The desktop asks the program to end (SIGTERM, see EndSignal.h): the
+    // long work running stops as its cancel would or finishes, then the
+    // database closes as by "Beenden" and the program ends, unasked.
+    void EndOnRequest();
 
     // The quick search and the quick-info panel (TFrmMenueQuickSearch.cpp).
     TImgButton *BtnSchnellSuche = nullptr;
@@ -294,6 +299,15 @@ private:
     void setActionEnabled(const QString &name, bool enabled);
     bool actionAvailable(const QString &name) const;
     void runCommand(const QString &name);
+    // True, after saying so, when long work lets messages run: nothing that
+    // reaches the database or starts work may run inside it.
+    bool refusedDuringLongWork();
+    void endWhenIdle();
+    // A click, key or wheel turn for the views and panels of this window,
+    // which long work takes instead of them, with a word for a click or a
+    // key (the menu bar and the toolbar's command buttons lead to the
+    // commands, which say it themselves).
+    bool inputToTheViews(QObject *watched, QEvent *event);
     void viewActionTriggered(int number, QAction *action);
     void setStatusPanel(int panel, const QString &text);
     void terminate();
@@ -321,6 +335,8 @@ private:
     QSet<QString> FBlocked; // actions switched off by EnableActions
     bool FActionsEnabled = true;
     bool FSettingsSaved = false;
+    QTimer *FEndTimer = nullptr;
+    bool FEnding = false;
     bool FRunning = false;
     bool FRememberOpened = true; // OpenDatabase adds the database to the known list
     bool FOpening = false; // inside OpenDatabase

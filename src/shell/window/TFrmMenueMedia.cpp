@@ -128,7 +128,7 @@ void TFrmMenue::connectMediaCommands()
         Connect(Action(name), &QAction::triggered, this, [this, name, handler] {
             if (CommandInstalled(name))
                 runCommand(name);
-            else
+            else if (!refusedDuringLongWork())
                 (this->*handler)();
         });
     }

@@ -1,6 +1,7 @@
 #include "TFrmStatus.h"
 #include "EventGuard.h"
 
+#include "EventGuard.h"
 #include "FontSubstitution.h"
 #include "PendingMessages.h"
 #include "PopupAnimation.h"
@@ -10,6 +11,7 @@
 #include "TProgressLine.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -66,6 +68,7 @@ TFrmStatus::~TFrmStatus()
 void TFrmStatus::ShowStatus(const QString &text)
 {
     TxtMsg->SetCaption(text);
+    FWorkShown = true;
     ProcessPendingMessages(QEventLoop::ExcludeUserInputEvents);
     show();
     raise();
@@ -78,6 +81,7 @@ void TFrmStatus::ShowStatus(const QString &text)
 
 void TFrmStatus::HideStatus()
 {
+    FWorkShown = false;
     if (FAnimated && isVisible()) {
         GlobalProgressBar = nullptr;
         AnimatePopup(this, PopupAnimation::SlideOutToRight);
@@ -112,5 +116,18 @@ void TFrmStatus::hideEvent(QHideEvent *event)
         if (GlobalProgressBar == MyProgressBar)
             GlobalProgressBar = nullptr;
         QWidget::hideEvent(event);
+    });
+}
+
+void TFrmStatus::closeEvent(QCloseEvent *event)
+{
+    RunGuarded([&] {
+        if (!FWorkShown) {
+            QWidget::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        if (LongWorkRunning())
+            RefuseEndDuringLongWork();
     });
 }

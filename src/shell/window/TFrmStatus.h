@@ -29,9 +29,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The popup stays while its work runs, whatever the window system asks.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     bool FAnimated = false;
+    bool FWorkShown = false;
 };
 
 // The one status popup, made at start; nullptr before.

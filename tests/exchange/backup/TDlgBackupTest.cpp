@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // Where the renders go when TVX_RENDER_DIR is set (for looking at them).
@@ -471,6 +473,7 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
         answers.ClearAsked();
         bool closedDuring = false;
         bool visibleAfter = false;
+        bool progressOnTop = false;
         QTimer watcher;
         watcher.setInterval(0);
         TDlgBackup::SetDialogObserver([&](TDlgBackup &d) {
@@ -479,6 +482,9 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
                 if (!closedDuring && d.FrmDBKopieren->isVisible()
                     && d.FrmDBKopieren->LbQuelle->text() == "DB/Katalog.DB") {
                     closedDuring = true;
+                    // The progress window is modal to the dialog: the
+                    // dialog never comes over it and hides "Abbrechen".
+                    progressOnTop = QApplication::activeModalWidget() == d.FrmDBKopieren;
                     close(d);
                     visibleAfter = d.isVisible();
                 }
@@ -497,6 +503,7 @@ TEST_F(BackupTest, ClosingTheDialogDuringItsBackupLeavesItRunning)
         TDlgBackup::SetDialogObserver({});
         EXPECT_TRUE(closedDuring);
         EXPECT_TRUE(visibleAfter);
+        EXPECT_TRUE(progressOnTop);
         EXPECT_TRUE(done);
         QStringList names;
         for (const AskedDialog &asked : answers.Asked())
@@ -698,4 +705,64 @@ TEST_F(BackupTest, AStopAskedWhileTheCatalogueIsCheckedChangesNothing)
     EXPECT_EQ(fileHash(catalogue()), live);
     openDatabase();
     EXPECT_TRUE(QDir(folder).entryList({ ".tvx2-restore-*" }, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// While a restore moves its parts in, "Abbrechen" can stop nothing and is
+// disabled; the next backup and the next restore of the same dialog are
+// stopped by it again.
+TEST_F(BackupTest, AbbrechenStopsNothingWhileThePartsAreMovedInAndTheNextWorkOfTheDialogAgain)
+{
+    const QString archive = temp.file("Filme.tx2bk");
+    ASSERT_TRUE(backupTo(archive));
+    const std::pair<const char *, std::function<bool(TDlgBackup &)>> nexts[] = {
+        { "MsgSicherungAbbruch",
+            [this](TDlgBackup &d) {
+                return d.WriteBackup(temp.file("Neu.tx2bk"), "Neu", colDefault, 0, false);
+            } },
+        { "MsgRestoreAbbruch",
+            [](TDlgBackup &d) {
+                d.StartRestore();
+                return !d.Refused;
+            } },
+    };
+    for (const auto &[stopped, next] : nexts) {
+        SCOPED_TRACE(stopped);
+        DialogAnswers answers;
+        agreeToEverything(answers);
+        auto d = dialog();
+        std::optional<bool> enabledWhileMovingIn;
+        SetRestoreDatabaseHandlers(
+            [&] {
+                enabledWhileMovingIn = d->FrmDBKopieren->BtnAbbruch->isEnabled();
+                CloseDatabaseFiles();
+            },
+            {});
+        d->Prepare(2);
+        SetBackupFileQuestion([archive](QWidget *, const TBackupFileQuestion &) { return archive; });
+        d->ChooseSource();
+        d->StartRestore();
+        SetRestoreDatabaseHandlers({}, {});
+        EXPECT_FALSE(d->Refused);
+        ASSERT_TRUE(enabledWhileMovingIn.has_value());
+        EXPECT_FALSE(*enabledWhileMovingIn);
+
+        bool pressed = false;
+        QTimer watcher;
+        watcher.setInterval(0);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (!pressed && d->FrmDBKopieren->isVisible()) {
+                pressed = true;
+                QTest::mouseClick(d->FrmDBKopieren->BtnAbbruch, Qt::LeftButton);
+            }
+        });
+        watcher.start();
+        answers.ClearAsked();
+        EXPECT_FALSE(next(*d));
+        watcher.stop();
+        EXPECT_TRUE(pressed);
+        ASSERT_FALSE(answers.Asked().isEmpty());
+        EXPECT_EQ(answers.Last().name, stopped);
+        if (DatabaseOpenFailed() || !DatabaseIni)
+            openDatabase();
+    }
 }

@@ -214,13 +214,16 @@ TEST_F(LabelPrintTest, OnlyTheAbortButtonActsWhileTheJobRuns)
     });
     const QString pdf = PdfTarget(QStringLiteral("aborted"));
     DialogAnswers answers;
+    answers.Answer(mrOk); // the end of the program refused
     w->BtnDrucken->click();
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(setups, 0);
     EXPECT_FALSE(closed);
     EXPECT_NE(DatabaseIni, nullptr);
-    // An aborted job leaves no file, asks nothing and keeps the queue.
-    EXPECT_TRUE(answers.Asked().empty());
+    // The close is refused with a word; an aborted job leaves no file, asks
+    // nothing and keeps the queue.
+    ASSERT_EQ(answers.Asked().size(), 1);
+    EXPECT_EQ(answers.Asked()[0].name, QStringLiteral("MsgNichtBeenden"));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QueueRowCount(false, layout), 10);
     EXPECT_EQ(w->Buttons->currentIndex(), 0);

@@ -198,6 +198,9 @@ TFrmOrganisieren::TFrmOrganisieren(QWidget *parent)
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setWidgetResizable(true);
     SCMain->setFrameShape(QFrame::NoFrame);
+    // The box scrolls to the control that Tab reaches; as a stop of its own
+    // it took the focus after the main toolbar's last button and showed none.
+    SCMain->setFocusPolicy(Qt::NoFocus);
     PnClient = new QWidget;
     PnClient->setObjectName(QStringLiteral("PnClient"));
     PnClient->setMinimumWidth(748);

@@ -134,6 +134,9 @@ TFrmMedienVerw::TFrmMedienVerw(QWidget *parent)
     SCMain = new QScrollArea(this);
     SCMain->setObjectName(QStringLiteral("SCMain"));
     SCMain->setFrameShape(QFrame::NoFrame);
+    // The box scrolls to the control that Tab reaches; as a stop of its own
+    // it took the focus after the main toolbar's last button and showed none.
+    SCMain->setFocusPolicy(Qt::NoFocus);
     // SCMainResize: the client panel always fills the scroll box, which
     // scrolls only below the panel's minimum size.
     SCMain->setWidgetResizable(true);

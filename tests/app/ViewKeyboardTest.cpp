@@ -42,6 +42,11 @@ TEST_F(ViewKeyboardTest, TabFromTheToolbarsLastButtonGoesIntoAControlOfTheView)
     } views[] {
         { "FrmMedienVerw", "AcMedienVerw" },
         { "FrmOrganisieren", "AcOrgaMedien" },
+        { "FrmSuchen", "AcSuchFilter" },
+        { "FrmDrucken", "AcDrucken" },
+        { "FrmStatistik", "AcStatistik" },
+        { "FrmVerleihVerw", "AcExVerleihVerw" },
+        { "FrmVorgaben", "AcVorgaben" },
     };
     for (const auto &v : views) {
         SCOPED_TRACE(v.view);

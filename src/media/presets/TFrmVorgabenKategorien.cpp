@@ -818,6 +818,12 @@ void TFrmVorgaben::AcKatLoeschenExecute()
     }
     if (DlgKatLoeschen->ExecuteFmt({ category->Name }) != mrYes)
         return;
+    // The button is disabled once the category chosen next shows; the focus
+    // it holds would go on along the Tab chain, out of the page and into
+    // the main window's toolbar. It goes to the list, which shows that
+    // category.
+    if (focusWidget() == BtnKatLoeschen)
+        LVKategorien->setFocus(Qt::OtherFocusReason);
     // The row first: a refused delete leaves the list as the table holds it.
     QListWidgetItem *item = ItemOf(category);
     DeleteCategory(category);

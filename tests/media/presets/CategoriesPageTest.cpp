@@ -14,12 +14,15 @@
 #include "TStwPool.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -233,6 +236,36 @@ TEST_F(CategoriesPageTest, ACategoryInUseIsNotDeletedAndAnUnusedOneIs)
     EXPECT_EQ(answers.Asked().last().name, "DlgKatLoeschen");
     ReopenWithWindow();
     EXPECT_EQ(CategoryByNumber(number), UnknownCategory());
+}
+
+// In the program the window sits below the main toolbar, whose search box
+// comes first in the main window's Tab chain.
+TEST_F(CategoriesPageTest, AfterADeleteByMouseTheFocusStaysOnThePage)
+{
+    NewCategoryNamed(QStringLiteral("Einmalig"), QStringLiteral("Einm"));
+    QWidget host;
+    auto *search = new QLineEdit(&host);
+    search->setObjectName(QStringLiteral("EdtSchnellSuche"));
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(search);
+    layout->addWidget(window.get());
+    window->show(); // a widget given another parent hides
+    const auto release = qScopeGuard([this] { window->setParent(nullptr); });
+    host.resize(1000, 700);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    DialogAnswers answers;
+    answers.Answer(mrYes);
+    QTest::mouseClick(window->BtnKatLoeschen, Qt::LeftButton);
+    ASSERT_FALSE(Listed().contains("Einmalig"));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(window->Sheets[size_t(TFrmVorgaben::PgKategorien)]->isAncestorOf(focus))
+        << focus->objectName().toStdString();
+    QTest::keyClicks(focus, QStringLiteral("a"));
+    EXPECT_EQ(search->text(), QString());
 }
 
 TEST_F(CategoriesPageTest, ABaseCategoryCannotBeDeletedAndEditingHoldsThePage)

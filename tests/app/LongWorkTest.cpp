@@ -37,6 +37,7 @@
 #include "TPrinter.h"
 #include "TProgressLine.h"
 #include "TView.h"
+#include "WholeProgram.h"
 #include "XMLExport.h"
 #include "XMLImport.h"
 #include "XmlCommands.h"
@@ -278,25 +279,7 @@ public:
     ProgramWindows(const QString &folder, const QString &name)
     {
         InstallProgressLine();
-        InstallMediaWindow();
-        InstallOrganizingWindow();
-        form = std::make_unique<TFrmMenue>();
-        InstallMediaMedium();
-        InstallMediaLending();
-        InstallMediaPresets();
-        InstallListPrints();
-        InstallSearchWindow();
-        InstallOptionsDialog();
-        InstallStatisticsWindow();
-        InstallPrinting();
-        InstallDatabaseCommands();
-        InstallExchangeFolders();
-        InstallExchangeBackup();
-        InstallMediaEntry();
-        InstallExchangeMaintenance();
-        InstallExchangeVersionOne();
-        SetFrmStatus(&status);
-        InstallExchangeXml();
+        form = MakeProgramWindows(&status);
         SetCatalogueImportedHook(PresetsCatalogueImported);
         SetDatabaseFolderDialog(
             [this](QWidget *, TDatabaseFolderMode, QString &to, QString &as, bool &create) {

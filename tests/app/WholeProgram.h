@@ -25,6 +25,7 @@
 #include "ShellCommands.h"
 #include "TFrmMenue.h"
 #include "TFrmOptionen.h"
+#include "TFrmStatus.h"
 #include "TView.h"
 #include "XmlCommands.h"
 
@@ -33,9 +34,11 @@
 
 #include <memory>
 
-inline std::unique_ptr<TFrmMenue> StartWholeProgram(const QString &databaseFile, QSize size)
+// The main window with every library's part installed around it, in the
+// program's order; the status popup, where one is given, comes before the
+// XML exchange as in the program.
+inline std::unique_ptr<TFrmMenue> MakeProgramWindows(TFrmStatus *status = nullptr)
 {
-    CommandLineDatabaseFile = databaseFile;
     // Views register before the main window is made: it enables the
     // actions of the views that exist when it is created.
     InstallMediaWindow();
@@ -55,7 +58,16 @@ inline std::unique_ptr<TFrmMenue> StartWholeProgram(const QString &databaseFile,
     InstallMediaEntry();
     InstallExchangeMaintenance();
     InstallExchangeVersionOne();
+    if (status)
+        SetFrmStatus(status);
     InstallExchangeXml();
+    return form;
+}
+
+inline std::unique_ptr<TFrmMenue> StartWholeProgram(const QString &databaseFile, QSize size)
+{
+    CommandLineDatabaseFile = databaseFile;
+    auto form = MakeProgramWindows();
     form->resize(size);
     form->show();
     form->StartUpFirstIdle();
